@@ -1,0 +1,305 @@
+#include "platform/dosfile.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t MAX_PATH_CHARS = 1024;
+
+bool equal_ignoring_case(const std::string& a, const char* b)
+{
+    size_t n = a.size();
+    if (std::strlen(b) != n) {
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char ca = static_cast<unsigned char>(a[i]);
+        unsigned char cb = static_cast<unsigned char>(b[i]);
+        if (std::tolower(ca) != std::tolower(cb)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Splits a DOS or Unix relative name into components; false for names that would leave
+// the game directory (absolute paths, drive letters, "..") or are empty.
+bool split_components(const char* name, std::vector<std::string>& parts)
+{
+    if (name == nullptr || name[0] == '\0' || std::strlen(name) >= MAX_PATH_CHARS) {
+        return false;
+    }
+    if (name[0] == '/' || name[0] == '\\' || (name[0] != '\0' && name[1] == ':')) {
+        return false;
+    }
+    std::string current;
+    for (const char* p = name;; ++p) {
+        if (*p == '/' || *p == '\\' || *p == '\0') {
+            if (current == "..") {
+                return false;
+            }
+            if (!current.empty() && current != ".") {
+                parts.push_back(current);
+            }
+            current.clear();
+            if (*p == '\0') {
+                break;
+            }
+        } else {
+            current.push_back(*p);
+        }
+    }
+    return !parts.empty();
+}
+
+// The entry of dir whose name matches part without regard to case; exact matches first.
+std::string match_in_directory(const std::string& dir, const std::string& part)
+{
+    std::string exact = dir.empty() ? part : dir + "/" + part;
+    struct stat st;
+    if (::stat(exact.c_str(), &st) == 0) {
+        return part;
+    }
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) {
+        return part;
+    }
+    std::string found = part;
+    std::vector<std::string> candidates;
+    while (dirent* entry = ::readdir(d)) {
+        if (equal_ignoring_case(part, entry->d_name)) {
+            candidates.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(d);
+    if (!candidates.empty()) {
+        std::sort(candidates.begin(), candidates.end());
+        found = candidates.front();
+    }
+    return found;
+}
+
+bool resolve(const char* name, std::string& out)
+{
+    std::vector<std::string> parts;
+    if (!split_components(name, parts)) {
+        return false;
+    }
+    std::string path;
+    for (const auto& part : parts) {
+        std::string actual = match_in_directory(path, part);
+        path = path.empty() ? actual : path + "/" + actual;
+    }
+    out = path;
+    return true;
+}
+
+// DOS wildcard match of a whole name: '*' any run, '?' one character, case ignored.
+bool wildcard_match(const char* pattern, const char* name)
+{
+    if (*pattern == '\0') {
+        return *name == '\0';
+    }
+    if (*pattern == '*') {
+        for (const char* n = name;; ++n) {
+            if (wildcard_match(pattern + 1, n)) {
+                return true;
+            }
+            if (*n == '\0') {
+                return false;
+            }
+        }
+    }
+    if (*name == '\0') {
+        return false;
+    }
+    if (*pattern == '?' || std::tolower(static_cast<unsigned char>(*pattern)) ==
+                               std::tolower(static_cast<unsigned char>(*name))) {
+        return wildcard_match(pattern + 1, name + 1);
+    }
+    return false;
+}
+
+bool is_83_name(const char* name)
+{
+    const char* dot = std::strchr(name, '.');
+    size_t base = dot ? static_cast<size_t>(dot - name) : std::strlen(name);
+    size_t ext = dot ? std::strlen(dot + 1) : 0;
+    if (base == 0 || base > 8 || ext > 3 || (dot && std::strchr(dot + 1, '.'))) {
+        return false;
+    }
+    for (const char* p = name; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c <= ' ' || c >= 127 || std::strchr("\"*+,/:;<=>?[\\]|", c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool matches_dos_pattern(const char* pattern, const char* name)
+{
+    if (wildcard_match(pattern, name)) {
+        return true;
+    }
+    // "NAME.*" and "*.*" also match names without an extension, as DOS does.
+    size_t plen = std::strlen(pattern);
+    if (std::strchr(name, '.') == nullptr && plen >= 2 && std::strcmp(pattern + plen - 2, ".*") == 0) {
+        std::string trimmed(pattern, plen - 2);
+        return wildcard_match(trimmed.c_str(), name);
+    }
+    return false;
+}
+
+int find_from(DosFindData* data)
+{
+    DIR* d = ::opendir(".");
+    if (d == nullptr) {
+        return -1;
+    }
+    std::vector<std::pair<std::string, uint32_t>> found;
+    while (dirent* entry = ::readdir(d)) {
+        if (!is_83_name(entry->d_name) || !matches_dos_pattern(data->pattern, entry->d_name)) {
+            continue;
+        }
+        struct stat st;
+        if (::stat(entry->d_name, &st) != 0 || !S_ISREG(st.st_mode)) {
+            continue;
+        }
+        std::string upper(entry->d_name);
+        for (auto& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        found.emplace_back(upper, static_cast<uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX)));
+    }
+    ::closedir(d);
+    std::sort(found.begin(), found.end());
+    // Two files differing only in case show once.
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                found.end());
+    if (data->next_index < 0 || static_cast<size_t>(data->next_index) >= found.size()) {
+        return -1;
+    }
+    const auto& entry = found[static_cast<size_t>(data->next_index)];
+    std::snprintf(data->name, sizeof data->name, "%s", entry.first.c_str());
+    data->size = entry.second;
+    ++data->next_index;
+    return 0;
+}
+
+}  // namespace
+
+std::FILE* dos_open(const char* name, DosOpenMode mode)
+{
+    std::string path;
+    if (!resolve(name, path)) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    const char* fmode = "rb";
+    switch (mode) {
+    case DOS_READ: fmode = "rb"; break;
+    case DOS_READ_WRITE: fmode = "r+b"; break;
+    case DOS_CREATE: fmode = "wb"; break;
+    case DOS_APPEND: fmode = "ab"; break;
+    }
+    return std::fopen(path.c_str(), fmode);
+}
+
+char* dos_read_text_line(char* buffer, int size, std::FILE* file)
+{
+    if (buffer == nullptr || size <= 0 || file == nullptr) {
+        return nullptr;
+    }
+    int n = 0;
+    while (n < size - 1) {
+        int c = std::fgetc(file);
+        if (c == 0x1A) {
+            // ^Z ends a text file: later reads find the end too.
+            std::fseek(file, 0, SEEK_END);
+            break;
+        }
+        if (c == EOF) {
+            break;
+        }
+        if (c == '\r') {
+            int next = std::fgetc(file);
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                std::ungetc(next, file);
+            }
+        }
+        buffer[n++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    if (n == 0) {
+        return nullptr;
+    }
+    buffer[n] = '\0';
+    return buffer;
+}
+
+bool dos_resolve(const char* name, char* out, int out_size)
+{
+    std::string path;
+    if (!resolve(name, path) || out_size <= 0 || path.size() >= static_cast<size_t>(out_size)) {
+        return false;
+    }
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool dos_file_exists(const char* name) { return dos_file_size(name) >= 0; }
+
+long dos_file_size(const char* name)
+{
+    std::string path;
+    struct stat st;
+    if (!resolve(name, path) || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return -1;
+    }
+    return static_cast<long>(st.st_size);
+}
+
+int dos_remove(const char* name)
+{
+    std::string path;
+    if (!resolve(name, path)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return std::remove(path.c_str());
+}
+
+int dos_find_first(const char* pattern, DosFindData* data)
+{
+    if (pattern == nullptr || data == nullptr || std::strlen(pattern) >= sizeof data->pattern ||
+        std::strpbrk(pattern, "/\\:") != nullptr) {
+        return -1;
+    }
+    std::memset(data, 0, sizeof *data);
+    std::snprintf(data->pattern, sizeof data->pattern, "%s", pattern);
+    data->next_index = 0;
+    return find_from(data);
+}
+
+int dos_find_next(DosFindData* data)
+{
+    if (data == nullptr || data->pattern[0] == '\0') {
+        return -1;
+    }
+    return find_from(data);
+}
+
+const char* dos_error_text(int error) { return std::strerror(error); }

@@ -1,0 +1,45 @@
+// A DOS-like file layer over the game directory (the current directory).
+//
+// Names are matched without regard to letter case, path by path component; '\' separates
+// directories like '/'. Names stay inside the game directory: absolute paths and ".."
+// components are refused.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+enum DosOpenMode {
+    DOS_READ = 0,         // read; the file must exist
+    DOS_READ_WRITE = 1,   // read and write; the file must exist (not created)
+    DOS_CREATE = 2,       // create or truncate, write
+    DOS_APPEND = 3,       // write at the end, created when missing
+};
+
+// Opens a file in binary mode; nullptr on failure with errno set (ENOENT, EACCES, ...).
+std::FILE* dos_open(const char* name, DosOpenMode mode);
+// Text-mode line read: like fgets, with "\r\n" turned into "\n" and a ^Z ending the file.
+char* dos_read_text_line(char* buffer, int size, std::FILE* file);
+
+// The host path of an existing file (case-insensitive match), or of the name as given when
+// none exists; false when the name is refused or too long.
+bool dos_resolve(const char* name, char* out, int out_size);
+bool dos_file_exists(const char* name);
+// Size of an existing file, -1 when missing.
+long dos_file_size(const char* name);
+int dos_remove(const char* name);
+
+struct DosFindData {
+    char name[13];        // 8.3, upper case
+    uint32_t size;
+    // internal
+    char pattern[64];
+    int next_index;
+};
+// Find-first / find-next over a pattern such as "*.MOD" or "COMBAT.*" in the game
+// directory: 0 when a file was found, -1 when there is none (more). Names that do not fit
+// 8.3 are skipped. Files are visited in name order.
+int dos_find_first(const char* pattern, DosFindData* data);
+int dos_find_next(DosFindData* data);
+
+// The system's text for an errno value ("No such file or directory", ...).
+const char* dos_error_text(int error);

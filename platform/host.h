@@ -1,0 +1,30 @@
+// What the virtual PC needs of the machine it runs on: a screen, events, audio.
+#pragma once
+
+#include <cstdint>
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Virtual-clock host (no threads, time moves only at wait points).
+    virtual bool is_virtual() const = 0;
+    // Reads pending host events into the input state (main thread only).
+    virtual void pump_events() = 0;
+    // Shows a 320 x 240 RGB picture (the visual page through the DAC).
+    virtual void present(const uint8_t* rgb) = 0;
+    // Graphics mode on (22) or off (3): the window is shown or hidden.
+    virtual void set_graphics_mode(bool on) = 0;
+    // Real-time hosts sleep; virtual hosts never call this.
+    virtual void sleep_ns(uint64_t ns) = 0;
+    // Audio output: hosts pull 16-bit stereo frames at the rate they choose through this
+    // source; set by the sound drivers (nullptr: silence).
+    using AudioSource = void (*)(int16_t* stereo_frames, int frame_count, int rate);
+    virtual void set_audio_source(AudioSource source) = 0;
+    virtual int audio_rate() const = 0;   // frames per second the host pulls at
+};
+
+// The headless host: no window; virtual clock; QZ_SCRIPT input script; screenshots;
+// QZ_AUDIO_OUT capture. script_path / audio_path may be nullptr.
+Host* make_headless_host(const char* script_path, const char* audio_path);
+// The SDL window host (platform/host_sdl). nullptr when no window can be opened.
+Host* make_sdl_host();

@@ -1,0 +1,84 @@
+// Keyboard, mouse and joystick state of the virtual PC.
+//
+// Hosts feed events in; the graphics kit's keyboard, mouse and joystick operations and the
+// game's key table reads take them out. key_down_table is written on the main thread and
+// read by the timer interrupt as well, so its entries are atomic.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// The kit's key-down table by set-1 scan code: non-zero while the key is held; entry 0
+// holds the state of the most recent key event. A read from the main thread is a wait
+// point (machine_poll), so a loop that waits for a key release ends.
+struct KeyDownTable {
+    std::atomic<uint8_t> entry[128];
+    uint8_t operator[](int scancode) const;     // pumps; 0 for an index out of 0..127
+    uint8_t peek(int scancode) const;           // no pumping (interrupt handlers)
+    void set(int scancode, uint8_t value);
+};
+extern KeyDownTable key_down_table;
+
+// --- fed by the hosts ---------------------------------------------------------------------
+// A key went down or up. Down events also queue a keystroke (character code from the US
+// layout with the current Shift/Ctrl state, or 0 and the scan code for extended keys) for
+// wait_for_key / poll_key.
+void input_key_event(uint8_t scancode, bool down);
+// Mouse position in 320 x 240 screen coordinates (before the kit's limits) and buttons
+// (bit 0 left, bit 1 right, bit 2 middle).
+void input_mouse_event(int x, int y, int buttons);
+// A joystick's raw counts (game-port style, 0..~300 with the centre near 150) and buttons;
+// present false marks it absent.
+void input_joystick_event(int stick, bool present, int x, int y, int buttons);
+// Whether a mouse is attached (the SDL host: yes; headless: yes, driven by the script).
+void input_set_mouse_present(bool present);
+
+// Set-1 scan code for a USB HID usage id (the host's key codes); 0 when the key has none.
+uint8_t scancode_from_hid_usage(int usage);
+// The BIOS character code of a scan code, or 0 for keys without one.
+uint8_t bios_character(uint8_t scancode, bool shift, bool ctrl);
+
+// --- read by the kit ----------------------------------------------------------------------
+struct Keystroke {
+    uint8_t character;   // 0 for extended keys
+    uint8_t scancode;
+};
+bool input_pop_keystroke(Keystroke* out);
+bool input_mouse_cursor_visible();
+void input_mouse_position(int* x, int* y);   // after the limits
+
+// The kit's keyboard handler installed (the default) or removed: while removed, key events
+// leave the table alone; either way the table starts clear.
+void input_set_keyboard_handler(bool installed);
+// A held key's typematic repeat (the SDL host): queues the keystroke again; the key table
+// is unchanged.
+void input_key_repeat(uint8_t scancode);
+// Releases every held key (the window lost the keyboard focus).
+void input_release_all_keys();
+// The wait point of an input read: machine_poll on the main thread (not re-entered from an
+// input read inside it); nothing on other threads (the timer thread's handlers).
+void input_pump();
+// True on the thread that started the machine: only there may an input read pump events.
+bool input_on_main_thread();
+// Counts input_reset calls; a host compares it to learn that it must announce its mouse
+// and joysticks again.
+uint32_t input_generation();
+
+// --- mouse, as the kit's mouse operations see it -----------------------------------------
+bool input_mouse_present();
+int input_mouse_buttons();
+void input_mouse_reset_driver();                   // the driver's reset: centre, hidden, full limits
+void input_mouse_set_visible(bool visible);
+void input_mouse_move(int x, int y);                // clamped into the limits; the host warps
+void input_mouse_set_limits(int minx, int maxx, int miny, int maxy);
+// Presses (presses true) or releases of button 1..3 since the previous query of the same
+// kind, and the position of the last one; the counter starts again at 0.
+void input_mouse_take_events(int button, bool presses, int* count, int* x, int* y);
+// A position the kit moved the cursor to, for the host to move its own pointer there.
+bool input_take_mouse_warp(int* x, int* y);
+
+// --- joysticks ----------------------------------------------------------------------------
+// Stick 1 or 2: false when absent; x / y are -1 for an axis that does not answer.
+bool input_joystick_state(int stick, int* x, int* y, int* buttons);
+
+void input_reset();

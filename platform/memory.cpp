@@ -1,0 +1,84 @@
+#include "platform/memory.h"
+
+#include <cstring>
+
+#include "platform/ports.h"
+
+uint8_t conventional_memory[CONVENTIONAL_MEMORY_BYTES];
+uint8_t vga_planes[4][VGA_PLANE_BYTES];
+
+uint8_t* linear_to_host(uint32_t linear, size_t len)
+{
+    if (linear >= CONVENTIONAL_MEMORY_BYTES || len > CONVENTIONAL_MEMORY_BYTES - linear) {
+        return nullptr;
+    }
+    return conventional_memory + linear;
+}
+
+namespace {
+
+// One byte at a linear address: conventional memory, or the planes enabled in the map mask.
+inline void store_byte(uint32_t linear, uint8_t value)
+{
+    if (linear < CONVENTIONAL_MEMORY_BYTES) {
+        conventional_memory[linear] = value;
+        return;
+    }
+    uint32_t offset = linear - VGA_WINDOW_BASE;
+    if (linear < VGA_WINDOW_BASE || offset >= VGA_PLANE_BYTES) {
+        return;
+    }
+    uint8_t mask = sequencer_map_mask;
+    for (int plane = 0; plane < 4; ++plane) {
+        if (mask & (1u << plane)) {
+            vga_planes[plane][offset] = value;
+        }
+    }
+}
+
+inline uint8_t load_byte(uint32_t linear)
+{
+    if (linear < CONVENTIONAL_MEMORY_BYTES) {
+        return conventional_memory[linear];
+    }
+    uint32_t offset = linear - VGA_WINDOW_BASE;
+    if (linear >= VGA_WINDOW_BASE && offset < VGA_PLANE_BYTES) {
+        return vga_planes[0][offset];
+    }
+    return 0xFF;
+}
+
+}  // namespace
+
+void poke8(uint32_t linear, uint8_t value) { store_byte(linear, value); }
+
+void poke16(uint32_t linear, uint16_t value)
+{
+    store_byte(linear, static_cast<uint8_t>(value));
+    store_byte(linear + 1, static_cast<uint8_t>(value >> 8));
+}
+
+void poke32(uint32_t linear, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        store_byte(linear + i, static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+uint8_t peek8(uint32_t linear) { return load_byte(linear); }
+
+uint16_t peek16(uint32_t linear)
+{
+    return static_cast<uint16_t>(load_byte(linear) | (load_byte(linear + 1) << 8));
+}
+
+uint32_t peek32(uint32_t linear)
+{
+    return static_cast<uint32_t>(peek16(linear)) | (static_cast<uint32_t>(peek16(linear + 2)) << 16);
+}
+
+void memory_reset()
+{
+    std::memset(conventional_memory, 0, sizeof conventional_memory);
+    std::memset(vga_planes, 0, sizeof vga_planes);
+}

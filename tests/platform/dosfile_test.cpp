@@ -1,0 +1,117 @@
+// The DOS-like file layer: case-insensitive names, open modes, find-first/next, text lines.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dosfile.h"
+
+namespace {
+
+class DosFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("qz-dosfile-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "Voices");
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        write("Kickin.mod", "12345");
+        write("COOL2.MOD", "1");
+        write("longername.mod", "1");
+        write("combat.dat", "2\r\nFirst\r\nSecond\x1Atrailing");
+        write("Voices/FI001.RAW", "ab");
+        write("README", "x");
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+    static void write(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+
+    std::filesystem::path dir_, old_;
+};
+
+TEST_F(DosFileTest, NamesMatchWithoutRegardToCase)
+{
+    EXPECT_EQ(dos_file_size("KICKIN.MOD"), 5);
+    EXPECT_EQ(dos_file_size("voices\\fi001.raw"), 2);
+    EXPECT_EQ(dos_file_size("missing.dat"), -1);
+    char path[64];
+    ASSERT_TRUE(dos_resolve("kickin.MOD", path, sizeof path));
+    EXPECT_STREQ(path, "Kickin.mod");
+}
+
+TEST_F(DosFileTest, NamesStayInsideTheGameDirectory)
+{
+    const char* refused[] = {"/etc/passwd", "\\x", "C:CONFIG.SYS", "../outside", "voices/../../x", ""};
+    for (const char* name : refused) {
+        char path[64];
+        EXPECT_FALSE(dos_resolve(name, path, sizeof path)) << name;
+        errno = 0;
+        EXPECT_EQ(dos_open(name, DOS_READ), nullptr) << name;
+    }
+}
+
+TEST_F(DosFileTest, OpenModes)
+{
+    EXPECT_EQ(dos_open("new.dat", DOS_READ_WRITE), nullptr);   // read+write does not create
+    EXPECT_EQ(errno, ENOENT);
+    std::FILE* f = dos_open("new.dat", DOS_CREATE);
+    ASSERT_NE(f, nullptr);
+    std::fputs("abc", f);
+    std::fclose(f);
+    f = dos_open("NEW.DAT", DOS_READ_WRITE);
+    ASSERT_NE(f, nullptr);
+    std::fputc('X', f);
+    std::fclose(f);
+    std::ifstream in("new.dat");
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "Xbc");
+    // Creating under another case writes the existing file.
+    f = dos_open("COMBAT.DAT", DOS_CREATE);
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(dos_file_size("combat.dat"), 0);
+    EXPECT_FALSE(std::filesystem::exists("COMBAT.DAT") && std::filesystem::exists("combat.dat"));
+}
+
+TEST_F(DosFileTest, FindFirstAndNextGiveUpperCase83NamesInOrder)
+{
+    DosFindData data;
+    std::vector<std::string> names;
+    std::vector<uint32_t> sizes;
+    for (int r = dos_find_first("*.MOD", &data); r == 0; r = dos_find_next(&data)) {
+        names.emplace_back(data.name);
+        sizes.push_back(data.size);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"COOL2.MOD", "KICKIN.MOD"}));   // the long name is skipped
+    EXPECT_EQ(sizes, (std::vector<uint32_t>{1, 5}));
+    EXPECT_EQ(dos_find_first("*.XMI", &data), -1);
+    ASSERT_EQ(dos_find_first("README.*", &data), 0);
+    EXPECT_STREQ(data.name, "README");
+}
+
+TEST_F(DosFileTest, TextLinesDropCarriageReturnsAndStopAtControlZ)
+{
+    std::FILE* f = dos_open("combat.dat", DOS_READ);
+    ASSERT_NE(f, nullptr);
+    char line[16];
+    std::vector<std::string> lines;
+    while (dos_read_text_line(line, sizeof line, f)) {
+        lines.emplace_back(line);
+    }
+    std::fclose(f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"2\n", "First\n", "Second"}));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Runs every registered data module into the game directory given on the command line.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/datagen/datagen.h"
+
+namespace datagen {
+
+namespace {
+std::vector<std::pair<std::string, ModuleWriter>>& modules()
+{
+    static std::vector<std::pair<std::string, ModuleWriter>> list;
+    return list;
+}
+}  // namespace
+
+bool register_module(const char* name, ModuleWriter writer)
+{
+    modules().emplace_back(name, writer);
+    return true;
+}
+
+void write_file(const std::string& game_dir, const std::string& name, const Bytes& bytes)
+{
+    std::string path = game_dir + "/" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+void write_text(const std::string& game_dir, const std::string& name, const std::string& text)
+{
+    write_file(game_dir, name, Bytes(text.begin(), text.end()));
+}
+
+void put_u8(Bytes& out, uint32_t value) { out.push_back(static_cast<uint8_t>(value)); }
+
+void put_le16(Bytes& out, uint32_t value)
+{
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void put_le32(Bytes& out, uint32_t value)
+{
+    put_le16(out, value & 0xFFFF);
+    put_le16(out, value >> 16);
+}
+
+void put_be16(Bytes& out, uint32_t value)
+{
+    out.push_back(static_cast<uint8_t>(value >> 8));
+    out.push_back(static_cast<uint8_t>(value));
+}
+
+void Picture::fill_rect(int x0, int y0, int x1, int y1, uint8_t colour)
+{
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            set(x, y, colour);
+        }
+    }
+}
+
+Bytes encode_pcx(const Picture& picture)
+{
+    Bytes out;
+    int bytes_per_line = picture.width + (picture.width & 1);
+    put_u8(out, 10);   // manufacturer
+    put_u8(out, 5);    // version
+    put_u8(out, 1);    // run-length encoding
+    put_u8(out, 8);    // bits per pixel
+    put_le16(out, 0);
+    put_le16(out, 0);
+    put_le16(out, static_cast<uint32_t>(picture.width - 1));
+    put_le16(out, static_cast<uint32_t>(picture.height - 1));
+    put_le16(out, 320);
+    put_le16(out, 240);
+    for (int i = 0; i < 48; ++i) {
+        put_u8(out, 0);
+    }
+    put_u8(out, 0);    // reserved
+    put_u8(out, 1);    // planes
+    put_le16(out, static_cast<uint32_t>(bytes_per_line));
+    put_le16(out, 1);  // colour palette
+    for (int i = 0; i < 58; ++i) {
+        put_u8(out, 0);
+    }
+    for (int y = 0; y < picture.height; ++y) {
+        int x = 0;
+        while (x < bytes_per_line) {
+            uint8_t value = picture.get(x, y);
+            int run = 1;
+            while (x + run < bytes_per_line && run < 63 && picture.get(x + run, y) == value) {
+                ++run;
+            }
+            if (run > 1 || (value & 0xC0) == 0xC0) {
+                put_u8(out, 0xC0u | static_cast<uint32_t>(run));
+            }
+            put_u8(out, value);
+            x += run;
+        }
+    }
+    put_u8(out, 12);
+    for (int i = 0; i < 768; ++i) {
+        put_u8(out, static_cast<uint32_t>((picture.palette[i] & 63) << 2));
+    }
+    return out;
+}
+
+}  // namespace datagen
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: datagen GAME_DIRECTORY\n");
+        return 2;
+    }
+    std::string dir = argv[1];
+    ::mkdir(dir.c_str(), 0755);
+    auto& list = datagen::modules();
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [name, writer] : list) {
+        writer(dir);
+    }
+    return 0;
+}
