@@ -1,0 +1,305 @@
+// The shaded (Gouraud) polygon rasteriser and the screen winding test.
+//
+// A run of different colours cannot be written to planar memory with one map mask, so each
+// span is first rendered one byte per pixel into the off-screen plane images (PlaneBuffers)
+// and the rows are then copied to the draw page plane by plane, with one map-mask change per
+// plane instead of one per pixel.
+#include <algorithm>
+
+#include "platform/memory.h"
+#include "platform/ports.h"
+#include "render/camera_state.h"
+#include "render/rasteriser.h"
+
+namespace {
+
+constexpr uint16_t SEQUENCER_INDEX_PORT = 0x3C4;
+constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
+constexpr uint8_t SEQUENCER_MAP_MASK = 2;
+
+int32_t work_x[POLYGON_WORK_POINTS];
+int32_t work_y[POLYGON_WORK_POINTS];
+uint8_t work_colour[POLYGON_WORK_POINTS];
+
+int32_t last_view_row() { return std::min(view_bottom_row, RASTER_ROWS - 1); }
+
+// The colour ramp over positions 0 .. n from ca to cb: position j gets
+// m + floor((t × d + floor(n / 2)) / n), m the smaller colour, d the difference, t = j when
+// ca <= cb and n − j otherwise. The ramp is always built upward from the smaller end, so both
+// ends come out exactly and the result does not depend on the direction of the walk.
+template <class Store>
+void colour_ramp(int32_t n, uint8_t ca, uint8_t cb, Store store) {
+    if (n < 0) return;
+    const int32_t m = std::min(ca, cb);
+    const int32_t d = ca <= cb ? cb - ca : ca - cb;
+    if (n == 0) {
+        store(0, static_cast<uint8_t>(m + d / 2));
+        return;
+    }
+    const int32_t q = d / n;
+    const int32_t r = d % n;
+    int32_t error = r - (n + 1) / 2;
+    int32_t colour = m;
+    const bool upward = ca <= cb;
+    for (int32_t t = 0; t <= n; ++t) {
+        store(upward ? t : n - t, static_cast<uint8_t>(colour));
+        if (error >= 0) {
+            colour += q + 1;
+            error += r - n;
+        } else {
+            colour += q;
+            error += r;
+        }
+    }
+}
+
+// c + (other − c) × num / den, truncating toward zero; divisor 1 when 0.
+int32_t cut_value(int32_t c, int32_t other, int64_t num, int64_t den) {
+    if (den == 0) den = 1;
+    return static_cast<int32_t>(c + (static_cast<int64_t>(other) - c) * num / den);
+}
+
+// One edge of a chain from its upper end (x0, y0, c0) to its lower end (x1, y1, c1): the
+// colours and the x entries of its side. Returns true when the edge was walked and its
+// (possibly moved) upper end lies on row 1.
+bool shade_edge(int32_t x0, int32_t y0, uint8_t c0, int32_t x1, int32_t y1, uint8_t c1, int32_t side,
+                bool chain_a) {
+    const int32_t bottom = last_view_row();
+    if ((y0 < 1 && y1 < 1) || (y0 > bottom && y1 > bottom)) return false;
+    // A chain that runs upward (not a convex polygon) has nothing to write.
+    if (y1 < y0) return false;
+    if (y0 < 1) {
+        const int64_t dy = static_cast<int64_t>(y1) - y0;
+        const int64_t rows = 1 - static_cast<int64_t>(y0);
+        x0 = cut_value(x0, x1, rows, dy);
+        c0 = static_cast<uint8_t>(cut_value(c0, c1, rows, dy));
+        y0 = 1;
+    }
+    uint8_t* colours = side == SIDE_LEFT ? SpanTables.left_colour : SpanTables.right_colour;
+    edge_walk.upper_x = x0;
+    edge_walk.upper_y = y0;
+    edge_walk.lower_x = x1;
+    edge_walk.lower_y = y1;
+    edge_walk.side = side;
+    edge_walk.upper_colour = c0;
+    edge_walk.lower_colour = c1;
+    if (y1 > bottom) {
+        // The lower colour moves up to the last row of the view.
+        edge_walk.lower_colour = static_cast<uint8_t>(
+            cut_value(c1, c0, static_cast<int64_t>(bottom) - y1, static_cast<int64_t>(y0) - y1));
+        interpolate_edge_colours(y0, bottom, colours + y0);
+    } else if (y1 == y0 + 1) {
+        // Two rows: each gets the colour nearest to the pixel the edge walk stores for it
+        // (the outer end of the edge's run on that row).
+        const uint8_t mid = static_cast<uint8_t>(c0 + (c1 - c0) / 2);
+        bool upper_half;   // true: (c0, mid); false: (mid, c1)
+        if (x0 == x1) {
+            upper_half = chain_a;
+        } else if (side == SIDE_LEFT) {
+            upper_half = x0 < x1;
+        } else {
+            upper_half = x0 > x1;
+        }
+        colours[y0] = upper_half ? c0 : mid;
+        colours[y1] = upper_half ? mid : c1;
+    } else {
+        interpolate_edge_colours(y0, y1, colours + y0);
+    }
+    const int32_t last = y1 > bottom ? RASTER_ROWS - 1 : y1;
+    int32_t* table = side == SIDE_LEFT ? SpanTables.left_x : SpanTables.right_x;
+    edge_walk.end_entry = table + last + SPAN_ROW_OFFSET + 1;
+    walk_edge_x(table + y0 + SPAN_ROW_OFFSET);
+    return y0 == 1;
+}
+
+// Rows first .. last within the x limits: cut each span, render it into the plane images and
+// copy the rows to the draw page. The left strip of the cockpit view cuts a copy of the right
+// entries, which stay whole for the right strip.
+void shade_rows(int32_t first, int32_t last, int32_t x_min, int32_t x_max, bool left_strip) {
+    SpanTableSet& t = SpanTables;
+    t.x_clip_min = x_min;
+    t.x_clip_max = x_max;
+    for (int32_t y = first; y <= last; ++y) {
+        int32_t& left = t.left_x[y + SPAN_ROW_OFFSET];
+        uint8_t& left_colour = t.left_colour[y];
+        int32_t* right = &t.right_x[y + SPAN_ROW_OFFSET];
+        uint8_t* right_colour = &t.right_colour[y];
+        if (left_strip) {
+            t.strip_right_x[y] = *right;
+            t.strip_right_colour[y] = *right_colour;
+            right = &t.strip_right_x[y];
+            right_colour = &t.strip_right_colour[y];
+        }
+        if (left > *right) left = *right;   // wrong winding: the row shrinks to its right pixel
+        if (left < x_min) {
+            if (*right < x_min) continue;
+            left_colour = static_cast<uint8_t>(
+                cut_value(left_colour, *right_colour, static_cast<int64_t>(x_min) - left,
+                          static_cast<int64_t>(*right) - left));
+            left = x_min;
+        }
+        if (*right > x_max) {
+            if (left > x_max) continue;
+            *right_colour = static_cast<uint8_t>(
+                cut_value(*right_colour, left_colour, static_cast<int64_t>(x_max) - *right,
+                          static_cast<int64_t>(left) - *right));
+            *right = x_max;
+        }
+        draw_shaded_span(left, *right, left_colour, *right_colour, &PlaneBuffers.pixel[y * RASTER_COLUMNS]);
+    }
+    for (int p = 0; p < 4; ++p) PlaneBuffers.row_cursor[p] = &PlaneBuffers.plane[p][first * ROW_BYTES];
+    t.top_row = first;
+    t.bottom_row = last;
+    t.left_cursor = &t.left_x[first + SPAN_ROW_OFFSET];
+    t.right_cursor = left_strip ? &t.strip_right_x[first] : &t.right_x[first + SPAN_ROW_OFFSET];
+    copy_spans_from_plane_buffers();
+}
+
+void build_pixel_pointers_if_missing() {
+    if (PlaneBuffers.pixel[0] != nullptr) return;
+    for (int32_t y = 0; y < RASTER_ROWS; ++y) {
+        for (int32_t x = 0; x < RASTER_COLUMNS; ++x) {
+            PlaneBuffers.pixel[y * RASTER_COLUMNS + x] = &PlaneBuffers.plane[x % 4][y * ROW_BYTES + x / 4];
+        }
+    }
+}
+
+}  // namespace
+
+void interpolate_edge_colours(int32_t y0, int32_t y1, uint8_t* first_entry) {
+    colour_ramp(y1 - y0, edge_walk.upper_colour, edge_walk.lower_colour,
+                [first_entry](int32_t position, uint8_t colour) { first_entry[position] = colour; });
+}
+
+void draw_shaded_span(int32_t L, int32_t R, uint8_t left_colour, uint8_t right_colour, uint8_t* const* row) {
+    for (int k = 0; k < 4; ++k) *row[k] = 0;
+    if (L < 0 || R < L || R >= RASTER_COLUMNS) return;   // spans arrive cut to the screen
+    uint8_t* const* entry = row + (L % 4);
+    colour_ramp(R - L, left_colour, right_colour,
+                [entry](int32_t position, uint8_t colour) { *entry[position] = colour; });
+}
+
+void copy_spans_from_plane_buffers() {
+    const SpanTableSet& t = SpanTables;
+    outp(SEQUENCER_INDEX_PORT, SEQUENCER_MAP_MASK);
+    for (int p = 0; p < 4; ++p) {
+        outp(SEQUENCER_DATA_PORT, static_cast<uint8_t>(1 << p));
+        const uint8_t* source_row = PlaneBuffers.row_cursor[p];
+        uint32_t dest_row = static_cast<uint32_t>(draw_page_base) + static_cast<uint32_t>(t.top_row * ROW_BYTES);
+        const int32_t* left = t.left_cursor;
+        const int32_t* right = t.right_cursor;
+        for (int32_t y = t.top_row; y <= t.bottom_row;
+             ++y, ++left, ++right, source_row += ROW_BYTES, dest_row += ROW_BYTES) {
+            int32_t lo = std::min(*left, *right);
+            int32_t hi = std::max(*left, *right);
+            if (hi < t.x_clip_min || lo > t.x_clip_max) continue;
+            // The filler has cut the spans already; this only keeps the copy within the row.
+            lo = std::max(lo, 0);
+            hi = std::min(hi, RASTER_COLUMNS - 1);
+            if (hi < lo) continue;
+            int32_t c0 = lo / 4;
+            const int32_t c1 = hi / 4;
+            const uint8_t* source = source_row;
+            uint32_t dest = dest_row + static_cast<uint32_t>(c0);
+            // Planes 0 to 2 may start one column later: a 0 in column 0 of the plane image
+            // marks the span's first column as not covered in that plane.
+            if (p < 3 && source[0] == 0) {
+                ++source;
+                ++dest;
+                ++c0;
+            }
+            if (c1 < c0) continue;
+            int32_t count = c1 - c0 + ((hi % 4) >= p ? 1 : 0);
+            if (use_dword_stores) {
+                for (; count >= 4; count -= 4, source += 4, dest += 4) {
+                    poke32(dest, static_cast<uint32_t>(source[0]) | (static_cast<uint32_t>(source[1]) << 8) |
+                                     (static_cast<uint32_t>(source[2]) << 16) |
+                                     (static_cast<uint32_t>(source[3]) << 24));
+                }
+                if (count >= 2) {
+                    poke16(dest, static_cast<uint16_t>(source[0] | (source[1] << 8)));
+                    count -= 2;
+                    source += 2;
+                    dest += 2;
+                }
+                if (count == 1) poke8(dest, source[0]);
+            } else {
+                for (; count > 0; --count, ++source, ++dest) poke8(dest, *source);
+            }
+        }
+    }
+}
+
+void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t n, int32_t winding) {
+    if (points == nullptr || colours == nullptr || n < 1 || n > MAX_POLYGON_POINTS) return;
+    build_pixel_pointers_if_missing();
+    for (int32_t i = 0; i < n; ++i) {
+        work_colour[i] = work_colour[i + n] = colours[i];
+        work_x[i] = work_x[i + n] = points[2 * i];
+        work_y[i] = work_y[i + n] = points[2 * i + 1];
+    }
+    int32_t top_index = 0, bottom_index = 0;
+    for (int32_t i = 1; i < n; ++i) {
+        if (work_y[i] < work_y[top_index]) top_index = i;
+        if (work_y[i] > work_y[bottom_index]) bottom_index = i;
+    }
+    int32_t top = work_y[top_index];
+    int32_t bottom = work_y[bottom_index];
+    const int32_t view_bottom = last_view_row();
+    if (bottom < 1 || top > view_bottom) return;
+
+    if (top == bottom) {
+        // One row: the leftmost and rightmost points (the earlier on a tie) and their colours.
+        int32_t left = work_x[0], right = work_x[0];
+        uint8_t left_colour = work_colour[0], right_colour = work_colour[0];
+        for (int32_t i = 1; i < n; ++i) {
+            if (work_x[i] < left) {
+                left = work_x[i];
+                left_colour = work_colour[i];
+            }
+            if (work_x[i] > right) {
+                right = work_x[i];
+                right_colour = work_colour[i];
+            }
+        }
+        SpanTables.left_x[top + SPAN_ROW_OFFSET] = left;
+        SpanTables.right_x[top + SPAN_ROW_OFFSET] = right;
+        SpanTables.left_colour[top] = left_colour;
+        SpanTables.right_colour[top] = right_colour;
+    } else {
+        const int32_t side_a = winding == -1 ? SIDE_LEFT : SIDE_RIGHT;
+        const int32_t side_b = side_a == SIDE_LEFT ? SIDE_RIGHT : SIDE_LEFT;
+        for (int32_t i = top_index; work_y[i] != bottom; ++i) {
+            shade_edge(work_x[i], work_y[i], work_colour[i], work_x[i + 1], work_y[i + 1], work_colour[i + 1], side_a,
+                       true);
+        }
+        for (int32_t j = bottom_index; work_y[j] != top; ++j) {
+            if (shade_edge(work_x[j + 1], work_y[j + 1], work_colour[j + 1], work_x[j], work_y[j], work_colour[j],
+                           side_b, false)) {
+                break;
+            }
+        }
+    }
+
+    top = std::max(top, 1);
+    bottom = std::min(bottom, view_bottom);
+    if (view_mode == VIEW_COCKPIT && cockpit_panel_shown) {
+        if (top <= 119) shade_rows(top, std::min(bottom, 119), 0, RASTER_COLUMNS - 1, false);
+        if (bottom > 119) {
+            const int32_t first = std::max(top, 120);
+            shade_rows(first, bottom, 0, 48, true);
+            shade_rows(first, bottom, 272, RASTER_COLUMNS - 1, false);
+        }
+    } else {
+        shade_rows(top, bottom, 0, RASTER_COLUMNS - 1, false);
+    }
+    SpanTables.x_clip_min = 0;
+    SpanTables.x_clip_max = RASTER_COLUMNS - 1;
+}
+
+int32_t polygon_winding(const int32_t* points) {
+    const int64_t x0 = points[0], y0 = points[1];
+    const int64_t x1 = points[2], y1 = points[3];
+    const int64_t x2 = points[4], y2 = points[5];
+    return (y0 - y1) * (x2 - x1) > (x0 - x1) * (y2 - y1) ? 1 : -1;
+}

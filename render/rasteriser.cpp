@@ -1,0 +1,283 @@
+// Planar pages and the one-colour polygon rasteriser (solid and screen door).
+#include "render/rasteriser.h"
+
+#include <algorithm>
+
+#include "platform/kit.h"
+#include "platform/memory.h"
+#include "platform/ports.h"
+#include "render/camera_state.h"
+
+int32_t draw_page_base = static_cast<int32_t>(VGA_WINDOW_BASE);
+uint8_t use_dword_stores = 1;
+uint8_t fill_colour = 0;
+SpanTableSet SpanTables = {{}, {}, {}, {}, {}, {}, 0, 0, 0, RASTER_COLUMNS - 1, nullptr, nullptr};
+EdgeWalkState edge_walk = {};
+PlaneBufferSet PlaneBuffers = {};
+
+const uint8_t LEFT_EDGE_MASKS[4] = {15, 14, 12, 8};
+const uint8_t RIGHT_EDGE_MASKS[4] = {1, 3, 7, 15};
+const uint8_t SCREEN_DOOR_MASKS[2][2][4] = {
+    {{5, 4, 4, 0}, {1, 1, 5, 5}},       // even rows: left, right
+    {{10, 10, 8, 8}, {0, 2, 2, 10}},    // odd rows: left, right
+};
+
+namespace {
+
+constexpr uint16_t SEQUENCER_INDEX_PORT = 0x3C4;
+constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
+constexpr uint8_t SEQUENCER_MAP_MASK = 2;
+
+// The polygon's points twice in a row, so that a chain can run on past the last vertex.
+int32_t work_x[POLYGON_WORK_POINTS];
+int32_t work_y[POLYGON_WORK_POINTS];
+
+// The last row the edge tables and fills may reach: view_bottom_row, kept within the page.
+int32_t last_view_row() { return std::min(view_bottom_row, RASTER_ROWS - 1); }
+
+void set_map_mask(uint8_t mask) { outp(SEQUENCER_DATA_PORT, mask); }
+
+// Columns c0 + 1 .. c1 − 1 of a row in one colour, mask already set.
+void store_span_interior(uint32_t row_address, int32_t c0, int32_t c1, uint8_t colour) {
+    uint32_t address = row_address + static_cast<uint32_t>(c0 + 1);
+    int32_t count = c1 - c0 - 1;
+    if (use_dword_stores) {
+        const uint32_t four = 0x01010101u * colour;
+        for (; count >= 4; count -= 4, address += 4) poke32(address, four);
+        if (count >= 2) {
+            poke16(address, static_cast<uint16_t>(four));
+            count -= 2;
+            address += 2;
+        }
+        if (count == 1) poke8(address, colour);
+    } else {
+        for (; count > 0; --count, ++address) poke8(address, colour);
+    }
+}
+
+// Rows top_row .. bottom_row in fill_colour; the screen door draws pixel (x, y) only when
+// x + y is even.
+void fill_spans(bool screen_door) {
+    outp(SEQUENCER_INDEX_PORT, SEQUENCER_MAP_MASK);
+    const SpanTableSet& t = SpanTables;
+    const int32_t* left = t.left_cursor;
+    const int32_t* right = t.right_cursor;
+    uint32_t row_address = static_cast<uint32_t>(draw_page_base) + static_cast<uint32_t>(t.top_row * ROW_BYTES);
+    for (int32_t y = t.top_row; y <= t.bottom_row; ++y, ++left, ++right, row_address += ROW_BYTES) {
+        int32_t lo = std::min(*left, *right);
+        int32_t hi = std::max(*left, *right);
+        if (lo > t.x_clip_max || hi < t.x_clip_min) continue;
+        lo = std::max(lo, t.x_clip_min);
+        hi = std::min(hi, t.x_clip_max);
+        const int parity = y & 1;
+        const int32_t c0 = lo / 4;
+        const int32_t c1 = hi / 4;
+        const uint8_t mask_left = screen_door ? SCREEN_DOOR_MASKS[parity][0][lo % 4] : LEFT_EDGE_MASKS[lo % 4];
+        const uint8_t mask_right = screen_door ? SCREEN_DOOR_MASKS[parity][1][hi % 4] : RIGHT_EDGE_MASKS[hi % 4];
+        const uint8_t mask_interior = screen_door ? (parity ? 10 : 5) : 15;
+        if (c0 == c1) {
+            set_map_mask(mask_left & mask_right);
+            poke8(row_address + static_cast<uint32_t>(c0), fill_colour);
+            continue;
+        }
+        set_map_mask(mask_left);
+        poke8(row_address + static_cast<uint32_t>(c0), fill_colour);
+        if (c1 > c0 + 1) {
+            set_map_mask(mask_interior);
+            store_span_interior(row_address, c0, c1, fill_colour);
+        }
+        set_map_mask(mask_right);
+        poke8(row_address + static_cast<uint32_t>(c1), fill_colour);
+    }
+}
+
+// Walks one edge of a chain into a side's x entries. Returns true when the edge was walked
+// and its (possibly moved) upper end lies on row 1.
+bool walk_polygon_edge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t side) {
+    const int32_t bottom = last_view_row();
+    if ((y0 < 1 && y1 < 1) || (y0 > bottom && y1 > bottom)) return false;
+    // A chain that runs upward (not a convex polygon) has nothing to write.
+    if (y1 < y0) return false;
+    if (y0 < -SPAN_ROW_OFFSET) {
+        const int64_t divisor = y1 != y0 ? static_cast<int64_t>(y1) - y0 : 1;
+        x0 = static_cast<int32_t>(x0 + (static_cast<int64_t>(x1) - x0) * (1 - static_cast<int64_t>(y0)) / divisor);
+        y0 = 1;
+    }
+    const int32_t last = y1 > bottom ? RASTER_ROWS - 1 : y1;
+    int32_t* table = side == SIDE_LEFT ? SpanTables.left_x : SpanTables.right_x;
+    edge_walk.upper_x = x0;
+    edge_walk.upper_y = y0;
+    edge_walk.lower_x = x1;
+    edge_walk.lower_y = y1;
+    edge_walk.side = side;
+    edge_walk.end_entry = table + last + SPAN_ROW_OFFSET + 1;
+    walk_edge_x(table + y0 + SPAN_ROW_OFFSET);
+    return y0 == 1;
+}
+
+void fill_rows(int32_t first, int32_t last, int32_t x_min, int32_t x_max, int32_t screen_door) {
+    SpanTables.top_row = first;
+    SpanTables.bottom_row = last;
+    SpanTables.x_clip_min = x_min;
+    SpanTables.x_clip_max = x_max;
+    SpanTables.left_cursor = SpanTables.left_x + first + SPAN_ROW_OFFSET;
+    SpanTables.right_cursor = SpanTables.right_x + first + SPAN_ROW_OFFSET;
+    if (screen_door) {
+        fill_spans_checkerboard();
+    } else {
+        fill_spans_solid();
+    }
+}
+
+}  // namespace
+
+void reset_rasteriser_state() {
+    draw_page_base = static_cast<int32_t>(VGA_WINDOW_BASE);
+    use_dword_stores = 1;
+    fill_colour = 0;
+    SpanTables.top_row = 0;
+    SpanTables.bottom_row = 0;
+    SpanTables.x_clip_min = 0;
+    SpanTables.x_clip_max = RASTER_COLUMNS - 1;
+    SpanTables.left_cursor = nullptr;
+    SpanTables.right_cursor = nullptr;
+    edge_walk = {};
+}
+
+void init_polygon_filler() {
+    // Pixel pointer table: consecutive entries of a row visit the four plane images in turn.
+    for (int32_t y = 0; y < RASTER_ROWS; ++y) {
+        for (int32_t x = 0; x < RASTER_COLUMNS; ++x) {
+            PlaneBuffers.pixel[y * RASTER_COLUMNS + x] = &PlaneBuffers.plane[x % 4][y * ROW_BYTES + x / 4];
+        }
+    }
+    // 32-bit store test: pixels (0, 0), (4, 0), (8, 0) and (12, 0) of page 0 become colour 1
+    // only if one 32-bit store delivers all four bytes.
+    uint8_t* test = PlaneBuffers.plane[0];
+    test[0] = test[1] = test[2] = test[3] = 1;
+    write_plane0_test_bytes(test);
+    set_dword_write_flag(read_pixel(8, 0) == 1 ? 1 : 0);
+    // Row 0 stays black.
+    set_color(0);
+    move_to(0, 0);
+    line_to(319, 0);
+}
+
+void set_draw_page(int32_t page) {
+    draw_page_base = static_cast<int32_t>(VGA_WINDOW_BASE + static_cast<uint32_t>(page) * MODEX_PAGE_BYTES);
+}
+
+void write_plane0_test_bytes(const uint8_t* source) {
+    outp(SEQUENCER_INDEX_PORT, SEQUENCER_MAP_MASK);
+    set_map_mask(1);
+    const uint32_t value = static_cast<uint32_t>(source[0]) | (static_cast<uint32_t>(source[1]) << 8) |
+                           (static_cast<uint32_t>(source[2]) << 16) | (static_cast<uint32_t>(source[3]) << 24);
+    poke32(VGA_WINDOW_BASE, value);
+}
+
+void set_dword_write_flag(uint8_t flag) { use_dword_stores = flag; }
+
+void walk_edge_x(int32_t* first_entry) {
+    const EdgeWalkState& e = edge_walk;
+    const int64_t dy = static_cast<int64_t>(e.lower_y) - e.upper_y;
+    if (dy < 0 || first_entry >= e.end_entry) return;
+    if (dy == 0) {
+        *first_entry = std::max(e.upper_x, e.lower_x);
+        return;
+    }
+    const int64_t dx = static_cast<int64_t>(e.lower_x) - e.upper_x;
+    const int64_t s = dx > 0 ? 1 : -1;
+    int64_t a = dx < 0 ? -dx : dx;
+    int64_t d = dy;
+    if (d <= a) {   // at least as wide as tall: |dx| + 1 pixels shared out over dy + 1 rows
+        ++a;
+        ++d;
+    }
+    const int64_t q = a / d;
+    const int64_t r = a % d;
+    int64_t err = r - (d + 1) / 2;
+    int64_t x = e.upper_x;
+    auto step = [&]() {
+        if (err < 0) {
+            x += s * q;
+            err += r;
+        } else {
+            x += s * (q + 1);
+            err += r - d;
+        }
+    };
+    // A wide edge stores the outer end of its run on each row: leftmost on the left side,
+    // rightmost on the right side.
+    if (d < a && ((e.side == SIDE_LEFT && dx < 0) || (e.side == SIDE_RIGHT && dx > 0))) {
+        x = e.upper_x - s;
+        step();
+    }
+    for (int32_t* entry = first_entry; entry < e.end_entry; ++entry) {
+        *entry = static_cast<int32_t>(x);
+        step();
+    }
+}
+
+void fill_spans_solid() { fill_spans(false); }
+
+void fill_spans_checkerboard() { fill_spans(true); }
+
+void fill_polygon(const int32_t* points, int32_t n, int32_t winding, int32_t screen_door) {
+    if (points == nullptr || n < 1 || n > MAX_POLYGON_POINTS) return;
+    for (int32_t i = 0; i < n; ++i) {
+        work_x[i] = work_x[i + n] = points[2 * i];
+        work_y[i] = work_y[i + n] = points[2 * i + 1];
+    }
+    // Top and bottom rows, each with the first vertex in list order that has it.
+    int32_t top_index = 0, bottom_index = 0;
+    for (int32_t i = 1; i < n; ++i) {
+        if (work_y[i] < work_y[top_index]) top_index = i;
+        if (work_y[i] > work_y[bottom_index]) bottom_index = i;
+    }
+    int32_t top = work_y[top_index];
+    int32_t bottom = work_y[bottom_index];
+    const int32_t view_bottom = last_view_row();
+    if (bottom < 1 || top > view_bottom) return;
+
+    if (top == bottom) {
+        // One row: from the smallest to the largest x, under the clip limits as they stand.
+        int32_t lo = work_x[0], hi = work_x[0];
+        for (int32_t i = 1; i < n; ++i) {
+            lo = std::min(lo, work_x[i]);
+            hi = std::max(hi, work_x[i]);
+        }
+        SpanTables.left_x[top + SPAN_ROW_OFFSET] = lo;
+        SpanTables.right_x[top + SPAN_ROW_OFFSET] = hi;
+        fill_rows(top, top, SpanTables.x_clip_min, SpanTables.x_clip_max, screen_door);
+        SpanTables.x_clip_min = 0;
+        SpanTables.x_clip_max = RASTER_COLUMNS - 1;
+        return;
+    }
+
+    // Chain A runs from the top vertex forward to the bottom row, chain B from the bottom
+    // vertex forward to the top row; winding −1 makes chain A the left side.
+    const int32_t side_a = winding == -1 ? SIDE_LEFT : SIDE_RIGHT;
+    const int32_t side_b = side_a == SIDE_LEFT ? SIDE_RIGHT : SIDE_LEFT;
+    for (int32_t i = top_index; work_y[i] != bottom; ++i) {
+        walk_polygon_edge(work_x[i], work_y[i], work_x[i + 1], work_y[i + 1], side_a);
+    }
+    for (int32_t j = bottom_index; work_y[j] != top; ++j) {
+        if (walk_polygon_edge(work_x[j + 1], work_y[j + 1], work_x[j], work_y[j], side_b)) break;
+    }
+
+    top = std::max(top, 1);
+    bottom = std::min(bottom, view_bottom);
+    if (view_mode == VIEW_COCKPIT && cockpit_panel_shown) {
+        // The instrument panel covers the lower screen but for two strips at its sides.
+        if (top <= 119) fill_rows(top, std::min(bottom, 119), 0, RASTER_COLUMNS - 1, screen_door);
+        if (bottom > 119) {
+            const int32_t first = std::max(top, 120);
+            fill_rows(first, bottom, 0, 48, screen_door);
+            fill_rows(first, bottom, 272, RASTER_COLUMNS - 1, screen_door);
+        }
+    } else {
+        fill_rows(top, bottom, 0, RASTER_COLUMNS - 1, screen_door);
+    }
+    SpanTables.x_clip_min = 0;
+    SpanTables.x_clip_max = RASTER_COLUMNS - 1;
+}

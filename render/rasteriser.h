@@ -1,0 +1,128 @@
+// The polygon rasterisers of the 3-D view. They write the planar video memory of mode 22
+// directly (not through the graphics kit), setting the sequencer map mask themselves.
+//
+// Page layout (shared with the kit): page k (0, 1, 2) starts at 0xA0000 + k × 0x5000 in each
+// of the four planes; pixel (x, y) of a page is in plane x mod 4 at byte y × 80 + x div 4.
+// Row 0 of a page is never written here and stays black; 3-D drawing uses rows
+// 1 .. view_bottom_row.
+//
+// Fillers:
+//  - fill_polygon: one colour (fill_colour), solid or 50 % screen door;
+//  - fill_shaded_polygon: a colour per vertex, interpolated down the edges and across each
+//    span (rendered into off-screen plane images first, then copied plane by plane).
+// Both take convex polygons of 1 to 87 points, as (x, y) pairs of screen pixels; winding −1
+// says the points run counter-clockwise on the screen (x right, y down), anything else
+// clockwise (polygon_winding gives the value).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/video.h"
+
+constexpr int32_t COCKPIT_PAGE = 2;
+
+constexpr int32_t RASTER_ROWS = 240;
+constexpr int32_t RASTER_COLUMNS = 320;
+constexpr int32_t ROW_BYTES = 80;
+constexpr int32_t MAX_POLYGON_POINTS = 87;
+constexpr int32_t POLYGON_WORK_POINTS = 175;   // the points twice in a row, and one spare
+
+// The x entries of SpanTables cover rows −239 .. 239, so that an edge that begins up to 239
+// rows above the screen is walked from its true start. Entry of row y: [y + SPAN_ROW_OFFSET].
+constexpr int32_t SPAN_ROW_OFFSET = 239;
+constexpr int32_t SPAN_X_ENTRIES = 2 * 239 + 1;
+
+// Sides of a polygon that an edge is walked for.
+constexpr int32_t SIDE_LEFT = 1;
+constexpr int32_t SIDE_RIGHT = 2;
+
+// Linear address of the page the fillers write: 0xA0000 + page × MODEX_PAGE_BYTES.
+extern int32_t draw_page_base;
+// 1: span interiors are written with 32-bit stores; 0: byte stores only. Set once by
+// init_polygon_filler from the 32-bit store test.
+extern uint8_t use_dword_stores;
+// Colour of fill_polygon; the caller sets it before each fill.
+extern uint8_t fill_colour;
+
+// The per-row spans of the polygon being filled.
+struct SpanTableSet {
+    int32_t left_x[SPAN_X_ENTRIES];
+    int32_t right_x[SPAN_X_ENTRIES];
+    uint8_t left_colour[RASTER_ROWS];     // shaded filler, by row
+    uint8_t right_colour[RASTER_ROWS];
+    // Shaded filler, left cockpit strip (rows 120 .. 239): a copy of the right x and colour
+    // cut at the strip's right edge, so that the right entries stay for the right strip.
+    int32_t strip_right_x[RASTER_ROWS];
+    uint8_t strip_right_colour[RASTER_ROWS];
+    int32_t top_row;                      // first and last row to fill
+    int32_t bottom_row;
+    int32_t x_clip_min;                   // columns a span may cover; 0 and 319 at rest
+    int32_t x_clip_max;
+    // Cursors into the x entries of the top row, stepped row by row by the fillers.
+    const int32_t* left_cursor;
+    const int32_t* right_cursor;
+};
+extern SpanTableSet SpanTables;
+
+// The state of the edge being walked: its upper and lower ends, the side, and the entry one
+// past the last row to write. The colours are used by the shaded filler.
+struct EdgeWalkState {
+    int32_t upper_x, upper_y;
+    int32_t lower_x, lower_y;
+    int32_t side;                         // SIDE_LEFT or SIDE_RIGHT
+    int32_t* end_entry;
+    uint8_t upper_colour, lower_colour;
+};
+extern EdgeWalkState edge_walk;
+
+// Edge masks by x mod 4.
+extern const uint8_t LEFT_EDGE_MASKS[4];
+extern const uint8_t RIGHT_EDGE_MASKS[4];
+// [row parity][0 left, 1 right][x mod 4]; together with the interior masks 5 (even rows) and
+// 10 (odd rows) the screen door draws pixel (x, y) exactly when x + y is even.
+extern const uint8_t SCREEN_DOOR_MASKS[2][2][4];
+
+// Off-screen plane images (laid out like one page of video memory) and the pixel pointer
+// table: entry y × 320 + x points at byte y × 80 + x div 4 of plane image x mod 4.
+struct PlaneBufferSet {
+    uint8_t plane[4][RASTER_ROWS * ROW_BYTES];
+    uint8_t* pixel[RASTER_ROWS * RASTER_COLUMNS];
+    const uint8_t* row_cursor[4];         // the buffer row of the top row, per plane
+};
+extern PlaneBufferSet PlaneBuffers;
+
+// Once at start-up, with mode 22 set and page 0 active: builds the pixel pointer table, runs
+// the 32-bit store test and clears row 0 of the active page.
+void init_polygon_filler();
+// Chooses the page the fillers write (callers make it the kit's active page too).
+void set_draw_page(int32_t page);
+// Fills a polygon in fill_colour on the draw page; screen_door != 0 draws every other pixel.
+void fill_polygon(const int32_t* points, int32_t n, int32_t winding, int32_t screen_door);
+// Writes the current edge (edge_walk) into a side's x entries, from first_entry (the entry of
+// the upper end's row) up to edge_walk.end_entry.
+void walk_edge_x(int32_t* first_entry);
+// Fill rows top_row .. bottom_row of SpanTables (from the cursors) on the draw page.
+void fill_spans_solid();
+void fill_spans_checkerboard();
+// Plane 0 only: copies 4 bytes with one 32-bit store to 0xA0000 (page 0, row 0, columns 0-3).
+void write_plane0_test_bytes(const uint8_t* source);
+void set_dword_write_flag(uint8_t flag);
+
+// Shaded polygon: one palette colour per point.
+void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t n, int32_t winding);
+// Writes the colour ramp from edge_walk.upper_colour (row y0) to edge_walk.lower_colour
+// (row y1) into first_entry[0 .. y1 − y0].
+void interpolate_edge_colours(int32_t y0, int32_t y1, uint8_t* first_entry);
+// Renders the span L .. R of one row into the plane images through row (the row's first
+// entry of the pixel pointer table), left-aligned: column 0 holds the span's first byte
+// column. Colours ramp from left_colour to right_colour.
+void draw_shaded_span(int32_t L, int32_t R, uint8_t left_colour, uint8_t right_colour, uint8_t* const* row);
+// Copies rows top_row .. bottom_row from the plane images (from the row cursors) to the draw
+// page, plane by plane.
+void copy_spans_from_plane_buffers();
+// +1 when the first three points turn clockwise on the screen, −1 otherwise (also when they
+// lie on one line).
+int32_t polygon_winding(const int32_t* points);
+
+// Rasteriser state back to its values at load (tests).
+void reset_rasteriser_state();
