@@ -1,0 +1,113 @@
+#include "core/fades.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/config.h"
+#include "core/fatal_error.h"
+#include "core/pending_services.h"
+#include "core/system.h"
+#include "core/world_map.h"
+#include "platform/dosfile.h"
+#include "platform/kit.h"
+
+uint8_t saved_dac_palette[768];
+CombatMissionTitles combat_mission_titles;
+
+void fade_in_palette(const uint8_t* palette768)
+{
+    set_retrace_wait(1);
+    for (int level = 63; level >= 0; level -= 3) {
+        std::memcpy(work_palette, palette768, PALETTE_BYTES);
+        fade_palette_range(0, 255, 0, 0, 0, level);
+        set_dac_range(0, 256, work_palette);
+    }
+    set_retrace_wait(wait_for_retrace);
+}
+
+void fade_out_screen()
+{
+    set_retrace_wait(1);
+    get_dac_range(0, 256, saved_dac_palette);
+    for (int level = 1; level <= 61; level += 3) {
+        std::memcpy(work_palette, saved_dac_palette, PALETTE_BYTES);
+        fade_palette_range(0, 255, 0, 0, 0, level);
+        set_dac_range(0, 256, work_palette);
+    }
+    set_retrace_wait(wait_for_retrace);
+}
+
+void show_picture_with_fade(const char* pcx_file_name)
+{
+    merge_pcx_palette(pcx_file_name);
+    set_dac_range(0, 256, black_palette);
+    show_pcx_file(pcx_file_name, 1);
+    fade_in_palette(game_palette);
+}
+
+namespace {
+
+constexpr int COMBAT_RECORD_BYTES = 45;   // 44 characters and a line feed
+const char COMBAT_FILE_NAME[] = "combat.dat";
+
+}  // namespace
+
+void load_combat_mission_list()
+{
+    std::FILE* file = dos_open(COMBAT_FILE_NAME, DOS_READ);
+    if (file == nullptr) {
+        fatal_file_error(COMBAT_FILE_NAME, errno);
+    }
+    // Text mode: carriage returns are dropped and Ctrl-Z ends the file. Only the records
+    // that the table can hold are kept.
+    static char text[(COMBAT_TITLE_SLOTS + 1) * COMBAT_RECORD_BYTES];
+    int length = 0;
+    int c;
+    while (length < static_cast<int>(sizeof text) && (c = std::fgetc(file)) != EOF && c != 0x1A) {
+        if (c != '\r') {
+            text[length++] = static_cast<char>(c);
+        }
+    }
+    std::fclose(file);
+
+    std::memset(&combat_mission_titles, 0, sizeof combat_mission_titles);
+    // Record 1: the count, read from the text before the first double-quote character.
+    char scratch[COMBAT_RECORD_BYTES + 1];
+    int first = length < COMBAT_RECORD_BYTES ? length : COMBAT_RECORD_BYTES;
+    std::memcpy(scratch, text, static_cast<size_t>(first));
+    scratch[first] = '\0';
+    if (char* quote = std::strchr(scratch, '"')) {
+        *quote = '\0';
+    }
+    long count = std::strtol(scratch, nullptr, 10);
+    // The table holds 129 titles, and a title needs its record in the file.
+    int records_present = length > COMBAT_RECORD_BYTES
+                              ? (length - COMBAT_RECORD_BYTES + COMBAT_RECORD_BYTES - 1) / COMBAT_RECORD_BYTES
+                              : 0;
+    if (count > COMBAT_TITLE_SLOTS) {
+        count = COMBAT_TITLE_SLOTS;
+    }
+    if (count > records_present) {
+        count = records_present;
+    }
+    if (count < 0) {
+        count = 0;
+    }
+    combat_mission_titles.count = static_cast<int32_t>(count);
+    for (int k = 0; k < count; ++k) {
+        int record_end = (k + 2) * COMBAT_RECORD_BYTES;
+        int end = record_end < length ? record_end : length;
+        int i = (k + 1) * COMBAT_RECORD_BYTES;
+        // The first token delimited by double quotes: skip the quotes before it, then take
+        // the text up to the next quote (or the end of the line), at most 43 characters.
+        while (i < end && text[i] == '"') {
+            ++i;
+        }
+        int n = 0;
+        while (i < end && text[i] != '"' && text[i] != '\n' && n < COMBAT_TITLE_BYTES - 1) {
+            combat_mission_titles.titles[k][n++] = text[i++];
+        }
+    }
+}

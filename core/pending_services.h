@@ -1,0 +1,24 @@
+// Operations and globals of parts of the program that are built later. Until they land,
+// minimal versions live in the *_standin.cpp files of this folder.
+#pragma once
+
+#include <cstdint>
+
+// Per-flight preparation and the flight loop.
+void prepare_flight();
+void fly_mission();
+
+// The polygon model f-18.3dm, loaded once at start-up.
+void load_aircraft_model(const char* file_name);
+
+// Player missile slot followed by the missile camera; -1 none.
+extern int32_t missile_camera_slot;
+// Caution lamp input: an engine is out.
+extern int32_t lamp_engine_out;
+// 1 clear sky or above the overcast deck, 2 below it.
+extern int32_t sky_state;
+
+// In place on work_palette, for colours first..last: each component c moves toward its
+// target t by c += (((t - c) * 65,536 / 63) * level) >> 16; r, g, b and level are signed
+// 8-bit values.
+void fade_palette_range(int first, int last, int red, int green, int blue, int level);

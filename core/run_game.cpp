@@ -1,0 +1,203 @@
+#include "core/run_game.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/ai_aircraft.h"
+#include "core/config.h"
+#include "core/control_tick.h"
+#include "core/fades.h"
+#include "core/fatal_error.h"
+#include "core/frontend_services.h"
+#include "core/mission_file.h"
+#include "core/pending_services.h"
+#include "core/player_state.h"
+#include "core/replay_services.h"
+#include "core/system.h"
+#include "platform/dosfile.h"
+#include "platform/kit.h"
+#include "platform/machine.h"
+#include "render/rasteriser.h"
+#include "sound/sound.h"
+
+int32_t mouse_present;
+int32_t intro_playing;
+KeyDownTable* key_table;
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+void print_unknown_option(int argc, char** argv)
+{
+    std::fputs("\nUnknown command line option:\n", stdout);
+    for (int i = 1; i < argc; ++i) {
+        for (const char* p = argv[i]; *p != '\0'; ++p) {
+            char c = *p;
+            std::fputc(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c, stdout);
+        }
+        std::fputc('\n', stdout);
+    }
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+}
+
+void write_le32(std::FILE* file, int32_t value)
+{
+    uint32_t v = static_cast<uint32_t>(value);
+    uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                        static_cast<uint8_t>(v >> 24)};
+    std::fwrite(bytes, 1, 4, file);
+}
+
+// Patches the movie's header and plays it.
+void play_patched_movie(const char* file_name, const char* base_name)
+{
+    patch_movie_header(file_name);
+    play_recording(REPLAY_MOVIE, base_name);
+}
+
+void read_mission_head()
+{
+    // Only read here, so a read-only mission file will do.
+    std::FILE* file = dos_open(mission_file_name, DOS_READ);
+    if (file == nullptr) {
+        fatal_file_error(mission_file_name, errno);
+    }
+    read_mission_fields(file, true);
+    std::fclose(file);
+}
+
+}  // namespace
+
+int parse_command_line(int argc, char** argv)
+{
+    if (argc < 2) {
+        return COMMAND_LINE_NO_PILOT;
+    }
+    const char* arg = argv[1];
+    int length = 0;
+    while (length < 3 && arg[length] != '\0') {
+        ++length;
+    }
+    char digit = 0;
+    if (length == 1 && is_digit(arg[0])) {
+        digit = arg[0];
+    } else if (length == 2 && !is_digit(arg[0])) {
+        digit = arg[1];
+    }
+    if (digit >= '1' && digit <= '4') {
+        return digit - '1';
+    }
+    return COMMAND_LINE_UNRECOGNISED;
+}
+
+void patch_movie_header(const char* file_name)
+{
+    std::FILE* file = dos_open(file_name, DOS_READ_WRITE);
+    if (file == nullptr) {
+        fatal_file_error(file_name, errno);
+    }
+    if (haze == 2) {
+        haze = 28;
+    } else if (haze == 3) {
+        haze = 40;
+    }
+    std::fseek(file, 4, SEEK_SET);
+    write_le32(file, time_of_day);
+    write_le32(file, weather);
+    std::fputc(haze, file);
+    std::fclose(file);
+}
+
+int run_game(int argc, char** argv)
+{
+    int pilot = parse_command_line(argc, argv);
+    if (pilot == COMMAND_LINE_UNRECOGNISED) {
+        print_unknown_option(argc, argv);
+        return 0;
+    }
+    if (pilot >= 0) {
+        selected_pilot = pilot;
+    }
+
+    init_graphics_kit();
+    set_keyboard_handler(1);
+    key_table = keyboard_state_table();
+    if (init_sound_system(sound_slot_file_names, SOUND_SLOT_COUNT) == 0) {
+        fatal_error("\nSound options not configured. Type SETUP\n");
+    }
+    set_video_mode(22);
+    init_polygon_filler();
+    load_config();
+
+    play_xmi_music("RIRAVIVA.XMI");
+    show_picture_with_fade("qz-title.pcx");
+    initialise_system();
+    mouse_present = init_mouse() != -1 ? 1 : 0;
+    move_mouse_cursor(160, 120);
+
+    if (key_events[0].load() == 1) {
+        key_events[0].store(2);
+    } else {
+        intro_playing = 1;
+        play_recording(REPLAY_MOVIE, "intro");
+        intro_playing = 0;
+    }
+    if (pilot >= 0) {
+        load_scores_file();
+    } else {
+        run_pilot_menu();
+    }
+    play_xmi_music("ENFORCER.XMI");
+
+    for (;;) {
+        set_clip_rect(0, 319, 0, 239);
+        if (run_main_menu() == 0) {
+            break;
+        }
+        fade_out_screen();
+        read_mission_head();
+        if (player_y != 0) {
+            if (ai_aircraft[0].active != 0) {
+                play_patched_movie("takeoff2.mov", "takeoff2");
+            } else {
+                play_patched_movie("takeoff1.mov", "takeoff1");
+            }
+        }
+        clear_key_events();
+        prepare_flight();
+        clear_key_events();
+        flight_aborted = 0;
+        fly_mission();
+        if (flight_aborted != 0 || crashed != 0 || ejected != 0 || aircraft_lost_tick != 0 || on_ground != 0 ||
+            lamp_engine_out != 0) {
+            fade_out_screen();
+        } else {
+            play_patched_movie("landing.mov", "landing");
+        }
+        // A last explosion is heard to its end.
+        while (get_slot_status(SFX_EXPLOSION_1) != 0) {
+            machine_poll();
+        }
+        while (get_slot_status(SFX_EXPLOSION_2) != 0) {
+            machine_poll();
+        }
+        stop_all_slots();
+        play_xmi_music("ENFORCER.XMI");
+        set_digital_output_mode(sound_output_mode == OUTPUT_OFF ? OUTPUT_STEREO : sound_output_mode);
+        set_clip_rect(0, 319, 0, 239);
+        if (flight_aborted == 0) {
+            show_mission_score_screen();
+        }
+    }
+
+    save_config();
+    fade_out_screen();
+    shut_down_system();
+    show_mouse_cursor(0);
+    remove_mouse_handler();
+    set_video_mode(3);
+    reset_text_screen();
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "core/world_map.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "core/fatal_error.h"
+#include "core/mission_file.h"
+#include "core/pending_services.h"
+#include "platform/dosfile.h"
+#include "platform/kit.h"
+
+uint8_t world_map[WORLD_MAP_BYTES];
+uint8_t game_palette[PALETTE_BYTES];
+uint8_t work_palette[PALETTE_BYTES];
+uint8_t clear_sky_colours[42];
+uint8_t overcast_sky_colours[42];
+uint8_t time_of_day_darkening;
+int32_t not_midday;
+
+const uint8_t OVERCAST_SKY_TABLE[42] = {
+    0,  0,  0,  38, 38, 38, 38, 38, 39, 39, 39, 39, 39, 40, 40, 40, 40, 40, 41, 41, 41,
+    41, 41, 42, 42, 42, 42, 42, 43, 43, 43, 43, 43, 44, 44, 44, 44, 44, 45, 45, 45, 45,
+};
+const uint8_t HAZY_CLEAR_SKY_TABLE[42] = {
+    0,  0,  0,  26, 35, 48, 27, 35, 47, 29, 36, 47, 30, 37, 47, 32, 38, 47, 33, 39, 46,
+    35, 40, 46, 37, 40, 46, 38, 41, 46, 40, 42, 45, 41, 43, 45, 43, 44, 45, 45, 45, 45,
+};
+
+namespace {
+
+const uint8_t TIME_OF_DAY_DARKENING[7] = {0, 32, 23, 0, 23, 32, 41};
+
+// A read that does not fill the buffer is fatal with the file's error, or "Input/output
+// error" at an early end of the file.
+void read_whole(std::FILE* file, const char* name, uint8_t* buffer, size_t n)
+{
+    errno = 0;
+    if (std::fread(buffer, 1, n, file) != n) {
+        int error = std::ferror(file) && errno != 0 ? errno : EIO;
+        std::fclose(file);
+        fatal_file_error(name, error);
+    }
+}
+
+std::FILE* open_for_reading(const char* name)
+{
+    std::FILE* file = dos_open(name, DOS_READ);
+    if (file == nullptr) {
+        fatal_file_error(name, errno);
+    }
+    return file;
+}
+
+}  // namespace
+
+void load_world_map(const char* file_name)
+{
+    std::FILE* file = open_for_reading(file_name);
+    uint8_t row[WORLD_MAP_SIDE];
+    for (int r = 0; r < WORLD_MAP_SIDE; ++r) {
+        read_whole(file, file_name, row, sizeof row);
+        std::memcpy(world_map + r * WORLD_MAP_SIDE, row, sizeof row);
+    }
+    std::fclose(file);
+}
+
+void load_palette_file(const char* file_name, uint8_t* palette768)
+{
+    std::FILE* file = open_for_reading(file_name);
+    read_whole(file, file_name, palette768, PALETTE_BYTES);
+    std::fclose(file);
+}
+
+void merge_palette(const uint8_t* source768)
+{
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* c = source768 + i * 3;
+        if (i == 248 || c[0] != 0 || c[1] != 0 || c[2] != 0) {
+            std::memcpy(game_palette + i * 3, c, 3);
+        }
+    }
+}
+
+void merge_pcx_palette(const char* pcx_file_name)
+{
+    uint8_t palette[PALETTE_BYTES];
+    errno = 0;
+    int result = read_pcx_palette(pcx_file_name, palette);
+    if (result == 1) {
+        fatal_file_error(pcx_file_name, errno != 0 ? errno : ENOENT);
+    }
+    if (result != 0) {
+        fatal_file_error(pcx_file_name, EIO);
+    }
+    merge_palette(palette);
+}
+
+void merge_palette_file(const char* palette_file_name)
+{
+    uint8_t palette[PALETTE_BYTES];
+    load_palette_file(palette_file_name, palette);
+    merge_palette(palette);
+}
+
+void set_up_mission_palette()
+{
+    load_palette_file("colors.pal", game_palette);
+    merge_pcx_palette("cockpit.pcx");
+    std::memcpy(overcast_sky_colours, OVERCAST_SKY_TABLE, sizeof overcast_sky_colours);
+    if (weather == 1) {
+        std::memcpy(clear_sky_colours, game_palette, sizeof clear_sky_colours);
+        sky_state = 1;
+    } else {
+        std::memcpy(clear_sky_colours, HAZY_CLEAR_SKY_TABLE, sizeof clear_sky_colours);
+        weather = 2;
+        sky_state = 2;
+        std::memcpy(game_palette, overcast_sky_colours, sizeof overcast_sky_colours);
+    }
+    if (haze == 2) {
+        haze = 28;
+    } else if (haze == 3) {
+        haze = 40;
+    }
+    std::memcpy(work_palette, game_palette, PALETTE_BYTES);
+    int t = time_of_day >= 1 && time_of_day <= 6 ? time_of_day : 0;
+    time_of_day_darkening = TIME_OF_DAY_DARKENING[t];
+    not_midday = time_of_day != 3 ? 1 : 0;
+    int darkening = time_of_day_darkening;
+    fade_palette_range(1, 109, 0, 0, 0, darkening);
+    if (time_of_day == 1 || time_of_day == 5 || time_of_day == 6) {
+        fade_palette_range(240, 255, 0, 0, 0, 16);
+        fade_palette_range(120, 239, 7, 0, 0, darkening);
+    } else {
+        fade_palette_range(120, 239, 0, 0, 0, darkening);
+    }
+    std::memcpy(game_palette, work_palette, PALETTE_BYTES);
+    for (uint8_t* set : {overcast_sky_colours, clear_sky_colours}) {
+        std::memcpy(work_palette, set, 42);
+        fade_palette_range(1, 13, 0, 0, 0, darkening);
+        std::memcpy(set, work_palette, 42);
+    }
+}

@@ -1,0 +1,3 @@
+// The driver removal tool: no resident drivers are left behind on this system, so it
+// succeeds and changes nothing.
+int main() { return 0; }

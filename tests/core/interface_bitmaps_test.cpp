@@ -1,0 +1,99 @@
+// The interface bitmaps cut from the generated sheets of the game directory.
+#include <cstring>
+
+#include "core/interface_bitmaps.h"
+#include "tests/core/startup_fixture.h"
+
+using InterfaceBitmapsTest = StartupTest;
+
+namespace {
+
+void copy_sheets_here()
+{
+    for (const char* sheet : INTERFACE_SHEETS) {
+        std::string command = std::string("cp '") + QZ_GAME_DIR + "/" + sheet + "' .";
+        ASSERT_EQ(std::system(command.c_str()), 0) << sheet;
+    }
+}
+
+int count_nonzero(const uint8_t* image, int n)
+{
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        count += image[i] != 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(InterfaceBitmapsTest, EveryImageComesFromItsRectangle)
+{
+    copy_sheets_here();
+    init_graphics_kit();
+    set_video_mode(22);
+    cut_interface_bitmaps();
+    EXPECT_EQ(get_active_page(), 1);
+
+    // Fonts: a space is empty, letters and digits are drawn, glyph pixels in one colour.
+    for (auto* font : {menu_font, caption_font, label_font, value_font, cockpit_font}) {
+        EXPECT_EQ(count_nonzero(font[0], SMALL_GLYPH_BYTES), 0);
+        for (int c : {'A', 'Z', '0', '9', 'k', '~'}) {
+            EXPECT_GT(count_nonzero(font[c - 32], SMALL_GLYPH_BYTES), 0) << char(c);
+        }
+    }
+    // Rows are stored bottom first: the bottom row of 'L' is full, its top row one pixel.
+    const uint8_t* l = menu_font['L' - 32];
+    EXPECT_EQ(count_nonzero(l, 3), 3);
+    EXPECT_EQ(count_nonzero(l + 12, 3), 1);
+    EXPECT_NE(std::memcmp(caption_font['A' - 32], menu_font['A' - 32], SMALL_GLYPH_BYTES), 0);
+    for (int c = 33; c <= 126; ++c) {
+        EXPECT_GT(count_nonzero(score_font[c - 32], SCORE_GLYPH_BYTES), 0) << char(c);
+    }
+    // The degree sign of the cockpit font differs from the grave accent of the others.
+    EXPECT_NE(count_nonzero(cockpit_font['`' - 32], 15), count_nonzero(menu_font['`' - 32], 15));
+
+    for (int k = 0; k < MENU_TEXT_STRIP_COUNT; ++k) {
+        EXPECT_GT(count_nonzero(menu_text_strips[k], 54 * 5), 0) << "strip " << k;
+    }
+    for (int d = 0; d < 10; ++d) {
+        EXPECT_GT(count_nonzero(cockpit_glyph_tables.entries[d], 15), 0);
+        EXPECT_GT(count_nonzero(cockpit_glyph_tables.entries[10 + d], 30), 0);
+        EXPECT_GT(count_nonzero(cockpit_glyph_tables.entries[20 + d], 15), 0);
+        EXPECT_GT(count_nonzero(cockpit_glyph_tables.stores_count_digits[d], 15), 0);
+    }
+    const uint8_t lamps[6] = {140, 141, 142, 143, 144, 145};
+    EXPECT_EQ(std::memcmp(lamp_colours, lamps, 6), 0);
+    // Captions fill their windows; the fourth is the blank one.
+    for (int i = 0; i < CAUTION_CAPTION_COUNT; ++i) {
+        EXPECT_EQ(count_nonzero(caution_captions[i], 100), 100) << i;
+        bool blank = true;
+        for (int p = 1; p < 100; ++p) {
+            blank = blank && caution_captions[i][p] == caution_captions[i][0];
+        }
+        EXPECT_EQ(blank, i == 3) << i;
+    }
+    EXPECT_GT(count_nonzero(moon_image, 21 * 29), 200);
+    EXPECT_GT(count_nonzero(hud_shoot_cue, 19 * 5), 0);
+    EXPECT_GT(count_nonzero(ils_caption_image, 11 * 5), 0);
+    EXPECT_GT(count_nonzero(ils_scale_image, 2 * 17), 17);
+    EXPECT_GT(count_nonzero(hud_mark_image, 3 * 12), 0);
+    EXPECT_GT(count_nonzero(hud_in_range_cue, 11 * 12), 0);
+    EXPECT_EQ(count_nonzero(station_selected_image, 21), 21);
+    EXPECT_GT(count_nonzero(station_loaded_image, 21), 0);
+    EXPECT_LT(count_nonzero(station_loaded_image, 21), 21);
+}
+
+TEST_F(InterfaceBitmapsTest, MissingSheetIsFatal)
+{
+    copy_sheets_here();
+    std::remove("voicetxt.pcx");
+    EXPECT_EXIT(
+        {
+            stdout_to_stderr();
+            init_graphics_kit();
+            set_video_mode(22);
+            cut_interface_bitmaps();
+        },
+        testing::ExitedWithCode(1), "\nError:\nvoicetxt.pcx: No such file or directory\n");
+}

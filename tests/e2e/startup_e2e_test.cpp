@@ -1,0 +1,125 @@
+// qz from start-up to the menu and back out, run headless in a scratch copy of the game
+// directory: the title, the pilot and mission screens, one menu-to-flight cycle, a clean
+// exit, and the fatal exits of the start-up with their exact texts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+#ifdef QZ_EXE
+
+class StartupE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/qz_start_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + dir_ + "/' && rm -f '" + dir_ +
+                           "/config.dat' '" + dir_ + "/DRIVERS.CFG'";
+        ASSERT_EQ(std::system(copy.c_str()), 0);
+        write_drivers_cfg(2);
+    }
+
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+    void write_drivers_cfg(int sound_type)
+    {
+        std::ofstream out(dir_ + "/DRIVERS.CFG", std::ios::binary);
+        const char bytes[8] = {static_cast<char>(sound_type), 0, 0, 0, 1, 0, 0, 0};
+        out.write(bytes, 8);
+    }
+
+    static std::string exe()
+    {
+        const char* other = std::getenv("QZ_TEST_EXE");
+        return other != nullptr ? other : QZ_EXE;
+    }
+
+    int run(const std::string& script, const std::string& args = "")
+    {
+        std::ofstream(dir_ + "/script.txt") << script;
+        std::string command = "cd '" + dir_ + "' && QZ_HOST=headless QZ_SCRIPT=script.txt '" + exe() + "' " + args +
+                              " >stdout.txt 2>stderr.txt </dev/null";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string read(const std::string& name)
+    {
+        std::ifstream in(dir_ + "/" + name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    bool exists(const std::string& name) { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
+
+    std::string dir_;
+};
+
+TEST_F(StartupE2eTest, TitlePilotMenuOneCycleAndACleanExit)
+{
+    // Space held while the title shows skips the intro movie.
+    int status = run("380 key 0x39 down\n"
+                     "450 screenshot title.png\n"
+                     "560 key 0x39 up\n"
+                     "1600 screenshot pilot.png\n"
+                     "1700 tap 0x1C\n"          // pilot 1
+                     "2600 screenshot menu.png\n"
+                     "2700 tap 0x50\n"          // down to training.2
+                     "3000 screenshot menu_down.png\n"
+                     "3100 tap 0x1C\n"          // fly it: the stand-in flight ends at once
+                     "5000 screenshot menu_again.png\n"
+                     "5100 tap 0x01\n"          // leave
+                     "9000 exit\n");
+    EXPECT_EQ(status, 0) << read("stdout.txt") << read("stderr.txt");
+    for (const char* shot : {"title.png", "pilot.png", "menu.png", "menu_down.png", "menu_again.png"}) {
+        EXPECT_TRUE(exists(shot)) << shot;
+    }
+    EXPECT_NE(read("title.png"), read("menu.png"));
+    EXPECT_NE(read("menu.png"), read("menu_down.png"));
+    EXPECT_EQ(read("menu.png"), read("menu_again.png"));
+    // Leaving the menu saves the settings.
+    EXPECT_EQ(read("config.dat").size(), 248u);
+    EXPECT_EQ(read("stdout.txt"), "");
+}
+
+TEST_F(StartupE2eTest, PilotFromTheCommandLineSkipsThePilotScreen)
+{
+    int status = run("1600 screenshot menu.png\n"
+                     "1700 tap 0x01\n"
+                     "6000 exit\n",
+                     "3");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read("config.dat").size(), 248u);
+}
+
+TEST_F(StartupE2eTest, FatalStartUpsPrintTheirTexts)
+{
+    EXPECT_EQ(run("", "-x second"), 0);
+    EXPECT_EQ(read("stdout.txt"), "\nUnknown command line option:\n-X\nSECOND\n\n");
+
+    std::remove((dir_ + "/DRIVERS.CFG").c_str());
+    EXPECT_EQ(run("5000 exit\n"), 1);
+    EXPECT_EQ(read("stdout.txt"), "\nError:\n\nSound options not configured. Type SETUP\n\n");
+    write_drivers_cfg(2);
+
+    EXPECT_EQ(std::system(("truncate -s 85507 '" + dir_ + "/KICKIN.MOD'").c_str()), 0);
+    EXPECT_EQ(run("5000 exit\n"), 1);
+    EXPECT_EQ(read("stdout.txt"), "\nError:\nKICKIN.MOD file is corrupted.\n");
+    std::remove((dir_ + "/KICKIN.MOD").c_str());
+    EXPECT_EQ(run("5000 exit\n"), 1);
+    EXPECT_EQ(read("stdout.txt"), "\nError:\nKICKIN.MOD file missing.\n");
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The one palette plan shared by every picture and palette file of the data set.
+//
+//   0          black (never a shade; transparent in cut images)
+//   1..13      clear sky, zenith to horizon
+//   14..19     horizon line, ground band, trees, field patches
+//   20..39     graded terrain ramp (Gouraud shades 0..19)
+//   40..79     paved surfaces, buildings, roads, markings, water, vehicles
+//   80..109    the fighter (83..104 its shading ramp), canopy tint 106..109
+//   110..119   lights that never darken: afterburner, lamps, stars, sun, fireball
+//   120..239   cockpit colours (darkened by time of day in flight)
+//   240..255   display colours: text, menus (248 the menu background), HUD
+//
+// colors.pal holds the whole plan; cockpit.pcx defines 120..255 and is black elsewhere, so
+// that merging it never overrides a scenery colour; backview.pal defines 120..239.
+#pragma once
+
+#include <cstdint>
+
+namespace datagen::plan {
+
+// Colours the generated pictures draw with.
+constexpr uint8_t BLACK = 0;
+constexpr uint8_t SKY_ZENITH = 1;
+constexpr uint8_t SKY_HORIZON = 13;
+constexpr uint8_t HORIZON_LINE = 14;
+constexpr uint8_t GRASS = 15;
+constexpr uint8_t TREE_CROWN = 16;
+constexpr uint8_t TERRAIN_RAMP_FIRST = 20;
+constexpr uint8_t TERRAIN_RAMP_LAST = 39;
+constexpr uint8_t RUNWAY = 44;
+constexpr uint8_t ROAD = 50;
+constexpr uint8_t CLOUD = 55;
+constexpr uint8_t MARKING_WHITE = 59;
+constexpr uint8_t WATER = 63;
+constexpr uint8_t FIGHTER_DARK = 83;
+constexpr uint8_t FIGHTER_LIGHT = 104;
+constexpr uint8_t AFTERBURNER = 111;
+constexpr uint8_t STAR_WHITE = 114;
+constexpr uint8_t SUN = 115;
+constexpr uint8_t LAMP_YELLOW = 119;
+
+constexpr uint8_t PANEL_DARK = 120;       // 120..135 panel grey ramp
+constexpr uint8_t PANEL_MID = 126;
+constexpr uint8_t PANEL_LIGHT = 132;
+constexpr uint8_t LAMP_GREEN_OFF = 140;
+constexpr uint8_t LAMP_GREEN_ON = 141;
+constexpr uint8_t LAMP_AMBER_OFF = 142;
+constexpr uint8_t LAMP_AMBER_ON = 143;
+constexpr uint8_t LAMP_RED_OFF = 144;
+constexpr uint8_t LAMP_RED_ON = 145;
+
+constexpr uint8_t DISPLAY_DARK = 240;
+constexpr uint8_t HINT_BAR = 241;
+constexpr uint8_t HINT_BAR_EDGE = 242;
+constexpr uint8_t HUD_GREEN = 243;
+constexpr uint8_t DISPLAY_GREEN = 244;
+constexpr uint8_t WARNING_AMBER = 245;
+constexpr uint8_t WARNING_RED = 246;
+constexpr uint8_t TEXT_YELLOW = 247;
+constexpr uint8_t MENU_BACKGROUND = 248;
+constexpr uint8_t MENU_HIGHLIGHT = 249;
+constexpr uint8_t TEXT_GREY = 250;
+constexpr uint8_t MENU_EDGE = 251;
+constexpr uint8_t CHECK_ON = 252;
+constexpr uint8_t TEXT_CYAN = 253;
+constexpr uint8_t TEXT_SILVER = 254;
+constexpr uint8_t TEXT_WHITE = 255;
+
+// Writes entries first..last of the plan into a 768-byte palette of 6-bit values.
+void fill(uint8_t* palette768, int first, int last);
+// The whole plan.
+inline void fill_all(uint8_t* palette768) { fill(palette768, 0, 255); }
+
+}  // namespace datagen::plan
