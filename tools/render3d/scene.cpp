@@ -1,0 +1,128 @@
+#include "tools/render3d/scene.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "core/angles.h"
+#include "core/config.h"
+#include "core/interface_bitmaps.h"
+#include "core/mission_file.h"
+#include "core/pending_services.h"
+#include "core/player_state.h"
+#include "core/replay_services.h"
+#include "core/world_map.h"
+#include "platform/kit.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+#include "render/camera.h"
+#include "render/camera_state.h"
+#include "render/palette_effects.h"
+#include "render/rasteriser.h"
+#include "render/render_services.h"
+#include "render/sky.h"
+#include "render/world_cells.h"
+
+namespace {
+
+int32_t loaded_time = -1, loaded_weather = -1, loaded_haze = -1;
+
+// What the cockpit drawer will do: the panel picture over the lower screen but for the two
+// side windows.
+void draw_panel_stand_in()
+{
+    restore_rect_from_hidden(49, 271, 120, 196);
+    restore_rect_from_hidden(0, 319, 197, 239);
+}
+
+}  // namespace
+
+bool start_scene_machine(const std::string& game_dir)
+{
+    if (chdir(game_dir.c_str()) != 0) {
+        return false;
+    }
+    machine_start_virtual_for_tests();
+    set_video_mode(22);
+    init_polygon_filler();
+    set_clip_rect(0, 319, 0, 239);
+    cut_interface_bitmaps();   // the moon among them
+    // The cockpit picture on the hidden page, as the flight keeps it.
+    set_active_page(COCKPIT_PAGE);
+    show_pcx_file("cockpit.pcx", 1);
+    set_hidden_page(COCKPIT_PAGE);
+    set_active_page(0);
+    set_draw_page(0);
+    return true;
+}
+
+void load_scene_world(const Scene& s)
+{
+    if (s.time_of_day == loaded_time && s.weather == loaded_weather && s.haze == loaded_haze) {
+        return;
+    }
+    time_of_day = s.time_of_day;
+    weather = s.weather;
+    haze = s.haze;
+    load_world_map(time_of_day <= 3 ? "ascenery.dat" : "pscenery.dat");
+    set_up_mission_palette();
+    sky_palette_dirty = 1;   // the new palette is uploaded by the next frame
+    loaded_time = s.time_of_day;
+    loaded_weather = s.weather;
+    loaded_haze = s.haze;
+}
+
+void draw_scene_frame(const Scene& s)
+{
+    load_scene_world(s);
+    scenery_detail = s.detail;
+    view_range_miles = s.range;
+    ground_shading = s.shading;
+    blackout_level = s.blackout;
+    replay_active = 0;
+    end_flight = 0;
+
+    player_x = s.x;
+    player_y = s.y;
+    player_z = s.z;
+    player_heading = static_cast<int16_t>(s.heading);
+    player_pitch = static_cast<int16_t>(s.pitch);
+    player_roll = static_cast<int16_t>(s.roll);
+    sin_heading = sine_of(s.heading);
+    cos_heading = cosine_of(s.heading);
+    sin_pitch = sine_of(s.pitch);
+    cos_pitch = cosine_of(s.pitch);
+    sin_roll = sine_of(s.roll);
+    cos_roll = cosine_of(s.roll);
+    home_cell_offset = cell_offset_of(s.x, s.z);
+    view_mode = s.view;
+    cockpit_panel_shown = s.panel;
+    if (s.view == VIEW_TOWER) {
+        // 750 ft ahead of the aircraft and a little to its right, on the ground.
+        const int32_t a = s.heading + 910;
+        tower_camera_position[0] = s.x + ((sine_of(a) * 750) >> 14);
+        tower_camera_position[1] = s.y + 200;
+        tower_camera_position[2] = s.z + ((cosine_of(a) * 750) >> 14);
+    }
+
+    set_active_page(0);
+    set_draw_page(0);
+    set_up_view_camera();
+    set_clip_rect(0, 319, 1, view_bottom_row);   // as the flight loop sets it for the 3-D view
+    draw_horizon();
+    if (time_of_day != 3) {
+        draw_star_field();
+    }
+    render_world_cells();
+    update_sky_palette();
+    set_clip_rect(0, 319, 0, 239);
+    if (view_mode == VIEW_COCKPIT && cockpit_panel_shown) {
+        draw_panel_stand_in();
+    }
+}
+
+void scene_picture(uint8_t* rgb)
+{
+    video.visual_page = 0;
+    video_render_rgb(rgb);
+}
