@@ -1,5 +1,5 @@
-// Minimal aircraft drawers until the polygon model, the other aircraft, the trail puffs and
-// the parachute are built: they draw nothing.
+// Minimal aircraft drawers until the polygon model, the other aircraft and the trail puffs
+// are built: they draw nothing.
 #include "render/render_services.h"
 #include "render/standin_log.h"
 
@@ -13,5 +13,3 @@ void draw_3dm_model(int32_t gear_down, int32_t afterburner, int32_t chase_placem
 {
     note_standin_call("draw_3dm_model", chase_placement);
 }
-
-void draw_parachute(int32_t x, int32_t y, int32_t z, int32_t dy) { note_standin_call("draw_parachute", dy); }

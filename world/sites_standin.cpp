@@ -3,15 +3,8 @@
 #include "render/standin_log.h"
 #include "world/scenery_services.h"
 
-void draw_water_cell(int32_t code) { note_standin_call("draw_water_cell", code); }
-void draw_field_cell(int32_t code) { note_standin_call("draw_field_cell", code); }
-void draw_cell_tree(int32_t code) { note_standin_call("draw_cell_tree", code); }
-void draw_cloud_cell(int32_t near) { note_standin_call("draw_cloud_cell", near); }
-void draw_road_cell(int32_t code) { note_standin_call("draw_road_cell", code); }
-void draw_river_cell(int32_t code) { note_standin_call("draw_river_cell", code); }
 void draw_truss_bridge() { note_standin_call("draw_truss_bridge", 0); }
 void draw_pier_bridge() { note_standin_call("draw_pier_bridge", 0); }
-void draw_airbase() { note_standin_call("draw_airbase", 0); }
 void draw_radar_site() { note_standin_call("draw_radar_site", 0); }
 void draw_site_p() { note_standin_call("draw_site_p", 0); }
 void draw_site_q() { note_standin_call("draw_site_q", 0); }
@@ -25,4 +18,3 @@ void draw_site_x() { note_standin_call("draw_site_x", 0); }
 void draw_sam_site() { note_standin_call("draw_sam_site", 0); }
 void draw_site_z() { note_standin_call("draw_site_z", 0); }
 void draw_site_lbracket() { note_standin_call("draw_site_lbracket", 0); }
-void draw_marked_pad() { note_standin_call("draw_marked_pad", 0); }

@@ -1,0 +1,227 @@
+// The headless host: no window and a virtual clock. An input script drives the keyboard,
+// mouse and joysticks, takes screenshots and ends the run; the audio the program plays can
+// be captured into a WAV file.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/host_headless/input_script.h"
+#include "platform/input.h"
+#include "platform/machine.h"
+#include "platform/png_writer.h"
+#include "platform/video.h"
+#include "platform/wav_writer.h"
+
+namespace {
+
+constexpr int HEADLESS_AUDIO_RATE = 44100;
+constexpr int AUDIO_CHUNK_FRAMES = 1024;
+
+// Turns a name relative to the directory the program started in into a full path.
+std::string from_start_dir(const std::string& start_dir, const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || start_dir.empty()) {
+        return name;
+    }
+    return start_dir + "/" + name;
+}
+
+class HeadlessHost;
+HeadlessHost* current_host = nullptr;
+
+void audio_device(uint64_t now_ns);
+void audio_exit_hook();
+
+class HeadlessHost : public Host {
+public:
+    HeadlessHost(std::vector<ScriptEvent> events, std::string start_dir, std::string audio_path)
+        : events_(std::move(events)), start_dir_(std::move(start_dir))
+    {
+        if (!audio_path.empty()) {
+            std::string path = from_start_dir(start_dir_, audio_path);
+            if (!wav_.open(path.c_str(), HEADLESS_AUDIO_RATE)) {
+                std::fprintf(stderr, "qz: cannot create the audio file %s: %s\n", path.c_str(),
+                             std::strerror(errno));
+            }
+        }
+        current_host = this;
+        machine_add_device(audio_device);
+        machine_add_exit_hook(audio_exit_hook);
+    }
+
+    ~HeadlessHost() override
+    {
+        machine_remove_device(audio_device);
+        wav_.finish();
+        if (current_host == this) {
+            current_host = nullptr;
+        }
+    }
+
+    bool is_virtual() const override { return true; }
+
+    void pump_events() override
+    {
+        if (attached_generation_ != input_generation()) {
+            attach();
+        }
+        uint64_t now = machine_now_ns();
+        while (next_ < events_.size() && events_[next_].time_ns <= now) {
+            fire(events_[next_++]);
+        }
+    }
+
+    void present(const uint8_t*) override {}
+    void set_graphics_mode(bool) override {}
+    void sleep_ns(uint64_t) override {}
+    void set_audio_source(AudioSource source) override { source_ = source; }
+    int audio_rate() const override { return HEADLESS_AUDIO_RATE; }
+
+    // Pulls the frames the elapsed machine time asks for: into the WAV file when there is
+    // one; otherwise they drain away at the same pace, as into a silent device.
+    void run_audio(uint64_t now_ns)
+    {
+        uint64_t due = static_cast<uint64_t>(
+            static_cast<unsigned __int128>(now_ns) * HEADLESS_AUDIO_RATE / 1'000'000'000u);
+        if (due < frames_done_) {   // the machine was started again
+            frames_done_ = due;
+        }
+        int16_t buffer[AUDIO_CHUNK_FRAMES * 2];
+        while (frames_done_ < due) {
+            uint64_t left = due - frames_done_;
+            int n = left > AUDIO_CHUNK_FRAMES ? AUDIO_CHUNK_FRAMES : static_cast<int>(left);
+            if (source_ != nullptr) {
+                source_(buffer, n, HEADLESS_AUDIO_RATE);
+            } else {
+                std::memset(buffer, 0, sizeof(int16_t) * 2 * static_cast<size_t>(n));
+            }
+            wav_.write(buffer, n);
+            frames_done_ += static_cast<uint64_t>(n);
+        }
+    }
+
+    void finish_audio() { wav_.finish(); }
+
+private:
+    // A new machine start cleared the input state: the mouse is there again, and so is every
+    // stick the script has announced.
+    void attach()
+    {
+        attached_generation_ = input_generation();
+        input_set_mouse_present(true);
+        for (int stick = 1; stick <= 2; ++stick) {
+            const Stick& s = sticks_[stick - 1];
+            if (s.present) {
+                input_joystick_event(stick, true, s.x, s.y, s.buttons);
+            }
+        }
+    }
+
+    void fire(const ScriptEvent& e)
+    {
+        switch (e.action) {
+        case ScriptAction::KEY_DOWN:
+        case ScriptAction::KEY_UP:
+            input_key_event(static_cast<uint8_t>(e.a), e.action == ScriptAction::KEY_DOWN);
+            break;
+        case ScriptAction::MOUSE:
+            input_mouse_event(e.a, e.b, e.c);
+            break;
+        case ScriptAction::JOYSTICK:
+            sticks_[e.a - 1] = Stick{true, e.b, e.c, e.d};
+            input_joystick_event(e.a, true, e.b, e.c, e.d);
+            break;
+        case ScriptAction::SCREENSHOT:
+            screenshot(e.file);
+            break;
+        case ScriptAction::EXIT:
+            machine_exit(0);
+        }
+    }
+
+    void screenshot(const std::string& name)
+    {
+        static uint8_t rgb[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
+        video_render_rgb(rgb);
+        std::string path = from_start_dir(start_dir_, name);
+        if (!write_png_rgb(path.c_str(), rgb, SCREEN_WIDTH, SCREEN_HEIGHT)) {
+            std::fprintf(stderr, "qz: cannot write the screenshot %s\n", path.c_str());
+        }
+    }
+
+    struct Stick {
+        bool present = false;
+        int x = -1, y = -1, buttons = 0;
+    };
+
+    std::vector<ScriptEvent> events_;
+    size_t next_ = 0;
+    std::string start_dir_;
+    uint32_t attached_generation_ = UINT32_MAX;
+    Stick sticks_[2];
+    AudioSource source_ = nullptr;
+    WavWriter wav_;
+    uint64_t frames_done_ = 0;
+};
+
+void audio_device(uint64_t now_ns)
+{
+    if (current_host != nullptr) {
+        current_host->run_audio(now_ns);
+    }
+}
+
+void audio_exit_hook()
+{
+    if (current_host != nullptr) {
+        current_host->finish_audio();
+    }
+}
+
+bool read_whole_file(const char* path, std::string* out)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        out->append(buffer, n);
+    }
+    bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+Host* make_headless_host(const char* script_path, const char* audio_path)
+{
+    char cwd[PATH_MAX];
+    std::string start_dir = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
+
+    std::vector<ScriptEvent> events;
+    if (script_path != nullptr && script_path[0] != '\0') {
+        std::string text;
+        if (!read_whole_file(script_path, &text)) {
+            std::fprintf(stderr, "qz: cannot read the input script %s: %s\n", script_path, std::strerror(errno));
+            std::exit(2);
+        }
+        std::string error;
+        if (!parse_input_script(text, &events, &error)) {
+            std::fprintf(stderr, "qz: input script %s, %s\n", script_path, error.c_str());
+            std::exit(2);
+        }
+    }
+    return new HeadlessHost(std::move(events), start_dir,
+                            audio_path != nullptr ? std::string(audio_path) : std::string());
+}

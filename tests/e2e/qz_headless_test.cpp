@@ -1,0 +1,136 @@
+// Runs the built qz program headless with input scripts, as a person or a tool would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+#ifdef QZ_EXE
+
+long file_size(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        return -1;
+    }
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fclose(f);
+    return size;
+}
+
+class QzHeadless : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/qz_e2e_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        // The program runs in a scratch copy of the game directory.
+        std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + dir_ + "/' && mkdir -p '" + dir_ + "/sub'";
+        ASSERT_EQ(std::system(copy.c_str()), 0);
+        // Digital sound, as the driver set-up writes it.
+        std::FILE* cfg = std::fopen((dir_ + "/DRIVERS.CFG").c_str(), "wb");
+        ASSERT_NE(cfg, nullptr);
+        const unsigned char settings[8] = {2, 0, 0, 0, 1, 0, 0, 0};
+        std::fwrite(settings, 1, sizeof settings, cfg);
+        std::fclose(cfg);
+    }
+
+    void TearDown() override
+    {
+        std::string command = "rm -rf '" + dir_ + "'";
+        std::system(command.c_str());
+    }
+
+    // Runs qz in the test's directory with the script; answers its exit status (-1 when it
+    // did not exit normally).
+    int run(const std::string& script, const std::string& extra_env = "")
+    {
+        std::FILE* f = std::fopen((dir_ + "/script.txt").c_str(), "w");
+        if (f == nullptr) {
+            return -1;
+        }
+        std::fputs(script.c_str(), f);
+        std::fclose(f);
+        std::string command = "cd '" + dir_ + "' && QZ_HOST=headless QZ_SCRIPT=script.txt " + extra_env + " '" +
+                              QZ_EXE + "' >stdout.txt 2>stderr.txt";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(QzHeadless, ScriptTakesScreenshotsAndExitEndsTheRun)
+{
+    int status = run("500 screenshot first.png\n"
+                     "1500 mouse 100 100 1\n"
+                     "1600 type Q\n"
+                     "2500 screenshot sub/second.png\n"
+                     "3000 exit\n",
+                     "QZ_AUDIO_OUT=out.wav");
+    EXPECT_EQ(status, 0);
+    // 320 x 240 RGB in stored blocks: always the same size.
+    EXPECT_EQ(file_size(dir_ + "/first.png"), 230723);
+    EXPECT_EQ(file_size(dir_ + "/sub/second.png"), 230723);
+    // The audio capture covers the run: 3 s of 16-bit stereo at 44,100 Hz.
+    long wav = file_size(dir_ + "/out.wav");
+    EXPECT_GE(wav, 44 + 3 * 44100 * 4);
+    EXPECT_LT(wav, 44 + 3 * 44100 * 4 + 4410 * 4);
+}
+
+TEST_F(QzHeadless, SameScriptSameScreenshots)
+{
+    const std::string script = "700 mouse 60 80 1\n800 tap 0x1E\n900 screenshot a.png\n1000 exit\n";
+    ASSERT_EQ(run(script), 0);
+    ASSERT_EQ(std::rename((dir_ + "/a.png").c_str(), (dir_ + "/first.png").c_str()), 0);
+    ASSERT_EQ(run(script), 0);
+    std::string command = "cmp -s '" + dir_ + "/first.png' '" + dir_ + "/a.png'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(QzHeadless, ExitEventAndBadScripts)
+{
+    EXPECT_EQ(run("100 exit\n"), 0);
+    EXPECT_EQ(run("100 tap 0x01\n200 fly away\n"), 2);
+    std::FILE* f = std::fopen((dir_ + "/stderr.txt").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[256] = {};
+    std::fgets(line, sizeof line, f);
+    std::fclose(f);
+    EXPECT_NE(std::string(line).find("line 2: unknown event 'fly'"), std::string::npos) << line;
+}
+
+TEST_F(QzHeadless, UnknownHostIsRefused)
+{
+    std::string command = "cd '" + dir_ + "' && QZ_HOST=teletype '" + std::string(QZ_EXE) + "' 2>/dev/null";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST_F(QzHeadless, WindowHostWithoutADisplayEndsWithStatusOne)
+{
+    std::string command = "cd '" + dir_ + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u QZ_HOST " +
+                          "timeout 20 '" + std::string(QZ_EXE) + "' 2>stderr.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 124) {
+        GTEST_SKIP() << "this machine has a console display";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+#else
+
+TEST(QzHeadless, NeedsTheQzProgram) { GTEST_SKIP() << "qz is not built (no SDL2)"; }
+
+#endif
+
+}  // namespace
