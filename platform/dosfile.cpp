@@ -204,6 +204,15 @@ std::FILE* dos_open(const char* name, DosOpenMode mode)
         errno = ENOENT;
         return nullptr;
     }
+    if (mode == DOS_READ_WRITE || mode == DOS_CREATE || mode == DOS_APPEND) {
+        // A file without its owner's write bit is read-only, as a DOS file with the
+        // read-only attribute is: it cannot be opened for writing, even by root.
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+            errno = EACCES;
+            return nullptr;
+        }
+    }
     const char* fmode = "rb";
     switch (mode) {
     case DOS_READ: fmode = "rb"; break;

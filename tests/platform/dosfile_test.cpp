@@ -83,6 +83,14 @@ TEST_F(DosFileTest, OpenModes)
     std::fclose(f);
     EXPECT_EQ(dos_file_size("combat.dat"), 0);
     EXPECT_FALSE(std::filesystem::exists("COMBAT.DAT") && std::filesystem::exists("combat.dat"));
+    // A read-only file opens for reading only.
+    std::filesystem::permissions("new.dat", std::filesystem::perms::owner_read);
+    EXPECT_EQ(dos_open("new.dat", DOS_READ_WRITE), nullptr);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(dos_open("new.dat", DOS_CREATE), nullptr);
+    f = dos_open("new.dat", DOS_READ);
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
 }
 
 TEST_F(DosFileTest, FindFirstAndNextGiveUpperCase83NamesInOrder)

@@ -1,0 +1,287 @@
+// Sound configuration (DRIVERS.CFG), start-up and shut-down, and the effect clips.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/fatal_error.h"
+#include "platform/dosfile.h"
+#include "sound/drivers.h"
+#include "sound/mixer.h"
+#include "sound/music.h"
+#include "sound/sound.h"
+#include "sound/timer_hook.h"
+
+const char* const sound_slot_file_names[SOUND_SLOT_COUNT] = {
+    "1024_bytes",   "128000_bytes", "64000_bytes",  "explode.raw",  "explode.raw",
+    "missle.raw",   "missle.raw",   "aftrbrnr.raw", "bombaway.raw", "crash.raw",
+    "eng.raw",      "enmylnch.raw", "enmylock.raw", "flaps.raw",    "flyby.raw",
+    "gear.raw",     "lock.raw",     "m61a1.raw",    "splat.raw",    "stall.raw",
+    "touchdwn.raw", "tracking.raw", "warning.raw",  "select.raw",   "brake.raw",
+};
+
+SoundSlot sound_slots[MAX_SOUND_SLOTS];
+int32_t sound_slot_count;
+const char* const* sound_slot_names;
+int32_t sound_type;
+int32_t sound_initialised;
+int32_t digital_output_mode;
+uint16_t master_sfx_volume = 255;
+uint16_t xmi_music_volume = 255;
+uint8_t mod_music_volume = 255;
+
+namespace {
+
+const char OUT_OF_MEMORY_MESSAGE[] =
+    "Sound FX - Insufficient Memory!\nUse the Boot Disk Utility; or \nAs a last resort, select \"NO SOUND CARD\" from SETUP";
+
+struct EmptyBuffer {
+    const char* name;
+    uint32_t bytes;
+};
+const EmptyBuffer EMPTY_BUFFERS[] = {{"128000_bytes", 128000}, {"1024_bytes", 1024}, {"64000_bytes", 64000}};
+
+bool read_int32(std::FILE* file, int32_t* value)
+{
+    uint8_t b[4];
+    if (std::fread(b, 1, 4, file) != 4) {
+        return false;
+    }
+    *value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                                  (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    return true;
+}
+
+long file_length(std::FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    long length = std::ftell(file);
+    if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        return -1;
+    }
+    return length;
+}
+
+int error_number() { return errno != 0 ? errno : EIO; }
+
+void free_slot_buffers(int count)
+{
+    for (int slot = 0; slot < count && slot < MAX_SOUND_SLOTS; ++slot) {
+        heap_free(sound_slots[slot].buffer);
+        sound_slots[slot].buffer = nullptr;
+        sound_slots[slot].length = 0;
+        sound_slots[slot].capacity = 0;
+    }
+}
+
+// Steps 2 to 7 of the shut-down: the mixer and timer hook, the output mode, the MIDI driver,
+// the BIOS timer, the digital driver and the vector service.
+void undo_start_up()
+{
+    if (sound_type == SOUND_TYPE_DIGITAL) {
+        stop_mixer_with_timer();
+    }
+    digital_output_mode = OUTPUT_OFF;
+    if (midpak.loaded) {
+        midpak_stop();
+        unload_midpak();
+        xmi_music.midpak_loaded = 0;
+    }
+    if (sound_type == SOUND_TYPE_TIMER_ONLY) {
+        remove_timer_only_handler();
+    }
+    if (sound_type == SOUND_TYPE_DIGITAL) {
+        unload_digital_driver();
+    }
+    unload_vector_service();
+}
+
+// A clip file error during the start-up: the start-up is undone before the fatal exit (the
+// shut-down of the fatal exit does nothing yet).
+[[noreturn]] void clip_file_error(int slots_loaded, std::FILE* file, const char* name, int error)
+{
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    free_slot_buffers(slots_loaded);
+    undo_start_up();
+    fatal_file_error(name, error);
+}
+
+}  // namespace
+
+int init_sound_system(const char* const* slot_names, int slot_count)
+{
+    sound_slot_count = slot_count < 0 ? 0 : (slot_count > MAX_SOUND_SLOTS ? MAX_SOUND_SLOTS : slot_count);
+    sound_slot_names = slot_names;
+    sound_initialised = 0;
+
+    std::FILE* file = dos_open("DRIVERS.CFG", DOS_READ_WRITE);
+    if (file == nullptr) {
+        return 0;
+    }
+    int32_t type = 0;
+    int32_t second = 0;
+    bool ok = file_length(file) == 8 && read_int32(file, &type) && read_int32(file, &second) && type != 0 &&
+              second != 0;
+    std::fclose(file);
+    if (!ok) {
+        return 0;
+    }
+
+    // Any type other than digital runs the game clock alone.
+    sound_type = type == SOUND_TYPE_DIGITAL ? SOUND_TYPE_DIGITAL : SOUND_TYPE_TIMER_ONLY;
+    xmi_music.midpak_loaded = 0;
+    xmi_music.song_registered = 0;
+    xmi_music.song_playing = 0;
+    digital_output_mode = OUTPUT_OFF;
+
+    if (sound_type == SOUND_TYPE_DIGITAL) {
+        if (is_sound_driver_resident()) {
+            driver_set_flat_addressing(1);
+        } else if (!load_digital_driver("SOUNDRV.COM")) {
+            sound_type = SOUND_TYPE_TIMER_ONLY;
+        } else if (!init_digital_driver()) {
+            unload_digital_driver();
+            sound_type = SOUND_TYPE_TIMER_ONLY;
+        }
+    }
+    if (sound_type == SOUND_TYPE_TIMER_ONLY) {
+        install_timer_only_handler();
+    }
+    if (sound_type == SOUND_TYPE_DIGITAL) {
+        if (driver_set_stereo(1)) {
+            digital_output_mode = OUTPUT_STEREO;
+            set_mixer_channels(2);
+        } else {
+            driver_set_stereo(0);
+            digital_output_mode = OUTPUT_MONO;
+            set_mixer_channels(1);
+        }
+        start_mixer_with_timer(1);
+        load_sound_slots(slot_names);
+        set_master_sfx_volume(255);
+    }
+    sound_initialised = 1;
+    return 1;
+}
+
+int load_sound_slots(const char* const* slot_names)
+{
+    if (sound_type != SOUND_TYPE_DIGITAL) {
+        return 0;
+    }
+    for (int slot = 0; slot < sound_slot_count; ++slot) {
+        const char* name = slot_names[slot] != nullptr ? slot_names[slot] : "";
+        SoundSlot& s = sound_slots[slot];
+        uint32_t empty_bytes = 0;
+        for (const EmptyBuffer& e : EMPTY_BUFFERS) {
+            if (std::strcmp(name, e.name) == 0) {
+                empty_bytes = e.bytes;
+            }
+        }
+        if (empty_bytes != 0) {
+            s.buffer = static_cast<uint8_t*>(heap_alloc(empty_bytes));
+            if (s.buffer == nullptr) {
+                abort_sound_out_of_memory(slot, OUT_OF_MEMORY_MESSAGE);
+            }
+            s.length = s.capacity = empty_bytes;
+            continue;
+        }
+        errno = 0;
+        std::FILE* file = dos_open(name, DOS_READ);
+        if (file == nullptr) {
+            clip_file_error(slot, nullptr, name, error_number());
+        }
+        long length = file_length(file);
+        if (length < 0 || static_cast<unsigned long>(length) > UINT32_MAX) {
+            clip_file_error(slot, file, name, error_number());
+        }
+        s.buffer = static_cast<uint8_t*>(heap_alloc(static_cast<size_t>(length)));
+        if (s.buffer == nullptr) {
+            std::fclose(file);
+            abort_sound_out_of_memory(slot, OUT_OF_MEMORY_MESSAGE);
+        }
+        s.length = s.capacity = static_cast<uint32_t>(length);
+        errno = 0;
+        if (std::fread(s.buffer, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
+            clip_file_error(slot + 1, file, name, error_number());
+        }
+        std::fclose(file);
+    }
+    return 1;
+}
+
+void free_sound_slots()
+{
+    if (sound_type != SOUND_TYPE_DIGITAL) {
+        return;
+    }
+    free_slot_buffers(sound_slot_count);
+}
+
+void reload_sound_slot(const char* file_name, int slot)
+{
+    if (sound_type != SOUND_TYPE_DIGITAL || slot < 0 || slot >= MAX_SOUND_SLOTS) {
+        return;
+    }
+    stop_sound_slot(slot);
+    SoundSlot& s = sound_slots[slot];
+    errno = 0;
+    std::FILE* file = dos_open(file_name, DOS_READ);
+    if (file == nullptr) {
+        fatal_file_error(file_name, error_number());
+    }
+    long length = file_length(file);
+    if (length < 0) {
+        int error = error_number();
+        std::fclose(file);
+        fatal_file_error(file_name, error);
+    }
+    uint32_t bytes = static_cast<unsigned long>(length) > s.capacity ? s.capacity : static_cast<uint32_t>(length);
+    errno = 0;
+    if (bytes > 0 && (s.buffer == nullptr || std::fread(s.buffer, 1, bytes, file) != bytes)) {
+        int error = error_number();
+        std::fclose(file);
+        fatal_file_error(file_name, error);
+    }
+    std::fclose(file);
+    s.length = bytes;
+}
+
+void shutdown_sound_system()
+{
+    if (!sound_initialised) {
+        return;
+    }
+    stop_xmi_music();
+    stop_mod_music();
+    stop_all_slots();
+    free_sound_slots();
+    undo_start_up();
+}
+
+void abort_sound_out_of_memory(int slots_loaded, const char* message)
+{
+    free_slot_buffers(slots_loaded);
+    undo_start_up();
+    fatal_error(message);
+}
+
+void reset_sound_system_state()
+{
+    for (SoundSlot& s : sound_slots) {
+        heap_free(s.buffer);
+        s = SoundSlot{nullptr, 0, 0, 255};
+    }
+    sound_slot_count = 0;
+    sound_slot_names = nullptr;
+    sound_type = 0;
+    sound_initialised = 0;
+    digital_output_mode = OUTPUT_OFF;
+    master_sfx_volume = 255;
+    xmi_music_volume = 255;
+    mod_music_volume = 255;
+    std::memset(slot_play_log, 0, sizeof slot_play_log);
+}

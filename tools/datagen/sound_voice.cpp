@@ -1,0 +1,453 @@
+// The speech clips: the radio calls (game directory), the flight instructor's clips (voice/)
+// and takeoff.raw. They are spoken by espeak-ng when it is installed (run as a program with
+// fixed arguments; its output is the same on every run) and turned into 8-bit unsigned mono
+// at 10,520 samples a second here; radio calls get a radio's narrow band. Without espeak-ng a
+// synthetic babble of about the same length stands in. Radio calls stay under 64,000 bytes
+// and instructor clips under 128,000 bytes (the slots' sizes): a text that would run longer
+// loses sentences from its end.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/datagen/datagen.h"
+#include "tools/datagen/sound_synth.h"
+
+namespace {
+
+using datagen::Bytes;
+using datagen::Random;
+using namespace datagen::synth;
+
+constexpr size_t RADIO_LIMIT = 64000;
+constexpr size_t INSTRUCTOR_LIMIT = 128000;
+
+enum class Speaker { tower, betty, wingman, instructor };
+
+struct Clip {
+    const char* file;
+    Speaker speaker;
+    const char* text;
+};
+
+const Clip RADIO_CLIPS[] = {
+    {"VTAKEOFF.RAW", Speaker::tower, "This is the control tower. You're cleared for take-off."},
+    {"VLANDING.RAW", Speaker::tower, "This is the control tower. You're cleared for landing."},
+    {"PULLUP.RAW", Speaker::betty, "Warning! Warning!"},
+    {"WAYPOINT.RAW", Speaker::betty, "Waypoint."},
+    {"VCOMPANY.RAW", Speaker::wingman, "We got company!"},
+    {"VALRIGHT.RAW", Speaker::wingman, "Alright! You got 'em!"},
+    {"VMONEY.RAW", Speaker::wingman, "Good job! That was right on the money!"},
+    {"VGOHOME.RAW", Speaker::wingman, "Let's go home."},
+    {"VSTOP.RAW", Speaker::wingman, "Stop shooting at me!"},
+    {"VWHOSIDE.RAW", Speaker::wingman, "Whose side are you on!"},
+    {"VGETYOU.RAW", Speaker::wingman, "I'll get you for this!"},
+    {"VBOOMARG.RAW", Speaker::wingman, "Boom! Aaaaarrrrgh!"},
+    {"VEJECT.RAW", Speaker::wingman, "Eject! Eject! Eject!"},
+    {"VCHECK.RAW", Speaker::wingman, "Check six!"},
+    {"VHELP.RAW", Speaker::wingman, "Somebody help me get this bogey off my tail!"},
+    {"ALTITUDE.RAW", Speaker::betty, "Altitude! Altitude!"},
+};
+
+// The instructor's clips, in clip-id order (FI001 .. FI025, FI026A/B, FI027, FI028,
+// FI029A/B, FI030 .. FI074): the spoken form of each lesson's box or hint.
+const Clip INSTRUCTOR_CLIPS[] = {
+    {"FI001.RAW", Speaker::instructor, "Nice work!"},
+    {"FI002.RAW", Speaker::instructor, "Now that wasn't too hard, was it?"},
+    {"FI003.RAW", Speaker::instructor,
+     "The AGM eighty-eight A locks on to any target that emits radar energy. It is useful against ground radar "
+     "and SAM sites."},
+    {"FI004.RAW", Speaker::instructor,
+     "You have selected the AGM sixty-five F Maverick missile. It has an infrared imaging system in its nose."},
+    {"FI005.RAW", Speaker::instructor,
+     "You've selected your rocket launcher. Rockets are like unguided missiles. Deliver them slow, low, and in "
+     "a shallow dive."},
+    {"FI006.RAW", Speaker::instructor,
+     "You have selected the MK eighty series general purpose bomb. Put the impact area designator right on top "
+     "of the target."},
+    {"FI007.RAW", Speaker::instructor,
+     "You have selected the AIM nine M Sidewinder missile. It locks onto the heat of the bandit's engines, so you "
+     "must be behind the enemy."},
+    {"FI008.RAW", Speaker::instructor,
+     "You have selected the AIM seven M Sparrow missile. It relies on your radar, so keep facing the target "
+     "until the missile hits."},
+    {"FI009.RAW", Speaker::instructor,
+     "You have selected the M sixty-one gun. Your gun sight is the center of the circle on your HUD. It is "
+     "effective up to four thousand feet."},
+    {"FI010.RAW", Speaker::instructor,
+     "Your automatic targeting system has designated a target. Roll your plane so that the X is near the top "
+     "center, then pull back on the stick."},
+    {"FI011.RAW", Speaker::instructor,
+     "You're flying too fast! An ideal airspeed is six hundred knots. To slow down rapidly, use your air-brake."},
+    {"FI012.RAW", Speaker::instructor, "You're gonna hit the ground! Level off and pull back on the stick!"},
+    {"FI013.RAW", Speaker::instructor, "Watch your altitude."},
+    {"FI014.RAW", Speaker::instructor, "You're stalling! Set maximum throttle, and try to level off!"},
+    {"FI015.RAW", Speaker::instructor, "Keep your speed up."},
+    {"FI016.RAW", Speaker::instructor, "Press K to release your wheel brake."},
+    {"FI017.RAW", Speaker::instructor, "Hold her steady on the runway."},
+    {"FI018.RAW", Speaker::instructor, "Increase your throttle to one hundred percent afterburner."},
+    {"FI019.RAW", Speaker::instructor, "Keep rolling."},
+    {"FI020.RAW", Speaker::instructor,
+     "When you are traveling at one hundred and eighty knots, pitch your plane up to about five degrees."},
+    {"FI021.RAW", Speaker::instructor, "You are traveling too fast. Pull back on the stick!"},
+    {"FI022.RAW", Speaker::instructor, "Retract your landing gear by pressing G."},
+    {"FI023.RAW", Speaker::instructor, "Raise your flaps by pressing F."},
+    {"FI024.RAW", Speaker::instructor, "So far, so good!"},
+    {"FI025.RAW", Speaker::instructor,
+     "So far, so good! The last part of the take-off procedure is to climb to a target altitude. Pitch up to "
+     "twenty-five degrees to begin your climb."},
+    {"FI026A.RAW", Speaker::instructor, "Keep climbing."},
+    {"FI026B.RAW", Speaker::instructor, "Level off at your target altitude."},
+    {"FI027.RAW", Speaker::instructor, "You've reached your target altitude. Time to level off."},
+    {"FI028.RAW", Speaker::instructor,
+     "You've successfully completed the standard takeoff procedure! Now you should follow your waypoints."},
+    {"FI029A.RAW", Speaker::instructor, "Follow your waypoints."},
+    {"FI029B.RAW", Speaker::instructor, "Check your heading."},
+    {"FI030.RAW", Speaker::instructor, "Stay with it."},
+    {"FI031.RAW", Speaker::instructor, "Keep your eyes open."},
+    {"FI032.RAW", Speaker::instructor, "Select an air to air weapon for the bandit by pressing the right bracket key."},
+    {"FI033.RAW", Speaker::instructor, "Press the right bracket key until you have selected the AIM seven M."},
+    {"FI034.RAW", Speaker::instructor, "Press the right bracket key until you have selected the AIM nine M."},
+    {"FI035.RAW", Speaker::instructor, "Press the right bracket key until you have selected the gun."},
+    {"FI036.RAW", Speaker::instructor, "Stay on his tail."},
+    {"FI037.RAW", Speaker::instructor,
+     "Good. The bandit is in sight and you've got an air to air weapon armed and ready! Fire with the spacebar."},
+    {"FI038.RAW", Speaker::instructor, "Maneuver your plane using the target directional marker."},
+    {"FI039.RAW", Speaker::instructor, "You have a missile lock! Shoot!"},
+    {"FI040.RAW", Speaker::instructor, "Try to obtain a lock by flying into weapon parameters."},
+    {"FI041.RAW", Speaker::instructor, "You're in range. Take a shot when he's in your gun sight."},
+    {"FI042.RAW", Speaker::instructor, "You're not in range. You must get closer to the bandit."},
+    {"FI043.RAW", Speaker::instructor,
+     "The target has been destroyed and your mission is complete! The remaining waypoints will lead you to your "
+     "airfield."},
+    {"FI044.RAW", Speaker::instructor,
+     "Select an air to ground weapon for the target by pressing the left bracket key."},
+    {"FI045.RAW", Speaker::instructor, "Line up on the target."},
+    {"FI046.RAW", Speaker::instructor,
+     "Good. Your target is in sight and you've got an air to ground weapon armed and ready! Fire with the "
+     "spacebar."},
+    {"FI047.RAW", Speaker::instructor, "Steady."},
+    {"FI048.RAW", Speaker::instructor, "You have a lock! Shoot!"},
+    {"FI049.RAW", Speaker::instructor, "Fly into weapon parameters to get a lock."},
+    {"FI050.RAW", Speaker::instructor,
+     "Remember: slow and shallow. Two hundred and fifty knots and about a fifteen degree dive."},
+    {"FI051.RAW", Speaker::instructor, "Pull out of your dive."},
+    {"FI052.RAW", Speaker::instructor, "Press the slash key to select your ILS."},
+    {"FI053.RAW", Speaker::instructor, "Good."},
+    {"FI054.RAW", Speaker::instructor,
+     "You've selected your ILS. When the deviation bars form a cross, you are in line with the runway. Keep a "
+     "close eye on your airspeed!"},
+    {"FI055.RAW", Speaker::instructor, "Make sure that you lower your landing gear with G and your flaps with F!"},
+    {"FI056.RAW", Speaker::instructor,
+     "Your airspeed should be one hundred and sixty-five knots and your pitch about five degrees."},
+    {"FI057.RAW", Speaker::instructor, "Easy now."},
+    {"FI058.RAW", Speaker::instructor, "Gently."},
+    {"FI059.RAW", Speaker::instructor,
+     "You didn't crash because invincibility is on. If you were not invincible, you would have crashed. Here's "
+     "why."},
+    {"FI060.RAW", Speaker::instructor, "Not bad."},
+    {"FI061.RAW", Speaker::instructor, "Try again."},
+    {"FI062.RAW", Speaker::instructor, "Perfect! I think you've graduated from beginner mode!"},
+    {"FI063.RAW", Speaker::instructor, "Slow down! Watch your airspeed."},
+    {"FI064.RAW", Speaker::instructor, "Engage the wheel brake with K and cut the throttle with the number keys."},
+    {"FI065.RAW", Speaker::instructor,
+     "Your waypoint has just been updated and is a mission waypoint. It's time to complete your mission "
+     "objective."},
+    {"FI066.RAW", Speaker::instructor,
+     "Your waypoint has just been updated and is the home base. Line up with the waypoint and come in for a "
+     "landing."},
+    {"FI067.RAW", Speaker::instructor,
+     "Waypoints are a series of imaginary points that you must fly to in order to follow your flight plan."},
+    {"FI068.RAW", Speaker::instructor,
+     "You've reached your current waypoint! Don't drop below your target altitude."},
+    {"FI069.RAW", Speaker::instructor, "Keep it up."},
+    {"FI070.RAW", Speaker::instructor, "Looks like there are some bandits in the area!"},
+    {"FI071.RAW", Speaker::instructor, "Looks like there is a bandit in the area!"},
+    {"FI072.RAW", Speaker::instructor, "Heads up."},
+    {"FI073.RAW", Speaker::instructor, "Well done."},
+    {"FI074.RAW", Speaker::instructor, "That's all for now."},
+};
+
+const Clip TAKEOFF_CLIP = {"takeoff.raw", Speaker::instructor, "Ready for take-off."};
+
+// ---- espeak-ng -------------------------------------------------------------------------------
+
+std::string find_espeak()
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) {
+            end = dirs.size();
+        }
+        std::string candidate = dirs.substr(start, end - start) + "/espeak-ng";
+        if (end > start && access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        start = end + 1;
+    }
+    return "";
+}
+
+// Runs espeak-ng with fixed arguments and the text as one argument; its WAV on standard output.
+bool run_espeak(const std::string& program, Speaker speaker, const std::string& text, Bytes* wav)
+{
+    const char* voice = "en-us";
+    const char* pitch = "45";
+    const char* speed = "165";
+    switch (speaker) {
+    case Speaker::tower: voice = "en-us+m3"; pitch = "40"; break;
+    case Speaker::betty: voice = "en-us+f3"; pitch = "55"; speed = "160"; break;
+    case Speaker::wingman: voice = "en-us+m1"; pitch = "50"; speed = "175"; break;
+    case Speaker::instructor: voice = "en-us+m7"; pitch = "42"; speed = "170"; break;
+    }
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) {
+        return false;
+    }
+    pid_t child = fork();
+    if (child < 0) {
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        return false;
+    }
+    if (child == 0) {
+        dup2(pipe_fds[1], STDOUT_FILENO);
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        const char* argv[] = {program.c_str(), "--stdout", "-v", voice, "-p", pitch, "-s", speed, "--", text.c_str(),
+                              nullptr};
+        execv(program.c_str(), const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    wav->clear();
+    uint8_t buffer[65536];
+    for (;;) {
+        ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        wav->insert(wav->end(), buffer, buffer + n);
+    }
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && wav->size() > 44;
+}
+
+uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+
+// The mono 16-bit samples of a WAV and its rate.
+bool decode_wav(const Bytes& wav, Wave* out, double* rate)
+{
+    if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0) {
+        return false;
+    }
+    size_t pos = 12;
+    int channels = 0;
+    int bits = 0;
+    while (pos + 8 <= wav.size()) {
+        uint32_t length = le32(wav.data() + pos + 4);
+        if (std::memcmp(wav.data() + pos, "fmt ", 4) == 0 && pos + 24 <= wav.size()) {
+            channels = wav[pos + 10] | (wav[pos + 11] << 8);
+            *rate = le32(wav.data() + pos + 12);
+            bits = wav[pos + 22] | (wav[pos + 23] << 8);
+        } else if (std::memcmp(wav.data() + pos, "data", 4) == 0) {
+            if (channels != 1 || bits != 16 || *rate <= 0) {
+                return false;
+            }
+            size_t start = pos + 8;
+            size_t end = wav.size();   // streamed output leaves the size open
+            if (length < end - start) {
+                end = start + length;
+            }
+            out->clear();
+            for (size_t i = start; i + 1 < end; i += 2) {
+                int16_t s = static_cast<int16_t>(wav[i] | (wav[i + 1] << 8));
+                out->push_back(static_cast<float>(s) / 32768.0f);
+            }
+            return !out->empty();
+        }
+        pos += 8 + length + (length & 1);
+    }
+    return false;
+}
+
+// Low-pass (windowed sinc) and linear resampling to the clip rate.
+Wave resample(const Wave& in, double rate)
+{
+    const int taps = 31;
+    const double cutoff = 4700.0 / rate;
+    std::vector<double> h(taps);
+    double sum = 0.0;
+    for (int i = 0; i < taps; ++i) {
+        double x = i - (taps - 1) / 2.0;
+        double sinc = x == 0.0 ? 2.0 * cutoff : std::sin(2.0 * PI * cutoff * x) / (PI * x);
+        double window = 0.54 - 0.46 * std::cos(2.0 * PI * i / (taps - 1));
+        h[i] = sinc * window;
+        sum += h[i];
+    }
+    Wave filtered(in.size());
+    for (size_t n = 0; n < in.size(); ++n) {
+        double acc = 0.0;
+        for (int i = 0; i < taps; ++i) {
+            long k = static_cast<long>(n) + i - (taps - 1) / 2;
+            if (k >= 0 && k < static_cast<long>(in.size())) {
+                acc += h[i] * in[static_cast<size_t>(k)];
+            }
+        }
+        filtered[n] = static_cast<float>(acc / sum);
+    }
+    size_t count = static_cast<size_t>(static_cast<double>(in.size()) * CLIP_RATE / rate);
+    Wave out(count);
+    for (size_t i = 0; i < count; ++i) {
+        double x = static_cast<double>(i) * rate / CLIP_RATE;
+        size_t a = static_cast<size_t>(x);
+        double f = x - static_cast<double>(a);
+        float va = filtered[std::min(a, filtered.size() - 1)];
+        float vb = filtered[std::min(a + 1, filtered.size() - 1)];
+        out[i] = static_cast<float>(va + (vb - va) * f);
+    }
+    return out;
+}
+
+// Cuts leading and trailing silence, keeping a short margin.
+Wave trim(const Wave& w)
+{
+    size_t first = 0;
+    size_t last = w.size();
+    while (first < w.size() && std::fabs(w[first]) < 0.01f) {
+        ++first;
+    }
+    while (last > first && std::fabs(w[last - 1]) < 0.01f) {
+        --last;
+    }
+    size_t margin = static_cast<size_t>(0.05 * CLIP_RATE);
+    first = first > margin ? first - margin : 0;
+    last = std::min(w.size(), last + margin);
+    return Wave(w.begin() + static_cast<long>(first), w.begin() + static_cast<long>(last));
+}
+
+// A radio's narrow band and a little hiss.
+void radio_band(Wave& w, uint32_t seed)
+{
+    high_pass(w, 350.0);
+    low_pass(w, 2800.0);
+    normalise(w, 1.0f);
+    Random r(seed);
+    for (float& s : w) {
+        s = std::tanh(1.6f * s) + 0.02f * noise(r);
+    }
+}
+
+// ---- the stand-in without espeak-ng --------------------------------------------------------
+
+Wave babble(const std::string& text, uint32_t seed)
+{
+    Random r(seed);
+    double seconds = 0.3 + 0.062 * static_cast<double>(text.size());
+    int n = samples_for(seconds);
+    Wave w(n);
+    double phase = 0.0;
+    double syllable = 0.18;
+    for (int i = 0; i < n; ++i) {
+        double t = i / CLIP_RATE;
+        int k = static_cast<int>(t / syllable);
+        double in_syllable = std::fmod(t, syllable) / syllable;
+        double pitch = 110.0 + 25.0 * std::sin(k * 1.7 + seed % 7);
+        phase += pitch / CLIP_RATE;
+        double env = std::sin(PI * in_syllable);
+        double formant = 500.0 + 300.0 * std::sin(k * 2.3);
+        float voiced = 0.0f;
+        for (int h = 1; h <= 12; ++h) {
+            double f = h * pitch;
+            double gain = std::exp(-std::pow((f - formant) / 350.0, 2.0)) + 0.4 * std::exp(-std::pow((f - 1500.0) / 500.0, 2.0));
+            voiced += static_cast<float>(gain * std::sin(2.0 * PI * h * phase));
+        }
+        w[i] = static_cast<float>(env) * (voiced + 0.05f * noise(r));
+    }
+    return w;
+}
+
+// ---- clips ----------------------------------------------------------------------------------
+
+std::vector<std::string> sentences(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string current;
+    for (size_t i = 0; i < text.size(); ++i) {
+        current += text[i];
+        bool end = (text[i] == '.' || text[i] == '!' || text[i] == '?') && (i + 1 == text.size() || text[i + 1] == ' ');
+        if (end) {
+            out.push_back(current);
+            current.clear();
+            if (i + 1 < text.size()) {
+                ++i;
+            }
+        }
+    }
+    if (!current.empty()) {
+        out.push_back(current);
+    }
+    return out;
+}
+
+Bytes make_clip(const std::string& espeak, const Clip& clip, size_t limit, uint32_t seed)
+{
+    std::vector<std::string> parts = sentences(clip.text);
+    for (size_t keep = parts.size(); keep >= 1; --keep) {
+        std::string text;
+        for (size_t i = 0; i < keep; ++i) {
+            text += (i > 0 ? " " : "") + parts[i];
+        }
+        Wave w;
+        Bytes wav;
+        double rate = 0.0;
+        if (!espeak.empty() && run_espeak(espeak, clip.speaker, text, &wav) && decode_wav(wav, &w, &rate)) {
+            w = trim(resample(w, rate));
+        } else {
+            w = babble(text, seed);
+        }
+        if (clip.speaker != Speaker::instructor) {
+            radio_band(w, seed);
+        }
+        normalise(w, 0.85f);
+        if (w.size() <= limit || keep == 1) {
+            if (w.size() > limit) {
+                w.resize(limit);
+            }
+            return to_u8(w);
+        }
+    }
+    return {};
+}
+
+void write_voice_clips(const std::string& dir)
+{
+    std::string espeak = find_espeak();
+    if (espeak.empty()) {
+        std::fprintf(stderr, "datagen: espeak-ng not found, speech clips are synthetic stand-ins\n");
+    }
+    uint32_t seed = 0x70CEu;
+    for (const Clip& clip : RADIO_CLIPS) {
+        datagen::write_file(dir, clip.file, make_clip(espeak, clip, RADIO_LIMIT, seed++));
+    }
+    mkdir((dir + "/voice").c_str(), 0755);
+    for (const Clip& clip : INSTRUCTOR_CLIPS) {
+        datagen::write_file(dir, std::string("voice/") + clip.file, make_clip(espeak, clip, INSTRUCTOR_LIMIT, seed++));
+    }
+    datagen::write_file(dir, TAKEOFF_CLIP.file, make_clip(espeak, TAKEOFF_CLIP, INSTRUCTOR_LIMIT, seed++));
+}
+
+}  // namespace
+
+DATAGEN_MODULE("sound_voice", write_voice_clips);
