@@ -7,8 +7,9 @@
 //
 // The map: plains of sloped-terrain cells at sea level, a sea along the west edge with its
 // coast, a range of hills, a showcase block that holds every site, bridge and airbase code,
-// a road network that uses every road code, a river that uses every river code, a cloud run
-// and a few more SAM sites. Rules kept:
+// a road network that uses every road code, a river that uses every river code (both once
+// more on the plain just west of the home base, so that a flight from home meets them within
+// minutes), a cloud run and a few more SAM sites. Rules kept:
 //  - corners shared with any cell that is not terrain are 0, so objects stand at sea level,
 //    object cells start with nothing destroyed and terrain meets flat cells without a gap;
 //  - the west, north and north-west neighbours of an object cell are never terrain (setting
@@ -30,6 +31,16 @@ namespace datagen::world {
 namespace {
 
 constexpr int SIDE = 255;
+
+// The second road network and river, on the plain between the coast and the showcase.
+constexpr int NEAR_HOME_ROADS_CX = 9;
+constexpr int NEAR_HOME_ROADS_CZ_TOP = 49;
+constexpr int NEAR_HOME_RIVER_CX = 7;
+constexpr int NEAR_HOME_RIVER_CZ_TOP = 40;
+// Inside the plain: east of the coast strip (columns 0 .. 6), west of the showcase's fillers.
+static_assert(NEAR_HOME_RIVER_CX >= 7 && NEAR_HOME_RIVER_CX + 11 <= SHOWCASE_CX - 2);
+static_assert(NEAR_HOME_ROADS_CX >= 7 && NEAR_HOME_ROADS_CX + 9 <= SHOWCASE_CX - 2);
+static_assert(NEAR_HOME_RIVER_CZ_TOP < NEAR_HOME_ROADS_CZ_TOP - 8);
 
 uint8_t cells[CELLS][CELLS];   // [cz][cx]
 
@@ -149,6 +160,10 @@ void lay_out()
         "~~~GDK~~~~~",
     };
     place_block(RIVER_CX, RIVER_CZ_TOP, RIVER, 5);
+
+    // Both once more west of the home base, in the plain (no object cell among them).
+    place_block(NEAR_HOME_ROADS_CX, NEAR_HOME_ROADS_CZ_TOP, ROADS, 8);
+    place_block(NEAR_HOME_RIVER_CX, NEAR_HOME_RIVER_CZ_TOP, RIVER, 5);
 
     // More SAM sites guarding the targets, each with fillers to its west and north.
     for (const auto& site : EXTRA_SAM_SITES) {
