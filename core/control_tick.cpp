@@ -31,15 +31,13 @@ constexpr uint8_t THROTTLE_LAYOUT_KEYS[] = {0x1F, 0x16, 0x1E, 0x32, 0x20, 0x30, 
 // During a replay: Up, Down, Left, Right (after Tab and the Shift pair).
 constexpr uint8_t REPLAY_ARROW_KEYS[] = {0x48, 0x50, 0x4B, 0x4D};
 
+// The handler only ever moves a latch 0 -> 1 (down) or 2 -> 0 (up); the exchanges leave a
+// latch alone that the main program changed meanwhile (a press it has just taken stays taken).
 template <typename Latch>
 void update_latch(Latch& latch, bool down)
 {
-    auto state = latch.load();
-    if (down && state != 2) {
-        latch.store(1);
-    } else if (!down && state == 2) {
-        latch.store(0);
-    }
+    auto expected = static_cast<typename Latch::value_type>(down ? 0 : 2);
+    latch.compare_exchange_strong(expected, static_cast<typename Latch::value_type>(down ? 1 : 0));
 }
 
 // Handlers read the input state as it stands: no event pumping inside an interrupt.

@@ -13,7 +13,6 @@ int32_t waypoint_z[MAX_WAYPOINTS];
 char waypoint_name[MAX_WAYPOINTS][WAYPOINT_NAME_BYTES];
 int32_t inactive_sam_count;
 int32_t inactive_sam_sites[MAX_INACTIVE_SAM_SITES];
-AiAircraftRecord ai_aircraft[AI_AIRCRAFT_COUNT];
 
 namespace {
 

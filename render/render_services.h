@@ -1,12 +1,15 @@
-// What the camera and the world renderer use of parts of the program that are built
-// elsewhere: the radar lock, the player's missile slots and their guidance, the fly-by
-// sound, the projectile drawer, the caution lamp of an engine fire, the home cell, the
-// other aircraft, the polygon model, trail puffs, the parachute, the replay's drawer and
-// the cockpit displays. Until those parts land, minimal versions live in the
-// *_standin.cpp files of render/.
+// What the camera and the world renderer use of other parts of the program: the radar lock,
+// the player's missile slots and their guidance, the fly-by sound, the projectile drawer, the
+// caution lamp of an engine fire, the home cell, the other aircraft, the polygon model, trail
+// puffs, the parachute, the replay's drawer and the cockpit displays. Parts not built yet
+// have minimal versions in the *_standin.cpp files of render/.
 #pragma once
 
 #include <cstdint>
+
+#include "render/other_aircraft.h"
+#include "render/polygon_model.h"
+#include "render/trail_puffs.h"
 
 // --- radar lock ---------------------------------------------------------------------------
 constexpr int32_t LOCK_CLASS_AIR = 1;
@@ -47,12 +50,7 @@ void update_flyby_sound();
 // --- drawn after the scenery -----------------------------------------------------------------
 void update_and_draw_projectiles();
 void draw_replay_weapons_and_effects();
-void draw_other_aircraft();
-void add_aircraft_trail_puff(int32_t x, int32_t y, int32_t z);
-// The F/A-18 polygon model at a world position with its six Q14 attitude terms.
-void draw_3dm_model(int32_t gear_down, int32_t afterburner, int32_t chase_placement, int32_t x, int32_t y,
-                    int32_t z, int32_t cos_heading, int32_t sin_heading, int32_t cos_pitch, int32_t sin_pitch,
-                    int32_t cos_roll, int32_t sin_roll);
+// draw_other_aircraft, add_aircraft_trail_puff and draw_3dm_model: the headers above.
 // The ejected pilot: camera-space point (camera units) and his height offset in feet.
 void draw_parachute(int32_t x, int32_t y, int32_t z, int32_t dy);
 

@@ -215,11 +215,12 @@ TEST_F(SystemStartTest, FatalErrorWithAnEmptyMessagePrintsAnEmptyLine)
 
 namespace {
 
-// What initialise_system reads: the sheets and combat.dat of the game directory, and the two
-// music modules at their required sizes.
+// What initialise_system reads: the sheets, the aircraft model and combat.dat of the game
+// directory, and the two music modules at their required sizes.
 void prepare_start_up_files(long kickin_size)
 {
-    std::string command = std::string("cp '") + QZ_GAME_DIR + "'/*.pcx '" + QZ_GAME_DIR + "/combat.dat' .";
+    std::string command = std::string("cp '") + QZ_GAME_DIR + "'/*.pcx '" + QZ_GAME_DIR + "/f-18.3dm' '" +
+                          QZ_GAME_DIR + "/combat.dat' .";
     ASSERT_EQ(std::system(command.c_str()), 0);
     StartupTest::write_bytes("KICKIN.MOD", std::vector<uint8_t>(static_cast<size_t>(kickin_size), 0));
     StartupTest::write_bytes("COOL2.MOD", std::vector<uint8_t>(133778, 0));

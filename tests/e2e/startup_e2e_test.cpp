@@ -76,10 +76,14 @@ TEST_F(StartupE2eTest, TitlePilotMenuOneCycleAndACleanExit)
                      "2600 screenshot menu.png\n"
                      "2700 tap 0x50\n"          // down to training.2
                      "3000 screenshot menu_down.png\n"
-                     "3100 tap 0x1C\n"          // fly it: the stand-in flight ends at once
-                     "5000 screenshot menu_again.png\n"
-                     "5100 tap 0x01\n"          // leave
-                     "9000 exit\n");
+                     "3100 tap 0x1C\n"          // fly it
+                     "5500 key 0x1D down\n"     // Ctrl+C ends the flight
+                     "5550 key 0x2E down\n"
+                     "5700 key 0x2E up\n"
+                     "5750 key 0x1D up\n"
+                     "9000 screenshot menu_again.png\n"
+                     "9100 tap 0x01\n"          // leave
+                     "13000 exit\n");
     EXPECT_EQ(status, 0) << read("stdout.txt") << read("stderr.txt");
     for (const char* shot : {"title.png", "pilot.png", "menu.png", "menu_down.png", "menu_again.png"}) {
         EXPECT_TRUE(exists(shot)) << shot;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/replay_services.h"
+#include "polygon_model_fixture.h"
 #include "render3d_fixture.h"
+#include "world/model_helpers.h"
 
 namespace {
 
@@ -16,19 +18,52 @@ constexpr int32_t CELL_CENTRE = CAMERA_CELL * 8192 + 4096;
 // Offset of the cell a columns east and b rows south of the camera's cell.
 int32_t cell_at(int a, int b) { return cell_code_offset(CAMERA_CELL + a, CAMERA_CELL - b); }
 
-std::vector<int32_t> cells_of(const char* routine)
+// The scenery models' drawing calls, noted in the same log as the stand-ins: polygons and
+// lines with their colour, and the kit calls (the cursor's move with its row).
+int32_t note_polygon(const CameraVertex*, int32_t, int32_t colour, int32_t, int32_t)
+{
+    note_standin_call("scenery_polygon", colour);
+    return 1;
+}
+void note_line(const CameraVertex*, int32_t colour, int32_t) { note_standin_call("scenery_line", colour); }
+void note_colour(int colour) { note_standin_call("scenery_kit", colour); }
+void note_point(int, int) { note_standin_call("scenery_kit", 0); }
+void note_move(int, int y) { note_standin_call("scenery_move", y); }
+void note_circle(int r) { note_standin_call("scenery_kit", r); }
+void note_vehicle(int32_t heading, int32_t, int32_t, int32_t) { note_standin_call("scenery_vehicle", heading); }
+
+bool is_scenery(const char* name) { return std::string(name).rfind("scenery_", 0) == 0; }
+
+// The cells whose scenery drew polygons of a colour, in the order of their first.
+std::vector<int32_t> cells_drawn_in(int32_t colour)
 {
     std::vector<int32_t> cells;
     for (int i = 0; i < standin_log.count; ++i) {
-        if (std::string(standin_log.calls[i].name) == routine) cells.push_back(standin_log.calls[i].cell);
+        const StandinCall& c = standin_log.calls[i];
+        if (std::string(c.name) == "scenery_polygon" && c.argument == colour &&
+            std::find(cells.begin(), cells.end(), c.cell) == cells.end()) {
+            cells.push_back(c.cell);
+        }
     }
     return cells;
 }
 
+// Every scenery call of a cell.
+int scenery_calls_in(int32_t cell)
+{
+    int n = 0;
+    for (int i = 0; i < standin_log.count; ++i) n += is_scenery(standin_log.calls[i].name) && standin_log.calls[i].cell == cell;
+    return n;
+}
+
+// The logged routines, each run of scenery calls as one "scenery".
 std::vector<std::string> call_names()
 {
     std::vector<std::string> names;
-    for (int i = 0; i < standin_log.count; ++i) names.emplace_back(standin_log.calls[i].name);
+    for (int i = 0; i < standin_log.count; ++i) {
+        const std::string name = is_scenery(standin_log.calls[i].name) ? "scenery" : standin_log.calls[i].name;
+        if (name != "scenery" || names.empty() || names.back() != "scenery") names.push_back(name);
+    }
     return names;
 }
 
@@ -58,7 +93,10 @@ protected:
         lamp_engine_fire = 0;
         end_flight = 0;
         left_home_cell = 0;
+        model_draw_calls = ModelDrawCalls{note_polygon, note_line, note_line, note_colour,
+                                          note_point,   note_move, note_circle, note_vehicle};
     }
+    void TearDown() override { reset_model_draw_calls(); }
 };
 
 TEST(CellVisitOrder, EveryCellOnceFarthestRingFirst)
@@ -125,18 +163,19 @@ TEST(CellOffsets, MapOffsetsAndWorldPositionsRoundTrip)
 
 TEST_F(CellWalkTest, ObjectsOnlyInTheFortyNineNearestCells)
 {
-    world_map[cell_at(0, -3)] = 'P';   // ring 3, ahead
-    world_map[cell_at(0, -4)] = 'P';   // ring 4
+    world_map[cell_at(0, -3)] = ']';   // a marked pad at ring 3, ahead
+    world_map[cell_at(0, -4)] = ']';   // ring 4
     world_map[cell_at(0, -12)] = 36;   // water at ring 12 is drawn at any range
     render_world_cells();
-    EXPECT_EQ(cells_of("draw_site_p"), (std::vector<int32_t>{cell_at(0, -3)}));
-    EXPECT_EQ(cells_of("draw_water_cell"), (std::vector<int32_t>{cell_at(0, -12)}));
+    EXPECT_EQ(cells_drawn_in(54), (std::vector<int32_t>{cell_at(0, -3)}));
+    EXPECT_EQ(scenery_calls_in(cell_at(0, -4)), 0);
+    EXPECT_EQ(cells_drawn_in(63), (std::vector<int32_t>{cell_at(0, -12)}));
 
     // The view range cuts the window.
     reset_standin_log();
     view_range_miles = 10;
     render_world_cells();
-    EXPECT_TRUE(cells_of("draw_water_cell").empty());
+    EXPECT_TRUE(cells_drawn_in(63).empty());
 }
 
 TEST_F(CellWalkTest, CloudCellsByDetailAndDistance)
@@ -146,27 +185,32 @@ TEST_F(CellWalkTest, CloudCellsByDetailAndDistance)
     world_map[cell_at(-3, -3)] = '%';   // index 912, ring 3's first cell
     world_map[cell_at(0, -1)] = '%';
     render_world_cells();
-    EXPECT_EQ(cells_of("draw_field_cell"), (std::vector<int32_t>{cell_at(0, -10)}));
-    EXPECT_EQ(cells_of("draw_cloud_cell"),
-              (std::vector<int32_t>{cell_at(0, -9), cell_at(-3, -3), cell_at(0, -1)}));
-    std::vector<int32_t> near_flags;
-    for (int i = 0; i < standin_log.count; ++i) {
-        if (std::string(standin_log.calls[i].name) == "draw_cloud_cell") near_flags.push_back(standin_log.calls[i].argument);
+    EXPECT_EQ(scenery_calls_in(cell_at(0, -10)), 0);   // handed to the field drawer: nothing
+    EXPECT_EQ(cells_drawn_in(55), (std::vector<int32_t>{cell_at(0, -9), cell_at(-3, -3), cell_at(0, -1)}));
+    // Very near (the tree group under the layer first) only for the cell past index 912.
+    std::vector<int32_t> tree_first;
+    for (int32_t cell : {cell_at(0, -9), cell_at(-3, -3), cell_at(0, -1)}) {
+        for (int i = 0; i < standin_log.count; ++i) {
+            if (standin_log.calls[i].cell == cell && is_scenery(standin_log.calls[i].name)) {
+                tree_first.push_back(std::string(standin_log.calls[i].name) == "scenery_line");
+                break;
+            }
+        }
     }
-    EXPECT_EQ(near_flags, (std::vector<int32_t>{0, 0, 1}));
+    EXPECT_EQ(tree_first, (std::vector<int32_t>{0, 0, 1}));
     EXPECT_EQ(over_cloud_cell, 0);
 
-    // Detail 2: no clouds, the cells go to the field drawer (which draws nothing for '%').
-    reset_standin_log();
-    scenery_detail = 2;
-    render_world_cells();
-    EXPECT_TRUE(cells_of("draw_cloud_cell").empty());
-    EXPECT_EQ(cells_of("draw_field_cell").size(), 4u);
+    // Detail 2: no clouds; the cells go to the field drawer, which draws nothing for '%'.
     // Detail 1: skipped altogether.
-    reset_standin_log();
-    scenery_detail = 1;
-    render_world_cells();
-    EXPECT_TRUE(cells_of("draw_field_cell").empty());
+    for (int detail : {2, 1}) {
+        reset_standin_log();
+        scenery_detail = detail;
+        render_world_cells();
+        EXPECT_TRUE(cells_drawn_in(55).empty()) << detail;
+        for (int dx : {-3, 0}) {
+            for (int dz : {-10, -9, -3, -1}) EXPECT_EQ(scenery_calls_in(cell_at(dx, dz)), 0) << detail;
+        }
+    }
 
     // Over the camera's own cloud cell, drawn with no depth or frustum test.
     reset_standin_log();
@@ -175,7 +219,7 @@ TEST_F(CellWalkTest, CloudCellsByDetailAndDistance)
     place_camera(CELL_CENTRE, -9000, CELL_CENTRE, 0, 16000, 0);   // looking up
     render_world_cells();
     EXPECT_EQ(over_cloud_cell, 1);
-    EXPECT_EQ(cells_of("draw_cloud_cell").back(), cell_at(0, 0));
+    EXPECT_EQ(cells_drawn_in(55).back(), cell_at(0, 0));
 }
 
 TEST_F(CellWalkTest, DepthAndFrustumTests)
@@ -191,7 +235,7 @@ TEST_F(CellWalkTest, DepthAndFrustumTests)
     world_map[cell_at(0, -1)] = 36;
     world_map[cell_at(1, 0)] = 36;    // side neighbour level with the camera
     render_world_cells();
-    const std::vector<int32_t> drawn = cells_of("draw_water_cell");
+    const std::vector<int32_t> drawn = cells_drawn_in(63);
     EXPECT_EQ(drawn, (std::vector<int32_t>{cell_at(1, -1), cell_at(0, 1), cell_at(1, 0), cell_at(0, -1), cell_at(0, 0)}));
     // The context of the last cell drawn: the camera's own.
     EXPECT_EQ(cell_draw_context.map_offset, cell_at(0, 0));
@@ -216,7 +260,7 @@ TEST_F(CellWalkTest, CellsOffTheMapAreSkipped)
         const int32_t heading = (corner & 1 ? -16384 : 16384) / 2 + (corner & 2 ? 32768 : 0);
         place_camera(cx * 8192 + 4096, -20000, cz * 8192 + 4096, heading, -3000, 0);
         render_world_cells();
-        const std::vector<int32_t> drawn = cells_of("draw_water_cell");
+        const std::vector<int32_t> drawn = cells_drawn_in(63);
         EXPECT_FALSE(drawn.empty());
         for (int32_t offset : drawn) {
             const int row = offset / 255, column = offset % 255;
@@ -261,58 +305,116 @@ TEST_F(CellWalkTest, LeavingTheHomeCell)
 TEST_F(CellWalkTest, WhatIsDrawnAfterTheCellsByView)
 {
     using Names = std::vector<std::string>;
-    struct Case {
-        int32_t view;
-        Names calls;
+    // The projectiles first, the ejected pilot last (his figure and head).
+    const std::pair<int32_t, Names> logged[] = {
+        {VIEW_COCKPIT, {"update_and_draw_projectiles"}},
+        {VIEW_TO_TARGET, {"update_and_draw_projectiles"}},
+        {VIEW_EJECT, {"update_and_draw_projectiles", "scenery"}},
     };
-    const Case cases[] = {
-        {VIEW_COCKPIT, {"update_and_draw_projectiles", "draw_other_aircraft"}},
-        {VIEW_MISSILE_CAMERA, {"update_and_draw_projectiles", "draw_other_aircraft"}},
-        {VIEW_TO_TARGET, {"update_and_draw_projectiles", "draw_other_aircraft", "draw_3dm_model"}},
-        {VIEW_FROM_TARGET, {"update_and_draw_projectiles", "draw_3dm_model", "draw_other_aircraft"}},
-        {VIEW_EJECT, {"update_and_draw_projectiles", "draw_other_aircraft", "draw_3dm_model", "draw_parachute"}},
-        {VIEW_CHASE, {"update_and_draw_projectiles", "draw_other_aircraft", "draw_3dm_model"}},
-        {VIEW_TOWER, {"update_and_draw_projectiles", "draw_other_aircraft", "draw_3dm_model"}},
-    };
-    for (const Case& c : cases) {
-        reset_standin_log();
-        view_mode = c.view;
-        render_world_cells();
-        EXPECT_EQ(call_names(), c.calls) << c.view;
-    }
-    // The chase placement flag: the models ahead of the camera in the outside views.
-    const int32_t chase_cases[][2] = {{VIEW_TO_TARGET, 1}, {VIEW_FROM_TARGET, 0}, {VIEW_ORBIT, 1},
-                                      {VIEW_SIDE_B, 1},    {VIEW_TOWER, 0},       {VIEW_REPLAY_LOOK_AROUND, 1},
-                                      {VIEW_REPLAY_FREE_CAMERA, 0}};
-    for (const auto& [view, chase] : chase_cases) {
+    for (const auto& [view, calls] : logged) {
         reset_standin_log();
         view_mode = view;
         render_world_cells();
-        ASSERT_EQ(standin_call_count("draw_3dm_model"), 1) << view;
-        for (int i = 0; i < standin_log.count; ++i) {
-            if (std::string(standin_log.calls[i].name) == "draw_3dm_model") { EXPECT_EQ(standin_log.calls[i].argument, chase); }
-        }
+        EXPECT_EQ(call_names(), calls) << view;
     }
-    // A burning engine lays a puff; a replay draws its own weapons and lays none.
+
+    // The aircraft, seen on the page. A wingman with cold nozzles and the player's aircraft
+    // with the afterburner lit fly at the same place 300 ft ahead, so that the one drawn last
+    // shows; in chase placement the player's model is drawn 65 ft ahead instead. Every view
+    // gives the frame of its model calls made directly, and not the frame of the other order
+    // or the other placement.
+    load_generated_aircraft_model();
+    ai_aircraft[0] = aircraft_at(CELL_CENTRE, -500, CELL_CENTRE + 300, 0);
+    player_x = CELL_CENTRE;
+    player_y = -500;
+    player_z = CELL_CENTRE + 300;
+    sin_heading = sin_pitch = sin_roll = 0;
+    cos_heading = cos_pitch = cos_roll = 16384;
+    afterburner_left = 100;
+    gear_down = 0;
+    locked_aircraft = 1;   // not drawn: the view from the target leaves the wingman in place
+    auto frame_of = [](auto draw) {
+        clear_page0();
+        draw();
+        return page0_pixels();
+    };
+    auto player = [](int32_t chase) {
+        draw_3dm_model(gear_down, afterburner_left, chase, player_x, player_y, player_z, cos_heading, sin_heading,
+                       cos_pitch, sin_pitch, cos_roll, sin_roll);
+    };
+    enum Drawn { NONE, BEFORE, AFTER };   // the player's model, against the other aircraft
+    struct Case {
+        int32_t view;
+        Drawn drawn;
+        int32_t chase;
+    };
+    const Case cases[] = {
+        {VIEW_COCKPIT, NONE, 0},         {VIEW_MISSILE_CAMERA, NONE, 0},   {VIEW_REAR, NONE, 0},
+        {VIEW_TO_TARGET, AFTER, 1},      {VIEW_FROM_TARGET, BEFORE, 0},    {VIEW_EJECT, AFTER, 0},
+        {VIEW_CHASE, AFTER, 1},          {VIEW_ORBIT, AFTER, 1},           {VIEW_FRONT, AFTER, 1},
+        {VIEW_SIDE_A, AFTER, 1},         {VIEW_SIDE_B, AFTER, 1},          {VIEW_TOWER, AFTER, 0},
+        {VIEW_REPLAY_LOOK_AROUND, AFTER, 1}, {VIEW_REPLAY_FREE_CAMERA, AFTER, 0},
+    };
+    for (const Case& c : cases) {
+        view_mode = c.view;
+        const auto actual = frame_of([] { render_world_cells(); });
+        const auto others = frame_of([] { draw_other_aircraft(); });
+        if (c.drawn == NONE) {
+            EXPECT_EQ(actual, others) << c.view;
+            continue;
+        }
+        const auto before = frame_of([&] { player(c.chase); draw_other_aircraft(); });
+        const auto after = frame_of([&] { draw_other_aircraft(); player(c.chase); });
+        const auto elsewhere = frame_of([&] { draw_other_aircraft(); player(1 - c.chase); });
+        EXPECT_EQ(actual, c.drawn == BEFORE ? before : after) << c.view;
+        EXPECT_NE(actual, elsewhere) << c.view;
+        if (c.chase == 0) { EXPECT_NE(before, after) << c.view; }   // the models overlap
+    }
+    ai_aircraft[0] = AiAircraftRecord{};
+    reset_polygon_model();
+
+    // A burning engine lays a puff at the aircraft; a replay draws its own weapons and lays none.
+    reset_trail_puff_ring();
     reset_standin_log();
     view_mode = VIEW_COCKPIT;
     lamp_engine_fire = 1;
     render_world_cells();
-    EXPECT_EQ(call_names(), (Names{"update_and_draw_projectiles", "add_aircraft_trail_puff", "draw_other_aircraft"}));
+    EXPECT_EQ(call_names(), (Names{"update_and_draw_projectiles"}));
+    EXPECT_EQ(trail_puff_ring.next_index, 1);
+    EXPECT_EQ(trail_puff_ring.z[0], player_z);
+    EXPECT_EQ(trail_puff_ring.colour[0], TRAIL_PUFF_AIRCRAFT_COLOUR);
     reset_standin_log();
     replay_active = 1;
     render_world_cells();
-    EXPECT_EQ(call_names(), (Names{"draw_replay_weapons_and_effects", "draw_other_aircraft"}));
+    EXPECT_EQ(call_names(), (Names{"draw_replay_weapons_and_effects"}));
+    EXPECT_EQ(trail_puff_ring.next_index, 1);
     replay_active = 0;
+}
 
-    // The parachute gets the pilot in camera units and his height offset in feet.
-    reset_standin_log();
+TEST_F(CellWalkTest, TheEjectedPilotInCameraUnitsAndHisHeightOffset)
+{
+    // The parachute gets the pilot in camera units and his height offset in feet: 300 ft
+    // ahead and 100 ft down, his head 93 ft down (row 62 below the centre); 64 ft or more
+    // below the camera no inside of the canopy is drawn, so it opens with a shroud line.
     view_mode = VIEW_EJECT;
+    pilot_descent_speed = 32;
     pilot_x = CELL_CENTRE;
-    pilot_y = -400;
     pilot_z = CELL_CENTRE + 300;
-    render_world_cells();
-    EXPECT_EQ(standin_log.calls[standin_log.count - 1].argument, 100);
+    for (const auto& [pilot_height, first_colour] : {std::pair{400, 54}, std::pair{437, 52}}) {
+        reset_standin_log();
+        pilot_y = -pilot_height;
+        render_world_cells();
+        int first = 0;
+        while (first < standin_log.count && !is_scenery(standin_log.calls[first].name)) ++first;
+        ASSERT_LT(first, standin_log.count);
+        EXPECT_EQ(standin_log.calls[first].argument, first_colour) << pilot_height;
+        if (pilot_height == 400) {
+            EXPECT_EQ(standin_call_count("scenery_move"), 1);
+            for (int i = 0; i < standin_log.count; ++i) {
+                if (std::string(standin_log.calls[i].name) == "scenery_move") { EXPECT_EQ(standin_log.calls[i].argument, 62 + 120); }
+            }
+        }
+    }
 }
 
 }  // namespace

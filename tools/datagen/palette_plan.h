@@ -35,6 +35,26 @@ constexpr uint8_t WATER = 63;
 constexpr uint8_t FIGHTER_DARK = 83;
 constexpr uint8_t FIGHTER_LIGHT = 104;
 constexpr uint8_t AFTERBURNER = 111;
+
+// The aircraft range 80..109 (not faded by haze) and the lights the aircraft use. The bandit
+// shades its faces 83..104 from its light terms; the F/A-18 model shades through sub-ramps of
+// the same ramp (palette indices are interpolated, so every ramp is contiguous).
+constexpr uint8_t NOZZLE_DARK = 80;            // cold nozzles; 80..82 the tyres' ramp
+constexpr uint8_t ENGINE_DARK = 81;            // bandit engine sides, wheels
+constexpr uint8_t ENGINE_INTAKE = 82;          // bandit engine undersides
+constexpr uint8_t AIRCRAFT_BODY_DARK = 85;     // F/A-18 skin 85..104, facing down to facing up
+constexpr uint8_t AIRCRAFT_BODY_LIGHT = FIGHTER_LIGHT;
+constexpr uint8_t AIRCRAFT_PANEL_LINE = 95;    // hinge and frame lines 83..95
+constexpr uint8_t AIRCRAFT_MISSILE_DARK = 96;  // wing-tip missiles 96..104
+constexpr uint8_t FIGHTER_LINE = 105;          // gear legs, struts, the bandit's nose probe
+constexpr uint8_t CANOPY_TINT_FIRST = 106;     // canopy glass 106..109
+constexpr uint8_t CANOPY_TINT_LAST = 109;
+constexpr uint8_t AFTERBURNER_RIM = 110;       // Gouraud nozzle glow: rim and core
+constexpr uint8_t AFTERBURNER_CORE = 112;
+constexpr uint8_t AFTERBURNER_FLAT = 115;      // flat nozzle glow (the sun's colour)
+constexpr uint8_t FAR_AIRCRAFT = CLOUD;        // a far aircraft is one point of 55
+constexpr uint8_t AIRCRAFT_SMOKE = 45;         // trail puffs of hit and burning aircraft
+constexpr uint8_t MISSILE_SMOKE = 56;          // trail puffs of missiles and rockets
 constexpr uint8_t STAR_WHITE = 114;
 constexpr uint8_t SUN = 115;
 constexpr uint8_t LAMP_YELLOW = 119;

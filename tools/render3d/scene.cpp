@@ -18,6 +18,7 @@
 #include "render/camera.h"
 #include "render/camera_state.h"
 #include "render/palette_effects.h"
+#include "render/polygon_model.h"
 #include "render/rasteriser.h"
 #include "render/render_services.h"
 #include "render/sky.h"
@@ -47,6 +48,7 @@ bool start_scene_machine(const std::string& game_dir)
     init_polygon_filler();
     set_clip_rect(0, 319, 0, 239);
     cut_interface_bitmaps();   // the moon among them
+    load_aircraft_model("f-18.3dm");
     // The cockpit picture on the hidden page, as the flight keeps it.
     set_active_page(COCKPIT_PAGE);
     show_pcx_file("cockpit.pcx", 1);
@@ -95,6 +97,13 @@ void draw_scene_frame(const Scene& s)
     sin_roll = sine_of(s.roll);
     cos_roll = cosine_of(s.roll);
     home_cell_offset = cell_offset_of(s.x, s.z);
+    if (s.view == VIEW_EJECT) {
+        // The pilot hangs under his open canopy where the aircraft is.
+        pilot_x = s.x;
+        pilot_y = s.y;
+        pilot_z = s.z;
+        pilot_descent_speed = 32;
+    }
     view_mode = s.view;
     cockpit_panel_shown = s.panel;
     if (s.view == VIEW_TOWER) {

@@ -20,8 +20,8 @@ struct Scene {
     int32_t blackout;      // blackout_level
 };
 
-// Starts the headless machine in mode 22 with the rasteriser ready. game_dir becomes the
-// current directory. False when the directory cannot be entered.
+// Starts the headless machine in mode 22 with the rasteriser ready and the aircraft model
+// loaded. game_dir becomes the current directory. False when the directory cannot be entered.
 bool start_scene_machine(const std::string& game_dir);
 // Loads the map and palette of the scene's time of day and weather (once per setting).
 void load_scene_world(const Scene& scene);

@@ -1,0 +1,55 @@
+// Minimal cockpit until the cockpit view and its displays are built: the panel is copied from
+// the cockpit picture as it stands, with no instruments, displays or head-up display. The
+// stores selection keeps its state right (the selected station, the weapon category and the
+// stores weight) without drawing.
+#include "core/cockpit_state.h"
+#include "core/flight_services.h"
+#include "core/player_state.h"
+#include "core/weapon_records.h"
+#include "platform/kit.h"
+#include "render/camera_state.h"
+#include "render/standin_log.h"
+
+void draw_cockpit_view()
+{
+    note_standin_call("draw_cockpit_view", 0);
+    // The part of the panel that the 3-D view leaves out, between its two side strips.
+    restore_rect_from_hidden(49, 271, 120, PANEL_VIEW_BOTTOM_ROW);
+}
+
+void draw_rear_view_tail_plane0(uint32_t page_address) { note_standin_call("draw_rear_view_tail_plane0", 0); }
+void draw_rear_view_tail_plane1(uint32_t page_address) { note_standin_call("draw_rear_view_tail_plane1", 0); }
+void draw_rear_view_tail_plane2(uint32_t page_address) { note_standin_call("draw_rear_view_tail_plane2", 0); }
+void draw_rear_view_tail_plane3(uint32_t page_address) { note_standin_call("draw_rear_view_tail_plane3", 0); }
+
+void draw_warning_lights() { note_standin_call("draw_warning_lights", 0); }
+
+void draw_ddi_page_frame(int32_t display) { note_standin_call("draw_ddi_page_frame", display); }
+
+void update_stores_selection()
+{
+    note_standin_call("update_stores_selection", selected_station);
+    stores_page_dirty = 1;
+    if (selected_station < 0 || selected_station >= STATION_COUNT) {
+        selected_station = 0;
+    }
+    if (station_count[selected_station] == 0) {
+        const int32_t type = station_weapon_type[selected_station];
+        for (int s = 1; s < STATION_COUNT; ++s) {
+            if (station_weapon_type[s] == type && station_count[s] != 0) {
+                selected_station = s;
+                break;
+            }
+        }
+    }
+    const int32_t type = station_weapon_type[selected_station];
+    weapon_category = type >= 0 && type < WEAPON_TYPE_COUNT ? WEAPON_CATEGORY_OF_TYPE[type] : WEAPON_CATEGORY_NONE;
+    uint32_t weight = 0;
+    for (int s = 1; s < STATION_COUNT; ++s) {
+        const int32_t t = station_weapon_type[s];
+        if (t >= 0 && t < WEAPON_TYPE_COUNT) {
+            weight += static_cast<uint32_t>(station_count[s]) * static_cast<uint32_t>(WEAPON_UNIT_WEIGHT[t]);
+        }
+    }
+    stores_weight = static_cast<int32_t>(weight);
+}

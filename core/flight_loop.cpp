@@ -1,0 +1,265 @@
+#include "core/flight_loop.h"
+
+#include <cstdio>
+
+#include "core/ai_aircraft.h"
+#include "core/config.h"
+#include "core/control_tick.h"
+#include "core/flight_keys.h"
+#include "core/flight_model.h"
+#include "core/flight_model_pending.h"
+#include "core/flight_services.h"
+#include "core/instructor_state.h"
+#include "core/joystick_axes.h"
+#include "core/pending_services.h"
+#include "core/player_state.h"
+#include "core/replay_services.h"
+#include "core/threat_state.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+#include "platform/ports.h"
+#include "render/camera.h"
+#include "render/camera_state.h"
+#include "render/palette_effects.h"
+#include "render/rasteriser.h"
+#include "render/sky.h"
+#include "render/world_cells.h"
+#include "sound/sound.h"
+
+int32_t back_page = 1;
+uint32_t last_frame_tick;
+// The player missile slot the missile camera follows; -1 none.
+int32_t missile_camera_slot = -1;
+
+namespace {
+
+constexpr int FADE_IN_LEVEL = 63;
+constexpr uint32_t VIDEO_MEMORY = 0xA0000;
+constexpr uint32_t PAGE_BYTES = 0x5000;
+constexpr uint16_t SEQUENCER_INDEX_PORT = 0x3C4;
+constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
+constexpr uint8_t MAP_MASK_INDEX = 2;
+
+void limit_drawing_to_view() { set_clip_rect(0, 319, 1, view_bottom_row); }
+
+// Sky, stars and the world of the frame on the draw page.
+void draw_world()
+{
+    limit_drawing_to_view();
+    draw_horizon();
+    if (not_midday != 0) {
+        draw_star_field();
+    }
+    render_world_cells();
+}
+
+void black_top_row()
+{
+    set_color(0);
+    move_to(0, 0);
+    line_to(319, 0);
+}
+
+void copy_shown_page_to_active() { copy_page(get_visual_page(), get_active_page()); }
+
+void start_flight_recorder()
+{
+    last_snapshot_tick = game_ticks.load();
+    previous_roll[0] = player_roll;
+    for (int i = 0; i < AI_AIRCRAFT_COUNT; ++i) {
+        previous_roll[1 + i] = ai_aircraft[i].roll;
+    }
+    newest_slot = 0;
+    radio_request_flag = 0;
+    ring_wrapped = 0;
+    replay_active = 0;
+    first_playable = 1;
+    record_flight_snapshot();
+}
+
+// The first frame, faded in from the black palette prepare_flight left.
+void start_flight()
+{
+    end_flight = 0;
+    set_active_page(1);
+    set_draw_page(1);
+    set_visual_page(0);
+
+    draw_world();
+    draw_cockpit_view();
+
+    copy_page(1, 0);
+    set_clip_rect(0, 319, 0, 239);
+    set_active_page(1);
+    black_top_row();
+    set_active_page(0);
+    black_top_row();
+    limit_drawing_to_view();
+
+    blackout_level = FADE_IN_LEVEL;
+    while (blackout_level > -1) {
+        update_sky_palette();
+        --blackout_level;
+    }
+
+    copy_shown_page_to_active();
+    flip_flight_pages();
+    copy_shown_page_to_active();
+
+    if (player_y >= -6) {
+        request_radio_message(RADIO_TAKEOFF_CLEARANCE);
+        lesson_phase = LESSON_TAKEOFF;
+    } else {
+        lesson_phase = LESSON_WAYPOINTS;
+    }
+    copy_shown_page_to_active();
+
+    last_frame_tick = game_ticks.load();
+    sam_launch_hold_tick = 0;
+    start_flight_recorder();
+    clear_key_events();
+    mission_scored = 1;
+}
+
+void show_eject_status()
+{
+    char text[96];
+    const long long altitude = -static_cast<long long>(view_camera.y);
+    std::snprintf(text, sizeof text, "VIEW: EJECT   ALTITUDE: %lld FT   STATUS: JUST PLAIN HAPPY TO BE ALIVE!",
+                  altitude);
+    draw_instructor_hint(text);
+}
+
+void abort_on_ctrl_c()
+{
+    if (key_down_table[SCAN_CTRL] != 0 && key_down_table[SCAN_C] != 0) {
+        flight_aborted = 1;
+        end_flight = 1;
+    }
+}
+
+void check_crash()
+{
+    if (crashed != 0 && ejected == 0) {
+        screen_shake = 0;
+        play_sound_at_player();
+        end_flight = 1;
+    }
+}
+
+// Frame step 29: after a cockpit or rear-view palette switch the sky palette waits one frame,
+// and the next frame uploads the whole new palette and rebuilds the sky colours.
+void update_palette()
+{
+    if (frame_time_reset == 1) {
+        frame_time_reset = 2;
+        return;
+    }
+    if (frame_time_reset == 2) {
+        frame_time_reset = 0;
+        set_dac_range(0, 256, game_palette);
+        sky_palette_dirty = 1;
+    }
+    update_sky_palette();
+}
+
+void draw_rear_view_tail()
+{
+    using PlaneDrawer = void (*)(uint32_t);
+    static const PlaneDrawer PLANES[4] = {draw_rear_view_tail_plane0, draw_rear_view_tail_plane1,
+                                          draw_rear_view_tail_plane2, draw_rear_view_tail_plane3};
+    const uint32_t address = VIDEO_MEMORY + static_cast<uint32_t>(back_page) * PAGE_BYTES;
+    for (int plane = 0; plane < 4; ++plane) {
+        outp(SEQUENCER_INDEX_PORT, MAP_MASK_INDEX);
+        outp(SEQUENCER_DATA_PORT, static_cast<uint8_t>(1u << plane));
+        PLANES[plane](address);
+    }
+}
+
+void draw_cockpit_panel()
+{
+    if (cockpit_panel_shown == 0) {
+        return;
+    }
+    if (view_mode == VIEW_COCKPIT) {
+        draw_cockpit_view();
+    } else if (view_mode == VIEW_REAR) {
+        draw_rear_view_tail();
+    }
+}
+
+}  // namespace
+
+void flip_flight_pages()
+{
+    back_page = 1 - back_page;
+    set_active_page(back_page);
+    set_draw_page(back_page);
+    set_visual_page(1 - back_page);
+}
+
+void measure_frame_time()
+{
+    const uint32_t now = game_ticks.load();
+    frame_ticks = static_cast<int32_t>(now - last_frame_tick);
+    if (frame_time_reset != 0) {
+        frame_ticks = 1;
+    }
+    if (key_down_table[SCAN_TIME_FACTOR_KEY] != 0) {
+        frame_ticks = static_cast<int32_t>(static_cast<uint32_t>(frame_ticks) * TIME_FACTOR);
+    }
+    last_frame_tick = now;
+}
+
+void fly_mission()
+{
+    start_flight();
+    for (;;) {
+        if (no_damage != 0 || unlimited_stores != 0) {
+            mission_scored = 0;
+        }
+        update_radio_messages();
+        if (view_mode == VIEW_EJECT) {
+            show_eject_status();
+        }
+        flip_flight_pages();
+        call_wingmen_home();
+        measure_frame_time();
+        update_blackout();
+        fire_pressed = 0;
+        read_stick_input();
+        handle_flight_keys();
+        apply_control_response();
+        update_damage_timers();
+        take_fire_request();
+        apply_ejection_controls();
+        abort_on_ctrl_c();
+        release_weapons();
+        update_player_flight_model();
+        sound_warning_tone();
+        update_ai_aircraft();
+        scan_ground_threats();
+        check_crash();
+        set_up_view_camera();
+        update_positional_sounds();
+        update_radar_lock();
+        designate_target();
+        draw_world();
+        if (end_flight != 0) {
+            return;   // the frame just drawn is never shown
+        }
+        sequence_waypoints();
+        update_screen_shake();
+        update_palette();
+        record_flight_snapshot();
+        draw_cockpit_panel();
+        limit_drawing_to_view();
+        warn_pull_up();
+        update_flight_instructor();
+        if (end_flight != 0) {
+            return;
+        }
+    }
+}

@@ -1,0 +1,79 @@
+// What the mission load, the flight loop and the in-flight keys use of parts of the program
+// that are built later: the radio, the instructor, the cockpit drawers, the flight condition
+// checks, weapon release, radar lock and designation, the computer-flown aircraft, the
+// ground threats, positional sound, the option menus and the flight recorder's control
+// words. Until those parts land, minimal versions live in the *_standin.cpp files of this
+// folder; each notes its calls in the stand-in log (render/standin_log.h) and does no more
+// than it must.
+#pragma once
+
+#include <cstdint>
+
+// --- radio ------------------------------------------------------------------------------------
+// (request_radio_message comes with the flight model's services.)
+constexpr int32_t RADIO_TAKEOFF_CLEARANCE = 1;
+constexpr int32_t RADIO_GO_HOME = 10;
+void reset_radio_messages();
+// Once a frame: ends and starts lines and draws the caption of the current one.
+void update_radio_messages();
+
+// --- instructor ---------------------------------------------------------------------------------
+// Reads the voice directory from fipath.dat and resets the clip states.
+void load_instructor_voice_path();
+// The hint bar at the top of the screen with one centred line.
+void draw_instructor_hint(const char* text);
+// Once a frame: the lesson of the current phase.
+void update_flight_instructor();
+
+// --- cockpit ------------------------------------------------------------------------------------
+void draw_cockpit_view();
+// The rear view's tail image, one VGA plane each, at the linear address of the draw page.
+void draw_rear_view_tail_plane0(uint32_t page_address);
+void draw_rear_view_tail_plane1(uint32_t page_address);
+void draw_rear_view_tail_plane2(uint32_t page_address);
+void draw_rear_view_tail_plane3(uint32_t page_address);
+void draw_warning_lights();
+// Re-selects a station with rounds left, sets weapon_category and stores_weight, and draws
+// the selected weapon on the cockpit page.
+void update_stores_selection();
+void draw_ddi_page_frame(int32_t display);
+
+// --- flight condition checks (stretches of the frame) -----------------------------------------
+void call_wingmen_home();        // the go-home call when nothing is left to do
+void update_blackout();          // blackout and red-out under G-load
+void update_damage_timers();     // fires, delayed loss and the hydraulic leak
+void sound_warning_tone();
+void sequence_waypoints();
+void update_screen_shake();
+void warn_pull_up();
+
+// --- weapons ------------------------------------------------------------------------------------
+void take_fire_request();        // the fire latch becomes fire_pressed
+void release_weapons();
+void update_radar_lock();        // lock, launch envelope, lock and tracking tones
+void designate_target();
+
+// --- other aircraft and threats ---------------------------------------------------------------
+void update_ai_aircraft();
+void scan_ground_threats();      // threat scan, SAM launch, lamp inputs, enemy tones
+
+// --- positional sound ---------------------------------------------------------------------------
+void update_positional_sounds();
+// A launch or decoy sound on one of the two missile slots in turn.
+void play_alternating_sound(int32_t pan);
+// The fly-by sound's nearest distance of the last frame, ft.
+extern int32_t flyby_previous_distance;
+
+// --- option menus (modal; the game clock stands still while they are open) -----------------------
+void run_in_flight_menu();
+void run_visual_options_menu();
+void run_sound_options_menu(int32_t apply_music);
+void run_training_options_menu();
+
+// --- flight recorder ----------------------------------------------------------------------------
+extern int32_t newest_slot;
+extern int32_t ring_wrapped;
+extern int32_t first_playable;
+extern uint32_t last_snapshot_tick;
+extern int16_t previous_roll[6];   // the player's aircraft, then the five others
+extern int32_t radio_request_flag;

@@ -1,0 +1,30 @@
+// The player's controls each frame: the stick from the joystick or the arrow keys, the rudder
+// pedals, the throttle lever and the hat switch on the second joystick port, and the pitch
+// and roll rate commands, in which a damaged control jams at half travel.
+#pragma once
+
+#include <cstdint>
+
+// (pitch_command, roll_command and rudder_pedal come with the flight model's services.)
+extern int32_t stick_pitch, stick_roll;            // -256..256; Up and Left negative
+extern uint32_t roll_stuck_tick, pitch_stuck_tick;  // game_ticks of the jam, 0 while free
+
+constexpr int32_t CONTROL_FULL = 256;
+constexpr int32_t KEYBOARD_STICK_STEP = 32;
+
+// One calibrated axis: 0 between the dead-band edges low and high inclusive, beyond them the
+// distance times 256 over the live range on that side (truncated), held within -256..256. A
+// live range of 0 or below reads as a centred axis.
+int32_t map_joystick_axis(int32_t raw, int32_t low, int32_t high, int32_t range_low, int32_t range_high);
+
+// Reads the joystick axes (only while stick_type is not 0): stick, hat, rudder, throttle lever.
+void read_joystick_axes();
+// Frame step 9: the stick from the joystick or the keyboard.
+void read_stick_input();
+// Frame step 11: pitch and roll rate commands from the stick.
+void apply_control_response();
+// Frame step 13, after the fire request: an ejected pilot no longer flies the aircraft.
+void apply_ejection_controls();
+
+// The stick values, the stuck ticks and the hat switch back to their start (tests).
+void reset_controls();

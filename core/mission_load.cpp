@@ -1,0 +1,532 @@
+#include "core/mission_load.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/ai_aircraft.h"
+#include "core/angles.h"
+#include "core/cockpit_state.h"
+#include "core/config.h"
+#include "core/damage_flags.h"
+#include "core/fatal_error.h"
+#include "core/flight_loop.h"
+#include "core/flight_model_pending.h"
+#include "core/flight_services.h"
+#include "core/frontend_services.h"
+#include "core/game_rand.h"
+#include "core/instructor_state.h"
+#include "core/mission_file.h"
+#include "core/pending_services.h"
+#include "core/player_state.h"
+#include "core/system.h"
+#include "core/threat_state.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "platform/dosfile.h"
+#include "platform/kit.h"
+#include "render/camera.h"
+#include "render/camera_state.h"
+#include "render/projection.h"
+#include "render/terrain_height.h"
+#include "render/trail_puffs.h"
+#include "render/world_cells.h"
+#include "sound/engine_pitch_standin.h"
+#include "sound/sound.h"
+
+int32_t mission_target_cell;
+int32_t mission_target_object_count;
+uint8_t mission_target_mask;
+// 1 clear sky or above the overcast deck, 2 below it (the mission palette sets it).
+int32_t sky_state;
+
+namespace {
+
+constexpr int32_t CELL_CODE_SAM_SITE = 'Y';
+constexpr int32_t CELL_CODE_RADAR_SITE = 'O';
+constexpr int32_t CELL_CODE_SITE_RBRACKET = ']';
+constexpr int32_t START_HEIGHT_FEET = 6;      // the aircraft rests 6 ft above the ground
+constexpr int32_t LAST_WAYPOINT_SHIFT = 96;   // onto the runway's centre line
+constexpr int32_t SCAN_CELLS = MAP_CELLS;     // cells 0..126 on each axis
+
+// The air-to-ground types in the order of the weapon-category key.
+constexpr int32_t AG_WEAPON_ORDER[MAX_AG_WEAPONS] = {WEAPON_AGM65F, WEAPON_MK82, WEAPON_MK83, WEAPON_MK84,
+                                                     WEAPON_M151_ROCKETS, WEAPON_MK5_ROCKETS, WEAPON_AGM88A};
+
+// Fixed point that the original lets wrap (a file may hold values that overflow).
+int32_t wrap_mul(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+int32_t wrap_add(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+bool is_code_byte_inside_map(int32_t offset)
+{
+    if (offset < 0 || offset >= WORLD_MAP_BYTES) {
+        return false;
+    }
+    return (offset / WORLD_MAP_SIDE) % 2 == 1 && (offset % WORLD_MAP_SIDE) % 2 == 1;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
+
+bool same_name_ignoring_case(const char* a, const char* b)
+{
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (upper(*a) != upper(*b)) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+// The engine sound's playback step for the present throttle, speed and pitch demand.
+int32_t engine_pitch_for_state()
+{
+    int64_t pitch = int64_t(throttle_left) * 49152 / 100 + 75776;
+    if (airspeed >= 304) {
+        pitch += (int64_t(airspeed) - 303) * 75776 / 2041;
+    }
+    pitch += (int64_t(pitch_command) * 20480) >> 8;
+    return static_cast<int32_t>(pitch);
+}
+
+void play_flight_music()
+{
+    if (music_is_mod != 0 && mod_volume != 0) {
+        if (mod_playlist_count <= 0) {
+            stop_mod_music();
+            return;
+        }
+        ++mod_playlist_index;
+        if (mod_playlist_index < 0 || mod_playlist_index >= mod_playlist_count) {
+            mod_playlist_index = 0;
+        }
+        play_mod_music(mod_playlist[mod_playlist_index]);
+    } else if (music_is_mod == 0 && midi_volume != 0) {
+        ++xmi_playlist_index;
+        if (xmi_playlist_index < 0 || xmi_playlist_index >= XMI_PLAYLIST_SIZE) {
+            xmi_playlist_index = 0;
+        }
+        // The menu songs are never played in flight.
+        if (same_name_ignoring_case(xmi_playlist[xmi_playlist_index], "SAILING.XMI")) {
+            ++xmi_playlist_index;
+        }
+        if (xmi_playlist_index < XMI_PLAYLIST_SIZE &&
+            same_name_ignoring_case(xmi_playlist[xmi_playlist_index], "ENFORCER.XMI")) {
+            ++xmi_playlist_index;
+        }
+        if (xmi_playlist_index >= XMI_PLAYLIST_SIZE) {
+            xmi_playlist_index = 0;
+        }
+        play_xmi_music(xmi_playlist[xmi_playlist_index]);
+    } else {
+        stop_mod_music();
+        stop_xmi_music();
+    }
+}
+
+void set_up_mission_target()
+{
+    int first = 0;
+    for (int i = 0; i < waypoint_count; ++i) {
+        if (waypoint_name[i][0] == 'M') {
+            first = i;
+            break;
+        }
+    }
+    mission_target_cell = cell_offset_of(waypoint_x[first], waypoint_z[first]);
+    int32_t code = -1;
+    if (mission_target_cell >= 0 && mission_target_cell < WORLD_MAP_BYTES) {
+        code = world_map[mission_target_cell];
+    }
+    // A cell that is not an object cell has no objects to destroy.
+    mission_target_object_count = target_object_count(target_type_of_code(code));
+    mission_target_mask = static_cast<uint8_t>((1u << mission_target_object_count) - 1);
+}
+
+// Cells in the map's scan order: x cells 0..126 outermost, z cells from 126 down to 0.
+template <typename Visit>
+void scan_map_cells(Visit visit)
+{
+    for (int32_t cx = 0; cx < SCAN_CELLS; ++cx) {
+        for (int32_t cz = SCAN_CELLS - 1; cz >= 0; --cz) {
+            visit(cell_code_offset(cx, cz));
+        }
+    }
+}
+
+void set_up_inactive_sam_sites()
+{
+    if (beginner_mode != 0 || instructor_on != 0) {
+        inactive_sam_count = 0;
+        scan_map_cells([](int32_t offset) {
+            if (world_map[offset] == CELL_CODE_SAM_SITE && inactive_sam_count < MAX_INACTIVE_SAM_SITES) {
+                inactive_sam_sites[inactive_sam_count++] = offset;
+            }
+        });
+    }
+    for (int i = 0; i < inactive_sam_count; ++i) {
+        world_map[destroyed_bits_offset(inactive_sam_sites[i])] = 1;
+    }
+}
+
+void find_ground_threats()
+{
+    ground_threat_count = 0;
+    sam_missile.active = 0;
+    sam_missile.launch_tick = 0;
+    scan_map_cells([](int32_t offset) {
+        const int32_t code = world_map[offset];
+        const bool intact = (world_map[destroyed_bits_offset(offset)] & 1) == 0;
+        int32_t kind = -1;
+        if (code == CELL_CODE_SAM_SITE) {
+            kind = THREAT_SAM_SITE;
+        } else if (code == CELL_CODE_RADAR_SITE || code == CELL_CODE_SITE_RBRACKET) {
+            kind = THREAT_RADAR_SITE;
+        }
+        if (kind < 0 || !intact || ground_threat_count >= MAX_GROUND_THREATS) {
+            return;
+        }
+        GroundThreat& threat = ground_threats[ground_threat_count++];
+        map_offset_to_xz(offset, &threat.x, &threat.z);
+        threat.kind = kind;
+        threat.dx = threat.dz = 0;
+    });
+}
+
+void set_up_ai_aircraft()
+{
+    for (int i = 0; i < AI_AIRCRAFT_COUNT; ++i) {
+        AiAircraftRecord& a = ai_aircraft[i];
+        a.attack_leg = 0;
+        a.target_object = 0;
+        a.lateral_accel = a.vertical_accel = 0;
+        a.lateral_accel_smoothed = a.vertical_accel_smoothed = 0;
+        a.roll_rate = a.roll_rate_command = 0;
+        a.yaw_term_a = a.yaw_term_b = 0;
+        a.vertical_path_term = 0;
+        a.missile.launch_tick = 0;
+        a.missile.guided = 0;
+        a.hit_tick = 0;
+        ai_crashed[i] = 0;
+        ai_pull_up[i] = 0;
+        ai_missiles_left[i] = AI_MISSILES_AT_START;
+        a.carries_ground_missiles = 1;
+        if (a.active == 0) {
+            continue;
+        }
+        if (a.y == 0) {
+            a.y = -START_HEIGHT_FEET;
+        }
+        const double dx = double(a.x) - player_x, dy = double(a.y) - player_y, dz = double(a.z) - player_z;
+        const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        a.distance = distance < 2147483647.0 ? static_cast<int32_t>(distance) : 2147483647;
+        a.fine_speed = wrap_mul(a.speed, 256);
+        a.fine_x = wrap_mul(a.x, 16);
+        a.fine_y = wrap_mul(a.y, 16);
+        a.fine_z = wrap_mul(a.z, 16);
+        a.sin_heading = sine_of(a.heading);
+        a.cos_heading = cosine_of(a.heading);
+        a.sin_pitch = sine_of(a.pitch);
+        a.cos_pitch = cosine_of(a.pitch);
+        a.sin_roll = sine_of(a.roll);
+        a.cos_roll = cosine_of(a.roll);
+    }
+    for (AiAircraftRecord& a : ai_aircraft) {
+        a.hit_tick = 0;
+        a.damage_state = 0;
+    }
+}
+
+void set_up_player_state()
+{
+    throttle_right = throttle_left;
+    afterburner_left = afterburner_right = 0;
+    touchdown_ok = on_ground;
+    airspeed_fine = wrap_mul(airspeed, 256);
+    if (on_ground != 0) {
+        vertical_speed = 0;
+    } else {
+        const int64_t along = (int64_t(airspeed_fine >> 4) * sine_of(player_pitch)) >> 14;
+        vertical_speed = static_cast<int32_t>((along * 6144) >> 14);
+    }
+    load_factor = 10;
+}
+
+void set_up_stores()
+{
+    selected_station = 0;
+    station_weapon_type[0] = WEAPON_M61_GUN;
+    station_count[0] = GUN_ROUNDS_AT_START;
+    chaff_count = flare_count = DECOYS_AT_START;
+    tank_select = 0;
+    if (station_weapon_type[EXT_TANK_STATION] == WEAPON_EXT_FUEL_TANK) {
+        external_fuel = EXT_TANK_FUEL_LB;
+    } else {
+        external_fuel = 0;
+    }
+    external_fuel_fine = wrap_mul(external_fuel, 65536);
+    internal_fuel_fine = wrap_mul(internal_fuel, 65536);
+    uint32_t weight = 0;
+    for (int s = 1; s < STATION_COUNT; ++s) {
+        weight += static_cast<uint32_t>(station_count[s]) *
+                  static_cast<uint32_t>(WEAPON_UNIT_WEIGHT[station_weapon_type[s]]);
+    }
+    stores_weight = static_cast<int32_t>(weight);
+}
+
+void set_up_attitude_and_flows()
+{
+    hydraulic_pressure = 100;
+    sin_pitch = sine_of(player_pitch);
+    cos_pitch = cosine_of(player_pitch);
+    sin_heading = sine_of(player_heading);
+    cos_heading = cosine_of(player_heading);
+    sin_roll = sine_of(player_roll);
+    cos_roll = cosine_of(player_roll);
+    map_markers_redraw = moving_map_redraw = engine_display_dirty = 1;
+    player_x_fine = wrap_mul(player_x, 16);
+    player_y_fine = wrap_mul(player_y, 16);
+    player_z_fine = wrap_mul(player_z, 16);
+    fuel_flow_left = wrap_mul(203, throttle_left) / 100 + wrap_mul(236, afterburner_left) / 100;
+    fuel_flow_right = wrap_mul(203, throttle_right) / 100 + wrap_mul(236, afterburner_right) / 100;
+}
+
+void clear_lamps_and_threat_flags()
+{
+    clear_caution_lamp_inputs();
+    radar_missile_inbound = heat_missile_inbound = enemy_tracking = 0;
+    sam_site_near = sam_in_flight = sam_site_hit = 0;
+    lamp_cache = LampCache{};
+}
+
+[[noreturn]] void refuse_mission_file(const char* reason)
+{
+    char message[160];
+    std::snprintf(message, sizeof message, "%s: %s", mission_file_name, reason);
+    fatal_error(message);
+}
+
+void read_mission_file()
+{
+    std::FILE* file = dos_open(mission_file_name, DOS_READ_WRITE);
+    if (file == nullptr) {
+        fatal_file_error(mission_file_name, errno);
+    }
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        size = std::ftell(file);
+    }
+    if (size != MISSION_FILE_BYTES || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        refuse_mission_file("not a mission file of 959 bytes");
+    }
+    read_mission_fields(file, false);
+    std::fclose(file);
+    if (const char* fault = mission_fields_fault()) {
+        refuse_mission_file(fault);
+    }
+}
+
+// prepare_flight, step 2: the per-flight state that does not come from the file.
+void reset_flight_state()
+{
+    polygon_fill_style = FILL_SOLID;
+    reset_mission_score();
+    missile_camera_slot = -1;
+    reset_trail_puff_ring();
+    moving_map_pan_x = moving_map_pan_z = 0;
+    check_six_called = 0;
+    takeoff_roll = waypoint_intro_pending = ground_attack_stage = air_combat_stage = 1;
+    targeting_box_shown = over_600_box_shown = weapon_key_pressed = 0;
+    bandit_shot_down = 0;
+    ils_mode = 0;
+    ejected = 0;
+    wingman_shot_down = 0;
+    ddi_viewport_active = 0;
+    target_in_range = launch_ready = target_in_cone = target_locked = 0;
+    target_object = target_type = 0;
+    target_x = target_y = target_z = 0;
+    seeker_missile_slot = -1;
+    weapon_category = WEAPON_CATEGORY_AIR;
+    radar_range_nm = 80;
+}
+
+// Step 4: the lists the weapon-category keys step through.
+void build_weapon_lists()
+{
+    lock_class = LOCK_CLASS_AIR;
+    aa_weapon_list[0] = WEAPON_M61_GUN;
+    aa_weapon_list[1] = WEAPON_AIM9M;
+    aa_weapon_list[2] = WEAPON_AIM7M;
+    aa_weapon_count = 3;
+    aa_weapon_index = 0;
+    ag_weapon_count = 0;
+    ag_weapon_index = 0;
+    for (int32_t type : AG_WEAPON_ORDER) {
+        for (int s = 1; s < STATION_COUNT; ++s) {
+            if (station_weapon_type[s] == type) {
+                ag_weapon_list[ag_weapon_count++] = type;
+                break;
+            }
+        }
+    }
+}
+
+void clear_slot_tables()
+{
+    for (int slot = 0; slot < PROJECTILE_SLOTS; ++slot) {
+        rocket_slots.fire_tick[slot] = 0;
+        bomb_slots.release_tick[slot] = 0;
+        smoke_slots.tick[slot] = 0;
+        explosion_slots.tick[slot] = 0;
+        player_missile_slots.launch_tick[slot] = 0;
+        gun_round_slots.fire_tick[slot] = 0;
+        flare_slots.tick[slot] = 0;
+        chaff_slots.tick[slot] = 0;
+        player_missile_slots.target[slot] = 0;
+    }
+}
+
+void clear_flight_model_terms()
+{
+    roll_rate = lift_excess_smoothed = side_force_smoothed = rudder_yaw = 0;
+    roll_rate_target = yaw_target = side_force_target = lift_excess_target = 0;
+    launch_side_offset = 13;
+    overspeed = out_of_control = crashed = screen_shake = 0;
+    clear_system_damage();
+    aircraft_lost_tick = 0;
+}
+
+// Steps 8 and 9: the cockpit picture on its page and on both drawing pages' panel rows, and
+// a black screen to fade in from.
+void put_up_cockpit()
+{
+    set_active_page(COCKPIT_PAGE);
+    set_hidden_page(COCKPIT_PAGE);
+    show_pcx_file("cockpit.pcx", 1);
+    cockpit_palette_kind = COCKPIT_PALETTE_COCKPIT;
+    frame_time_reset = 0;
+    back_page = 1;
+    frame_ticks = 1;
+    view_mode = VIEW_COCKPIT;
+    cockpit_panel_shown = 1;
+    set_up_view_camera();
+
+    set_active_page(1);
+    restore_rect_from_hidden(0, 319, 125, 239);
+    set_active_page(0);
+    std::memcpy(work_palette, game_palette, PALETTE_BYTES);
+    fade_palette_range(0, 255, 0, 0, 0, 63);
+    set_retrace_wait(1);
+    set_dac_range(0, 256, work_palette);
+    set_retrace_wait(wait_for_retrace);
+    restore_rect_from_hidden(0, 319, 125, 239);
+}
+
+}  // namespace
+
+const char* mission_fields_fault()
+{
+    if (waypoint_count < 1 || waypoint_count > MAX_WAYPOINTS) {
+        return "the number of waypoints is not 1 to 30";
+    }
+    if (current_waypoint < 0 || current_waypoint >= waypoint_count) {
+        return "the current waypoint is not one of the waypoints";
+    }
+    for (int s = 1; s < STATION_COUNT; ++s) {
+        if (station_weapon_type[s] < 0 || station_weapon_type[s] >= WEAPON_TYPE_COUNT) {
+            return "a station holds an unknown weapon type";
+        }
+    }
+    if (time_of_day < 1 || time_of_day > 6) {
+        return "the time of day is not 1 to 6";
+    }
+    if (haze < 1 || haze > 3) {
+        return "the haze is not 1 to 3";
+    }
+    if (inactive_sam_count < 0 || inactive_sam_count > MAX_INACTIVE_SAM_SITES) {
+        return "the number of inactive SAM sites is not 0 to 30";
+    }
+    return nullptr;
+}
+
+void keep_valid_inactive_sam_sites()
+{
+    int kept = 0;
+    for (int i = 0; i < inactive_sam_count && i < MAX_INACTIVE_SAM_SITES; ++i) {
+        const int32_t offset = inactive_sam_sites[i];
+        if (is_code_byte_inside_map(offset) && world_map[offset] == CELL_CODE_SAM_SITE) {
+            inactive_sam_sites[kept++] = offset;
+        }
+    }
+    inactive_sam_count = kept;
+}
+
+void load_mission_and_world()
+{
+    game_srand(game_ticks.load());
+    read_mission_file();
+
+    apply_sound_levels();
+    play_flight_music();
+    if (engine_sound_on != 0) {
+        play_sound_slot(SFX_ENGINE, PLAY_LOOP, 0, 0);
+        engine_pitch_target = engine_pitch = engine_pitch_for_state();
+        set_slot_volume_pan(SFX_ENGINE, 0, 255);
+    }
+
+    load_world_map(time_of_day <= 3 ? "ascenery.dat" : "pscenery.dat");
+    home_cell_offset = cell_offset_of(player_x, player_z);
+    left_home_cell = 0;
+    waypoint_x[waypoint_count - 1] = wrap_add(waypoint_x[waypoint_count - 1], -LAST_WAYPOINT_SHIFT);
+    set_up_mission_target();
+    keep_valid_inactive_sam_sites();
+    set_up_inactive_sam_sites();
+    find_ground_threats();
+
+    right_ddi_page = DDI_PAGE_RADAR;
+    left_ddi_page = DDI_PAGE_NAVIGATION;
+
+    player_y = wrap_add(player_y, -START_HEIGHT_FEET);
+    height_above_ground = height_above_terrain(player_x, player_y, player_z) - START_HEIGHT_FEET;
+
+    set_up_ai_aircraft();
+    set_up_player_state();
+    set_up_stores();
+    set_up_attitude_and_flows();
+    set_up_mission_palette();
+    clear_lamps_and_threat_flags();
+}
+
+void prepare_flight()
+{
+    reset_radio_messages();
+    load_instructor_voice_path();
+    reset_flight_state();
+
+    load_mission_and_world();
+
+    build_weapon_lists();
+
+    attitude_history = AttitudeHistory{};
+    attitude_history.pitch[0] = player_pitch;
+    attitude_history.heading[0] = player_heading;
+    attitude_history.tick[0] = game_ticks.load();
+    attitude_history.newest = 1;
+
+    clear_slot_tables();
+    clear_flight_model_terms();
+    put_up_cockpit();
+
+    draw_warning_lights();
+    update_stores_selection();
+    draw_ddi_page_frame(DDI_RIGHT);
+    draw_ddi_page_frame(DDI_LEFT);
+}

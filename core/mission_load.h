@@ -1,0 +1,29 @@
+// Flight preparation: everything a flight starts from, rebuilt from the mission file before
+// each flight, and the first cockpit picture and camera.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t MAX_AG_WEAPONS = 7;
+
+// Per flight.
+extern int32_t mission_target_cell;           // WorldMap offset of the mission target cell
+extern int32_t mission_target_object_count;   // 0..8
+extern uint8_t mission_target_mask;           // bits 0 .. count - 1
+// (home_cell_offset comes with the renderer's services.)
+
+// Resets the per-flight state, loads the mission and its world, puts the cockpit picture on
+// the cockpit page, places the first camera and leaves a black palette.
+void prepare_flight();
+// Reads the whole mission file named by mission_file_name and builds what follows from it;
+// fatal "%s: %s" when the file cannot be opened or is not a sound mission file.
+void load_mission_and_world();
+
+// Why the mission fields just read cannot be flown, or nullptr when they can: the waypoint
+// count 1..30, the current waypoint below it, station types 0..11, time of day 1..6, haze
+// 1..3 and at most 30 inactive SAM sites.
+const char* mission_fields_fault();
+
+// The list of inactive SAM sites read from the file, keeping only the offsets of 'Y' cells'
+// code bytes inside the map.
+void keep_valid_inactive_sam_sites();

@@ -1,0 +1,153 @@
+// The shared records of the weapons: weapon type codes, the stores loadout, the projectile,
+// decoy, smoke and explosion slot tables, the SAM, the ground-target layout of the object
+// cells, the radar-lock state and the mission score. The code that fires, moves and scores
+// the weapons works on these records.
+#pragma once
+
+#include <cstdint>
+
+#include "core/flight_model_pending.h"   // WEAPON_EXT_FUEL_TANK
+#include "core/mission_file.h"           // station_weapon_type, station_count
+#include "render/render_services.h"      // PlayerMissileSlot, PROJECTILE_SLOTS, the lock flags
+
+// Weapon type codes (WEAPON_EXT_FUEL_TANK = 11 comes with the flight model's services).
+constexpr int32_t WEAPON_NONE = 0;
+constexpr int32_t WEAPON_M61_GUN = 1;
+constexpr int32_t WEAPON_AIM9M = 2;
+constexpr int32_t WEAPON_AGM65F = 3;
+constexpr int32_t WEAPON_AGM88A = 4;
+constexpr int32_t WEAPON_AIM7M = 5;
+constexpr int32_t WEAPON_MK82 = 6;
+constexpr int32_t WEAPON_MK83 = 7;
+constexpr int32_t WEAPON_MK84 = 8;
+constexpr int32_t WEAPON_M151_ROCKETS = 9;
+constexpr int32_t WEAPON_MK5_ROCKETS = 10;
+constexpr int WEAPON_TYPE_COUNT = 12;
+
+constexpr int32_t WEAPON_CATEGORY_NONE = 0;
+constexpr int32_t WEAPON_CATEGORY_AIR = 1;
+constexpr int32_t WEAPON_CATEGORY_GROUND = 2;
+
+// Category and unit weight (lb, counted in stores_weight) of each weapon type.
+inline constexpr int32_t WEAPON_CATEGORY_OF_TYPE[WEAPON_TYPE_COUNT] = {0, 1, 1, 2, 2, 1, 2, 2, 2, 2, 2, 0};
+inline constexpr int32_t WEAPON_UNIT_WEIGHT[WEAPON_TYPE_COUNT] = {0, 0, 190, 675, 800, 503, 531, 985, 1970, 17, 17, 0};
+
+// Stores at the start of every flight.
+constexpr int32_t GUN_ROUNDS_AT_START = 540;
+constexpr int32_t DECOYS_AT_START = 30;          // chaff and flares each
+constexpr int32_t EXT_TANK_FUEL_LB = 1900;
+constexpr int EXT_TANK_STATION = 5;
+
+// --- stores loadout ---------------------------------------------------------------------------
+extern int32_t selected_station;     // 0..9
+extern int32_t weapon_category;      // WEAPON_CATEGORY_
+extern int32_t launch_side_offset;   // ft: -13 stations 1..4, 0 station 5, +13 stations 6..9
+
+// The weapon-category keys step through these lists (built for every flight).
+constexpr int AG_WEAPON_LIST_SIZE = 7;
+extern int32_t aa_weapon_list[3];
+extern int32_t aa_weapon_count, aa_weapon_index;
+extern int32_t ag_weapon_list[AG_WEAPON_LIST_SIZE];
+extern int32_t ag_weapon_count, ag_weapon_index;
+
+// --- slot tables: 16 slots each, a slot is free while its time stamp is 0 -----------------------
+struct GunRoundSlot {
+    uint32_t fire_tick[PROJECTILE_SLOTS];
+    int32_t x[PROJECTILE_SLOTS], y[PROJECTILE_SLOTS], z[PROJECTILE_SLOTS];
+    int16_t pitch[PROJECTILE_SLOTS], heading[PROJECTILE_SLOTS];
+};
+struct RocketSlot {
+    uint32_t fire_tick[PROJECTILE_SLOTS];
+    int32_t x[PROJECTILE_SLOTS], y[PROJECTILE_SLOTS], z[PROJECTILE_SLOTS];
+    int32_t speed[PROJECTILE_SLOTS];
+    int16_t pitch[PROJECTILE_SLOTS], heading[PROJECTILE_SLOTS];
+};
+struct BombSlot {
+    uint32_t release_tick[PROJECTILE_SLOTS];
+    int32_t x[PROJECTILE_SLOTS], y[PROJECTILE_SLOTS], z[PROJECTILE_SLOTS];
+    int32_t vx[PROJECTILE_SLOTS], vy[PROJECTILE_SLOTS], vz[PROJECTILE_SLOTS];   // ft/s, vy down
+};
+// Chaff, flares, smoke columns and explosions: a time stamp and a position.
+struct PointSlot {
+    uint32_t tick[PROJECTILE_SLOTS];
+    int32_t x[PROJECTILE_SLOTS], y[PROJECTILE_SLOTS], z[PROJECTILE_SLOTS];
+};
+using ChaffSlot = PointSlot;
+using FlareSlot = PointSlot;
+using SmokeSlot = PointSlot;
+using ExplosionSlot = PointSlot;
+
+extern GunRoundSlot gun_round_slots;
+extern RocketSlot rocket_slots;
+extern BombSlot bomb_slots;
+extern ChaffSlot chaff_slots;
+extern FlareSlot flare_slots;
+extern SmokeSlot smoke_slots;
+extern ExplosionSlot explosion_slots;
+
+// The first free slot of a table (time stamp 0), or -1 when all are in use.
+int first_free_slot(const uint32_t* ticks);
+
+// --- the surface-to-air missile ------------------------------------------------------------------
+struct SamMissile {
+    int32_t x, y, z;
+    int16_t heading, pitch;
+    int32_t active;           // guided
+    uint32_t launch_tick;     // 0: none
+    int32_t speed;            // ft/s
+};
+extern SamMissile sam_missile;
+
+// --- ground targets ------------------------------------------------------------------------------
+constexpr int TARGET_TYPE_COUNT = 28;
+constexpr int TARGET_OBJECTS_PER_CELL = 8;
+// One object of an object cell: its centre's offset from the cell centre and its hit box
+// around that centre (ft). An entry whose x_min equals its x_max is an empty slot.
+struct TargetObject {
+    int16_t x_offset, z_offset;
+    int16_t x_min, x_max, z_min, z_max;
+};
+extern const TargetObject TARGET_OBJECT_LAYOUT[TARGET_TYPE_COUNT][TARGET_OBJECTS_PER_CELL];
+
+// TargetType of a cell code: 0 for '?', 1 for '@', code - 'K' for 'M'..']'; -1 for a cell that
+// is not an object cell.
+int32_t target_type_of_code(int32_t code);
+// Number of objects (non-empty entries) of a TargetType; 0 outside 0..27.
+int32_t target_object_count(int32_t type);
+
+// --- radar lock ----------------------------------------------------------------------------------
+// target_locked, lock_class and locked_aircraft come with the renderer's services.
+extern int32_t target_x, target_y, target_z;   // ft; target_y 0 for a ground target
+extern int32_t target_type, target_object;
+extern int32_t target_range;                    // ft
+extern int32_t target_in_cone;
+extern int32_t target_screen_x, target_screen_y;
+extern int32_t target_in_range;
+extern int32_t launch_ready;
+
+constexpr int32_t DESIGNATE_NONE = 0;
+constexpr int32_t DESIGNATE_LEFT = 1;
+constexpr int32_t DESIGNATE_RIGHT = 2;
+constexpr int32_t DESIGNATE_NEAREST = 3;
+extern int32_t designation_request;
+
+// --- weapon release ------------------------------------------------------------------------------
+extern int32_t fire_pressed;       // the fire latch was taken this frame
+extern uint32_t last_shot_tick;    // gun and rockets
+
+// --- mission score -------------------------------------------------------------------------------
+// (landed_at_end, the landed flag, lives with the aircraft state.)
+extern int32_t ground_kills;
+extern int32_t launch_costs;
+extern int32_t air_points;
+extern int32_t air_kills;
+extern int32_t target_points;
+extern int32_t ground_points;
+extern int32_t target_done;
+extern int32_t mission_scored;     // the score counts for the pilot's record
+extern int32_t wingman_0_hit, wingman_1_hit, wingman_0_destroyed, wingman_1_destroyed;
+extern int32_t bandit_shot_down;
+extern int32_t wingman_shot_down;
+
+// Every counter and flag of the score except mission_scored to 0.
+void reset_mission_score();

@@ -1,0 +1,225 @@
+// A virtual machine in mode 22 in a temporary game directory holding the generated palettes,
+// pictures, maps and missions, with a host that calls the test back at every wait point, so
+// that a test can act at each frame of a flight (press keys, move the clock, end the flight).
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/ai_aircraft.h"
+#include "core/cockpit_state.h"
+#include "core/control_tick.h"
+#include "core/flight_loop.h"
+#include "core/flight_model_standin.h"
+#include "core/flight_services.h"
+#include "core/frontend_services.h"
+#include "core/instructor_state.h"
+#include "core/joystick_axes.h"
+#include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/pending_services.h"
+#include "core/player_state.h"
+#include "core/replay_services.h"
+#include "core/threat_state.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "platform/host.h"
+#include "platform/input.h"
+#include "platform/interrupts.h"
+#include "platform/kit.h"
+#include "platform/machine.h"
+#include "render/camera_math.h"
+#include "render/camera_state.h"
+#include "render/palette_effects.h"
+#include "render/projection.h"
+#include "render/rasteriser.h"
+#include "render/standin_log.h"
+#include "render/world_cells.h"
+#include "sound/sound.h"
+#include "tests/core/startup_fixture.h"
+
+// A virtual-clock host that hands every pump of host events to the test.
+class CallbackHost : public Host {
+public:
+    std::function<void()> on_pump;
+    bool is_virtual() const override { return true; }
+    void pump_events() override
+    {
+        if (on_pump && !pumping_) {
+            pumping_ = true;
+            on_pump();
+            pumping_ = false;
+        }
+    }
+    void present(const uint8_t*) override {}
+    void set_graphics_mode(bool) override {}
+    void sleep_ns(uint64_t) override {}
+    void set_audio_source(AudioSource) override {}
+    int audio_rate() const override { return 44100; }
+
+private:
+    bool pumping_ = false;
+};
+
+// The 959 bytes of a mission file, field by field.
+struct MissionBytes {
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(MISSION_FILE_BYTES, 0);
+
+    void put32(size_t offset, int32_t value)
+    {
+        for (int i = 0; i < 4; ++i) {
+            bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+        }
+    }
+    void put16(size_t offset, int16_t value)
+    {
+        bytes[offset] = static_cast<uint8_t>(value);
+        bytes[offset + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+    }
+    void station(int s, int32_t type, int32_t count)
+    {
+        put32(55 + 8 * (s - 1), type);
+        put32(59 + 8 * (s - 1), count);
+    }
+    void waypoint(int i, int32_t x, int32_t z, const char* name)
+    {
+        put32(135 + 4 * i, x);
+        put32(255 + 4 * i, z);
+        std::memset(&bytes[375 + 9 * i], 0, 9);
+        std::memcpy(&bytes[375 + 9 * i], name, std::min<size_t>(8, std::strlen(name)));
+    }
+    void aircraft(int k, int32_t active, int32_t x, int32_t y, int32_t z, int16_t heading, int32_t speed)
+    {
+        const size_t base = 769 + 38 * k;
+        put32(base, active);
+        put32(base + 8, x);
+        put32(base + 12, y);
+        put32(base + 16, z);
+        put16(base + 24, heading);
+        put32(base + 34, speed);
+    }
+};
+
+class FlightTest : public StartupTest {
+public:
+    // Home cell of the test missions and its code byte.
+    static constexpr int HOME_CX = 20, HOME_CZ = 45;
+
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        std::string copy = std::string("cp '") + QZ_GAME_DIR + "'/*.pal '" + QZ_GAME_DIR + "'/*.pcx '" + QZ_GAME_DIR +
+                           "'/*.dat '" + QZ_GAME_DIR + "'/training.* '" + QZ_GAME_DIR + "'/combat.* '" + QZ_GAME_DIR +
+                           "'/*.mis .";
+        ASSERT_EQ(std::system(copy.c_str()), 0);
+        start_machine();
+    }
+
+    // A fresh machine with the callback host, in mode 22 with the polygon filler ready.
+    void start_machine()
+    {
+        machine_start(&host_);
+        reset_sound_system_state();
+        reset_system_state();
+        reset_config_defaults();
+        midi_volume = 0;   // no music in the tests
+        mod_volume = 0;
+        no_damage = unlimited_stores = 0;
+        beginner_mode = instructor_on = 0;
+        set_video_mode(22);
+        reset_rasteriser_state();
+        reset_camera_state();
+        reset_projection_state();
+        reset_world_cells_state();
+        reset_palette_effects_state();
+        reset_standin_log();
+        reset_flight_model_standins();
+        reset_player_aircraft_state();
+        reset_attitude_scratch();
+        reset_controls();
+        clear_key_events();
+        init_polygon_filler();
+        set_active_page(0);
+        set_draw_page(0);
+        game_ticks.store(START_GAME_TICKS);
+    }
+
+    // A ground start on the home runway with one ordinary waypoint and the home waypoint.
+    static MissionBytes runway_mission()
+    {
+        MissionBytes m;
+        m.put32(0, 3);
+        m.put32(4, 1);
+        m.bytes[8] = 1;
+        m.put32(9, cell_centre(HOME_CX) - 96);
+        m.put32(17, cell_centre(HOME_CZ) - 2300);
+        m.put32(31, 1);   // brakes
+        m.put32(35, 1);   // gear
+        m.put32(39, 1);   // on the ground
+        m.put32(51, 10000);
+        m.put32(127, 2);
+        m.waypoint(0, cell_centre(HOME_CX), cell_centre(HOME_CZ + 4), "NORTH");
+        m.waypoint(1, cell_centre(HOME_CX), cell_centre(HOME_CZ), "HOME");
+        return m;
+    }
+
+    static int32_t cell_centre(int cell) { return MAP_CELL_FEET * cell + MAP_CELL_FEET / 2; }
+
+    // A map of plain terrain cells (code 3) at sea level, with the given cells set, as
+    // ascenery.dat and pscenery.dat.
+    static void write_flat_map(const std::vector<std::pair<int32_t, uint8_t>>& cells = {})
+    {
+        std::vector<uint8_t> map(WORLD_MAP_BYTES, 0);
+        for (int cz = 0; cz < MAP_CELLS; ++cz) {
+            for (int cx = 0; cx < MAP_CELLS; ++cx) {
+                map[cell_code_offset(cx, cz)] = 3;
+            }
+        }
+        for (const auto& [offset, code] : cells) {
+            map[offset] = code;
+        }
+        write_bytes("ascenery.dat", map);
+        write_bytes("pscenery.dat", map);
+    }
+
+    void use_mission(const MissionBytes& m, const char* name = "test.mis")
+    {
+        write_bytes(name, m.bytes);
+        std::snprintf(mission_file_name, sizeof mission_file_name, "%s", name);
+    }
+
+    // Runs a whole flight; at the page flip of frame n (0 for the flip of the start) each_frame
+    // is called with n. The flight ends after max_frames frames at the latest.
+    void fly(const std::function<void(int)>& each_frame, int max_frames = 200)
+    {
+        int seen = -1;
+        host_.on_pump = [&]() {
+            const int frame = standin_call_count("update_radio_messages");
+            if (frame != seen) {
+                seen = frame;
+                if (frame >= max_frames) {
+                    key_down_table.set(0x1D, 1);
+                    key_down_table.set(0x2E, 1);
+                }
+                each_frame(frame);
+            }
+        };
+        fly_mission();
+        host_.on_pump = nullptr;
+    }
+
+    // Names of the stand-in calls logged since the last reset, in order.
+    static std::vector<std::string> logged_calls()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < standin_log.count; ++i) {
+            names.emplace_back(standin_log.calls[i].name);
+        }
+        return names;
+    }
+
+    CallbackHost host_;
+};

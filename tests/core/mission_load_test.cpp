@@ -1,0 +1,457 @@
+// Mission loading and flight preparation: the fields of the file, what the load derives from
+// them, the refusal of files that cannot be flown, and the generated data set.
+#include <cmath>
+
+#include "core/damage_flags.h"
+#include "core/fades.h"
+#include "core/system.h"
+#include "platform/dosfile.h"
+#include "tests/core/flight_fixture.h"
+
+namespace {
+
+using MissionLoadTest = FlightTest;
+
+// Offsets of named cells of the generated map.
+constexpr int32_t TARGET_AIRBASE = cell_code_offset(24, 40);   // 'M'
+constexpr int32_t COMPOUND = cell_code_offset(20, 42);         // 'T'
+constexpr int32_t HOME_BASE = cell_code_offset(20, 45);        // 'N'
+
+int32_t centre_x(int32_t offset)
+{
+    int32_t x, z;
+    map_offset_to_xz(offset, &x, &z);
+    return x;
+}
+
+int32_t centre_z(int32_t offset)
+{
+    int32_t x, z;
+    map_offset_to_xz(offset, &x, &z);
+    return z;
+}
+
+TEST_F(MissionLoadTest, ARunwayStartLoadsItsFieldsAndTheStoresFollow)
+{
+    MissionBytes m = runway_mission();
+    m.put32(47, 50);                      // throttle
+    m.station(1, WEAPON_AIM9M, 1);
+    m.station(3, WEAPON_AGM65F, 2);
+    m.station(5, WEAPON_EXT_FUEL_TANK, 1);
+    m.aircraft(2, 1, 200000, 0, 300000, 0, 600);
+    use_mission(m);
+    load_mission_and_world();
+
+    EXPECT_EQ(player_y, -6);
+    EXPECT_EQ(player_x_fine, 16 * player_x);
+    EXPECT_EQ(player_z_fine, 16 * player_z);
+    EXPECT_EQ(height_above_ground, 0);
+    EXPECT_EQ(on_ground, 1);
+    EXPECT_EQ(touchdown_ok, 1);
+    EXPECT_EQ(vertical_speed, 0);
+    EXPECT_EQ(load_factor, 10);
+    EXPECT_EQ(home_cell_offset, HOME_BASE);
+    EXPECT_EQ(left_home_cell, 0);
+    // The last waypoint moves onto the runway's centre line.
+    EXPECT_EQ(waypoint_x[1], cell_centre(HOME_CX) - 96);
+    EXPECT_EQ(waypoint_x[0], cell_centre(HOME_CX));
+
+    EXPECT_EQ(throttle_right, 50);
+    EXPECT_EQ(fuel_flow_left, 101);   // 203 × 50 / 100
+    EXPECT_EQ(fuel_flow_right, 101);
+    EXPECT_EQ(station_weapon_type[0], WEAPON_M61_GUN);
+    EXPECT_EQ(station_count[0], 540);
+    EXPECT_EQ(chaff_count, 30);
+    EXPECT_EQ(flare_count, 30);
+    EXPECT_EQ(external_fuel, 1900);
+    EXPECT_EQ(external_fuel_fine, 1900 * 65536);
+    EXPECT_EQ(internal_fuel_fine, 10000 * 65536);
+    EXPECT_EQ(stores_weight, 190 + 2 * 675);
+    EXPECT_EQ(right_ddi_page, DDI_PAGE_RADAR);
+    EXPECT_EQ(left_ddi_page, DDI_PAGE_NAVIGATION);
+
+    // A bandit standing on the ground starts 6 ft up; its fine terms follow its position.
+    const AiAircraftRecord& bandit = ai_aircraft[2];
+    EXPECT_EQ(bandit.y, -6);
+    EXPECT_EQ(bandit.fine_speed, 600 * 256);
+    EXPECT_EQ(bandit.fine_x, 200000 * 16);
+    EXPECT_EQ(bandit.cos_heading, 16384);
+    const double dx = 200000.0 - player_x, dz = 300000.0 - player_z;
+    EXPECT_EQ(bandit.distance, static_cast<int32_t>(std::sqrt(dx * dx + dz * dz)));
+    EXPECT_EQ(ai_missiles_left[2], 6);
+    EXPECT_EQ(bandit.carries_ground_missiles, 1);
+    EXPECT_EQ(ai_aircraft[3].active, 0);
+}
+
+TEST_F(MissionLoadTest, TheFuelTankCountsOnlyOnStationFive)
+{
+    MissionBytes m = runway_mission();
+    m.station(3, WEAPON_EXT_FUEL_TANK, 1);
+    use_mission(m);
+    load_mission_and_world();
+    EXPECT_EQ(external_fuel, 0);
+    EXPECT_EQ(external_fuel_fine, 0);
+    EXPECT_EQ(stores_weight, 0);
+}
+
+TEST_F(MissionLoadTest, AnAirborneStartKeepsItsHeightAndClimbRate)
+{
+    MissionBytes m = runway_mission();
+    m.put32(13, -3000);
+    m.put16(21, 1820);   // 10° nose up
+    m.put32(39, 0);
+    m.put32(43, 400);
+    use_mission(m);
+    load_mission_and_world();
+    EXPECT_EQ(player_y, -3006);
+    EXPECT_EQ(airspeed_fine, 400 * 256);
+    // 400 ft/s × sin 10° is about 4,167 ft a minute: 416 tens.
+    EXPECT_EQ(vertical_speed, 416);
+    EXPECT_EQ(touchdown_ok, 0);
+}
+
+TEST_F(MissionLoadTest, TheMissionTargetCountsTheObjectsOfItsCell)
+{
+    struct Case {
+        int32_t cell;
+        const char* name;
+        int32_t count;
+        uint8_t mask;
+    };
+    const Case cases[] = {
+        {TARGET_AIRBASE, "MAIRBASE", 5, 31},
+        {COMPOUND, "MTANKS", 6, 63},
+        {HOME_BASE, "MHOME", 0, 0},              // 'N': an airbase without targets
+        {cell_code_offset(60, 60), "MFIELD", 0, 0},   // a terrain cell
+        {COMPOUND, "WAYPT", 6, 63},              // no 'M' waypoint: the first waypoint's cell
+    };
+    for (const Case& c : cases) {
+        MissionBytes m = runway_mission();
+        m.put32(127, 3);
+        m.waypoint(0, centre_x(c.cell), centre_z(c.cell), c.name);
+        m.waypoint(1, centre_x(TARGET_AIRBASE), centre_z(TARGET_AIRBASE) + MAP_CELL_FEET, "AFTER");
+        m.waypoint(2, cell_centre(HOME_CX), cell_centre(HOME_CZ), "HOME");
+        use_mission(m);
+        load_mission_and_world();
+        EXPECT_EQ(mission_target_cell, c.cell) << c.name;
+        EXPECT_EQ(mission_target_object_count, c.count) << c.name;
+        EXPECT_EQ(mission_target_mask, c.mask) << c.name;
+    }
+}
+
+TEST_F(MissionLoadTest, OnlyListedSamCellsAreDisabledAndTheRestBecomeThreats)
+{
+    const int32_t sam_a = cell_code_offset(10, 100), sam_b = cell_code_offset(11, 50), sam_c = cell_code_offset(90, 5);
+    const int32_t radar = cell_code_offset(30, 30);
+    write_flat_map({{sam_a, 'Y'}, {sam_b, 'Y'}, {sam_c, 'Y'}, {radar, 'O'}});
+    MissionBytes m = runway_mission();
+    m.put32(645, 5);
+    m.put32(649, sam_b);
+    m.put32(653, radar);          // not a SAM cell
+    m.put32(657, sam_a + 1);      // not a code byte
+    m.put32(661, 70000);          // outside the map
+    m.put32(665, -255);
+    use_mission(m);
+    load_mission_and_world();
+
+    EXPECT_EQ(inactive_sam_count, 1);
+    EXPECT_EQ(inactive_sam_sites[0], sam_b);
+    EXPECT_EQ(world_map[destroyed_bits_offset(sam_b)], 1);
+    EXPECT_EQ(world_map[destroyed_bits_offset(radar)], 0);
+    // Threats in the map's scan order: x outermost, z from north to south.
+    ASSERT_EQ(ground_threat_count, 3);
+    EXPECT_EQ(ground_threats[0].x, cell_centre(10));
+    EXPECT_EQ(ground_threats[0].z, cell_centre(100));
+    EXPECT_EQ(ground_threats[0].kind, THREAT_SAM_SITE);
+    EXPECT_EQ(ground_threats[1].x, cell_centre(30));
+    EXPECT_EQ(ground_threats[1].kind, THREAT_RADAR_SITE);
+    EXPECT_EQ(ground_threats[2].x, cell_centre(90));
+    EXPECT_EQ(ground_threats[2].kind, THREAT_SAM_SITE);
+
+    // In beginner mode every SAM site is out of action whatever the file lists.
+    beginner_mode = 1;
+    load_mission_and_world();
+    EXPECT_EQ(inactive_sam_count, 3);
+    EXPECT_EQ(inactive_sam_sites[0], sam_a);
+    ASSERT_EQ(ground_threat_count, 1);
+    EXPECT_EQ(ground_threats[0].kind, THREAT_RADAR_SITE);
+}
+
+TEST_F(MissionLoadTest, ThreatAndInactiveSiteListsStopAtThirty)
+{
+    std::vector<std::pair<int32_t, uint8_t>> sams;
+    for (int k = 0; k < 35; ++k) {
+        sams.push_back({cell_code_offset(k, 10), 'Y'});
+    }
+    write_flat_map(sams);
+    use_mission(runway_mission());
+    load_mission_and_world();
+    EXPECT_EQ(ground_threat_count, 30);
+    EXPECT_EQ(ground_threats[29].x, cell_centre(29));
+
+    instructor_on = 1;
+    load_mission_and_world();
+    EXPECT_EQ(inactive_sam_count, 30);
+    EXPECT_EQ(world_map[destroyed_bits_offset(cell_code_offset(29, 10))], 1);
+    EXPECT_EQ(world_map[destroyed_bits_offset(cell_code_offset(30, 10))], 0);
+    // The five sites beyond the list stay active and are threats.
+    EXPECT_EQ(ground_threat_count, 5);
+}
+
+TEST_F(MissionLoadTest, FlightMusicSkipsTheMenuSongs)
+{
+    const char* songs[XMI_PLAYLIST_SIZE] = {"STARMAN.XMI", "PUMP-UP.XMI", "FUNKYAIR.XMI", "CONTRAIL.XMI",
+                                            "AFTRBRNR.XMI", "RIRAVIVA.XMI", "sailing.xmi", "ENFORCER.XMI"};
+    for (int i = 0; i < XMI_PLAYLIST_SIZE; ++i) {
+        std::snprintf(xmi_playlist[i], PLAYLIST_NAME_BYTES, "%s", songs[i]);
+    }
+    use_mission(runway_mission());
+    struct Case {
+        int32_t before, after;
+    };
+    for (const Case& c : {Case{5, 0}, Case{0, 1}, Case{7, 0}, Case{-3, 0}, Case{40, 0}}) {
+        music_is_mod = 0;
+        midi_volume = 100;
+        xmi_playlist_index = c.before;
+        load_mission_and_world();
+        EXPECT_EQ(xmi_playlist_index, c.after) << c.before;
+    }
+    // No music volume: the index stays.
+    midi_volume = 0;
+    xmi_playlist_index = 2;
+    load_mission_and_world();
+    EXPECT_EQ(xmi_playlist_index, 2);
+}
+
+TEST_F(MissionLoadTest, MissionFieldsOutsideTheirRangesAreNamed)
+{
+    use_mission(runway_mission());
+    load_mission_and_world();
+    ASSERT_EQ(mission_fields_fault(), nullptr);
+    struct Case {
+        int32_t* field;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {&waypoint_count, 0},        {&waypoint_count, 31},       {&current_waypoint, 2},
+        {&current_waypoint, -1},     {&station_weapon_type[4], 12}, {&station_weapon_type[9], -1},
+        {&time_of_day, 0},           {&time_of_day, 7},           {&inactive_sam_count, 31},
+        {&inactive_sam_count, -1},
+    };
+    for (const Case& c : cases) {
+        const int32_t kept = *c.field;
+        *c.field = c.value;
+        EXPECT_NE(mission_fields_fault(), nullptr) << c.value;
+        *c.field = kept;
+    }
+    for (uint8_t value : {0, 4, 28}) {
+        haze = value;
+        EXPECT_NE(mission_fields_fault(), nullptr) << int(value);
+    }
+    haze = 3;
+    EXPECT_EQ(mission_fields_fault(), nullptr);
+}
+
+TEST_F(MissionLoadTest, FilesThatCannotBeFlownAreFatal)
+{
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* message;
+    };
+    MissionBytes short_file = runway_mission();
+    short_file.bytes.pop_back();
+    MissionBytes long_file = runway_mission();
+    long_file.bytes.push_back(0);
+    MissionBytes too_many = runway_mission();
+    too_many.put32(127, 31);
+    MissionBytes bad_type = runway_mission();
+    bad_type.station(2, 40, 1);
+    const Case cases[] = {
+        {short_file.bytes, "\nError:\ntest.mis: not a mission file of 959 bytes\n"},
+        {long_file.bytes, "\nError:\ntest.mis: not a mission file of 959 bytes\n"},
+        {too_many.bytes, "\nError:\ntest.mis: the number of waypoints is not 1 to 30\n"},
+        {bad_type.bytes, "\nError:\ntest.mis: a station holds an unknown weapon type\n"},
+    };
+    std::snprintf(mission_file_name, sizeof mission_file_name, "%s", "test.mis");
+    for (const Case& c : cases) {
+        write_bytes("test.mis", c.bytes);
+        EXPECT_EXIT(
+            {
+                stdout_to_stderr();
+                load_mission_and_world();
+            },
+            testing::ExitedWithCode(1), c.message);
+    }
+    std::remove("test.mis");
+    EXPECT_EXIT(
+        {
+            stdout_to_stderr();
+            load_mission_and_world();
+        },
+        testing::ExitedWithCode(1), "\nError:\ntest.mis: No such file or directory\n");
+}
+
+TEST_F(MissionLoadTest, PrepareFlightLeavesTheCockpitABlackScreenAndAFreshFlight)
+{
+    MissionBytes m = runway_mission();
+    m.station(2, WEAPON_MK84, 2);
+    m.station(3, WEAPON_AGM88A, 1);
+    m.station(4, WEAPON_AGM65F, 1);
+    m.station(6, WEAPON_M151_ROCKETS, 0);   // carried, though empty
+    use_mission(m);
+    // What a previous flight left behind.
+    rocket_slots.fire_tick[3] = 99;
+    player_missile_slots.launch_tick[15] = 5;
+    player_missile_slots.target[15] = 4;
+    target_locked = 1;
+    target_x = 500;
+    crashed = ejected = 1;
+    engine2_failed = 1;
+    ground_kills = 7;
+    mission_scored = 1;
+    aircraft_lost_tick = 77;
+    radar_range_nm = 20;
+    lock_class = LOCK_CLASS_GROUND;
+    game_ticks.store(41000);
+
+    reset_standin_log();
+    prepare_flight();
+
+    const int32_t ag[] = {WEAPON_AGM65F, WEAPON_MK84, WEAPON_M151_ROCKETS, WEAPON_AGM88A};
+    ASSERT_EQ(ag_weapon_count, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ag_weapon_list[i], ag[i]);
+    }
+    EXPECT_EQ(aa_weapon_count, 3);
+    EXPECT_EQ(aa_weapon_list[2], WEAPON_AIM7M);
+    EXPECT_EQ(lock_class, LOCK_CLASS_AIR);
+    EXPECT_EQ(rocket_slots.fire_tick[3], 0u);
+    EXPECT_EQ(player_missile_slots.launch_tick[15], 0u);
+    EXPECT_EQ(player_missile_slots.target[15], 0);
+    EXPECT_EQ(target_locked, 0);
+    EXPECT_EQ(target_x, 0);
+    EXPECT_EQ(crashed, 0);
+    EXPECT_EQ(ejected, 0);
+    EXPECT_EQ(engine2_failed, 0);
+    EXPECT_EQ(aircraft_lost_tick, 0u);
+    EXPECT_EQ(ground_kills, 0);
+    EXPECT_EQ(mission_scored, 1);   // the flight loop sets it
+    EXPECT_EQ(radar_range_nm, 80);
+    EXPECT_EQ(weapon_category, WEAPON_CATEGORY_AIR);
+    EXPECT_EQ(launch_side_offset, 13);
+    EXPECT_EQ(attitude_history.tick[0], 41000u);
+    EXPECT_EQ(attitude_history.newest, 1);
+
+    EXPECT_EQ(back_page, 1);
+    EXPECT_EQ(frame_ticks, 1);
+    EXPECT_EQ(frame_time_reset, 0);
+    EXPECT_EQ(view_mode, VIEW_COCKPIT);
+    EXPECT_EQ(cockpit_panel_shown, 1);
+    // A black palette to fade in from, the cockpit picture on its page, its panel on pages 0
+    // and 1.
+    uint8_t dac[768];
+    get_dac_range(0, 256, dac);
+    for (uint8_t v : dac) {
+        ASSERT_EQ(v, 0);
+    }
+    set_active_page(COCKPIT_PAGE);
+    const int panel_pixel = read_pixel(160, 230);
+    for (int page : {0, 1}) {
+        set_active_page(page);
+        EXPECT_EQ(read_pixel(160, 230), panel_pixel) << page;
+    }
+    const std::vector<std::string> tail = {"draw_warning_lights", "update_stores_selection", "draw_ddi_page_frame",
+                                           "draw_ddi_page_frame"};
+    const std::vector<std::string> calls = logged_calls();
+    ASSERT_GE(calls.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()), tail);
+    EXPECT_EQ(standin_log.calls[standin_log.count - 2].argument, DDI_RIGHT);
+}
+
+// The data set: every mission the menu offers loads and keeps the rules its lessons need.
+TEST_F(MissionLoadTest, EveryGeneratedMissionLoadsAndKeepsTheRules)
+{
+    std::vector<std::string> names;
+    for (int k = 1; k <= 8; ++k) {
+        names.push_back("training." + std::to_string(k));
+    }
+    load_combat_mission_list();
+    ASSERT_GE(combat_mission_titles.count, 8);
+    for (int k = 1; k <= combat_mission_titles.count; ++k) {
+        names.push_back("combat." + std::to_string(k));
+    }
+    names.push_back("create.mis");
+    names.push_back("freeflig.mis");
+
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::snprintf(mission_file_name, sizeof mission_file_name, "%s", name.c_str());
+        load_mission_and_world();
+        const int last = waypoint_count - 1;
+        const int32_t home = cell_offset_of(waypoint_x[last], waypoint_z[last]);
+        EXPECT_TRUE(world_map[home] == 'M' || world_map[home] == 'N');
+        EXPECT_EQ(waypoint_name[last][0], 'H');
+        EXPECT_EQ(waypoint_x[last] + 96, centre_x(home));
+        bool has_target = false;
+        for (int i = 0; i < waypoint_count; ++i) {
+            const int32_t cell = cell_offset_of(waypoint_x[i], waypoint_z[i]);
+            EXPECT_TRUE(cell >= 0 && cell < WORLD_MAP_BYTES);
+            if (waypoint_name[i][0] == 'M') {
+                has_target = true;
+                EXPECT_EQ(cell, mission_target_cell);
+            } else if (i > 0 && waypoint_name[i - 1][0] != 'M') {
+                EXPECT_NE(cell, cell_offset_of(waypoint_x[i - 1], waypoint_z[i - 1]));
+            }
+        }
+        if (has_target) {
+            EXPECT_GT(mission_target_object_count, 0);
+            bool air_to_ground = false;
+            for (int s = 1; s <= 9; ++s) {
+                air_to_ground = air_to_ground || WEAPON_CATEGORY_OF_TYPE[station_weapon_type[s]] == 2;
+            }
+            EXPECT_TRUE(air_to_ground);
+        }
+        if (player_y == -6) {
+            EXPECT_EQ(on_ground, 1);
+            EXPECT_EQ(gear_down, 1);
+            EXPECT_EQ(airspeed, 0);
+            EXPECT_TRUE(world_map[home_cell_offset] == 'M' || world_map[home_cell_offset] == 'N');
+        } else {
+            EXPECT_LT(player_y, -6);
+            EXPECT_GT(airspeed, 0);
+        }
+    }
+
+    // The air-combat lessons: the missile of the lesson and a bandit within reach.
+    const int32_t lesson_missile[3] = {WEAPON_AIM7M, WEAPON_AIM9M, WEAPON_NONE};
+    for (int k = 2; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        std::snprintf(mission_file_name, sizeof mission_file_name, "training.%d", k);
+        load_mission_and_world();
+        bool carried = lesson_missile[k - 2] == WEAPON_NONE;
+        for (int s = 1; s <= 9; ++s) {
+            carried = carried || station_weapon_type[s] == lesson_missile[k - 2];
+        }
+        EXPECT_TRUE(carried);
+        bool bandit_in_reach = false;
+        for (int i = 2; i <= 4; ++i) {
+            bandit_in_reach = bandit_in_reach || (ai_aircraft[i].active && ai_aircraft[i].distance < 184800);
+        }
+        EXPECT_TRUE(bandit_in_reach);
+    }
+}
+
+TEST_F(MissionLoadTest, TheFourMoviesAreWritableRecordings)
+{
+    for (const char* name : {"intro.mov", "takeoff1.mov", "takeoff2.mov", "landing.mov"}) {
+        const std::vector<uint8_t> movie = read_bytes(std::string(QZ_GAME_DIR) + "/" + name);
+        ASSERT_GE(movie.size(), 13u) << name;
+        const int32_t snapshots = le32_at(movie, 0);
+        EXPECT_GE(snapshots, 3) << name;
+        EXPECT_LE(snapshots, 128) << name;
+        EXPECT_EQ(movie.size(), 13u + 11436u * static_cast<uint32_t>(snapshots)) << name;
+        EXPECT_EQ(access((std::string(QZ_GAME_DIR) + "/" + name).c_str(), W_OK), 0) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// qz headless from the menu through a flight of a generated mission and back: keys in flight,
+// T held, a pause with a screen capture, Ctrl+C, the menu again and a clean exit.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+#ifdef QZ_EXE
+
+class FlightE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/qz_flight_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + dir_ + "/' && rm -f '" + dir_ +
+                           "/config.dat' '" + dir_ + "/captured.pcx'";
+        ASSERT_EQ(std::system(copy.c_str()), 0);
+        std::ofstream out(dir_ + "/DRIVERS.CFG", std::ios::binary);
+        const char bytes[8] = {2, 0, 0, 0, 1, 0, 0, 0};   // digital sound
+        out.write(bytes, 8);
+    }
+
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+    static std::string exe()
+    {
+        const char* other = std::getenv("QZ_TEST_EXE");
+        return other != nullptr ? other : QZ_EXE;
+    }
+
+    int run(const std::string& script)
+    {
+        std::ofstream(dir_ + "/script.txt") << script;
+        std::string command = "cd '" + dir_ + "' && QZ_HOST=headless QZ_SCRIPT=script.txt '" + exe() +
+                              "' >stdout.txt 2>stderr.txt </dev/null";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<uint8_t> read(const std::string& name)
+    {
+        std::ifstream in(dir_ + "/" + name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        const std::string text = s.str();
+        return std::vector<uint8_t>(text.begin(), text.end());
+    }
+
+    std::string dir_;
+};
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at)
+{
+    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+}
+
+// The RGB pixels of a 320 × 240 screenshot (a PNG of stored deflate blocks); empty when the
+// file is not one.
+std::vector<uint8_t> screenshot_rgb(const std::vector<uint8_t>& png)
+{
+    std::vector<uint8_t> zlib;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t length = be32(png, at);
+        if (at + 12 + length > png.size()) {
+            return {};
+        }
+        if (png[at + 4] == 'I' && png[at + 5] == 'D' && png[at + 6] == 'A' && png[at + 7] == 'T') {
+            zlib.insert(zlib.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+        }
+        at += 12 + length;
+    }
+    std::vector<uint8_t> rows;
+    for (size_t at = 2; at + 5 <= zlib.size();) {
+        const bool last = (zlib[at] & 1) != 0;
+        const size_t length = zlib[at + 1] | (zlib[at + 2] << 8);
+        if ((zlib[at] & 6) != 0 || at + 5 + length > zlib.size()) {
+            return {};
+        }
+        rows.insert(rows.end(), zlib.begin() + at + 5, zlib.begin() + at + 5 + length);
+        at += 5 + length;
+        if (last) {
+            break;
+        }
+    }
+    if (rows.size() != 240u * (1 + 320 * 3)) {
+        return {};
+    }
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 240; ++y) {
+        const size_t row = size_t(y) * (1 + 320 * 3);
+        if (rows[row] != 0) {
+            return {};   // only unfiltered rows are written
+        }
+        rgb.insert(rgb.end(), rows.begin() + row + 1, rows.begin() + row + 1 + 320 * 3);
+    }
+    return rgb;
+}
+
+// The palette indices of a 320 × 240 8-bit run-length PCX; empty when it is not one.
+std::vector<uint8_t> pcx_indices(const std::vector<uint8_t>& pcx)
+{
+    if (pcx.size() < 128 + 769 || pcx[0] != 10 || pcx[2] != 1 || pcx[3] != 8) {
+        return {};
+    }
+    const int width = (pcx[8] | (pcx[9] << 8)) - (pcx[4] | (pcx[5] << 8)) + 1;
+    const int height = (pcx[10] | (pcx[11] << 8)) - (pcx[6] | (pcx[7] << 8)) + 1;
+    const int line = pcx[66] | (pcx[67] << 8);
+    if (width != 320 || height != 240 || line < width || pcx[pcx.size() - 769] != 12) {
+        return {};
+    }
+    std::vector<uint8_t> indices;
+    size_t at = 128;
+    for (int y = 0; y < height; ++y) {
+        std::vector<uint8_t> row;
+        while (static_cast<int>(row.size()) < line && at < pcx.size() - 769) {
+            uint8_t value = pcx[at++];
+            int run = 1;
+            if ((value & 0xC0) == 0xC0) {
+                run = value & 0x3F;
+                value = pcx[at++];
+            }
+            row.insert(row.end(), run, value);
+        }
+        row.resize(line);
+        indices.insert(indices.end(), row.begin(), row.begin() + width);
+    }
+    return indices;
+}
+
+TEST_F(FlightE2eTest, AMissionFromTheMenuFliesPausesCapturesAndAbortsBackToTheMenu)
+{
+    int status = run("380 key 0x39 down\n"
+                     "560 key 0x39 up\n"
+                     "1700 tap 0x1C\n"             // pilot 1
+                     "2600 screenshot menu.png\n"
+                     "2700 tap 0x1C\n"             // fly training.1
+                     "5000 screenshot cockpit.png\n"
+                     "5100 tap 0x25\n"             // K: wheel brake off
+                     "5200 tap 0x37\n"             // keypad *: full afterburner
+                     "5300 key 0x14 down\n"        // T held: time four times faster
+                     "7300 key 0x14 up\n"
+                     "7400 tap 0x43\n"             // F9: chase view
+                     "8000 screenshot chase.png\n"
+                     "8100 tap 0x3B\n"             // F1: back to the cockpit
+                     "8500 tap 0x19\n"             // P: pause
+                     "9000 screenshot paused1.png\n"
+                     "9200 key 0x29 down\n"        // backquote held in the pause: capture
+                     "9300 key 0x29 up\n"
+                     "9600 screenshot paused2.png\n"
+                     "9800 tap 0x19\n"             // P: on again
+                     "10500 key 0x1D down\n"       // Ctrl+C: abort
+                     "10550 key 0x2E down\n"
+                     "10700 key 0x2E up\n"
+                     "10750 key 0x1D up\n"
+                     "13000 screenshot menu_again.png\n"
+                     "13100 tap 0x01\n"            // leave
+                     "17000 exit\n");
+    EXPECT_EQ(status, 0);
+    std::vector<uint8_t> out = read("stdout.txt");
+    EXPECT_TRUE(out.empty()) << std::string(out.begin(), out.end());
+
+    const std::vector<uint8_t> menu = screenshot_rgb(read("menu.png"));
+    const std::vector<uint8_t> cockpit = screenshot_rgb(read("cockpit.png"));
+    const std::vector<uint8_t> chase = screenshot_rgb(read("chase.png"));
+    const std::vector<uint8_t> paused1 = screenshot_rgb(read("paused1.png"));
+    const std::vector<uint8_t> paused2 = screenshot_rgb(read("paused2.png"));
+    const std::vector<uint8_t> menu_again = screenshot_rgb(read("menu_again.png"));
+    for (const auto* shot : {&menu, &cockpit, &chase, &paused1, &paused2, &menu_again}) {
+        ASSERT_EQ(shot->size(), 320u * 240u * 3u);
+    }
+    EXPECT_NE(cockpit, menu);
+    EXPECT_NE(chase, cockpit);   // the outside view has no cockpit panel
+    // The pause holds the picture, and the capture leaves it as it was.
+    EXPECT_EQ(paused1, paused2);
+    // Back on the menu after the abort.
+    EXPECT_EQ(menu_again, menu);
+
+    // The capture is the paused screen: every palette index of it shows one colour of the
+    // screenshot, and the picture has sky, ground and panel colours.
+    const std::vector<uint8_t> captured = pcx_indices(read("captured.pcx"));
+    ASSERT_EQ(captured.size(), 320u * 240u);
+    std::map<uint8_t, uint32_t> colour_of_index;
+    for (size_t i = 0; i < captured.size(); ++i) {
+        const uint32_t rgb = (uint32_t(paused1[3 * i]) << 16) | (uint32_t(paused1[3 * i + 1]) << 8) | paused1[3 * i + 2];
+        auto [it, inserted] = colour_of_index.emplace(captured[i], rgb);
+        ASSERT_EQ(it->second, rgb) << "pixel " << i;
+    }
+    EXPECT_GE(colour_of_index.size(), 3u);
+
+    // Leaving the menu saves the settings.
+    EXPECT_EQ(read("config.dat").size(), 248u);
+}
+
+#endif
+
+}  // namespace
