@@ -12,6 +12,7 @@
 #include "platform/dosfile.h"
 #include "platform/kit.h"
 #include "render/rasteriser.h"
+#include "sound/sound.h"
 
 int32_t selected_pilot;
 char mission_file_name[MISSION_FILE_NAME_BYTES];
@@ -115,6 +116,7 @@ void run_pilot_menu()
     do {
         wait_for_key(&key, &aux);
     } while (key != KEY_ENTER);
+    play_sound_slot(SFX_SELECT, PLAY_ONCE, 0, 255);
     selected_pilot = 0;
     clear_key_events();
     show_mouse_cursor(0);
@@ -163,7 +165,11 @@ int run_main_menu()
             --highlight;
         } else if (key == 0 && aux == SCAN_DOWN && highlight + 1 < entry_count) {
             ++highlight;
+        } else {
+            continue;
         }
+        // Every menu action clicks.
+        play_sound_slot(SFX_SELECT, PLAY_ONCE, 0, 255);
     }
     clear_key_events();
     show_mouse_cursor(0);
