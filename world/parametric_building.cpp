@@ -59,7 +59,10 @@ int32_t wall_colour_x(int32_t scheme)
     default: return 70;
     }
 }
-int32_t wall_colour(int wall) { return wall < 2 ? wall_colour_z(building_params.colour_scheme) : wall_colour_x(building_params.colour_scheme); }
+int32_t wall_colour(int wall)
+{
+    return wall < 2 ? wall_colour_z(building_params.colour_scheme) : wall_colour_x(building_params.colour_scheme);
+}
 int32_t roof_colour_first() { return building_params.colour_scheme == 1 ? 67 : 46; }
 int32_t roof_colour_second() { return building_params.colour_scheme == 1 ? 68 : 47; }
 

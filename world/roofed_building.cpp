@@ -111,7 +111,8 @@ constexpr std::array<uint8_t, SMOKE_PUFF_FRAME_COUNT * SMOKE_PUFF_FRAME_BYTES> m
         for (int i = 0; i < SMOKE_PUFF_FRAME_BYTES; ++i) {
             const int64_t x = (2 * (i % SMOKE_PUFF_WIDTH) - (SMOKE_PUFF_WIDTH - 1)) * SMOKE_PUFF_HEIGHT;
             const int64_t y = (2 * (i / SMOKE_PUFF_WIDTH) - (SMOKE_PUFF_HEIGHT - 1)) * SMOKE_PUFF_WIDTH;
-            score[i] = x * x + y * y + int64_t(puff_hash(uint32_t(i) * 7919U + uint32_t(k) * 104729U) % uint32_t(roughness));
+            score[i] =
+                x * x + y * y + int64_t(puff_hash(uint32_t(i) * 7919U + uint32_t(k) * 104729U) % uint32_t(roughness));
         }
         // The lowest threshold t with at least `count` scores ≤ t.
         const int32_t count = PUFF_PIXELS[k];
@@ -214,7 +215,8 @@ void draw_smoke_puff(const CameraVertex& origin, int32_t phase, int32_t growth_p
 struct PlanePoint {
     int32_t x, z;
 };
-constexpr PlanePoint STACK_GROUND[8] = {{0, 32}, {23, 23}, {32, 0}, {23, -23}, {0, -32}, {-23, -23}, {-32, 0}, {-23, 23}};
+constexpr PlanePoint STACK_GROUND[8] = {{0, 32},  {23, 23},   {32, 0},  {23, -23},
+                                        {0, -32}, {-23, -23}, {-32, 0}, {-23, 23}};
 constexpr PlanePoint STACK_TOP[8] = {{0, 16}, {11, 11}, {16, 0}, {11, -11}, {0, -16}, {-11, -11}, {-16, 0}, {-11, 11}};
 constexpr int32_t STACK_HEIGHT = 384;
 constexpr int32_t STACK_FACE_COLOURS[8] = {53, 54, 53, 52, 53, 54, 53, 52};

@@ -69,7 +69,7 @@ static_assert(SITE_Q_COUNT <= SITE_SORT_ENTRIES);
 
 // --- site W --------------------------------------------------------------------------------------
 
-// The site's list gives 12 lines (its summary counts 13); these are the lines it lists.
+// Thirteen pieces, then twelve lines along and across them.
 constexpr GroundStep SITE_W_GROUND[] = {
     ground_quad(ROAD, {-32, 4096}, {32, 4096}, {32, -4096}, {-32, -4096}),
     ground_quad(ROAD, {32, -4096}, {-32, -4096}, {480, -2048}, {544, -2048}),

@@ -121,11 +121,13 @@ void draw_trailer_wheel(int32_t x, int32_t z)
         ed[c] = rows[c][1] >> 4;
     }
     auto vertex = [&](int32_t f, int32_t up) {
-        return CameraVertex{p[0] + f * ef[0] - up * ed[0], p[1] + f * ef[1] - up * ed[1], p[2] + f * ef[2] - up * ed[2]};
+        return CameraVertex{p[0] + f * ef[0] - up * ed[0], p[1] + f * ef[1] - up * ed[1],
+                            p[2] + f * ef[2] - up * ed[2]};
     };
     const CameraVertex quad[4] = {vertex(-2, 2), vertex(-1, 3), vertex(0, 3), vertex(1, 2)};
     model_polygon(quad, 4, COLOUR_WHEEL, WINDING_MEASURED, 0);
-    const CameraVertex hexagon[6] = {vertex(1, 2), vertex(1, 1), vertex(0, 0), vertex(-1, 0), vertex(-2, 1), vertex(-2, 2)};
+    const CameraVertex hexagon[6] = {vertex(1, 2),  vertex(1, 1),  vertex(0, 0),
+                                     vertex(-1, 0), vertex(-2, 1), vertex(-2, 2)};
     model_polygon(hexagon, 6, COLOUR_WHEEL, WINDING_MEASURED, 0);
 }
 

@@ -23,7 +23,8 @@ protected:
     static std::vector<Face> faces()
     {
         std::vector<Face> f;
-        for (const DrawCall& c : of_kind(DrawCall::POLYGON)) f.push_back({c.colour, c.v.size(), feet_of(c, origin())[0]});
+        for (const DrawCall& c : of_kind(DrawCall::POLYGON))
+            f.push_back({c.colour, c.v.size(), feet_of(c, origin())[0]});
         return f;
     }
 };
@@ -115,7 +116,8 @@ TEST_F(ArmouredVehicleTest, EndPlatesAndSponsonSidesBySide)
     const std::vector<DrawCall> polys = of_kind(DrawCall::POLYGON);
     size_t hexagon = 0;
     while (!(polys[hexagon].colour == 71 && polys[hexagon].v.size() == 6)) ++hexagon;
-    EXPECT_EQ(feet_of(polys[hexagon + 1], origin()), (std::vector<Feet>{{6, 5, 10}, {6, 5, 11}, {6, 4, 12}, {6, 4, 9}}));
+    EXPECT_EQ(feet_of(polys[hexagon + 1], origin()),
+              (std::vector<Feet>{{6, 5, 10}, {6, 5, 11}, {6, 4, 12}, {6, 4, 9}}));
     EXPECT_EQ(polys.size(), hexagon + 1 + 16);
     // End plates: front at dz 0, rear at dz 1.
     for (const int32_t dz : {0, 1}) {

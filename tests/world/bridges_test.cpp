@@ -164,7 +164,8 @@ TEST_F(BridgeTest, BrokenBridgesByTheirDestroyedByte)
         const Words parts = truss_parts();
         if (byte == 1) {
             // Only the one post and the deck piece, and the two vehicles waiting at the ends.
-            EXPECT_EQ(parts, (Words{"ramp1", "ramp2", "post-32,192", "deck384", "v(0,0,64,-586)", "v(-32768,0,64,586)"}));
+            EXPECT_EQ(parts,
+                      (Words{"ramp1", "ramp2", "post-32,192", "deck384", "v(0,0,64,-586)", "v(-32768,0,64,586)"}));
         } else {
             EXPECT_EQ(std::count(parts.begin(), parts.end(), "truss32"), 1) << int(byte);
             EXPECT_EQ(std::count(parts.begin(), parts.end(), "deck0"), 1) << int(byte);
@@ -172,7 +173,8 @@ TEST_F(BridgeTest, BrokenBridgesByTheirDestroyedByte)
         draw_log.clear();
         draw_pier_bridge();
         const Words piers = pier_parts();
-        const int spans = int(std::count_if(piers.begin(), piers.end(), [](const std::string& w) { return w.rfind("span", 0) == 0; }));
+        const int spans = int(
+            std::count_if(piers.begin(), piers.end(), [](const std::string& w) { return w.rfind("span", 0) == 0; }));
         EXPECT_EQ(spans, byte == 0 ? 4 : 1) << int(byte);
         if (byte != 0) { EXPECT_NE(std::find(piers.begin(), piers.end(), "span480"), piers.end()); }
     }
@@ -303,7 +305,8 @@ TEST_F(BridgeTest, RejectedSlopeTakesItsEdgeLinesWithIt)
             if (c.colour == 52) edges.push_back(feet_of(c, origin()));
         }
         if (answer == 1) {
-            EXPECT_EQ(edges, (std::vector<std::vector<Feet>>{{{32, 0, 1152}, {32, 64, 576}}, {{-32, 0, 1152}, {-32, 64, 576}}}));
+            EXPECT_EQ(edges, (std::vector<std::vector<Feet>>{{{32, 0, 1152}, {32, 64, 576}},
+                                                             {{-32, 0, 1152}, {-32, 64, 576}}}));
         } else {
             EXPECT_TRUE(edges.empty());
         }

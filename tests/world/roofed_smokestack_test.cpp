@@ -116,7 +116,8 @@ TEST_F(SmokestackTest, StackFacesAndCapAboveThreeHundredEightyFourFeet)
         ASSERT_EQ(faces.size(), 8u);
         const int32_t colours[8] = {53, 54, 53, 52, 53, 54, 53, 52};
         for (int i = 0; i < 8; ++i) EXPECT_EQ(faces[i].colour, colours[i]);
-        EXPECT_EQ(feet_of(faces[0], origin()), (std::vector<Feet>{{0, 0, 32}, {0, 384, 16}, {11, 384, 11}, {23, 0, 23}}));
+        EXPECT_EQ(feet_of(faces[0], origin()),
+                  (std::vector<Feet>{{0, 0, 32}, {0, 384, 16}, {11, 384, 11}, {23, 0, 23}}));
         EXPECT_EQ(caps.size(), height == 385 ? 2u : 0u);
         if (height == 385) {
             EXPECT_EQ(caps[0].v.size(), 5u);

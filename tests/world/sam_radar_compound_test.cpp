@@ -19,7 +19,8 @@ protected:
     {
         std::vector<std::string> out;
         for (const DrawCall& c : draw_log) {
-            if (c.colour == 16 || c.colour == 17 || c.kind == DrawCall::SET_COLOR || c.kind == DrawCall::POINT) continue;
+            if (c.colour == 16 || c.colour == 17 || c.kind == DrawCall::SET_COLOR || c.kind == DrawCall::POINT)
+                continue;
             const std::vector<Feet> f = feet_of(c, origin());
             int32_t xlo = 99, xhi = -99, zlo = 99, zhi = -99, lo = 99;
             for (const Feet& p : f) {
@@ -199,7 +200,9 @@ TEST_F(RadarSiteTest, FirstAndLastPassesSplitByTheTripleProduct)
                     const bool first = i < hub;
                     EXPECT_EQ(triple > 0, !first) << ticks;
                     bool known = false;
-                    for (int k = 0; k < 16; ++k) known = known || c.colour == (first ? first_colours[k] : last_colours[k]);
+                    for (int k = 0; k < 16; ++k) {
+                        known = known || c.colour == (first ? first_colours[k] : last_colours[k]);
+                    }
                     EXPECT_TRUE(known) << ticks;
                 } else {
                     EXPECT_EQ(c.colour, i < hub ? 52 : 47);

@@ -152,7 +152,8 @@ TEST_F(SiteCensusTest, EverySiteCodeDrawsItsMembersWithinItsCellAndColours)
                 EXPECT_TRUE(c.dashed == 0 || (s.code == 'S' && c.colour == 48)) << s.code;
                 for (const CameraVertex& v : c.v) {
                     Feet f = world_feet(v, c.origin);
-                    if (s.code == 'O' && (std::abs(f.x) > 8192 || std::abs(f.z) > 8192)) {   // the antenna, at 16 × scale
+                    if (s.code == 'O' &&
+                        (std::abs(f.x) > 8192 || std::abs(f.z) > 8192)) {   // the antenna, at 16 × scale
                         f = world_feet(v, CameraVertex{c.origin.x * 16, c.origin.y * 16, c.origin.z * 16}, 1024);
                     }
                     EXPECT_LE(std::abs(f.x), 4096 + 96) << s.code;

@@ -51,6 +51,17 @@ const Scene SCENES[] = {
     {"dawn_clear_rear_detail2", 1, 1, 1, VIEW_REAR, 0, HILLS_X + 30000, -4000, HILLS_Z + 30000, -24000, 0, 0, 2, 15, 1,
      0},
     {"noon_clear_detail1_redout", 3, 1, 1, VIEW_RIGHT, 0, HILLS_X, -2500, HILLS_Z, 0, 0, 0, 1, 25, 1, -40},
+    // Single sites of the showcase, low and close.
+    {"noon_radar_site", 3, 1, 1, VIEW_COCKPIT, 0, centre(26) + 300, -250, centre(42) - 1800, -2000, -1200, 0, 3, 5, 1, 0},
+    {"night_compound_site", 6, 1, 1, VIEW_COCKPIT, 0, centre(20) - 600, -300, centre(42) - 1200, -1000, -2000, 0, 3, 5,
+     1, 0},
+    {"noon_truss_bridge", 3, 1, 1, VIEW_COCKPIT, 0, centre(23) + 600, -200, centre(47) - 900, -8000, -1500, 0, 3, 5, 1,
+     0},
+    {"noon_smokestacks", 3, 1, 1, VIEW_COCKPIT, 0, centre(23) - 380, -300, centre(48) - 700, -1000, -1200, 0, 3, 5, 1,
+     0},
+    {"night_site_v", 6, 1, 1, VIEW_COCKPIT, 0, centre(23) + 800, -300, centre(44) + 3000, 0, -3000, 0, 3, 5, 1, 0},
+    {"noon_vehicle_with_trailer", 3, 1, 1, VIEW_COCKPIT, 0, centre(27) + 60, -30, centre(47) - 80, -4000, -2000, 0, 3,
+     5, 1, 0},
     // Open country: the airbase, roads with traffic, rivers, fields, trees, clouds, the pad.
     {"scenery_airbase_noon", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X + 3000, -1200, HOME_Z - 5000, -5600, -2000, 0, 3, 10,
      1, 0},
