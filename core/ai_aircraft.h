@@ -74,3 +74,6 @@ extern int32_t enemy_tracking;
 extern int32_t radar_missile_inbound;
 extern int32_t heat_missile_inbound;
 extern int32_t check_six_called;
+
+// Every record, side array and flag above to 0 (tests).
+void reset_ai_aircraft();

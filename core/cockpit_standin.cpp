@@ -2,6 +2,7 @@
 // the cockpit picture as it stands, with no instruments, displays or head-up display. The
 // stores selection keeps its state right (the selected station, the weapon category and the
 // stores weight) without drawing.
+#include "core/angles.h"
 #include "core/cockpit_state.h"
 #include "core/flight_services.h"
 #include "core/player_state.h"
@@ -15,6 +16,9 @@ void draw_cockpit_view()
     note_standin_call("draw_cockpit_view", 0);
     // The part of the panel that the 3-D view leaves out, between its two side strips.
     restore_rect_from_hidden(49, 271, 120, PANEL_VIEW_BOTTOM_ROW);
+    // The bearing from the player to the current waypoint (the instructor reads it).
+    const int32_t wp = current_waypoint >= 0 && current_waypoint < MAX_WAYPOINTS ? current_waypoint : 0;
+    waypoint_bearing = static_cast<int16_t>(angle_of(waypoint_x[wp] - player_x, waypoint_z[wp] - player_z));
 }
 
 void draw_rear_view_tail_plane0(uint32_t page_address) { note_standin_call("draw_rear_view_tail_plane0", 0); }

@@ -255,7 +255,7 @@ void place_tower()
     int32_t x = player_x + ((sine_of(a) * TOWER_DISTANCE) >> 14);
     int32_t y = player_y;
     int32_t z = player_z + ((cosine_of(a) * TOWER_DISTANCE) >> 14);
-    flyby_previous_distance = 16384;
+    flyby_previous_distance[5] = 16384;
     const int32_t h = height_above_terrain(x, y, z);
     if (h < 7) {
         y -= 6 - h;   // 6 ft above the ground

@@ -19,7 +19,7 @@
 #include "render/camera_math.h"
 #include "render/camera_state.h"
 #include "render/terrain_height.h"
-#include "sound/engine_pitch_standin.h"
+#include "core/sound_logic.h"
 #include "sound/sound.h"
 
 namespace {

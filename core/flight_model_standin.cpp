@@ -18,19 +18,6 @@ int32_t landing_fault_roll_positive;
 
 FlightServiceCounts flight_service_counts;
 
-void request_radio_message(int32_t id)
-{
-    if (id >= 0 && id < RADIO_MESSAGE_IDS) {
-        ++flight_service_counts.radio_requests[id];
-    }
-}
-
-void add_explosion(int32_t, int32_t, int32_t) { ++flight_service_counts.explosions; }
-
-void add_smoke_puff(int32_t, int32_t, int32_t) { ++flight_service_counts.smoke_puffs; }
-
-void play_sound_at_player() { ++flight_service_counts.sounds_at_player; }
-
 void reset_flight_model_standins()
 {
     frame_ticks = 0;

@@ -6,10 +6,8 @@
 constexpr int RADIO_MESSAGE_IDS = 20;
 
 struct FlightServiceCounts {
-    int32_t radio_requests[RADIO_MESSAGE_IDS];
     int32_t explosions;
     int32_t smoke_puffs;
-    int32_t sounds_at_player;
 };
 extern FlightServiceCounts flight_service_counts;
 

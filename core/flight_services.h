@@ -13,6 +13,19 @@
 // (request_radio_message comes with the flight model's services.)
 constexpr int32_t RADIO_TAKEOFF_CLEARANCE = 1;
 constexpr int32_t RADIO_GO_HOME = 10;
+constexpr int32_t RADIO_GOT_EM = 8;
+constexpr int32_t RADIO_ON_THE_MONEY = 9;
+constexpr int32_t RADIO_STOP_SHOOTING = 11;
+constexpr int32_t RADIO_WHOSE_SIDE = 12;
+constexpr int32_t RADIO_GET_YOU = 13;
+constexpr int32_t RADIO_BOOM = 14;
+constexpr int32_t RADIO_HELP = 18;
+constexpr int32_t RADIO_LANDING_CLEARANCE = 2;
+constexpr int32_t RADIO_PULL_UP = 5;
+constexpr int32_t RADIO_WAYPOINT = 6;
+constexpr int32_t RADIO_COMPANY = 7;
+constexpr int32_t RADIO_EJECT = 15;
+constexpr int32_t RADIO_CHECK_SIX = 16;
 void reset_radio_messages();
 // Once a frame: ends and starts lines and draws the caption of the current one.
 void update_radio_messages();
@@ -61,8 +74,10 @@ void scan_ground_threats();      // threat scan, SAM launch, lamp inputs, enemy 
 void update_positional_sounds();
 // A launch or decoy sound on one of the two missile slots in turn.
 void play_alternating_sound(int32_t pan);
-// The fly-by sound's nearest distance of the last frame, ft.
-extern int32_t flyby_previous_distance;
+// An explosion sound at a world point (feet), panned and faded by its place.
+void play_sound_at_position(int32_t x, int32_t y, int32_t z);
+// The fly-by candidates' camera distances of the last frame, ft.
+extern int32_t flyby_previous_distance[6];   // computer-flown aircraft 0-4, the player 5
 
 // --- option menus (modal; the game clock stands still while they are open) -----------------------
 void run_in_flight_menu();

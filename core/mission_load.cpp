@@ -32,7 +32,7 @@
 #include "render/terrain_height.h"
 #include "render/trail_puffs.h"
 #include "render/world_cells.h"
-#include "sound/engine_pitch_standin.h"
+#include "core/sound_logic.h"
 #include "sound/sound.h"
 
 int32_t mission_target_cell;
@@ -219,6 +219,8 @@ void set_up_ai_aircraft()
         ai_missiles_left[i] = AI_MISSILES_AT_START;
         a.carries_ground_missiles = 1;
         if (a.active == 0) {
+            // Far away, so that whether the bandits engage never depends on an earlier flight.
+            a.distance = 2147483647;
             continue;
         }
         if (a.y == 0) {

@@ -11,6 +11,7 @@ int32_t aa_weapon_count, aa_weapon_index;
 int32_t ag_weapon_list[AG_WEAPON_LIST_SIZE];
 int32_t ag_weapon_count, ag_weapon_index;
 
+PlayerMissileSlot player_missile_slots;
 GunRoundSlot gun_round_slots;
 RocketSlot rocket_slots;
 BombSlot bomb_slots;
@@ -128,4 +129,26 @@ void reset_mission_score()
     landed_at_end = 0;
     wingman_0_hit = wingman_1_hit = wingman_0_destroyed = wingman_1_destroyed = 0;
     bandit_shot_down = wingman_shot_down = 0;
+}
+
+void reset_weapon_records()
+{
+    player_missile_slots = PlayerMissileSlot{};
+    gun_round_slots = GunRoundSlot{};
+    rocket_slots = RocketSlot{};
+    bomb_slots = BombSlot{};
+    chaff_slots = ChaffSlot{};
+    flare_slots = FlareSlot{};
+    smoke_slots = SmokeSlot{};
+    explosion_slots = ExplosionSlot{};
+    sam_missile = SamMissile{};
+    target_locked = lock_class = locked_aircraft = 0;
+    target_x = target_y = target_z = 0;
+    target_type = target_object = target_range = 0;
+    target_in_cone = target_screen_x = target_screen_y = target_in_range = launch_ready = 0;
+    designation_request = DESIGNATE_NONE;
+    fire_pressed = 0;
+    last_shot_tick = 0;
+    selected_station = weapon_category = launch_side_offset = 0;
+    reset_mission_score();
 }

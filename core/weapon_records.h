@@ -151,3 +151,62 @@ extern int32_t wingman_shot_down;
 
 // Every counter and flag of the score except mission_scored to 0.
 void reset_mission_score();
+
+// Every slot table, the SAM, the lock state, the release state and the score to 0 (tests and
+// a clean start; prepare_flight clears the slot time stamps itself).
+void reset_weapon_records();
+
+// --- explosion and smoke sprites -----------------------------------------------------------------
+constexpr int EXPLOSION_FRAME_WIDTH = 34;
+constexpr int EXPLOSION_FRAME_HEIGHT = 29;
+constexpr int EXPLOSION_FRAME_BYTES = EXPLOSION_FRAME_WIDTH * EXPLOSION_FRAME_HEIGHT;   // 986
+constexpr int EXPLOSION_FRAME_COUNT = 12;
+// Frame n of EXPLOSION_FRAMES (bottom row first, colour 0 transparent): 1..6 the fireball,
+// 7..12 the smoke puffs. n is clamped to 1..12.
+const uint8_t* explosion_frame(int32_t n);
+
+// --- seeker cone and designation ------------------------------------------------------------------
+// What the last point_in_seeker_cone left: the rotated offset (ft) and, when cone_z > 1, the
+// screen offsets.
+extern int32_t cone_x, cone_y, cone_z;
+extern int32_t cone_screen_x, cone_screen_y;
+// 1 when the target lies in the square cone ahead of an eye of the given heading and pitch.
+int32_t point_in_seeker_cone(int32_t target_x, int32_t target_y, int32_t target_z, int32_t eye_x, int32_t eye_y,
+                             int32_t eye_z, int16_t heading, int16_t pitch);
+
+// --- guidance -------------------------------------------------------------------------------------
+// Turns the missile of computer-flown aircraft i toward its aim point (one frame).
+void steer_enemy_missile(int32_t i);
+
+// --- hits, impacts, smoke and explosions ----------------------------------------------------------
+// 1 when a projectile that moved from old to new during the frame passed within 30 ft of the
+// target.
+int32_t projectile_hits_point(int32_t old_x, int32_t old_y, int32_t old_z, int32_t new_x, int32_t new_y,
+                              int32_t new_z, int16_t pitch, int16_t heading, int32_t target_x, int32_t target_y,
+                              int32_t target_z);
+// Who fired what reaches the ground: the player, or the computer-flown aircraft of that index.
+constexpr int32_t FIRED_BY_PLAYER = -1;
+// A weapon reached the ground between old and new: explosion, destroyed objects, score, radio.
+void apply_ground_impact(int32_t old_x, int32_t old_y, int32_t old_z, int32_t new_x, int32_t new_y, int32_t new_z,
+                         int32_t chance, int32_t scoring, int32_t fired_by);
+// The threat list again from the map: live 'Y', ']' and 'O' cells, at most MAX_GROUND_THREATS.
+void rebuild_ground_threats();
+
+// --- player damage --------------------------------------------------------------------------------
+// One more system of the player's aircraft fails; the aircraft is lost when none is left.
+void damage_player_aircraft();
+
+// --- projection of small objects ------------------------------------------------------------------
+// What project_world_point leaves: the camera-space centre in 1/1,024 ft, its screen point and
+// two flags.
+extern int32_t projected_x, projected_y, projected_z;
+extern int32_t projected_screen_x, projected_screen_y;
+extern int32_t projected_inside;       // the sphere lies wholly in front, on screen
+extern int32_t projected_needs_clip;   // too near or across the edge of the drawing range
+void project_world_point(int32_t x, int32_t y, int32_t z, int32_t radius);
+
+// --- weapon models --------------------------------------------------------------------------------
+// Position in world feet; ch, sh, cp, sp the Q14 cosine and sine of heading and pitch.
+void draw_missile_model(int32_t x, int32_t y, int32_t z, int32_t ch, int32_t sh, int32_t cp, int32_t sp);
+void draw_bomb_model(int32_t x, int32_t y, int32_t z, int32_t ch, int32_t sh, int32_t cp, int32_t sp);
+void draw_rocket_model(int32_t x, int32_t y, int32_t z, int32_t ch, int32_t sh, int32_t cp, int32_t sp);

@@ -1,5 +1,5 @@
-// Minimal radar-lock state, caution lamp, home cell and fly-by sound until the flight core's
-// parts that own them are built: no lock, no fire, and a silent fly-by.
+// Minimal radar-lock state, caution lamp and home cell until the flight core's
+// parts that own them are built: no lock and no fire.
 #include "render/render_services.h"
 #include "render/standin_log.h"
 
@@ -9,4 +9,3 @@ int32_t locked_aircraft;
 int32_t lamp_engine_fire;
 int32_t home_cell_offset;
 
-void update_flyby_sound() { note_standin_call("update_flyby_sound", 0); }

@@ -4,7 +4,7 @@
 
 #include "platform/memory.h"
 #include "sound/drivers.h"
-#include "sound/engine_pitch_standin.h"
+#include "core/sound_logic.h"
 #include "sound/sound.h"
 
 MixerVoice mixer_voices[MIXER_VOICE_COUNT];

@@ -195,9 +195,19 @@ public:
     // is called with n. The flight ends after max_frames frames at the latest.
     void fly(const std::function<void(int)>& each_frame, int max_frames = 200)
     {
+        // Frames are counted by the page flips the host sees: the start flips once, then
+        // every frame flips right after its radio update.
         int seen = -1;
+        int flips = 0;
+        int page = back_page;
+        frames_flown = 0;
         host_.on_pump = [&]() {
-            const int frame = standin_call_count("update_radio_messages");
+            if (back_page != page) {
+                page = back_page;
+                ++flips;
+                frames_flown = flips > 0 ? flips - 1 : 0;
+            }
+            const int frame = frames_flown;
             if (frame != seen) {
                 seen = frame;
                 if (frame >= max_frames) {
@@ -222,4 +232,5 @@ public:
     }
 
     CallbackHost host_;
+    int frames_flown = 0;   // frames begun in the last fly()
 };

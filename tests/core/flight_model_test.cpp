@@ -1,16 +1,20 @@
 // The player's flight model, one frame at a time, over a flat sea-level world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/angles.h"
 #include "core/config.h"
 #include "core/flight_model.h"
+#include "core/weapon_records.h"
 #include "core/flight_model_pending.h"
 #include "core/flight_model_standin.h"
+#include "core/flight_services.h"
 #include "core/flight_tables.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
+#include "core/radio.h"
 #include "core/world_map.h"
 #include "platform/machine.h"
 #include "render/camera_math.h"
@@ -297,10 +301,16 @@ TEST_F(FlightModelTest, AltitudeCallOncePerDescentThrough8000Feet)
         }
         ASSERT_GE(player_y, -7000);
     };
+    // Each accepted radio request notes its id and raises the recorder's request flag.
+    reset_radio_messages();
+    radio_request_flag = 0;
     descend();
-    EXPECT_EQ(flight_service_counts.radio_requests[RADIO_ALTITUDE], 1);
+    EXPECT_EQ(radio_request_flag, 1);
+    EXPECT_EQ(radio_queue.last_request, RADIO_ALTITUDE);
+    radio_request_flag = 0;
     descend();
-    EXPECT_EQ(flight_service_counts.radio_requests[RADIO_ALTITUDE], 2);
+    EXPECT_EQ(radio_request_flag, 1);
+    radio_request_flag = 0;
 
     // Level at 7,990 ft, and at 8,010 ft: nothing.
     for (int32_t y : {-7990, -8010}) {
@@ -310,7 +320,7 @@ TEST_F(FlightModelTest, AltitudeCallOncePerDescentThrough8000Feet)
         }
         EXPECT_EQ(player_y, y);
     }
-    EXPECT_EQ(flight_service_counts.radio_requests[RADIO_ALTITUDE], 2);
+    EXPECT_EQ(radio_request_flag, 0);
 }
 
 TEST_F(FlightModelTest, OutsideTheTablesReadsTheirEdges)
@@ -373,6 +383,7 @@ TEST_F(FlightModelTest, LostAircraftDivesExplodingUntilItHitsTheGround)
     fly_at(-8000, 500);
     out_of_control = 1;
     aircraft_lost_tick = game_ticks - 65;
+    explosion_slots = ExplosionSlot{};
     int frames = 0;
     while (!crashed && frames < 2000) {
         game_ticks += frame_ticks;
@@ -384,8 +395,13 @@ TEST_F(FlightModelTest, LostAircraftDivesExplodingUntilItHitsTheGround)
     EXPECT_EQ(crashed, 1);
     EXPECT_EQ(player_pitch, -16364);   // 10° a second down to just short of the vertical
     EXPECT_EQ(player_y, -6);           // resting on the sea
-    // An explosion every 4 ticks: one in every frame of 8 ticks.
-    EXPECT_EQ(flight_service_counts.explosions, frames);
+    // An explosion every 4 ticks: one in every frame of 8 ticks, each in the explosion table
+    // (16 slots, the oldest overwritten).
+    int32_t live = 0;
+    for (uint32_t tick : explosion_slots.tick) {
+        live += tick != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(live, std::min(frames, PROJECTILE_SLOTS));
 }
 
 TEST_F(FlightModelTest, EjectedPilotDescendsWhileTheEmptyAircraftFliesOn)

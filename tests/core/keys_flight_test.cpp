@@ -1,5 +1,6 @@
 // The in-flight keyboard commands, one frame's handling at a time.
 #include "core/damage_flags.h"
+#include "core/sound_logic.h"
 #include "core/flight_keys.h"
 #include "core/game_rand.h"
 #include "tests/core/flight_fixture.h"
@@ -310,21 +311,22 @@ TEST_F(FlightKeysTest, ADecoyWithEverySlotBusyStillUsesUpOne)
     for (int slot = 0; slot < PROJECTILE_SLOTS; ++slot) {
         flare_slots.tick[slot] = 100 + slot;
     }
+    const int32_t toggle = missile_slot_toggle;   // each launch sound flips it
     press(SCAN_INSERT);
     handle_flight_keys();
     EXPECT_EQ(flare_count, 29);
-    EXPECT_EQ(standin_call_count("play_alternating_sound"), 0);
+    EXPECT_EQ(missile_slot_toggle, toggle);
     unlimited_stores = 1;
     flare_slots = FlareSlot{};
     press(SCAN_INSERT);
     handle_flight_keys();
     EXPECT_EQ(flare_count, 29);
-    EXPECT_EQ(standin_call_count("play_alternating_sound"), 1);
+    EXPECT_EQ(missile_slot_toggle, 1 - toggle);
     flare_count = 0;
     press(SCAN_INSERT);
     handle_flight_keys();
     EXPECT_EQ(latch(SCAN_INSERT), 2);
-    EXPECT_EQ(standin_call_count("play_alternating_sound"), 1);
+    EXPECT_EQ(missile_slot_toggle, 1 - toggle);
 }
 
 TEST_F(FlightKeysTest, WaypointSkipPassesOnlyMissionTargetsAndWraps)

@@ -8,6 +8,7 @@
 
 #include "core/ai_aircraft.h"
 #include "core/flight_model_pending.h"
+#include "core/flight_services.h"
 #include "core/mission_file.h"
 #include "render3d_fixture.h"
 #include "sound/sound.h"
@@ -119,7 +120,10 @@ TEST_F(CameraTest, CockpitAndOutsideViewsAroundTheAircraft)
     EXPECT_EQ(view_centre_row, PANEL_VIEW_CENTRE_ROW);
     EXPECT_EQ(view_bottom_row, PANEL_VIEW_BOTTOM_ROW);
     EXPECT_EQ(view_vector_table.x[72], view_camera.right[0] * 32);
-    EXPECT_EQ(standin_call_count("update_flyby_sound"), 7);
+    // Every view but the missile camera updates the fly-by distances.
+    flyby_previous_distance[5] = -7;
+    set_up_view_camera();
+    EXPECT_NE(flyby_previous_distance[5], -7);
 }
 
 TEST_F(CameraTest, OrbitTurnsBySixtyFourUnitsATickAndLooksAtTheAircraft)
@@ -260,13 +264,13 @@ protected:
 TEST_F(MissileCameraTest, FollowsTheMissileFromBehindWithoutMovingIt)
 {
     const PlayerMissileSlot before = player_missile_slots;
+    flyby_previous_distance[5] = -7;
     set_up_view_camera();
     EXPECT_EQ(view_mode, VIEW_MISSILE_CAMERA);
     EXPECT_EQ(cockpit_panel_shown, 0);
     EXPECT_EQ(view_bottom_row, FULL_VIEW_BOTTOM_ROW);
     EXPECT_EQ(missile_camera_tick, 10000u);
-    EXPECT_EQ(standin_call_count("steer_player_missile"), 1);
-    EXPECT_EQ(standin_call_count("update_flyby_sound"), 0);
+    EXPECT_EQ(flyby_previous_distance[5], -7);   // no fly-by in the missile camera
     EXPECT_EQ(std::memcmp(&before, &player_missile_slots, sizeof before), 0);
     // Speed 1,000 + 150 × 4 / 128 = 1,004 ft/s; 4 ticks: s = 1,004 × 16 × 4 >> 7 = 502 sixteenths,
     // 31 ft north; the eye 50 ft behind that and 12 ft higher, looking north at the target.

@@ -8,6 +8,7 @@
 #include "core/replay_services.h"
 #include "polygon_model_fixture.h"
 #include "render3d_fixture.h"
+#include "sound/sound.h"
 #include "world/model_helpers.h"
 
 namespace {
@@ -305,11 +306,11 @@ TEST_F(CellWalkTest, LeavingTheHomeCell)
 TEST_F(CellWalkTest, WhatIsDrawnAfterTheCellsByView)
 {
     using Names = std::vector<std::string>;
-    // The projectiles first, the ejected pilot last (his figure and head).
+    // The ejected pilot last (his figure and head).
     const std::pair<int32_t, Names> logged[] = {
-        {VIEW_COCKPIT, {"update_and_draw_projectiles"}},
-        {VIEW_TO_TARGET, {"update_and_draw_projectiles"}},
-        {VIEW_EJECT, {"update_and_draw_projectiles", "scenery"}},
+        {VIEW_COCKPIT, {}},
+        {VIEW_TO_TARGET, {}},
+        {VIEW_EJECT, {"scenery"}},
     };
     for (const auto& [view, calls] : logged) {
         reset_standin_log();
@@ -374,20 +375,28 @@ TEST_F(CellWalkTest, WhatIsDrawnAfterTheCellsByView)
     reset_polygon_model();
 
     // A burning engine lays a puff at the aircraft; a replay draws its own weapons and lays none.
+    auto engine_puffs = [] {
+        int n = 0;
+        for (int i = 0; i < TRAIL_PUFF_COUNT; ++i) {
+            n += trail_puff_ring.birth_tick[i] != 0 && trail_puff_ring.colour[i] == TRAIL_PUFF_AIRCRAFT_COLOUR &&
+                 trail_puff_ring.x[i] == player_x && trail_puff_ring.y[i] == player_y &&
+                 trail_puff_ring.z[i] == player_z;
+        }
+        return n;
+    };
     reset_trail_puff_ring();
     reset_standin_log();
+    game_ticks = 40000;
     view_mode = VIEW_COCKPIT;
     lamp_engine_fire = 1;
     render_world_cells();
-    EXPECT_EQ(call_names(), (Names{"update_and_draw_projectiles"}));
-    EXPECT_EQ(trail_puff_ring.next_index, 1);
-    EXPECT_EQ(trail_puff_ring.z[0], player_z);
-    EXPECT_EQ(trail_puff_ring.colour[0], TRAIL_PUFF_AIRCRAFT_COLOUR);
+    EXPECT_EQ(call_names(), Names{});
+    EXPECT_EQ(engine_puffs(), 1);
     reset_standin_log();
     replay_active = 1;
     render_world_cells();
     EXPECT_EQ(call_names(), (Names{"draw_replay_weapons_and_effects"}));
-    EXPECT_EQ(trail_puff_ring.next_index, 1);
+    EXPECT_EQ(engine_puffs(), 1);
     replay_active = 0;
 }
 

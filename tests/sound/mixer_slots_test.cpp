@@ -1,6 +1,6 @@
 // The software mixer (resampling, wrapping, summing, the lock) and the effect slots on it
 // (volume and pan, the output modes, the status rules).
-#include "sound/engine_pitch_standin.h"
+#include "core/sound_logic.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace sound_test {

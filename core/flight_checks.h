@@ -1,0 +1,14 @@
+// Checks the flight loop makes at fixed points of every frame: the go-home call, blackout and
+// red-out, the loss timers and the hydraulic leak, the warning tone, waypoint sequencing, the
+// screen shake and the pull-up warning (their entries are declared with the flight services).
+#pragma once
+
+#include <cstdint>
+
+// game_ticks of the last frame whose G-load lay between -1.5 and 4.0 G (exclusive).
+extern uint32_t moderate_load_tick;
+// Set when a waypoint has just been passed; cleared once the camera leaves its cell.
+extern int32_t waypoint_guard;
+
+// The per-flight state of these checks back to 0 (every flight and the replay).
+void reset_flight_checks();

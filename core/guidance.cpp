@@ -1,0 +1,104 @@
+// Missile guidance: the seeker of a guided missile looks along its own axis; a target inside
+// the cone is chased by turning toward it, a target outside makes the missile explode.
+#include <cmath>
+
+#include "core/ai_aircraft.h"
+#include "core/cockpit_state.h"
+#include "core/flight_model_pending.h"
+#include "core/flight_services.h"
+#include "core/player_state.h"
+#include "core/weapon_records.h"
+#include "sound/sound.h"
+
+namespace {
+
+// Turns heading and pitch toward the cone's screen offsets; g_scale is 16 for a computer
+// missile and 256 for a player missile during the first two seconds.
+void turn_toward_target(uint32_t launch_tick, int32_t g_scale, int16_t* heading, int16_t* pitch)
+{
+    const int64_t age = static_cast<uint32_t>(game_ticks - launch_tick);
+    const int64_t sx = cone_screen_x, sy = cone_screen_y;
+    int64_t turn_h, turn_p;
+    if (age > 256) {
+        turn_h = (sx * 8192) / 160;
+        turn_p = (sy * 8192) / 160;
+    } else {
+        const int64_t g = age * g_scale;
+        turn_h = (((sx * g) / 160) * frame_ticks) >> 7;
+        turn_p = (((sy * g) / 160) * frame_ticks) >> 7;
+    }
+    *heading = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(*heading) + turn_h));
+    *pitch = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(*pitch) - turn_p));
+}
+
+}  // namespace
+
+void steer_enemy_missile(int32_t i)
+{
+    if (i < 0 || i >= AI_AIRCRAFT_COUNT) {
+        return;
+    }
+    AiMissileRecord& m = ai_aircraft[i].missile;
+    if (m.guided == 0) {
+        return;
+    }
+    if (m.kind == WEAPON_AIM9M || m.kind == WEAPON_AIM7M) {
+        if (m.target >= 0 && m.target < AI_AIRCRAFT_COUNT) {
+            m.target_x = ai_aircraft[m.target].x;
+            m.target_y = ai_aircraft[m.target].y;
+            m.target_z = ai_aircraft[m.target].z;
+        } else if (m.target == AI_TARGET_PLAYER) {
+            m.target_x = player_x;
+            m.target_y = player_y;
+            m.target_z = player_z;
+        }
+    }
+    if (point_in_seeker_cone(m.target_x, m.target_y, m.target_z, m.x, m.y, m.z, m.heading, m.pitch) != 0) {
+        turn_toward_target(m.launch_tick, 16, &m.heading, &m.pitch);
+        return;
+    }
+    m.guided = 0;
+    m.launch_tick = 0;
+    play_sound_at_position(m.x, m.y, m.z);
+    add_explosion(m.x, m.y, m.z);
+}
+
+void steer_player_missile(int32_t slot)
+{
+    if (slot < 0 || slot >= PROJECTILE_SLOTS) {
+        return;
+    }
+    PlayerMissileSlot& m = player_missile_slots;
+    const int32_t target = m.target[slot];
+    if (target == 0) {
+        return;
+    }
+    const int32_t kind = m.kind[slot];
+    if (kind == WEAPON_AIM7M || kind == WEAPON_AIM9M) {
+        const int32_t k = target - 2;
+        if (k >= 0 && k < AI_AIRCRAFT_COUNT) {
+            m.target_x[slot] = ai_aircraft[k].x;
+            m.target_y[slot] = ai_aircraft[k].y;
+            m.target_z[slot] = ai_aircraft[k].z;
+        }
+    }
+    if (kind == WEAPON_AIM7M && launch_ready == 0) {
+        return;
+    }
+    if (point_in_seeker_cone(m.target_x[slot], m.target_y[slot], m.target_z[slot], m.x[slot], m.y[slot], m.z[slot],
+                             m.heading[slot], m.pitch[slot]) != 0) {
+        const double dx = static_cast<double>(m.target_x[slot]) - m.x[slot];
+        const double dy = static_cast<double>(m.target_y[slot]) - m.y[slot];
+        const double dz = static_cast<double>(m.target_z[slot]) - m.z[slot];
+        m.target_distance[slot] = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy + dz * dz));
+        turn_toward_target(m.launch_tick[slot], 256, &m.heading[slot], &m.pitch[slot]);
+        return;
+    }
+    m.target[slot] = 0;
+    m.launch_tick[slot] = 0;
+    play_sound_at_position(m.x[slot], m.y[slot], m.z[slot]);
+    add_explosion(m.x[slot], m.y[slot], m.z[slot]);
+    if (seeker_missile_slot == slot) {
+        seeker_missile_slot = -1;
+    }
+}

@@ -1,0 +1,145 @@
+#include "core/radio.h"
+
+#include <cstring>
+
+#include "core/config.h"
+#include "core/flight_checks.h"
+#include "core/flight_model_pending.h"
+#include "core/flight_services.h"
+#include "core/interface_bitmaps.h"
+#include "platform/kit.h"
+#include "render/camera_state.h"
+#include "sound/sound.h"
+
+RadioMessageQueue radio_queue;
+
+namespace {
+
+constexpr int32_t PAN_RIGHT = 64;
+constexpr int32_t PAN_LEFT = -64;
+
+struct RadioLine {
+    const char* clip;
+    const char* caption;
+    int32_t once_only;
+    int32_t pan;
+};
+
+const RadioLine RADIO_LINES[RADIO_IDS] = {
+    {nullptr, nullptr, 1, PAN_RIGHT},
+    {"VTAKEOFF.RAW", "Control Tower: \"This is the control tower. You're cleared for take-off.\"", 1, PAN_RIGHT},
+    {"VLANDING.RAW", "Control Tower: \"This is the control tower. You're cleared for landing.\"", 1, PAN_RIGHT},
+    {nullptr, nullptr, 1, PAN_RIGHT},
+    {nullptr, nullptr, 1, PAN_RIGHT},
+    {"PULLUP.RAW", "Betty: \"WARNING!\"", 0, PAN_LEFT},
+    {"WAYPOINT.RAW", "Betty: \"Waypoint\"", 0, PAN_LEFT},
+    {"VCOMPANY.RAW", "Wingman: \"We got company!\"", 1, PAN_RIGHT},
+    {"VALRIGHT.RAW", "Wingman: \"Alright! You got 'em!\"", 0, PAN_RIGHT},
+    {"VMONEY.RAW", "Wingman: \"Good job! That was right on the money!\"", 0, PAN_RIGHT},
+    {"VGOHOME.RAW", "Wingman: \"Let's go home\"", 1, PAN_RIGHT},
+    {"VSTOP.RAW", "Wingman: \"Stop shooting at me!\"", 0, PAN_RIGHT},
+    {"VWHOSIDE.RAW", "Wingman: \"Who's side are you on!\"", 0, PAN_RIGHT},
+    {"VGETYOU.RAW", "Wingman: \"I'll get you for this!\"", 0, PAN_RIGHT},
+    {"VBOOMARG.RAW", "Wingman: \"BOOM! AAAARRRRGGGG!\"", 1, PAN_RIGHT},
+    {"VEJECT.RAW", "Wingman: \"Eject! Eject! Eject!\"", 1, PAN_RIGHT},
+    {"VCHECK.RAW", "Wingman: \"Check Six!\"", 0, PAN_RIGHT},
+    {nullptr, nullptr, 0, PAN_RIGHT},
+    {"VHELP.RAW", "Wingman: \"Somebody help me get this bogey off my tail!\"", 0, PAN_RIGHT},
+    {"ALTITUDE.RAW", "Betty: \"Altitude!\"", 0, PAN_RIGHT},
+};
+
+bool valid_id(int32_t id) { return id >= 0 && id < RADIO_IDS; }
+
+// Loads the line's clip into the radio slot and plays it; an id without a clip plays whatever
+// the slot holds.
+void start_radio_line(int32_t id)
+{
+    stop_sound_slot(SFX_RADIO_CLIP);
+    radio_queue.current = id;
+    if (RADIO_LINES[id].clip != nullptr) {
+        reload_sound_slot(RADIO_LINES[id].clip, SFX_RADIO_CLIP);
+    }
+    play_sound_slot(SFX_RADIO_CLIP, PLAY_ONCE, RADIO_LINES[id].pan, 255);
+    radio_queue.start_tick = game_ticks.load();
+}
+
+bool current_line_over()
+{
+    const int32_t id = radio_queue.current;
+    if (sound_output_mode == OUTPUT_OFF) {
+        return game_ticks.load() - radio_queue.start_tick >= RADIO_SILENT_LINE_TICKS;
+    }
+    return radio_queue.state[id] == RADIO_PLAYING && get_slot_status(SFX_RADIO_CLIP) == 0;
+}
+
+}  // namespace
+
+const char* radio_clip_name(int32_t id) { return valid_id(id) ? RADIO_LINES[id].clip : nullptr; }
+
+const char* radio_caption(int32_t id) { return valid_id(id) ? RADIO_LINES[id].caption : nullptr; }
+
+void reset_radio_messages()
+{
+    for (int id = 0; id < RADIO_IDS; ++id) {
+        radio_queue.state[id] = RADIO_IDLE;
+        radio_queue.once_only[id] = RADIO_LINES[id].once_only;
+    }
+    radio_queue.current = 0;
+    // The waypoint guard is per-flight state too, reset wherever a flight starts.
+    reset_flight_checks();
+}
+
+void request_radio_message(int32_t id)
+{
+    if (!valid_id(id) || view_mode == VIEW_EJECT || radio_queue.state[id] == RADIO_SPENT) {
+        return;
+    }
+    radio_queue.last_request = id;
+    radio_request_flag = 1;
+    if (radio_queue.current == 0) {
+        radio_queue.state[id] = RADIO_PLAYING;
+        start_radio_line(id);
+        return;
+    }
+    if (id != radio_queue.current) {
+        radio_queue.state[id] = RADIO_WAITING;
+    }
+}
+
+void update_radio_messages()
+{
+    if (radio_queue.current == 0) {
+        return;
+    }
+    if (current_line_over()) {
+        const int32_t ended = radio_queue.current;
+        radio_queue.state[ended] = radio_queue.once_only[ended] != 0 ? RADIO_SPENT : RADIO_IDLE;
+        radio_queue.current = 0;
+        for (int32_t id = 0; id < RADIO_IDS; ++id) {
+            if (radio_queue.state[id] == RADIO_WAITING) {
+                radio_queue.state[id] = RADIO_PLAYING;
+                start_radio_line(id);
+                break;
+            }
+        }
+    }
+    if (radio_queue.current != 0 && RADIO_LINES[radio_queue.current].caption != nullptr) {
+        draw_radio_caption(RADIO_LINES[radio_queue.current].caption);
+    }
+}
+
+void draw_radio_caption(const char* text)
+{
+    if (instructor_on != 0 || text == nullptr) {
+        return;
+    }
+    const int length = static_cast<int>(std::strlen(text));
+    move_to(160 - 2 * length, 7);
+    for (const char* p = text; *p != '\0'; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 32 && c < 32 + SMALL_FONT_GLYPHS) {
+            draw_image_transparent(caption_font[c - 32], 3, 5);
+        }
+        move_relative(4, 0);
+    }
+}

@@ -1,0 +1,36 @@
+// The radio: short recorded lines from the tower, the warning voice and the wingmen, one at a
+// time on the radio clip slot with a caption at the top of the screen. Lines requested while
+// another plays wait and follow in order of their ids; some are heard once per flight.
+#pragma once
+
+#include <cstdint>
+
+#include "core/flight_services.h"
+
+constexpr int RADIO_IDS = 20;
+
+constexpr int32_t RADIO_IDLE = 0;
+constexpr int32_t RADIO_PLAYING = 1;
+constexpr int32_t RADIO_WAITING = 2;
+constexpr int32_t RADIO_SPENT = 3;
+
+// The line ids are declared with the flight services.
+
+// Lines last this many game ticks when digital output is off.
+constexpr uint32_t RADIO_SILENT_LINE_TICKS = 256;
+
+struct RadioMessageQueue {
+    int32_t state[RADIO_IDS];       // RADIO_IDLE .. RADIO_SPENT
+    int32_t once_only[RADIO_IDS];
+    int32_t current;                // 0: no line
+    uint32_t start_tick;
+    int32_t last_request;           // for the flight recorder (its flag: radio_request_flag)
+};
+extern RadioMessageQueue radio_queue;
+
+// Clip file and caption of a line; nullptr for ids without one (and ids out of range).
+const char* radio_clip_name(int32_t id);
+const char* radio_caption(int32_t id);
+
+// One caption line centred on x 160, glyph bottoms on row 7 (nothing while the instructor is on).
+void draw_radio_caption(const char* text);

@@ -1,0 +1,166 @@
+// qz headless flies the generated "training.1" with the instructor on: the runway hints, the
+// take-off box (the game waits for a key), the climb and back to the menu, with digital sound
+// so every clip asked for is loaded from voice/.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+#ifdef QZ_EXE
+
+class InstructorE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/qz_instructor_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + dir_ + "/' && rm -f '" + dir_ +
+                           "/config.dat'";
+        ASSERT_EQ(std::system(copy.c_str()), 0);
+        std::ofstream out(dir_ + "/DRIVERS.CFG", std::ios::binary);
+        const char bytes[8] = {2, 0, 0, 0, 1, 0, 0, 0};   // digital sound
+        out.write(bytes, 8);
+    }
+
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+    int run(const std::string& script)
+    {
+        std::ofstream(dir_ + "/script.txt") << script;
+        const char* other = std::getenv("QZ_TEST_EXE");
+        std::string command = "cd '" + dir_ + "' && QZ_HOST=headless QZ_SCRIPT=script.txt '" +
+                              (other != nullptr ? other : QZ_EXE) + "' >stdout.txt 2>stderr.txt </dev/null";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string read(const std::string& name)
+    {
+        std::ifstream in(dir_ + "/" + name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // The RGB pixels of a 320 x 240 screenshot (stored deflate blocks, unfiltered rows).
+    std::vector<uint32_t> screenshot(const std::string& name)
+    {
+        const std::string png = read(name);
+        auto be32 = [&png](size_t at) {
+            return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+                   (uint32_t(uint8_t(png[at + 2])) << 8) | uint8_t(png[at + 3]);
+        };
+        std::string zlib;
+        for (size_t at = 8; at + 12 <= png.size();) {
+            const uint32_t length = be32(at);
+            if (at + 12 + length > png.size()) {
+                return {};
+            }
+            if (png.compare(at + 4, 4, "IDAT") == 0) {
+                zlib += png.substr(at + 8, length);
+            }
+            at += 12 + length;
+        }
+        std::string rows;
+        for (size_t at = 2; at + 5 <= zlib.size();) {
+            const bool last = (zlib[at] & 1) != 0;
+            const size_t length = uint8_t(zlib[at + 1]) | (uint8_t(zlib[at + 2]) << 8);
+            if ((zlib[at] & 6) != 0 || at + 5 + length > zlib.size()) {
+                return {};
+            }
+            rows += zlib.substr(at + 5, length);
+            at += 5 + length;
+            if (last) {
+                break;
+            }
+        }
+        if (rows.size() != 240u * (1 + 320 * 3)) {
+            return {};
+        }
+        std::vector<uint32_t> rgb;
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const size_t p = size_t(y) * (1 + 320 * 3) + 1 + 3 * x;
+                rgb.push_back((uint32_t(uint8_t(rows[p])) << 16) | (uint32_t(uint8_t(rows[p + 1])) << 8) |
+                              uint8_t(rows[p + 2]));
+            }
+        }
+        return rgb;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(InstructorE2eTest, TrainingOneFromTheRunwayIntoTheClimb)
+{
+    const int status = run("380 key 0x39 down\n"
+                           "560 key 0x39 up\n"
+                           "1700 tap 0x1C\n"                   // pilot 1
+                           "2700 tap 0x1C\n"                   // fly training.1
+                           "5100 tap 0x25\n"                   // K: wheel brake off
+                           "5600 screenshot hint_throttle.png\n"
+                           "5700 tap 0x37\n"                   // keypad *: full afterburner
+                           "26100 key 0x50 down\n"             // rotate
+                           "27300 key 0x50 up\n"
+                           "28500 tap 0x22\n"                  // G: gear up
+                           "29500 screenshot box_so_far.png\n"
+                           "30000 tap 0x1C\n"                  // any key ends the box
+                           "30500 key 0x50 down\n"             // climb
+                           "32000 key 0x50 up\n"
+                           "36000 screenshot hint_climb.png\n"
+                           "40500 key 0x1D down\n"            // Ctrl+C: back to the menu
+                           "40550 key 0x2E down\n"
+                           "40700 key 0x2E up\n"
+                           "40750 key 0x1D up\n"
+                           "43100 tap 0x01\n"
+                           "47000 exit\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read("stdout.txt"), "");
+
+    // The hint bar: row 1 light, rows 2..8 the face, row 9 dark, across the whole width.
+    const std::vector<uint32_t> hint = screenshot("hint_throttle.png");
+    ASSERT_EQ(hint.size(), 320u * 240u);
+    const uint32_t light = hint[320 * 1], face = hint[320 * 5], dark = hint[320 * 9];
+    EXPECT_NE(light, face);
+    EXPECT_NE(face, dark);
+    for (int x = 0; x < 320; x += 7) {
+        EXPECT_EQ(hint[320 * 1 + x], light) << x;
+        EXPECT_EQ(hint[320 * 2 + x], face) << x;
+        EXPECT_EQ(hint[320 * 9 + x], dark) << x;
+    }
+    int text_pixels = 0;
+    for (int x = 0; x < 320; ++x) {
+        text_pixels += hint[320 * 5 + x] != face ? 1 : 0;
+    }
+    EXPECT_GT(text_pixels, 20);
+
+    // The take-off box: eight lines, the longest 47 characters: x 58..262, rows 62..178.
+    const std::vector<uint32_t> box = screenshot("box_so_far.png");
+    ASSERT_EQ(box.size(), 320u * 240u);
+    EXPECT_EQ(box[320 * 62 + 58], light);
+    EXPECT_EQ(box[320 * 62 + 261], light);
+    EXPECT_EQ(box[320 * 178 + 262], dark);
+    EXPECT_EQ(box[320 * 120 + 262], dark);
+    EXPECT_EQ(box[320 * 64 + 60], face);
+    EXPECT_EQ(box[320 * 100 + 62], dark);    // the sunken inner edge
+
+    // The climb hint replaces the runway hint in the bar.
+    const std::vector<uint32_t> climb = screenshot("hint_climb.png");
+    ASSERT_EQ(climb.size(), 320u * 240u);
+    EXPECT_EQ(climb[320 * 1], light);
+    EXPECT_EQ(climb[320 * 9 + 319], dark);
+    EXPECT_FALSE(std::equal(climb.begin(), climb.begin() + 320 * 10, hint.begin()));
+}
+
+#endif
+
+}  // namespace
