@@ -1,6 +1,8 @@
 // qz headless from the menu through a flight of a generated mission and back: keys in flight,
 // T held, a pause with a screen capture, Ctrl+C, the menu again and a clean exit.
 #include <gtest/gtest.h>
+
+#include "tests/e2e/game_dir_fixture.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,48 +18,13 @@ namespace {
 
 #ifdef QZ_EXE
 
-class FlightE2eTest : public ::testing::Test {
+class FlightE2eTest : public GameDirTest {
 protected:
-    void SetUp() override
+    std::vector<uint8_t> read_bytes(const std::string& name) const
     {
-        char pattern[] = "/tmp/qz_flight_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + dir_ + "/' && rm -f '" + dir_ +
-                           "/config.dat' '" + dir_ + "/captured.pcx'";
-        ASSERT_EQ(std::system(copy.c_str()), 0);
-        std::ofstream out(dir_ + "/DRIVERS.CFG", std::ios::binary);
-        const char bytes[8] = {2, 0, 0, 0, 1, 0, 0, 0};   // digital sound
-        out.write(bytes, 8);
-    }
-
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-    static std::string exe()
-    {
-        const char* other = std::getenv("QZ_TEST_EXE");
-        return other != nullptr ? other : QZ_EXE;
-    }
-
-    int run(const std::string& script)
-    {
-        std::ofstream(dir_ + "/script.txt") << script;
-        std::string command = "cd '" + dir_ + "' && QZ_HOST=headless QZ_SCRIPT=script.txt '" + exe() +
-                              "' >stdout.txt 2>stderr.txt </dev/null";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::vector<uint8_t> read(const std::string& name)
-    {
-        std::ifstream in(dir_ + "/" + name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        const std::string text = s.str();
+        const std::string text = read(name);
         return std::vector<uint8_t>(text.begin(), text.end());
     }
-
-    std::string dir_;
 };
 
 uint32_t be32(const std::vector<uint8_t>& b, size_t at)
@@ -167,15 +134,15 @@ TEST_F(FlightE2eTest, AMissionFromTheMenuFliesPausesCapturesAndAbortsBackToTheMe
                      "13100 tap 0x01\n"            // leave
                      "17000 exit\n");
     EXPECT_EQ(status, 0);
-    std::vector<uint8_t> out = read("stdout.txt");
+    std::vector<uint8_t> out = read_bytes("stdout.txt");
     EXPECT_TRUE(out.empty()) << std::string(out.begin(), out.end());
 
-    const std::vector<uint8_t> menu = screenshot_rgb(read("menu.png"));
-    const std::vector<uint8_t> cockpit = screenshot_rgb(read("cockpit.png"));
-    const std::vector<uint8_t> chase = screenshot_rgb(read("chase.png"));
-    const std::vector<uint8_t> paused1 = screenshot_rgb(read("paused1.png"));
-    const std::vector<uint8_t> paused2 = screenshot_rgb(read("paused2.png"));
-    const std::vector<uint8_t> menu_again = screenshot_rgb(read("menu_again.png"));
+    const std::vector<uint8_t> menu = screenshot_rgb(read_bytes("menu.png"));
+    const std::vector<uint8_t> cockpit = screenshot_rgb(read_bytes("cockpit.png"));
+    const std::vector<uint8_t> chase = screenshot_rgb(read_bytes("chase.png"));
+    const std::vector<uint8_t> paused1 = screenshot_rgb(read_bytes("paused1.png"));
+    const std::vector<uint8_t> paused2 = screenshot_rgb(read_bytes("paused2.png"));
+    const std::vector<uint8_t> menu_again = screenshot_rgb(read_bytes("menu_again.png"));
     for (const auto* shot : {&menu, &cockpit, &chase, &paused1, &paused2, &menu_again}) {
         ASSERT_EQ(shot->size(), 320u * 240u * 3u);
     }
@@ -188,7 +155,7 @@ TEST_F(FlightE2eTest, AMissionFromTheMenuFliesPausesCapturesAndAbortsBackToTheMe
 
     // The capture is the paused screen: every palette index of it shows one colour of the
     // screenshot, and the picture has sky, ground and panel colours.
-    const std::vector<uint8_t> captured = pcx_indices(read("captured.pcx"));
+    const std::vector<uint8_t> captured = pcx_indices(read_bytes("captured.pcx"));
     ASSERT_EQ(captured.size(), 320u * 240u);
     std::map<uint8_t, uint32_t> colour_of_index;
     for (size_t i = 0; i < captured.size(); ++i) {
@@ -199,7 +166,7 @@ TEST_F(FlightE2eTest, AMissionFromTheMenuFliesPausesCapturesAndAbortsBackToTheMe
     EXPECT_GE(colour_of_index.size(), 3u);
 
     // Leaving the menu saves the settings.
-    EXPECT_EQ(read("config.dat").size(), 248u);
+    EXPECT_EQ(read_bytes("config.dat").size(), 248u);
 }
 
 #endif

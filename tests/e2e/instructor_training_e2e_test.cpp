@@ -2,6 +2,8 @@
 // take-off box (the game waits for a key), the climb and back to the menu, with digital sound
 // so every clip asked for is loaded from voice/.
 #include <gtest/gtest.h>
+
+#include "tests/e2e/game_dir_fixture.h"
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -16,41 +18,8 @@ namespace {
 
 #ifdef QZ_EXE
 
-class InstructorE2eTest : public ::testing::Test {
+class InstructorE2eTest : public GameDirTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qz_instructor_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + dir_ + "/' && rm -f '" + dir_ +
-                           "/config.dat'";
-        ASSERT_EQ(std::system(copy.c_str()), 0);
-        std::ofstream out(dir_ + "/DRIVERS.CFG", std::ios::binary);
-        const char bytes[8] = {2, 0, 0, 0, 1, 0, 0, 0};   // digital sound
-        out.write(bytes, 8);
-    }
-
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-    int run(const std::string& script)
-    {
-        std::ofstream(dir_ + "/script.txt") << script;
-        const char* other = std::getenv("QZ_TEST_EXE");
-        std::string command = "cd '" + dir_ + "' && QZ_HOST=headless QZ_SCRIPT=script.txt '" +
-                              (other != nullptr ? other : QZ_EXE) + "' >stdout.txt 2>stderr.txt </dev/null";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string read(const std::string& name)
-    {
-        std::ifstream in(dir_ + "/" + name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
     // The RGB pixels of a 320 x 240 screenshot (stored deflate blocks, unfiltered rows).
     std::vector<uint32_t> screenshot(const std::string& name)
     {
@@ -96,8 +65,6 @@ protected:
         }
         return rgb;
     }
-
-    std::string dir_;
 };
 
 TEST_F(InstructorE2eTest, TrainingOneFromTheRunwayIntoTheClimb)

@@ -1,5 +1,7 @@
 // Runs the built qz program headless with input scripts, as a person or a tool would.
 #include <gtest/gtest.h>
+
+#include "tests/e2e/game_dir_fixture.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,47 +26,13 @@ long file_size(const std::string& path)
     return size;
 }
 
-class QzHeadless : public ::testing::Test {
+class QzHeadless : public GameDirTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/qz_e2e_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        // The program runs in a scratch copy of the game directory.
-        std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + dir_ + "/' && mkdir -p '" + dir_ + "/sub'";
-        ASSERT_EQ(std::system(copy.c_str()), 0);
-        // Digital sound, as the driver set-up writes it.
-        std::FILE* cfg = std::fopen((dir_ + "/DRIVERS.CFG").c_str(), "wb");
-        ASSERT_NE(cfg, nullptr);
-        const unsigned char settings[8] = {2, 0, 0, 0, 1, 0, 0, 0};
-        std::fwrite(settings, 1, sizeof settings, cfg);
-        std::fclose(cfg);
+        GameDirTest::SetUp();
+        ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/sub'").c_str()), 0);
     }
-
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + dir_ + "'";
-        std::system(command.c_str());
-    }
-
-    // Runs qz in the test's directory with the script; answers its exit status (-1 when it
-    // did not exit normally).
-    int run(const std::string& script, const std::string& extra_env = "")
-    {
-        std::FILE* f = std::fopen((dir_ + "/script.txt").c_str(), "w");
-        if (f == nullptr) {
-            return -1;
-        }
-        std::fputs(script.c_str(), f);
-        std::fclose(f);
-        std::string command = "cd '" + dir_ + "' && QZ_HOST=headless QZ_SCRIPT=script.txt " + extra_env + " '" +
-                              QZ_EXE + "' >stdout.txt 2>stderr.txt";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string dir_;
 };
 
 TEST_F(QzHeadless, ScriptTakesScreenshotsAndExitEndsTheRun)
@@ -74,7 +42,7 @@ TEST_F(QzHeadless, ScriptTakesScreenshotsAndExitEndsTheRun)
                      "1600 type Q\n"
                      "2500 screenshot sub/second.png\n"
                      "3000 exit\n",
-                     "QZ_AUDIO_OUT=out.wav");
+                     "", "QZ_AUDIO_OUT=out.wav");
     EXPECT_EQ(status, 0);
     // 320 x 240 RGB in stored blocks: always the same size.
     EXPECT_EQ(file_size(dir_ + "/first.png"), 230723);

@@ -2,6 +2,8 @@
 // directory: the title, the pilot and mission screens, one menu-to-flight cycle, a clean
 // exit, and the fatal exits of the start-up with their exact texts.
 #include <gtest/gtest.h>
+
+#include "tests/e2e/game_dir_fixture.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,55 +17,7 @@ namespace {
 
 #ifdef QZ_EXE
 
-class StartupE2eTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qz_start_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + dir_ + "/' && rm -f '" + dir_ +
-                           "/config.dat' '" + dir_ + "/DRIVERS.CFG'";
-        ASSERT_EQ(std::system(copy.c_str()), 0);
-        write_drivers_cfg(2);
-    }
-
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-    void write_drivers_cfg(int sound_type)
-    {
-        std::ofstream out(dir_ + "/DRIVERS.CFG", std::ios::binary);
-        const char bytes[8] = {static_cast<char>(sound_type), 0, 0, 0, 1, 0, 0, 0};
-        out.write(bytes, 8);
-    }
-
-    static std::string exe()
-    {
-        const char* other = std::getenv("QZ_TEST_EXE");
-        return other != nullptr ? other : QZ_EXE;
-    }
-
-    int run(const std::string& script, const std::string& args = "")
-    {
-        std::ofstream(dir_ + "/script.txt") << script;
-        std::string command = "cd '" + dir_ + "' && QZ_HOST=headless QZ_SCRIPT=script.txt '" + exe() + "' " + args +
-                              " >stdout.txt 2>stderr.txt </dev/null";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string read(const std::string& name)
-    {
-        std::ifstream in(dir_ + "/" + name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    bool exists(const std::string& name) { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
-
-    std::string dir_;
-};
+class StartupE2eTest : public GameDirTest {};
 
 TEST_F(StartupE2eTest, TitlePilotMenuOneCycleAndACleanExit)
 {
