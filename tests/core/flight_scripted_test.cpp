@@ -1,6 +1,10 @@
-// A whole scripted flight of the flight model: take-off from the home cell's runway, climb to
-// 10,000 ft, a 360° turn, the way back, the landing and the stop on the home cell.
+// A whole scripted flight of the flight model from the generated training.1: take-off from the
+// home runway, climb to 10,000 ft, a 360° turn, the way back, the landing and the stop on the
+// home cell.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include "core/flight_model_standin.h"
 #include "platform/machine.h"
@@ -9,13 +13,35 @@
 
 namespace {
 
-TEST(FlightScripted, TakesOffClimbsTurnsAndLandsOnTheHomeCell)
+// Runs the test in the game directory, where the generated missions and maps lie, and goes
+// back to the test directory afterwards.
+class FlightScripted : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
+        ASSERT_EQ(chdir(QZ_GAME_DIR), 0);
+    }
+    void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
+
+private:
+    char previous_[PATH_MAX] = {};
+};
+
+TEST_F(FlightScripted, TakesOffClimbsTurnsAndLandsOnTheHomeCell)
 {
     machine_start_virtual_for_tests();
     reset_camera_state();
     reset_flight_model_standins();
     scripted_flight::Flight f;
-    scripted_flight::set_up(f);
+    ASSERT_TRUE(scripted_flight::set_up(f, "training.1"));
+    // On the generated home runway (cell (20, 45), an airbase cell) with the mission's fuel.
+    EXPECT_EQ(f.home_cx, 20);
+    EXPECT_EQ(f.home_cz, 45);
+    EXPECT_EQ(cell_offset_of(player_x, player_z), cell_code_offset(f.home_cx, f.home_cz));
+    EXPECT_EQ(world_map[cell_code_offset(f.home_cx, f.home_cz)], 'N');
+    EXPECT_EQ(on_ground, 1);
+    EXPECT_GT(f.start_fuel, 0);
     bool turned_full_circle = false;
     int32_t lowest_airborne_speed = 100000;
     while (!scripted_flight::finished(f) && f.frame < 20000) {
@@ -48,7 +74,7 @@ TEST(FlightScripted, TakesOffClimbsTurnsAndLandsOnTheHomeCell)
     EXPECT_EQ(on_ground, 1);
     EXPECT_EQ(end_flight, 1);
     EXPECT_EQ(landed_at_end, 1);
-    EXPECT_EQ(cell_offset_of(player_x, player_z), cell_code_offset(scripted_flight::HOME_CX, scripted_flight::HOME_CZ));
+    EXPECT_EQ(cell_offset_of(player_x, player_z), cell_code_offset(f.home_cx, f.home_cz));
 
     // Fuel: some hundreds of pounds for a few minutes, most of it on afterburner.
     const int32_t used = f.start_fuel - internal_fuel;

@@ -1,15 +1,19 @@
-// A scripted flight of the player's aircraft over a flat sea-level world: the controls are
+// A scripted flight of the player's aircraft from a generated ground-start mission: the
+// mission file and its world map are loaded from the game directory as the game loads them,
+// so the aircraft stands on the runway with the mission's fuel and stores. The controls are
 // moved by a small autopilot, frame by frame, as a pilot would move them, and the flight model
-// does the flying. From a standstill on the runway of the home cell it takes off, climbs to
-// 10,000 ft, turns through 360°, comes back, lands on the home cell and brakes to a stop.
+// does the flying. From a standstill it takes off, climbs to 10,000 ft, turns through 360°,
+// comes back, lands on the runway of the home cell (the mission's last 'H' waypoint, else the
+// start cell) and brakes to a stop.
 //
-// Used by tools/flight_telemetry (which prints every frame) and by the flight tests. The full
-// flight loop is not involved: only update_player_flight_model and the controls it reads.
+// Used by tools/flight_telemetry and by the flight tests. The full flight loop is not involved:
+// only the mission load, update_player_flight_model and the controls it reads.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "core/angles.h"
@@ -17,9 +21,12 @@
 #include "core/flight_model.h"
 #include "core/flight_model_pending.h"
 #include "core/flight_tables.h"
+#include "core/frontend_services.h"
 #include "core/mission_file.h"
+#include "core/mission_load.h"
 #include "core/player_state.h"
 #include "core/world_map.h"
+#include "platform/dosfile.h"
 #include "sound/sound.h"
 
 namespace scripted_flight {
@@ -33,12 +40,13 @@ inline const char* phase_name(Phase p)
 }
 
 constexpr int32_t FRAME_TICKS = 8;             // 16 frames a second
-constexpr int32_t HOME_CX = 64, HOME_CZ = 64;  // the home cell
 constexpr double UNITS_PER_DEGREE = 65536.0 / 360.0;
 constexpr double CRUISE_ALTITUDE = 10100.0;   // a little above 10,000 ft
 
 struct Flight {
     Phase phase = TAKEOFF_ROLL;
+    int32_t home_cx = 0, home_cz = 0;          // the cell to land in
+    int32_t home_waypoint = -1;                // the last waypoint when it is the 'H' one
     int32_t frame = 0;
     double turned = 0;           // binary-angle units turned in the TURN phase
     int16_t last_heading = 0;
@@ -71,41 +79,63 @@ inline double path_sag()
     return 0;
 }
 
-// The world at rest: flat sea level, the aircraft standing on the runway of the home cell
-// pointing north, full internal fuel, gear down, ready to roll.
-inline void set_up(Flight& f)
+// Loads mission `name` and its world from the game directory (the current directory) as the
+// game does. False when the file is missing or the mission starts in the air; a file that is
+// not a sound mission file ends the program as in the game.
+inline bool load_ground_start(const char* name)
 {
-    std::memset(world_map, 0, sizeof world_map);
+    if (!dos_file_exists(name)) {
+        return false;
+    }
     reset_player_aircraft_state();
-    std::memset(station_weapon_type, 0, sizeof station_weapon_type);
-    std::memset(station_count, 0, sizeof station_count);
-    station_weapon_type[3] = 2;   // two AIM-9M: the aircraft is not empty
-    station_count[3] = 2;
-    waypoint_count = 1;
-    current_waypoint = 0;
-    player_x = HOME_CX * MAP_CELL_FEET + 4096;
-    player_z = HOME_CZ * MAP_CELL_FEET + 800;
-    waypoint_x[0] = player_x;
-    waypoint_z[0] = player_z;
-    player_y = -6;
-    player_x_fine = 16 * player_x;
-    player_y_fine = 16 * player_y;
-    player_z_fine = 16 * player_z;
-    on_ground = 1;
-    gear_down = 1;
-    internal_fuel = 10000;
-    internal_fuel_fine = internal_fuel << 16;
+    std::snprintf(mission_file_name, sizeof mission_file_name, "%s", name);
     no_damage = 0;
     engine_sound_on = 1;
     frame_ticks = FRAME_TICKS;
     game_ticks = 38400;
+    load_mission_and_world();
+    frame_ticks = FRAME_TICKS;   // the load leaves the first frame's time to the flight loop
+    return on_ground != 0;
+}
+
+// The aircraft at rest on the runway of mission `name`, or of the first generated ground-start
+// mission (training.1 .. training.8) when name is null. False when there is none.
+inline bool set_up(Flight& f, const char* name = nullptr)
+{
+    bool loaded = false;
+    if (name != nullptr) {
+        loaded = load_ground_start(name);
+    } else {
+        for (int k = 1; k <= 8 && !loaded; ++k) {
+            char training[16];
+            std::snprintf(training, sizeof training, "training.%d", k);
+            loaded = load_ground_start(training);
+        }
+    }
+    if (!loaded) {
+        return false;
+    }
     f = Flight{};
     f.start_fuel = internal_fuel;
-    // Land southbound, touching down in the north part of the home cell.
-    f.touchdown_x = player_x;
-    f.touchdown_z = HOME_CZ * MAP_CELL_FEET + 6800;
+    // Home: the last waypoint when it is the home one (the load has moved it onto the runway's
+    // centre line), else the start cell.
+    const int32_t last = waypoint_count - 1;
+    double runway_x = player_x;
+    int32_t home_x = player_x, home_z = player_z;
+    if (last >= 0 && last < MAX_WAYPOINTS && waypoint_name[last][0] == 'H') {
+        f.home_waypoint = last;
+        home_x = waypoint_x[last];
+        home_z = waypoint_z[last];
+        runway_x = home_x;
+    }
+    f.home_cx = home_x / MAP_CELL_FEET;
+    f.home_cz = home_z / MAP_CELL_FEET;
+    // Land southbound along the runway, touching down in the north part of the home cell.
+    f.touchdown_x = runway_x;
+    f.touchdown_z = f.home_cz * MAP_CELL_FEET + 6800;
     f.line_up_x = f.touchdown_x;
     f.line_up_z = f.touchdown_z + 40000;
+    return true;
 }
 
 inline void set_engines(int32_t throttle, int32_t afterburner)
@@ -165,6 +195,7 @@ inline void fly_frame(Flight& f)
 {
     switch (f.phase) {
     case TAKEOFF_ROLL:
+        brakes_on = 0;   // the mission starts with the wheel brakes set
         set_engines(100, 100);
         steer(airspeed >= 300 ? 10 * UNITS_PER_DEGREE : 0, 0);
         if (airspeed < 300) pitch_command = 0;
@@ -194,6 +225,8 @@ inline void fly_frame(Flight& f)
         if (f.turned >= 65536) f.phase = RETURN;
         break;
     case RETURN:
+        // The pilot steps the navigation to the home waypoint: the mission ends on it.
+        if (f.home_waypoint >= 0) current_waypoint = f.home_waypoint;
         hold_speed(500);
         steer(path_for_altitude(2000), bank_toward(bearing_to(f.line_up_x, f.line_up_z)));
         if (distance_to(f.line_up_x, f.line_up_z) < 4000) f.phase = APPROACH;
@@ -232,7 +265,7 @@ inline void fly_frame(Flight& f)
     ++f.frame;
 
     // The camera leaving the start cell marks the flight as away from home.
-    if (cell_offset_of(player_x, player_z) != cell_code_offset(HOME_CX, HOME_CZ)) {
+    if (cell_offset_of(player_x, player_z) != cell_code_offset(f.home_cx, f.home_cz)) {
         left_home_cell = 1;
     }
     f.max_altitude = std::max(f.max_altitude, player_y < 0 ? -player_y : 0);
