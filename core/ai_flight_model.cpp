@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "core/angles.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_tables.h"
 #include "render/camera_math.h"
 #include "render/terrain_height.h"

@@ -7,7 +7,7 @@
 #include "core/ai_aircraft.h"
 #include "core/ai_flight_model.h"
 #include "core/angles.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/flight_tables.h"
 #include "core/mission_file.h"

@@ -5,7 +5,7 @@
 #include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/damage_flags.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/joystick_axes.h"
 #include "core/mission_file.h"

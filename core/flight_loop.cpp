@@ -7,7 +7,7 @@
 #include "core/control_tick.h"
 #include "core/flight_keys.h"
 #include "core/flight_model.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/instructor_state.h"
 #include "core/joystick_axes.h"
@@ -30,6 +30,7 @@
 
 int32_t back_page = 1;
 uint32_t last_frame_tick;
+int32_t frame_ticks;
 // The player missile slot the missile camera follows; -1 none.
 int32_t missile_camera_slot = -1;
 

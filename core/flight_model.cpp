@@ -10,7 +10,7 @@
 
 #include "core/angles.h"
 #include "core/config.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_tables.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
@@ -21,6 +21,14 @@
 #include "render/terrain_height.h"
 #include "core/sound_logic.h"
 #include "sound/sound.h"
+
+// The landing faults the touchdown check leaves for the instructor.
+int32_t landing_fault_gear_up;
+int32_t landing_fault_too_fast;
+int32_t landing_fault_nose_low;
+int32_t landing_fault_pitch_high;
+int32_t landing_fault_roll_negative;
+int32_t landing_fault_roll_positive;
 
 namespace {
 
@@ -565,4 +573,13 @@ void update_player_flight_model()
 
     check_end_of_mission();
     update_engine_sounds();
+}
+
+void reset_flight_shared_state()
+{
+    frame_ticks = 0;
+    pitch_command = roll_command = rudder_pedal = 0;
+    rudder_damaged = 0;
+    landing_fault_gear_up = landing_fault_too_fast = landing_fault_nose_low = 0;
+    landing_fault_pitch_high = landing_fault_roll_negative = landing_fault_roll_positive = 0;
 }

@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/damage_flags.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"
 #include "platform/input.h"
@@ -11,6 +11,7 @@
 #include "sound/sound.h"
 
 int32_t stick_pitch, stick_roll;
+int32_t pitch_command, roll_command, rudder_pedal;
 uint32_t roll_stuck_tick, pitch_stuck_tick;
 
 namespace {

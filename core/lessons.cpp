@@ -11,7 +11,7 @@
 #include "core/ai_aircraft.h"
 #include "core/cockpit_state.h"
 #include "core/config.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/frontend_services.h"
 #include "core/instructor_state.h"

@@ -12,7 +12,7 @@
 #include "core/damage_flags.h"
 #include "core/fatal_error.h"
 #include "core/flight_loop.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/frontend_services.h"
 #include "core/game_rand.h"
@@ -21,6 +21,7 @@
 #include "core/pending_services.h"
 #include "core/player_state.h"
 #include "core/system.h"
+#include "render/render_services.h"
 #include "core/threat_state.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
@@ -34,6 +35,8 @@
 #include "render/world_cells.h"
 #include "core/sound_logic.h"
 #include "sound/sound.h"
+
+int32_t home_cell_offset;
 
 int32_t mission_target_cell;
 int32_t mission_target_object_count;

@@ -2,7 +2,7 @@
 // chosen at random among those still working; with none left the aircraft is lost.
 #include "core/config.h"
 #include "core/damage_flags.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/game_rand.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"

@@ -7,7 +7,7 @@
 #include "core/angles.h"
 #include "core/config.h"
 #include "core/flight_loop.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/game_rand.h"
 #include "core/mission_file.h"

@@ -11,7 +11,12 @@
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "render/camera_math.h"
+#include "render/render_services.h"
 #include "sound/sound.h"
+
+int32_t target_locked;
+int32_t lock_class = LOCK_CLASS_AIR;
+int32_t locked_aircraft;
 
 namespace {
 

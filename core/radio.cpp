@@ -4,7 +4,7 @@
 
 #include "core/config.h"
 #include "core/flight_checks.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/interface_bitmaps.h"
 #include "platform/kit.h"

@@ -4,7 +4,7 @@
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/player_state.h"
 #include "render/camera_state.h"

@@ -3,7 +3,7 @@
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/damage_flags.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/pending_services.h"
 #include "core/player_state.h"
@@ -12,6 +12,8 @@
 #include "core/world_map.h"
 #include "render/render_services.h"
 #include "sound/sound.h"
+
+int32_t lamp_engine_fire;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/flight_model_pending.h"   // WEAPON_EXT_FUEL_TANK
+#include "core/flight_shared.h"   // WEAPON_EXT_FUEL_TANK
 #include "core/mission_file.h"           // station_weapon_type, station_count
 #include "render/render_services.h"      // PlayerMissileSlot, PROJECTILE_SLOTS, the lock flags
 

@@ -8,7 +8,7 @@
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/config.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/mission_file.h"
 #include "core/pending_services.h"
 #include "core/player_state.h"

@@ -1,8 +1,8 @@
 // What the camera and the world renderer use of other parts of the program: the radar lock,
 // the player's missile slots and their guidance, the fly-by sound, the projectile drawer, the
 // caution lamp of an engine fire, the home cell, the other aircraft, the polygon model, trail
-// puffs, the parachute, the replay's drawer and the cockpit displays. Parts not built yet
-// have minimal versions in the *_standin.cpp files of render/.
+// puffs, the parachute, the replay's drawer and the cockpit displays. The replay's drawer and
+// the cockpit display state still have minimal versions in render/*_standin.cpp.
 #pragma once
 
 #include <cstdint>

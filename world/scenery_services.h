@@ -1,7 +1,6 @@
 // The scenery routines of the cell codes other than terrain: water, fields, trees, clouds,
 // roads, rivers, bridges, the airbase, the sites, the SAM site and the marked pad. Each
-// draws the cell that CellDrawContext describes. Until they are built, minimal versions
-// live in world/scenery_standin.cpp.
+// draws the cell that CellDrawContext describes.
 #pragma once
 
 #include <cstdint>

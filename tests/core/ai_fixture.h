@@ -8,8 +8,7 @@
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
-#include "core/flight_model_pending.h"
-#include "core/flight_model_standin.h"
+#include "core/flight_shared.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"
@@ -28,7 +27,7 @@ public:
     {
         machine_start_virtual_for_tests();
         reset_ai_aircraft();
-        reset_flight_model_standins();
+        reset_flight_shared_state();
         reset_weapon_records();
         reset_attitude_scratch();
         radio_queue = RadioMessageQueue{};

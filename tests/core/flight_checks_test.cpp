@@ -7,7 +7,7 @@
 #include "core/config.h"
 #include "core/damage_flags.h"
 #include "core/flight_checks.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/joystick_axes.h"
 #include "core/mission_file.h"

@@ -13,7 +13,6 @@
 #include "core/cockpit_state.h"
 #include "core/control_tick.h"
 #include "core/flight_loop.h"
-#include "core/flight_model_standin.h"
 #include "core/flight_services.h"
 #include "core/frontend_services.h"
 #include "core/instructor_state.h"
@@ -136,7 +135,7 @@ public:
         reset_world_cells_state();
         reset_palette_effects_state();
         reset_standin_log();
-        reset_flight_model_standins();
+        reset_flight_shared_state();
         reset_player_aircraft_state();
         reset_attitude_scratch();
         reset_controls();

@@ -8,8 +8,7 @@
 #include "core/config.h"
 #include "core/flight_model.h"
 #include "core/weapon_records.h"
-#include "core/flight_model_pending.h"
-#include "core/flight_model_standin.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/flight_tables.h"
 #include "core/mission_file.h"
@@ -31,7 +30,7 @@ protected:
     {
         machine_start_virtual_for_tests();
         reset_player_aircraft_state();
-        reset_flight_model_standins();
+        reset_flight_shared_state();
         reset_attitude_scratch();
         reset_camera_state();
         std::memset(world_map, 0, sizeof world_map);   // no terrain: sea level everywhere

@@ -6,7 +6,6 @@
 
 #include <climits>
 
-#include "core/flight_model_standin.h"
 #include "platform/machine.h"
 #include "render/camera_state.h"
 #include "tools/flight_telemetry/scripted_flight.h"
@@ -32,7 +31,7 @@ TEST_F(FlightScripted, TakesOffClimbsTurnsAndLandsOnTheHomeCell)
 {
     machine_start_virtual_for_tests();
     reset_camera_state();
-    reset_flight_model_standins();
+    reset_flight_shared_state();
     scripted_flight::Flight f;
     ASSERT_TRUE(scripted_flight::set_up(f, "training.1"));
     // On the generated home runway (cell (20, 45), an airbase cell) with the mission's fuel.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/config.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/interface_bitmaps.h"
 #include "core/radio.h"
 #include "platform/kit.h"

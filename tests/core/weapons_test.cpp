@@ -10,7 +10,7 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/damage_flags.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/game_rand.h"
 #include "core/mission_file.h"

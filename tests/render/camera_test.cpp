@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/ai_aircraft.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/mission_file.h"
 #include "render3d_fixture.h"

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/flight_model_standin.h"
 #include "platform/machine.h"
 #include "render/camera_state.h"
 #include "tools/flight_telemetry/scripted_flight.h"
@@ -33,7 +32,7 @@ int main(int argc, char** argv)
     }
     machine_start_virtual_for_tests();
     reset_camera_state();
-    reset_flight_model_standins();
+    reset_flight_shared_state();
 
     scripted_flight::Flight f;
     if (!scripted_flight::set_up(f, mission)) {

@@ -19,7 +19,7 @@
 #include "core/angles.h"
 #include "core/config.h"
 #include "core/flight_model.h"
-#include "core/flight_model_pending.h"
+#include "core/flight_shared.h"
 #include "core/flight_tables.h"
 #include "core/frontend_services.h"
 #include "core/mission_file.h"

@@ -1,7 +1,7 @@
-// What the player's flight model uses of parts of the flight core that are built later: the
-// frame time, the control values, the damage flags, the instructor's landing faults, the radio
-// queue, the explosion and smoke tables and the positional sounds. Until those parts land,
-// minimal versions live in core/flight_model_standin.cpp.
+// Flight-core state and services that the flight models, the weapons and the lessons share:
+// the frame time, the control values, the damage flags, the landing faults, the radio queue,
+// the explosion and smoke tables and the positional sounds. Each is defined by the part that
+// owns it (the flight loop, the controls, the damage, the flight model, ...).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,9 @@ constexpr int32_t WEAPON_EXT_FUEL_TANK = 11;
 // Radio lines.
 constexpr int32_t RADIO_ALTITUDE = 19;
 void request_radio_message(int32_t id);
+
+// Frame time, control values, rudder damage and landing faults back to 0 (tests).
+void reset_flight_shared_state();
 
 // Explosion and smoke at a world point (feet).
 void add_explosion(int32_t x, int32_t y, int32_t z);
