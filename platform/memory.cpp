@@ -52,14 +52,43 @@ inline uint8_t load_byte(uint32_t linear)
 
 void poke8(uint32_t linear, uint8_t value) { store_byte(linear, value); }
 
+namespace {
+
+// A store of width bytes that lies wholly in the VGA window: each enabled plane at once.
+// The rasterisers' span interiors come this way, so it is the hot path of every frame.
+inline bool store_window(uint32_t linear, uint32_t value, uint32_t width)
+{
+    uint32_t offset = linear - VGA_WINDOW_BASE;
+    if (linear < VGA_WINDOW_BASE || offset > VGA_PLANE_BYTES - width) {
+        return false;
+    }
+    uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    uint8_t mask = sequencer_map_mask;
+    for (int plane = 0; plane < 4; ++plane) {
+        if (mask & (1u << plane)) {
+            std::memcpy(&vga_planes[plane][offset], bytes, width);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void poke16(uint32_t linear, uint16_t value)
 {
+    if (store_window(linear, value, 2)) {
+        return;
+    }
     store_byte(linear, static_cast<uint8_t>(value));
     store_byte(linear + 1, static_cast<uint8_t>(value >> 8));
 }
 
 void poke32(uint32_t linear, uint32_t value)
 {
+    if (store_window(linear, value, 4)) {
+        return;
+    }
     for (int i = 0; i < 4; ++i) {
         store_byte(linear + i, static_cast<uint8_t>(value >> (8 * i)));
     }
