@@ -17,8 +17,6 @@ constexpr uint16_t SEQUENCER_INDEX_PORT = 0x3C4;
 constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
 constexpr uint8_t SEQUENCER_MAP_MASK = 2;
 
-int32_t work_x[POLYGON_WORK_POINTS];
-int32_t work_y[POLYGON_WORK_POINTS];
 uint8_t work_colour[POLYGON_WORK_POINTS];
 
 int32_t last_view_row() { return std::min(view_bottom_row, RASTER_ROWS - 1); }
@@ -235,30 +233,25 @@ void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t 
     build_pixel_pointers_if_missing();
     for (int32_t i = 0; i < n; ++i) {
         work_colour[i] = work_colour[i + n] = colours[i];
-        work_x[i] = work_x[i + n] = points[2 * i];
-        work_y[i] = work_y[i + n] = points[2 * i + 1];
     }
-    int32_t top_index = 0, bottom_index = 0;
-    for (int32_t i = 1; i < n; ++i) {
-        if (work_y[i] < work_y[top_index]) top_index = i;
-        if (work_y[i] > work_y[bottom_index]) bottom_index = i;
-    }
-    int32_t top = work_y[top_index];
-    int32_t bottom = work_y[bottom_index];
+    int32_t top_index, bottom_index;
+    copy_polygon_points(points, n, &top_index, &bottom_index);
+    int32_t top = polygon_work_y[top_index];
+    int32_t bottom = polygon_work_y[bottom_index];
     const int32_t view_bottom = last_view_row();
     if (bottom < 1 || top > view_bottom) return;
 
     if (top == bottom) {
         // One row: the leftmost and rightmost points (the earlier on a tie) and their colours.
-        int32_t left = work_x[0], right = work_x[0];
+        int32_t left = polygon_work_x[0], right = polygon_work_x[0];
         uint8_t left_colour = work_colour[0], right_colour = work_colour[0];
         for (int32_t i = 1; i < n; ++i) {
-            if (work_x[i] < left) {
-                left = work_x[i];
+            if (polygon_work_x[i] < left) {
+                left = polygon_work_x[i];
                 left_colour = work_colour[i];
             }
-            if (work_x[i] > right) {
-                right = work_x[i];
+            if (polygon_work_x[i] > right) {
+                right = polygon_work_x[i];
                 right_colour = work_colour[i];
             }
         }
@@ -269,12 +262,12 @@ void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t 
     } else {
         const int32_t side_a = winding == -1 ? SIDE_LEFT : SIDE_RIGHT;
         const int32_t side_b = side_a == SIDE_LEFT ? SIDE_RIGHT : SIDE_LEFT;
-        for (int32_t i = top_index; work_y[i] != bottom; ++i) {
-            shade_edge(work_x[i], work_y[i], work_colour[i], work_x[i + 1], work_y[i + 1], work_colour[i + 1], side_a,
+        for (int32_t i = top_index; polygon_work_y[i] != bottom; ++i) {
+            shade_edge(polygon_work_x[i], polygon_work_y[i], work_colour[i], polygon_work_x[i + 1], polygon_work_y[i + 1], work_colour[i + 1], side_a,
                        true);
         }
-        for (int32_t j = bottom_index; work_y[j] != top; ++j) {
-            if (shade_edge(work_x[j + 1], work_y[j + 1], work_colour[j + 1], work_x[j], work_y[j], work_colour[j],
+        for (int32_t j = bottom_index; polygon_work_y[j] != top; ++j) {
+            if (shade_edge(polygon_work_x[j + 1], polygon_work_y[j + 1], work_colour[j + 1], polygon_work_x[j], polygon_work_y[j], work_colour[j],
                            side_b, false)) {
                 break;
             }

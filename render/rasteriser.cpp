@@ -22,15 +22,29 @@ const uint8_t SCREEN_DOOR_MASKS[2][2][4] = {
     {{10, 10, 8, 8}, {0, 2, 2, 10}},    // odd rows: left, right
 };
 
+int32_t polygon_work_x[POLYGON_WORK_POINTS];
+int32_t polygon_work_y[POLYGON_WORK_POINTS];
+
+void copy_polygon_points(const int32_t* points, int32_t n, int32_t* top_index, int32_t* bottom_index)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        polygon_work_x[i] = polygon_work_x[i + n] = points[2 * i];
+        polygon_work_y[i] = polygon_work_y[i + n] = points[2 * i + 1];
+    }
+    // Top and bottom rows, each with the first vertex in list order that has it.
+    *top_index = 0;
+    *bottom_index = 0;
+    for (int32_t i = 1; i < n; ++i) {
+        if (polygon_work_y[i] < polygon_work_y[*top_index]) *top_index = i;
+        if (polygon_work_y[i] > polygon_work_y[*bottom_index]) *bottom_index = i;
+    }
+}
+
 namespace {
 
 constexpr uint16_t SEQUENCER_INDEX_PORT = 0x3C4;
 constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
 constexpr uint8_t SEQUENCER_MAP_MASK = 2;
-
-// The polygon's points twice in a row, so that a chain can run on past the last vertex.
-int32_t work_x[POLYGON_WORK_POINTS];
-int32_t work_y[POLYGON_WORK_POINTS];
 
 // The last row the edge tables and fills may reach: view_bottom_row, kept within the page.
 int32_t last_view_row() { return std::min(view_bottom_row, RASTER_ROWS - 1); }
@@ -224,27 +238,19 @@ void fill_spans_checkerboard() { fill_spans(true); }
 
 void fill_polygon(const int32_t* points, int32_t n, int32_t winding, int32_t screen_door) {
     if (points == nullptr || n < 1 || n > MAX_POLYGON_POINTS) return;
-    for (int32_t i = 0; i < n; ++i) {
-        work_x[i] = work_x[i + n] = points[2 * i];
-        work_y[i] = work_y[i + n] = points[2 * i + 1];
-    }
-    // Top and bottom rows, each with the first vertex in list order that has it.
-    int32_t top_index = 0, bottom_index = 0;
-    for (int32_t i = 1; i < n; ++i) {
-        if (work_y[i] < work_y[top_index]) top_index = i;
-        if (work_y[i] > work_y[bottom_index]) bottom_index = i;
-    }
-    int32_t top = work_y[top_index];
-    int32_t bottom = work_y[bottom_index];
+    int32_t top_index, bottom_index;
+    copy_polygon_points(points, n, &top_index, &bottom_index);
+    int32_t top = polygon_work_y[top_index];
+    int32_t bottom = polygon_work_y[bottom_index];
     const int32_t view_bottom = last_view_row();
     if (bottom < 1 || top > view_bottom) return;
 
     if (top == bottom) {
         // One row: from the smallest to the largest x, under the clip limits as they stand.
-        int32_t lo = work_x[0], hi = work_x[0];
+        int32_t lo = polygon_work_x[0], hi = polygon_work_x[0];
         for (int32_t i = 1; i < n; ++i) {
-            lo = std::min(lo, work_x[i]);
-            hi = std::max(hi, work_x[i]);
+            lo = std::min(lo, polygon_work_x[i]);
+            hi = std::max(hi, polygon_work_x[i]);
         }
         SpanTables.left_x[top + SPAN_ROW_OFFSET] = lo;
         SpanTables.right_x[top + SPAN_ROW_OFFSET] = hi;
@@ -258,11 +264,11 @@ void fill_polygon(const int32_t* points, int32_t n, int32_t winding, int32_t scr
     // vertex forward to the top row; winding −1 makes chain A the left side.
     const int32_t side_a = winding == -1 ? SIDE_LEFT : SIDE_RIGHT;
     const int32_t side_b = side_a == SIDE_LEFT ? SIDE_RIGHT : SIDE_LEFT;
-    for (int32_t i = top_index; work_y[i] != bottom; ++i) {
-        walk_polygon_edge(work_x[i], work_y[i], work_x[i + 1], work_y[i + 1], side_a);
+    for (int32_t i = top_index; polygon_work_y[i] != bottom; ++i) {
+        walk_polygon_edge(polygon_work_x[i], polygon_work_y[i], polygon_work_x[i + 1], polygon_work_y[i + 1], side_a);
     }
-    for (int32_t j = bottom_index; work_y[j] != top; ++j) {
-        if (walk_polygon_edge(work_x[j + 1], work_y[j + 1], work_x[j], work_y[j], side_b)) break;
+    for (int32_t j = bottom_index; polygon_work_y[j] != top; ++j) {
+        if (walk_polygon_edge(polygon_work_x[j + 1], polygon_work_y[j + 1], polygon_work_x[j], polygon_work_y[j], side_b)) break;
     }
 
     top = std::max(top, 1);

@@ -27,6 +27,14 @@ constexpr int32_t ROW_BYTES = 80;
 constexpr int32_t MAX_POLYGON_POINTS = 87;
 constexpr int32_t POLYGON_WORK_POINTS = 175;   // the points twice in a row, and one spare
 
+// The work copy both fillers walk: the polygon's points twice in a row, so that a chain can
+// run on past the last vertex without wrapping.
+extern int32_t polygon_work_x[POLYGON_WORK_POINTS];
+extern int32_t polygon_work_y[POLYGON_WORK_POINTS];
+// Fills the work copy from n points and finds the first vertex in list order on the top row
+// and on the bottom row.
+void copy_polygon_points(const int32_t* points, int32_t n, int32_t* top_index, int32_t* bottom_index);
+
 // The x entries of SpanTables cover rows −239 .. 239, so that an edge that begins up to 239
 // rows above the screen is walked from its true start. Entry of row y: [y + SPAN_ROW_OFFSET].
 constexpr int32_t SPAN_ROW_OFFSET = 239;

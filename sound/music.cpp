@@ -161,14 +161,7 @@ void play_mod_music(const char* file_name)
     if (sound_type != SOUND_TYPE_DIGITAL) {
         return;
     }
-    if (mod_music.playing) {
-        mod_player_stop();
-        mod_music.playing = 0;
-    }
-    if (mod_music.module != nullptr) {
-        free_mod_module(mod_music.module);
-        mod_music.module = nullptr;
-    }
+    stop_mod_music();
     mod_music.module = load_mod_file(file_name);
     if (mod_music.module == nullptr) {
         return;
