@@ -3,6 +3,7 @@
 // be captured into a WAV file.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -36,6 +37,7 @@ std::string from_start_dir(const std::string& start_dir, const std::string& name
 
 class HeadlessHost;
 HeadlessHost* current_host = nullptr;
+ScriptFeed script_feed;
 
 void audio_device(uint64_t now_ns);
 void audio_exit_hook();
@@ -74,6 +76,9 @@ public:
             attach();
         }
         uint64_t now = machine_now_ns();
+        if (script_feed) {
+            take_fed_events(now);
+        }
         while (next_ < events_.size() && events_[next_].time_ns <= now) {
             fire(events_[next_++]);
         }
@@ -111,6 +116,21 @@ public:
     void finish_audio() { wav_.finish(); }
 
 private:
+    // Events a test pilot adds now: each goes after the queued events of its time or earlier.
+    void take_fed_events(uint64_t now)
+    {
+        std::vector<ScriptEvent> added;
+        script_feed(now, &added);
+        for (ScriptEvent& e : added) {
+            if (e.time_ns < now) {
+                e.time_ns = now;
+            }
+            auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), e.time_ns,
+                                       [](uint64_t t, const ScriptEvent& q) { return t < q.time_ns; });
+            events_.insert(at, std::move(e));
+        }
+    }
+
     // A new machine start cleared the input state: the mouse is there again, and so is every
     // stick the script has announced.
     void attach()
@@ -203,6 +223,8 @@ bool read_whole_file(const char* path, std::string* out)
 }
 
 }  // namespace
+
+void set_headless_script_feed(ScriptFeed feed) { script_feed = std::move(feed); }
 
 Host* make_headless_host(const char* script_path, const char* audio_path)
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/input.h"
@@ -237,4 +238,26 @@ bool parse_input_script(const std::string& text, std::vector<ScriptEvent>* event
                      [](const ScriptEvent& x, const ScriptEvent& y) { return x.time_ns < y.time_ns; });
     *events = std::move(out);
     return true;
+}
+
+std::string format_script_event(const ScriptEvent& e)
+{
+    std::string line = std::to_string(e.time_ns / 1'000'000) + " ";
+    char hex[8];
+    switch (e.action) {
+    case ScriptAction::KEY_DOWN:
+    case ScriptAction::KEY_UP:
+        std::snprintf(hex, sizeof hex, "0x%02X", e.a & 0xFF);
+        return line + "key " + hex + (e.action == ScriptAction::KEY_DOWN ? " down" : " up");
+    case ScriptAction::MOUSE:
+        return line + "mouse " + std::to_string(e.a) + " " + std::to_string(e.b) + " " + std::to_string(e.c);
+    case ScriptAction::JOYSTICK:
+        return line + "joystick " + std::to_string(e.a) + " " + std::to_string(e.b) + " " + std::to_string(e.c) +
+               " " + std::to_string(e.d);
+    case ScriptAction::SCREENSHOT:
+        return line + "screenshot " + e.file;
+    case ScriptAction::EXIT:
+        break;
+    }
+    return line + "exit";
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,3 +39,13 @@ constexpr uint64_t SCRIPT_TYPE_HOLD_MS = 15;
 // Parses a whole script into events in time order (events of the same time keep the order
 // of the script). On a malformed line: false, and error holds "line N: what is wrong".
 bool parse_input_script(const std::string& text, std::vector<ScriptEvent>* events, std::string* error);
+
+// The script line of one event, in the form parse_input_script reads back (the time cut to
+// whole milliseconds).
+std::string format_script_event(const ScriptEvent& e);
+
+// Test pilots: a function the headless host calls at every event pump with the machine time.
+// Events it appends (each not earlier than now) join the script's queue after the events of
+// the same time already there, exactly as if the script had held them from the start.
+using ScriptFeed = std::function<void(uint64_t now_ns, std::vector<ScriptEvent>* added)>;
+void set_headless_script_feed(ScriptFeed feed);

@@ -1,0 +1,33 @@
+// The test pilots' hands on the stick: holds a heading and a height, or points the nose at a
+// point in the world, by bank-to-turn with rate damping. Call it at a steady pace (every
+// 50 ms of machine time suits it) and give its answer to Pilot::stick.
+#pragma once
+
+#include <cstdint>
+
+struct StickCommand {
+    int32_t roll = 0, pitch = 0;   // -256..256
+};
+
+// Degrees of a binary angle, -180..180.
+double angle_degrees(int32_t binary_angle);
+// Bearing from the player to a world point, as a binary heading (0 north, +z; 16384 east, +x).
+int16_t bearing_from_player(int32_t x, int32_t z);
+// Horizontal distance from the player in feet.
+double distance_from_player(int32_t x, int32_t z);
+
+class FlightDirector {
+public:
+    // Keeps heading (binary) and altitude_ft above sea level, banking at most max_bank_deg and
+    // climbing or diving at most max_pitch_deg.
+    StickCommand hold(int16_t heading, int32_t altitude_ft, double max_bank_deg = 60, double max_pitch_deg = 15);
+    // Turns and pitches the nose toward a world point (y negative up, as the game keeps it).
+    StickCommand toward(int32_t x, int32_t y, int32_t z, double max_bank_deg = 70, double max_pitch_deg = 30);
+    // Wings level, holding the given pitch in degrees.
+    StickCommand level(double pitch_deg);
+
+private:
+    StickCommand fly(double heading_error_deg, double pitch_target_deg, double max_bank_deg);
+    double previous_roll_ = 0, previous_pitch_ = 0;
+    uint64_t previous_ns_ = 0;
+};

@@ -1,0 +1,74 @@
+// Test pilots: programs that fly qz headless by watching the game's own state and pressing
+// keys and moving the stick the way a player would. Every input they give is written as an
+// input script, so plain qz with QZ_SCRIPT repeats the same flight frame for frame.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host_headless/input_script.h"
+
+class Pilot {
+public:
+    virtual ~Pilot() = default;
+    // Settings over the defaults, saved to config.dat before the game starts.
+    virtual void configure() {}
+    // Called at every event pump of the headless host.
+    virtual void step() = 0;
+    // After the run: prints what happened and returns 0 when the flight did what it set out to.
+    virtual int finish(std::FILE* out) = 0;
+
+    // The framework's side (pilot_main.cpp).
+    void pump(uint64_t now_ns, std::vector<ScriptEvent>* added);
+    const std::vector<ScriptEvent>& recorded() const { return recorded_; }
+
+protected:
+    // Machine time of this pump, and the whole millisecond at which inputs given now land.
+    uint64_t now_ns() const { return now_ns_; }
+    uint64_t now_ms() const { return (now_ns_ + 999'999) / 1'000'000; }
+
+    // Inputs, delay_ms after now.
+    void key_down(int scancode, uint64_t delay_ms = 0);
+    void key_up(int scancode, uint64_t delay_ms = 0);
+    void tap(int scancode, uint64_t delay_ms = 0);   // down, and up 60 ms later
+    void screenshot(const std::string& file, uint64_t delay_ms = 0);
+    void exit_run(uint64_t delay_ms = 0);
+    // Joystick 1 at control values -256..256 (roll right and pull positive); sent only when
+    // it moves. configure_joystick() makes the game read it with a linear calibration.
+    void stick(int32_t roll, int32_t pitch, int buttons = 0);
+    static void configure_joystick();
+
+    // From the title through the pilot screen to the main menu's entry at index (training.1 ..
+    // training.8 are 0..7, combat.1 .. are 8..); call once at the first step.
+    void start_mission(int index);
+    // True from the first frame of the flight started by start_mission until it ends.
+    bool flying();
+    // True once every period_ms of machine time (the first call included).
+    bool every(uint64_t period_ms, uint64_t* last_ms);
+
+    void log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    void add(ScriptEvent e, uint64_t delay_ms);
+
+    uint64_t now_ns_ = 0;
+    std::vector<ScriptEvent>* added_ = nullptr;
+    std::vector<ScriptEvent> recorded_;
+    int32_t stick_x_ = -1, stick_y_ = -1, stick_buttons_ = -1;
+    uint64_t flight_from_ms_ = UINT64_MAX;
+    uint32_t frame_tick_seen_ = 0;
+    bool flight_seen_ = false;
+    bool announced_ = false;
+};
+
+using PilotFactory = std::unique_ptr<Pilot> (*)();
+bool register_pilot(const char* name, const char* what, PilotFactory make);
+
+#define QZ_PILOT_JOIN2(a, b) a##b
+#define QZ_PILOT_JOIN(a, b) QZ_PILOT_JOIN2(a, b)
+#define QZ_PILOT(name, what, Class)                                                                     \
+    static const bool QZ_PILOT_JOIN(pilot_registered_, __LINE__) =                                     \
+        register_pilot(name, what, []() -> std::unique_ptr<Pilot> { return std::make_unique<Class>(); })

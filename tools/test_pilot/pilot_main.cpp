@@ -1,0 +1,259 @@
+// qz_pilot: runs the game headless in the current directory (the game directory) with a test
+// pilot at the controls and writes every input it gave as an input script.
+//
+//   qz_pilot NAME SCRIPT_OUT      QZ_AUDIO_OUT=FILE.wav captures the sound as qz does
+//   qz_pilot --list
+//
+// The exit status is the game's, or 3 when the pilot did not do what it set out to.
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "core/config.h"
+#include "core/flight_loop.h"
+#include "core/player_state.h"
+#include "core/run_game.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "tools/test_pilot/pilot.h"
+
+namespace {
+
+struct Entry {
+    const char* what;
+    PilotFactory make;
+};
+
+std::map<std::string, Entry>& registry()
+{
+    static std::map<std::string, Entry> pilots;
+    return pilots;
+}
+
+constexpr int32_t STICK_CENTRE = 1000;   // raw counts; 0 .. 2000 is full left/push .. right/pull
+constexpr uint64_t TAP_MS = 60;
+
+Pilot* the_pilot = nullptr;
+std::FILE* script_out = nullptr;
+
+void report_at_exit()
+{
+    if (the_pilot == nullptr) {
+        return;
+    }
+    if (script_out != nullptr) {
+        std::fclose(script_out);
+        script_out = nullptr;
+    }
+    const int verdict = the_pilot->finish(stdout);
+    std::fflush(nullptr);
+    if (verdict != 0) {
+        std::_Exit(3);
+    }
+}
+
+// config.dat as the game writes it: the settings in file order, little-endian int32.
+bool write_config(const char* path)
+{
+    std::FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) {
+        return false;
+    }
+    for (int32_t* field : CONFIG_FIELDS) {
+        const uint32_t v = static_cast<uint32_t>(*field);
+        const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        std::fwrite(bytes, 1, 4, f);
+    }
+    return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+bool register_pilot(const char* name, const char* what, PilotFactory make)
+{
+    registry()[name] = Entry{what, make};
+    return true;
+}
+
+void Pilot::pump(uint64_t now_ns, std::vector<ScriptEvent>* added)
+{
+    now_ns_ = now_ns;
+    added_ = added;
+    if (!announced_) {
+        // A stick must be there when the game looks for one at start-up.
+        announced_ = true;
+        if (stick_type != 0) {
+            stick(0, 0);
+        }
+    }
+    step();
+    added_ = nullptr;
+}
+
+void Pilot::add(ScriptEvent e, uint64_t delay_ms)
+{
+    e.time_ns = (now_ms() + delay_ms) * 1'000'000;
+    if (script_out != nullptr) {
+        std::fprintf(script_out, "%s\n", format_script_event(e).c_str());
+        std::fflush(script_out);
+    }
+    recorded_.push_back(e);
+    added_->push_back(std::move(e));
+}
+
+void Pilot::key_down(int scancode, uint64_t delay_ms)
+{
+    ScriptEvent e;
+    e.action = ScriptAction::KEY_DOWN;
+    e.a = scancode;
+    add(e, delay_ms);
+}
+
+void Pilot::key_up(int scancode, uint64_t delay_ms)
+{
+    ScriptEvent e;
+    e.action = ScriptAction::KEY_UP;
+    e.a = scancode;
+    add(e, delay_ms);
+}
+
+void Pilot::tap(int scancode, uint64_t delay_ms)
+{
+    key_down(scancode, delay_ms);
+    key_up(scancode, delay_ms + TAP_MS);
+}
+
+void Pilot::screenshot(const std::string& file, uint64_t delay_ms)
+{
+    ScriptEvent e;
+    e.action = ScriptAction::SCREENSHOT;
+    e.file = file;
+    add(e, delay_ms);
+}
+
+void Pilot::exit_run(uint64_t delay_ms)
+{
+    ScriptEvent e;
+    e.action = ScriptAction::EXIT;
+    add(e, delay_ms);
+}
+
+void Pilot::stick(int32_t roll, int32_t pitch, int buttons)
+{
+    auto raw = [](int32_t v) { return STICK_CENTRE + (v < -256 ? -256 : v > 256 ? 256 : v) * STICK_CENTRE / 256; };
+    const int32_t x = raw(roll), y = raw(pitch);
+    if (x == stick_x_ && y == stick_y_ && buttons == stick_buttons_) {
+        return;
+    }
+    stick_x_ = x;
+    stick_y_ = y;
+    stick_buttons_ = buttons;
+    ScriptEvent e;
+    e.action = ScriptAction::JOYSTICK;
+    e.a = 1;
+    e.b = x;
+    e.c = y;
+    e.d = buttons;
+    add(e, 0);
+}
+
+void Pilot::configure_joystick()
+{
+    stick_type = 1;
+    stick_x_min = stick_y_min = 0;
+    stick_x_centre = stick_y_centre = STICK_CENTRE;
+    stick_x_max = stick_y_max = 2 * STICK_CENTRE;
+    stick_x_deadband_low = stick_x_deadband_high = STICK_CENTRE;
+    stick_y_deadband_low = stick_y_deadband_high = STICK_CENTRE;
+    stick_x_scale_low = stick_x_scale_high = STICK_CENTRE;
+    stick_y_scale_low = stick_y_scale_high = STICK_CENTRE;
+}
+
+void Pilot::start_mission(int index)
+{
+    // The same steps a person takes: any key on the title, Enter for pilot 1, then the list.
+    key_down(0x39, 380);
+    key_up(0x39, 560);
+    tap(0x1C, 1700);
+    uint64_t t = 2200;
+    for (int k = 0; k < index; ++k, t += 150) {
+        tap(0x50, t);
+    }
+    tap(0x1C, t + 500);
+    flight_from_ms_ = now_ms() + t + 500;
+    frame_tick_seen_ = last_frame_tick;
+}
+
+bool Pilot::flying()
+{
+    if (now_ms() < flight_from_ms_) {
+        return false;
+    }
+    if (!flight_seen_) {
+        if (last_frame_tick == frame_tick_seen_) {
+            return false;
+        }
+        flight_seen_ = true;
+    }
+    return end_flight == 0;
+}
+
+bool Pilot::every(uint64_t period_ms, uint64_t* last_ms)
+{
+    if (*last_ms != 0 && now_ms() < *last_ms + period_ms) {
+        return false;
+    }
+    *last_ms = now_ms() == 0 ? 1 : now_ms();
+    return true;
+}
+
+void Pilot::log(const char* format, ...)
+{
+    std::fprintf(stdout, "%8.3f  ", static_cast<double>(now_ns_) / 1e9);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stdout, format, args);
+    va_end(args);
+    std::fputc('\n', stdout);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (const auto& [name, entry] : registry()) {
+            std::printf("%-24s %s\n", name.c_str(), entry.what);
+        }
+        return 0;
+    }
+    if (argc != 3 || registry().count(argv[1]) == 0) {
+        std::fprintf(stderr, "usage: qz_pilot NAME SCRIPT_OUT   (qz_pilot --list names the pilots)\n");
+        return 2;
+    }
+    std::unique_ptr<Pilot> pilot = registry()[argv[1]].make();
+    reset_config_defaults();
+    pilot->configure();
+    if (!write_config("config.dat")) {
+        std::fprintf(stderr, "qz_pilot: cannot write config.dat here\n");
+        return 2;
+    }
+    script_out = std::fopen(argv[2], "w");
+    if (script_out == nullptr) {
+        std::fprintf(stderr, "qz_pilot: cannot create %s\n", argv[2]);
+        return 2;
+    }
+    the_pilot = pilot.get();
+    std::atexit(report_at_exit);
+
+    set_headless_script_feed([](uint64_t now, std::vector<ScriptEvent>* added) { the_pilot->pump(now, added); });
+    Host* host = make_headless_host(nullptr, std::getenv("QZ_AUDIO_OUT"));
+    machine_start(host);
+    char* game_argv[] = {argv[0], nullptr};
+    const int status = run_game(1, game_argv);
+    machine_stop();
+    std::fflush(nullptr);
+    return status;
+}
