@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifdef QZ_EXE
 
@@ -27,7 +28,13 @@ protected:
         write_drivers_cfg(2);
     }
 
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    void TearDown() override
+    {
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+        for (const std::string& other : replays_) {
+            std::system(("rm -rf '" + other + "'").c_str());
+        }
+    }
 
     void write_drivers_cfg(int sound_type)
     {
@@ -54,6 +61,43 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+#ifdef QZ_PILOT_EXE
+    // Runs the test pilot NAME in the copy (it writes config.dat for itself); its inputs go to
+    // pilot_script.txt and its report to pilot_stdout.txt. The exit status, -1 when abnormal.
+    int run_pilot(const std::string& name, const std::string& env = "")
+    {
+        std::string command = "cd '" + dir_ + "' && " + env + " '" + std::string(QZ_PILOT_EXE) + "' " + name +
+                              " pilot_script.txt >pilot_stdout.txt 2>pilot_stderr.txt </dev/null";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Plays the pilot's inputs back with qz in a second fresh copy that has the same
+    // config.dat; returns that copy's directory (removed at TearDown).
+    std::string replay_pilot(int* status, const std::string& env = "")
+    {
+        char pattern[] = "/tmp/qz_e2e_replay_XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            *status = -1;
+            return "";
+        }
+        const std::string other = pattern;
+        replays_.push_back(other);
+        std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + other + "/' && cp '" + dir_ +
+                           "/config.dat' '" + dir_ + "/DRIVERS.CFG' '" + other + "/' && cp '" + dir_ +
+                           "/pilot_script.txt' '" + other + "/script.txt' && rm -f '" + other + "/captured.pcx'";
+        if (std::system(copy.c_str()) != 0) {
+            *status = -1;
+            return other;
+        }
+        std::string command = "cd '" + other + "' && QZ_HOST=headless QZ_SCRIPT=script.txt " + env + " '" + exe() +
+                              "' >stdout.txt 2>stderr.txt </dev/null";
+        int s = std::system(command.c_str());
+        *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        return other;
+    }
+#endif
+
     std::string read(const std::string& name) const
     {
         std::ifstream in(dir_ + "/" + name, std::ios::binary);
@@ -65,6 +109,7 @@ protected:
     bool exists(const std::string& name) const { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
 
     std::string dir_;
+    std::vector<std::string> replays_;
 };
 
 #endif
