@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,52 @@ protected:
         return other;
     }
 #endif
+
+    // The RGB pixels of a 320 x 240 screenshot (stored deflate blocks, unfiltered rows).
+    std::vector<uint32_t> screenshot(const std::string& name)
+    {
+        const std::string png = read(name);
+        auto be32 = [&png](size_t at) {
+            return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+                   (uint32_t(uint8_t(png[at + 2])) << 8) | uint8_t(png[at + 3]);
+        };
+        std::string zlib;
+        for (size_t at = 8; at + 12 <= png.size();) {
+            const uint32_t length = be32(at);
+            if (at + 12 + length > png.size()) {
+                return {};
+            }
+            if (png.compare(at + 4, 4, "IDAT") == 0) {
+                zlib += png.substr(at + 8, length);
+            }
+            at += 12 + length;
+        }
+        std::string rows;
+        for (size_t at = 2; at + 5 <= zlib.size();) {
+            const bool last = (zlib[at] & 1) != 0;
+            const size_t length = uint8_t(zlib[at + 1]) | (uint8_t(zlib[at + 2]) << 8);
+            if ((zlib[at] & 6) != 0 || at + 5 + length > zlib.size()) {
+                return {};
+            }
+            rows += zlib.substr(at + 5, length);
+            at += 5 + length;
+            if (last) {
+                break;
+            }
+        }
+        if (rows.size() != 240u * (1 + 320 * 3)) {
+            return {};
+        }
+        std::vector<uint32_t> rgb;
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const size_t p = size_t(y) * (1 + 320 * 3) + 1 + 3 * x;
+                rgb.push_back((uint32_t(uint8_t(rows[p])) << 16) | (uint32_t(uint8_t(rows[p + 1])) << 8) |
+                              uint8_t(rows[p + 2]));
+            }
+        }
+        return rgb;
+    }
 
     std::string read(const std::string& name) const
     {
