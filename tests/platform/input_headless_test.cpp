@@ -375,3 +375,82 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumber)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputScript, FormattedEventsReadBackTheSame)
+{
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(parse_input_script("0 joystick 2 10 -1 2\n100 key 0x1C down\n100 mouse 5 6 3\n"
+                                   "160 key 28 up\n300 screenshot pics/one.png\n400 exit\n",
+                                   &events, &error))
+        << error;
+    std::string text;
+    for (const ScriptEvent& e : events) {
+        text += format_script_event(e) + "\n";
+    }
+    EXPECT_EQ(text, "0 joystick 2 10 -1 2\n100 key 0x1C down\n100 mouse 5 6 3\n160 key 0x1C up\n"
+                    "300 screenshot pics/one.png\n400 exit\n");
+    std::vector<ScriptEvent> again;
+    ASSERT_TRUE(parse_input_script(text, &again, &error)) << error;
+    ASSERT_EQ(again.size(), events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(again[i].time_ns, events[i].time_ns) << i;
+        EXPECT_EQ(again[i].action, events[i].action) << i;
+        EXPECT_EQ(again[i].a, events[i].a) << i;
+        EXPECT_EQ(again[i].b, events[i].b) << i;
+        EXPECT_EQ(again[i].c, events[i].c) << i;
+        EXPECT_EQ(again[i].d, events[i].d) << i;
+        EXPECT_EQ(again[i].file, events[i].file) << i;
+    }
+}
+
+// Events a feed adds while the program runs land exactly when the same events written in the
+// script would: a feed presses and releases Enter 5 ms after it first sees 20 ms, with a script
+// event of a later time already queued; then a script holding the fed events replays them.
+TEST_F(HeadlessTest, FedEventsFireLikeScriptedOnes)
+{
+    std::vector<ScriptEvent> fed;
+    std::vector<uint64_t> seen;
+    for (int run = 0; run < 2; ++run) {
+        if (run == 0) {
+            set_headless_script_feed([&fed](uint64_t now, std::vector<ScriptEvent>* added) {
+                if (fed.empty() && now >= 20 * MS) {
+                    ScriptEvent e;
+                    e.action = ScriptAction::KEY_DOWN;
+                    e.a = 0x1C;
+                    e.time_ns = (now + MS - 1) / MS * MS + 5 * MS;
+                    fed.push_back(e);
+                    e.action = ScriptAction::KEY_UP;
+                    fed.push_back(e);
+                    *added = fed;
+                }
+            });
+            start("40 key 0x39 down\n");
+        } else {
+            std::string script;
+            for (const ScriptEvent& e : fed) {
+                script += format_script_event(e) + "\n";
+            }
+            start(script + "40 key 0x39 down\n");
+        }
+        unsigned char key = 0, aux = 0;
+        wait_for_key(&key, &aux);
+        EXPECT_EQ(key, 13);
+        seen.push_back(machine_now_ns());
+        while (!key_down_table[0x39]) {
+        }
+        set_headless_script_feed(nullptr);
+        EXPECT_EQ(key_down_table.peek(0x1C), 0);
+        machine_start_virtual_for_tests();
+        delete host_;
+        host_ = nullptr;
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_GE(seen[0], 25 * MS);
+    EXPECT_LT(seen[0], 40 * MS);
+}
+
+}  // namespace
