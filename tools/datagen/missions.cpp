@@ -305,6 +305,26 @@ void strike(Mission& m, Weapon bombs, Weapon missiles)
     m.stations[5] = {EXT_TANK, 1};
 }
 
+// One bandit in the third bandit record, on patrol northward over a distant cell.
+void distant_bandit(Mission& m, Cell over)
+{
+    Aircraft& a = m.aircraft[4];
+    a.active = 1;
+    a.x = cell_centre(over.cx);
+    a.y = -9000;
+    a.z = cell_centre(over.cz);
+    a.heading = 0;
+    a.throttle = 85;
+    a.speed = 650;
+}
+
+// Two AIM-7M on the fuselage stations of a strike loadout, for a head-on shot at a bandit.
+void sparrows(Mission& m)
+{
+    m.stations[4] = {AIM7M, 1};
+    m.stations[6] = {AIM7M, 1};
+}
+
 // Wingmen lined up behind a ground start, or flying beside an airborne one.
 void wingmen(Mission& m)
 {
@@ -339,13 +359,15 @@ void bandits(Mission& m, Cell near, int count)
     }
 }
 
-// One bandit ahead of the player, flying away from him (a shot from behind).
-void bandit_ahead(Mission& m, Cell near)
+// One bandit ahead of the player on a patrol northward that he does not break off: the
+// bandits turn to engage only when the first bandit record is near, and this one is the
+// second with the first left empty. The AIM-9M lesson's shot from behind stays open.
+void bandit_patrolling_ahead(Mission& m, Cell near)
 {
-    Aircraft& a = m.aircraft[2];
+    Aircraft& a = m.aircraft[3];
     a.active = 1;
     a.x = cell_centre(near.cx);
-    a.y = -10000;
+    a.y = -6000;
     a.z = cell_centre(near.cz);
     a.heading = 0;   // north, the way the player takes off
     a.throttle = 70;
@@ -396,7 +418,7 @@ void write_training(const std::string& dir)
             m.stations[1] = {AIM9M, 1};
             m.stations[9] = {AIM9M, 1};
             m.stations[5] = {EXT_TANK, 1};
-            bandit_ahead(m, offset_cell(world::HOME_BASE, 0, 5));
+            bandit_patrolling_ahead(m, offset_cell(world::HOME_BASE, 0, 2));
             m.waypoints.push_back(waypoint_at(offset_cell(world::HOME_BASE, 0, 6), "CHASE"));
             home(m);
             break;
@@ -477,6 +499,11 @@ void write_combat(const std::string& dir)
         if (k == 0) {
             // The mission's own list of sites already out of action.
             m.inactive_sams.push_back(code_offset(world::SAM_SITE));
+            // The bandit guarding the airfield meets the flight head-on: radar missiles for it.
+            sparrows(m);
+            // A second patrol far to the north-west draws the wingmen off (both take the third
+            // bandit record before the first), so the airfield's guard is the leader's.
+            distant_bandit(m, offset_cell(world::HOME_BASE, -12, 25));
         }
         write_mission(dir, "combat." + std::to_string(k + 1), m);
         record(std::string("\"") + c.title + "\"");

@@ -233,7 +233,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: qz_pilot NAME SCRIPT_OUT   (qz_pilot --list names the pilots)\n");
         return 2;
     }
-    std::unique_ptr<Pilot> pilot = registry()[argv[1]].make();
+    // Static: the report at exit asks the pilot after main has returned, too.
+    static std::unique_ptr<Pilot> pilot;
+    pilot = registry()[argv[1]].make();
     reset_config_defaults();
     pilot->configure();
     if (!write_config("config.dat")) {
