@@ -1,0 +1,80 @@
+// The combat strike pilot flies the generated combat.1 from the menus: it shoots the bandit
+// down with a radar missile, destroys the airfield's targets with the AGM-65F (the wingmen
+// help), drops a bomb, strafes with the gun and hears the wingmen call the way home. Its
+// recorded inputs played back with qz give the same pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/game_dir_fixture.h"
+
+namespace {
+
+#if defined(QZ_EXE) && defined(QZ_PILOT_EXE)
+
+using CombatPilotE2eTest = GameDirTest;
+
+const char* const SHOTS[] = {"missile_trail.png", "bandit_down.png", "agm_trail.png", "fireball.png",
+                             "smoke.png",         "tracers.png",     "go_home.png"};
+
+// The bright yellow-to-white ramp of fireballs, flames, tracers and the caption.
+bool fiery(uint32_t rgb)
+{
+    const uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return r >= 200 && g >= 150 && b <= 120;
+}
+
+int count_fiery(const std::vector<uint32_t>& shot, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            n += fiery(shot[320 * y + x]) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(CombatPilotE2eTest, ShootsDownTheBanditDestroysTheAirfieldAndHearsTheGoHomeCall)
+{
+    ASSERT_EQ(run_pilot("combat-strike"), 0) << read("pilot_stdout.txt") << read("pilot_stderr.txt");
+    const std::string report = read("pilot_stdout.txt");
+    EXPECT_NE(report.find("combat-strike: bandit down, target destroyed, going home"), std::string::npos);
+    EXPECT_NE(report.find("air_kills 1 air_points 300"), std::string::npos) << report;
+    EXPECT_NE(report.find("target_done 1 bandit_shot_down 1 wingman_shot_down 0"), std::string::npos) << report;
+    EXPECT_EQ(report.find("target_points 0 "), std::string::npos) << report;   // a target object is the pilot's
+    EXPECT_NE(report.find("go-home call heard, aircraft whole"), std::string::npos) << report;
+    EXPECT_NE(report.find("radio 10: Wingman: \"Let's go home\""), std::string::npos);
+
+    int status = -1;
+    const std::string other = replay_pilot(&status);
+    EXPECT_EQ(status, 0);
+    for (const char* shot : SHOTS) {
+        ASSERT_TRUE(exists(shot)) << shot;
+        std::ifstream in(other + "/" + shot, std::ios::binary);
+        std::stringstream replayed;
+        replayed << in.rdbuf();
+        EXPECT_EQ(read(shot), replayed.str()) << shot << " differs in the replay";
+    }
+
+    // Fireballs: the bandit's and the one on the airfield; the missile's flame behind it.
+    for (const char* shot : {"bandit_down.png", "fireball.png", "missile_trail.png", "agm_trail.png"}) {
+        const std::vector<uint32_t> picture = screenshot(shot);
+        ASSERT_EQ(picture.size(), 320u * 240u) << shot;
+        EXPECT_GE(count_fiery(picture, 0, 10, 320, 240), 3) << shot;
+    }
+    // Tracers in the view above the panel.
+    const std::vector<uint32_t> tracers = screenshot("tracers.png");
+    ASSERT_EQ(tracers.size(), 320u * 240u);
+    EXPECT_GE(count_fiery(tracers, 0, 10, 320, 118), 3);
+    // The caption Wingman: "Let's go home" (24 characters) centred on the top rows, nothing beside it.
+    const std::vector<uint32_t> go_home = screenshot("go_home.png");
+    ASSERT_EQ(go_home.size(), 320u * 240u);
+    EXPECT_GE(count_fiery(go_home, 112, 0, 208, 10), 20);
+    EXPECT_EQ(count_fiery(go_home, 0, 0, 108, 10) + count_fiery(go_home, 212, 0, 320, 10), 0);
+}
+
+#endif
+
+}  // namespace

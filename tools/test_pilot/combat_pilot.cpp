@@ -1,0 +1,595 @@
+// A strike pilot for the generated combat.1 ("Close the enemy airfield"): takes off, meets the
+// bandit that guards the airfield head-on and shoots it down with radar missiles (the gun
+// finishes it when they fail), flies the route to the airfield, designates a target object
+// through the seeker and fires the AGM-65F at it, bombs another with an MK82 on a computed
+// release, strafes the airfield with the gun and flies on until the wingmen, whose missiles
+// finish the rest, call the way home. Screenshots show a missile with its trail behind the
+// missile camera, the fireballs, the tracers, the smoke over the wrecked targets and the
+// go-home caption.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/ai_aircraft.h"
+#include "core/config.h"
+#include "core/flight_loop.h"
+#include "core/flight_shared.h"
+#include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/pending_services.h"
+#include "core/player_state.h"
+#include "core/radio.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "render/camera_state.h"
+#include "render/render_services.h"
+#include "render/world_cells.h"
+#include "tools/test_pilot/flight_director.h"
+#include "tools/test_pilot/pilot.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+// Keys.
+constexpr int KEY_K = 0x25, KEY_G = 0x22, KEY_T = 0x14, KEY_SPACE = 0x39, KEY_ENTER = 0x1C;
+constexpr int KEY_KEYPAD_STAR = 0x37, KEY_AIR = 0x1B /* ] */, KEY_GROUND = 0x1A /* [ */;
+constexpr int KEY_CRUISE = 0x07 /* 6: 60 % */;
+constexpr int KEY_FLARE = 0x52, KEY_CHAFF = 0x53;
+
+constexpr int COMBAT_1 = 8;   // the main menu's entry of combat.1
+constexpr int32_t BANDIT = 2;
+constexpr uint64_t GIVE_UP_MS = 900000;   // machine time of the whole flight
+
+constexpr int32_t CRUISE_FT = 6000;
+constexpr int32_t BOMB_RUN_FT = 1500;
+
+enum class Phase { TAKEOFF, INTERCEPT, ROUTE, ATTACK, HOME };
+
+double radians(int32_t binary_angle) { return static_cast<int16_t>(binary_angle) * PI / 32768.0; }
+
+struct Point {
+    double x, y, z;
+};
+
+class CombatPilot : public Pilot {
+public:
+    void configure() override
+    {
+        configure_joystick();
+        instructor_on = 0;   // the instructor's boxes would stop the game
+        beginner_mode = 0;
+        no_damage = 0;       // a flight that counts: real damage, stores that run out
+        unlimited_stores = 0;
+        missile_camera = 1;  // the view rides along behind a guided missile
+    }
+
+    void step() override
+    {
+        if (!started_) {
+            started_ = true;
+            start_mission(COMBAT_1);
+            return;
+        }
+        if (!flying()) {
+            if (flight_began_ && !exit_sent_) {
+                exit_sent_ = true;   // the flight ended (crash or landing): nothing more to do
+                exit_run(500);
+            }
+            return;
+        }
+        if (!flight_began_) {
+            flight_began_ = true;
+            t0_ = now_ms();
+            press(KEY_K);                 // wheel brake off
+            press(KEY_KEYPAD_STAR, 100);  // full afterburner
+        }
+        if (exit_sent_) {
+            return;
+        }
+        if (now_ms() - t0_ > GIVE_UP_MS) {
+            log("giving up");
+            exit_sent_ = true;
+            exit_run();
+            return;
+        }
+        watch_radio();
+        watch_events();
+        if (last_frame_tick != frame_seen_) {   // a new frame: keep its length
+            frame_seen_ = last_frame_tick;
+            recent_frames_[recent_count_++ % RECENT_FRAMES] = std::max<int32_t>(frame_ticks, 1);
+        }
+        decoys();
+        if (every(50, &steer_ms_)) {
+            fly();
+        }
+        if (every(2000, &log_ms_)) {
+            const AiAircraftRecord& b = ai_aircraft[BANDIT];
+            log("phase %d at %d %d %d heading %d speed %d | lock %d cone %d ready %d station %d/%d | bandit %d "
+                "damage %d | waypoint %s | kills %d/%d",
+                int(phase_), player_x, -player_y, player_z, player_heading, airspeed, target_locked, target_in_cone,
+                launch_ready, selected_station, station_count[selected_station], b.active, b.damage_state,
+                waypoint_name[current_waypoint < MAX_WAYPOINTS ? current_waypoint : 0], air_kills, ground_kills);
+        }
+    }
+
+    int finish(std::FILE* out) override
+    {
+        std::fprintf(out,
+                     "score: air_kills %d air_points %d ground_kills %d target_points %d ground_points %d "
+                     "launch_costs %d target_done %d bandit_shot_down %d wingman_shot_down %d\n",
+                     air_kills, air_points, ground_kills, target_points, ground_points, launch_costs, target_done,
+                     bandit_shot_down, wingman_shot_down);
+        std::fprintf(out, "go-home call %s, aircraft %s\n", go_home_heard_ ? "heard" : "not heard",
+                     aircraft_lost_tick != 0 || crashed != 0 ? "lost" : "whole");
+        const bool ok = bandit_shot_down != 0 && air_kills >= 1 && target_done != 0 && go_home_heard_;
+        std::fprintf(out, "%s\n", ok ? "combat-strike: bandit down, target destroyed, going home"
+                                     : "combat-strike: FAILED");
+        return ok ? 0 : 3;
+    }
+
+private:
+    // --- geometry -----------------------------------------------------------------------------
+    static double range_to(const Point& p)
+    {
+        return std::sqrt((p.x - player_x) * (p.x - player_x) + (p.y - player_y) * (p.y - player_y) +
+                         (p.z - player_z) * (p.z - player_z));
+    }
+    // How far the line of the nose passes from a point, and how far ahead along it the point is.
+    static double nose_miss(const Point& p, double* along)
+    {
+        const double h = radians(player_heading), pt = radians(player_pitch);
+        const double nx = std::sin(h) * std::cos(pt), ny = -std::sin(pt), nz = std::cos(h) * std::cos(pt);
+        const double dx = p.x - player_x, dy = p.y - player_y, dz = p.z - player_z;
+        *along = dx * nx + dy * ny + dz * nz;
+        return std::sqrt(std::max(0.0, dx * dx + dy * dy + dz * dz - *along * *along));
+    }
+    static Point bandit_position()
+    {
+        const AiAircraftRecord& b = ai_aircraft[BANDIT];
+        return {double(b.x), double(b.y), double(b.z)};
+    }
+    // Where the bandit will be when a gun round fired now reaches it (rounds fly 4,096 ft/s).
+    static Point gun_lead()
+    {
+        const AiAircraftRecord& b = ai_aircraft[BANDIT];
+        const Point now = bandit_position();
+        const double t = range_to(now) / 4096.0;
+        const double h = radians(b.heading), p = radians(b.pitch);
+        return {now.x + std::sin(h) * std::cos(p) * b.speed * t, now.y - std::sin(p) * b.speed * t,
+                now.z + std::cos(h) * std::cos(p) * b.speed * t};
+    }
+    static bool bomb_falling()
+    {
+        for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
+            if (bomb_slots.release_tick[i] != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static bool player_missile_flying()
+    {
+        for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
+            if (player_missile_slots.launch_tick[i] != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The mission target cell: its destroyed-object bits and the world position of object k.
+    static uint8_t destroyed_bits() { return world_map[mission_target_cell - 256]; }
+    static Point target_object_position(int k)
+    {
+        int32_t cx = 0, cz = 0;
+        map_offset_to_xz(mission_target_cell, &cx, &cz);
+        const int32_t type = target_type_of_code(world_map[mission_target_cell]);
+        const TargetObject& o = TARGET_OBJECT_LAYOUT[type][k];
+        return {double(cx + o.x_offset), 0.0, double(cz + o.z_offset)};
+    }
+    static int first_standing_object()
+    {
+        for (int k = 0; k < mission_target_object_count; ++k) {
+            if ((destroyed_bits() & (1 << k)) == 0) {
+                return k;
+            }
+        }
+        return -1;
+    }
+
+    // --- inputs -------------------------------------------------------------------------------
+    // A key pressed long enough that the control tick sees it even across a slow frame.
+    void press(int key, uint64_t delay_ms = 0)
+    {
+        key_down(key, delay_ms);
+        key_up(key, delay_ms + 150);
+    }
+    void hold_time_factor(bool on)
+    {
+        if (on != time_factor_) {
+            time_factor_ = on;
+            on ? key_down(KEY_T) : key_up(KEY_T);
+        }
+    }
+    void hold_fire(bool on)
+    {
+        if (on != gun_firing_) {
+            gun_firing_ = on;
+            on ? key_down(KEY_SPACE) : key_up(KEY_SPACE);
+        }
+    }
+    static bool in_cockpit() { return view_mode == VIEW_COCKPIT; }
+
+    // --- the flight ---------------------------------------------------------------------------
+    void fly()
+    {
+        StickCommand c;
+        switch (phase_) {
+        case Phase::TAKEOFF:
+            if (on_ground != 0 && airspeed < 220) {
+                c = {0, 0};
+            } else {
+                c = director_.level(12);
+                if (!gear_up_ && height_above_ground > 40) {
+                    gear_up_ = true;
+                    press(KEY_G);
+                }
+                if (height_above_ground > 400) {
+                    phase_ = Phase::INTERCEPT;
+                    press(KEY_AIR);         // the AIM-9M
+                    press(KEY_AIR, 400);    // the AIM-7M
+                    log("airborne: intercept");
+                }
+            }
+            break;
+        case Phase::INTERCEPT:
+            c = intercept();
+            break;
+        case Phase::ROUTE:
+            c = route();
+            break;
+        case Phase::ATTACK:
+            c = attack();
+            break;
+        case Phase::HOME:
+            hold_time_factor(false);
+            c = director_.hold(bearing_from_player(waypoint_x[waypoint_count - 1], waypoint_z[waypoint_count - 1]),
+                               CRUISE_FT);
+            break;
+        }
+        stick(c.roll, c.pitch);
+    }
+
+    StickCommand intercept()
+    {
+        const AiAircraftRecord& b = ai_aircraft[BANDIT];
+        if (b.active == 0) {
+            hold_fire(false);
+            log("bandit down: air_kills %d bandit_shot_down %d", air_kills, bandit_shot_down);
+            screenshot("bandit_down.png", 100);
+            press(KEY_CRUISE);
+            phase_ = Phase::ROUTE;
+            return director_.hold(player_heading, CRUISE_FT);
+        }
+        const Point lead = gun_lead();
+        const double range = range_to(bandit_position());
+        const int32_t type = station_weapon_type[selected_station];
+        if (type == WEAPON_AIM7M && station_count[selected_station] > 0 && launch_ready != 0 &&
+            target_in_cone != 0 && range < 40000 && now_ms() >= next_missile_ms_) {
+            press(KEY_SPACE);
+            ++missiles_fired_;
+            next_missile_ms_ = now_ms() + 2500;
+            log("AIM-7M: fire pressed at %.0f ft", range);
+            if (missiles_fired_ == 1) {
+                screenshot("missile_trail.png", 1200);   // the missile camera behind it
+            }
+        }
+        // The radar guides its missiles only while one is selected: the gun waits until they are gone.
+        if (type == WEAPON_AIM7M && station_count[selected_station] == 0 && !gun_selected_ &&
+            !player_missile_flying()) {
+            gun_selected_ = true;
+            press(KEY_AIR);   // round to the gun
+        }
+        // The gun: on the lead point when close, and only with the nose on it.
+        double along = 0;
+        const double miss = nose_miss(lead, &along);
+        const bool shoot = type == WEAPON_M61_GUN && along > 0 && range < 6000 && miss < 60;
+        hold_fire(shoot);
+        if (shoot && !tracer_shot_) {
+            tracer_shot_ = true;
+            screenshot("tracers.png", 150);
+        }
+        return range < 10000 ? director_.toward(int32_t(lead.x), int32_t(lead.y), int32_t(lead.z), 70, 30)
+                             : director_.toward(b.x, b.y, b.z, 70, 20);
+    }
+
+    StickCommand route()
+    {
+        const char first = waypoint_name[current_waypoint][0];
+        if (first == 'M') {
+            hold_time_factor(false);
+            phase_ = Phase::ATTACK;
+            log("at the target leg: attack");
+            return director_.hold(player_heading, CRUISE_FT);
+        }
+        hold_time_factor(in_cockpit());
+        return director_.hold(bearing_from_player(waypoint_x[current_waypoint], waypoint_z[current_waypoint]),
+                              CRUISE_FT);
+    }
+
+    // The highest-numbered object still standing (the wingmen work up from object 0); the two
+    // AGM-65F go at it one after the other, the second in case the first misses.
+    static int last_standing_object()
+    {
+        for (int k = mission_target_object_count - 1; k >= 0; --k) {
+            if ((destroyed_bits() & (1 << k)) == 0) {
+                return k;
+            }
+        }
+        return -1;
+    }
+
+    // Steps through the weapon-category list until a weapon type is selected.
+    void select(int key, int32_t type)
+    {
+        if (station_weapon_type[selected_station] != type && now_ms() >= next_select_ms_) {
+            press(key);
+            next_select_ms_ = now_ms() + 400;
+        }
+    }
+
+    StickCommand attack()
+    {
+        if (waypoint_name[current_waypoint][0] != 'M') {
+            log("target done: %d, waypoint %s", target_done, waypoint_name[current_waypoint]);
+            hold_fire(false);
+            phase_ = Phase::HOME;
+            return director_.hold(player_heading, CRUISE_FT);
+        }
+        const int k = last_standing_object();
+        const Point aim = target_object_position(k < 0 ? 0 : k);
+        const double distance = distance_from_player(int32_t(aim.x), int32_t(aim.z));
+        switch (attack_step_) {
+        case 0: {   // AGM-65F: designate the object through the seeker, launch inside the band
+            select(KEY_GROUND, WEAPON_AGM65F);
+            if (station_weapon_type[selected_station] == WEAPON_AGM65F) {
+                if (station_count[selected_station] == 0) {
+                    attack_step_ = 1;
+                    log("AGM-65F gone: bomb run");
+                    break;
+                }
+                const bool on_object = target_locked != 0 && std::abs(target_x - int32_t(aim.x)) < 2 &&
+                                       std::abs(target_z - int32_t(aim.z)) < 2;
+                if (distance < 60000 && in_cockpit() && !on_object && every(700, &designate_ms_)) {
+                    press(KEY_ENTER);
+                }
+                if (launch_ready != 0 && target_in_cone != 0 && on_object && now_ms() >= next_missile_ms_) {
+                    press(KEY_SPACE);
+                    next_missile_ms_ = now_ms() + 3000;
+                    log("AGM-65F: fire pressed on object %d, %d ft", target_object, target_range);
+                    if (!agm_shot_) {
+                        agm_shot_ = true;
+                        screenshot("agm_trail.png", 1500);   // the missile camera behind it
+                    }
+                }
+            }
+            return director_.hold(bearing_from_player(int32_t(aim.x), int32_t(aim.z)), BOMB_RUN_FT);
+        }
+        case 1:   // MK82 on the first object still standing, straight in
+        case 3: {
+            const int j = first_standing_object();
+            const Point bomb_aim = target_object_position(j < 0 ? 0 : j);
+            select(KEY_GROUND, WEAPON_MK82);
+            if (station_weapon_type[selected_station] == WEAPON_MK82 && station_count[selected_station] > 0 &&
+                j >= 0) {
+                const int32_t left = station_count[2] + station_count[8];
+                const StickCommand c =
+                    bomb_run(bomb_aim, distance_from_player(int32_t(bomb_aim.x), int32_t(bomb_aim.z)));
+                if (attack_step_ == 1 && (station_count[2] + station_count[8] < left || bomb_run_over_)) {
+                    attack_step_ = 2;   // the bomb is away: the gun on the way over
+                }
+                return c;
+            }
+            return director_.hold(bearing_from_player(int32_t(bomb_aim.x), int32_t(bomb_aim.z)), BOMB_RUN_FT);
+        }
+        case 2: {   // a strafing pass with the gun over the airfield after the bomb
+            select(KEY_AIR, WEAPON_M61_GUN);
+            double along = 0;
+            const double miss = nose_miss(aim, &along);
+            const double slant = range_to(aim);
+            if ((tracer_shot_ && now_ms() > pull_out_ms_) || height_above_ground < 700 || along < 0 ||
+                (tracer_shot_ && slant < 2500)) {
+                hold_fire(false);
+                attack_step_ = 3;
+                log("strafing pass over at %d ft", height_above_ground);
+                break;
+            }
+            const bool shoot = station_weapon_type[selected_station] == WEAPON_M61_GUN && slant < 7500 && miss < 2000;
+            hold_fire(shoot);
+            if (shoot && !tracer_shot_) {
+                tracer_shot_ = true;
+                screenshot("tracers.png", 400);
+                pull_out_ms_ = now_ms() + 1500;
+            }
+            return director_.toward(int32_t(aim.x), 0, int32_t(aim.z), 30, 20);
+        }
+        default:
+            break;
+        }
+        return director_.hold(player_heading, BOMB_RUN_FT);
+    }
+
+    // Where a bomb let go now lands: the game's own steps for it, frame by frame with the
+    // lengths of the recent frames in turn (its integer gravity step depends on the frame
+    // length), on level ground at 0.
+    Point bomb_impact() const
+    {
+        const int64_t v = airspeed;
+        const int64_t h = (v * cos_pitch) >> 14;
+        const int64_t vx = (sin_heading * h) >> 14, vz = (cos_heading * h) >> 14;
+        int64_t vy = -((sin_pitch * v) >> 14);
+        int64_t x = player_x, y = player_y + 15, z = player_z;
+        const int known = std::clamp(recent_count_, 1, RECENT_FRAMES);
+        for (int frame = 0; frame < 20000; ++frame) {
+            const int64_t t = recent_count_ == 0 ? 4 : recent_frames_[frame % known];
+            vy += (t * 515) >> 11;
+            const int64_t ox = x, oy = y, oz = z;
+            y += (vy * t) >> 7;
+            x += (vx * t) >> 7;
+            z += (vz * t) >> 7;
+            if (y >= 0) {
+                const double f = oy == y ? 0.0 : double(-y) / double(oy - y);
+                return {x + (ox - x) * f, 0.0, z + (oz - z) * f};
+            }
+        }
+        return {double(x), 0.0, double(z)};
+    }
+
+    // Level bombing: fly over the object and release when a bomb let go now would land on it;
+    // after a pass fly on for a while and come round again.
+    StickCommand bomb_run(const Point& aim, double distance)
+    {
+        // Time runs four times faster on the long way out and round, not on the run in nor while
+        // a bomb falls (its fall depends on the frame length).
+        const double off = std::fabs(angle_degrees(int32_t(bearing_from_player(int32_t(aim.x), int32_t(aim.z))) -
+                                                   player_heading));
+        hold_time_factor(in_cockpit() && !bomb_falling() && (now_ms() < outbound_until_ms_ || off > 20));
+        if (now_ms() < outbound_until_ms_) {
+            return director_.hold(outbound_heading_, BOMB_RUN_FT + 1000);
+        }
+        if (off > 20) {   // coming round: line up first
+            if (every(1000, &bomb_log_ms_)) {
+                log("bomb run: coming round, off %.1f distance %.0f roll %d", off, distance, player_roll);
+            }
+            return director_.toward(int32_t(aim.x), -BOMB_RUN_FT, int32_t(aim.z), 60, 10);
+        }
+        const double h = radians(player_heading);
+        const Point impact = bomb_impact();
+        const double ahead = (aim.x - impact.x) * std::sin(h) + (aim.z - impact.z) * std::cos(h);
+        const double across = (aim.x - impact.x) * std::cos(h) - (aim.z - impact.z) * std::sin(h);
+        if (every(1000, &bomb_log_ms_)) {
+            log("bomb run: off %.1f ahead %.0f across %.0f distance %.0f", off, ahead, across, distance);
+        }
+        if (ahead < -300 || (distance < 6000 && std::fabs(across) > 200)) {
+            outbound_until_ms_ = now_ms() + 15000;
+            outbound_heading_ = player_heading;
+            log("bomb run over (ahead %.0f across %.0f): out and round again", ahead, across);
+            bomb_run_over_ = true;
+            return director_.hold(outbound_heading_, BOMB_RUN_FT + 1000);
+        }
+        // The press reaches the release a control tick and a frame later: lead it by that much.
+        if (ahead < 20 + airspeed * 0.06 && std::fabs(across) < 50 && now_ms() >= next_bomb_ms_) {
+            press(KEY_SPACE);
+            next_bomb_ms_ = now_ms() + 3000;
+            log("MK82: release pressed on object %d at %.0f %.0f, bomb foreseen at %.0f %.0f", first_standing_object(),
+                aim.x, aim.z, impact.x, impact.z);
+        }
+        // Line up on the object: steer past the bearing by as much again so the turn keeps up.
+        const int16_t bearing = bearing_from_player(int32_t(aim.x), int32_t(aim.z));
+        const double error = std::clamp(angle_degrees(int32_t(bearing) - player_heading) * 4.0, -40.0, 40.0);
+        return director_.hold(static_cast<int16_t>(player_heading + int32_t(error * 65536.0 / 360.0)), BOMB_RUN_FT,
+                              30, 10);
+    }
+
+    // --- what happens around --------------------------------------------------------------------
+    void decoys()
+    {
+        if (radar_missile_inbound != 0 && chaff_count > 0 && every(600, &chaff_ms_)) {
+            press(KEY_CHAFF);
+        }
+        if (heat_missile_inbound != 0 && flare_count > 0 && every(600, &flare_ms_)) {
+            press(KEY_FLARE);
+        }
+    }
+
+    void watch_radio()
+    {
+        const int32_t line = radio_queue.current;
+        if (line != radio_line_) {
+            radio_line_ = line;
+            if (line != 0) {
+                log("radio %d: %s", line, radio_caption(line) != nullptr ? radio_caption(line) : "");
+            }
+            if (line == RADIO_GO_HOME && !go_home_heard_) {
+                go_home_heard_ = true;
+                screenshot("go_home.png", 300);
+                exit_sent_ = true;
+                exit_run(1500);
+            }
+        }
+    }
+
+    void watch_events()
+    {
+        for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
+            if (bomb_slots.release_tick[i] != 0) {
+                bomb_seen_[i] = {double(bomb_slots.x[i]), double(bomb_slots.y[i]), double(bomb_slots.z[i])};
+                bomb_live_[i] = true;
+            } else if (bomb_live_[i]) {
+                bomb_live_[i] = false;
+                log("bomb %d down at %.0f %.0f", i, bomb_seen_[i].x, bomb_seen_[i].z);
+            }
+        }
+        // The first fireball of a weapon on the ground target, and the smoke it leaves.
+        const uint8_t bits = mission_target_cell > 256 ? destroyed_bits() : 0;
+        if (bits != destroyed_seen_) {
+            log("target objects destroyed: %02x (ground_kills %d, target_points %d)", bits, ground_kills,
+                target_points);
+            if (destroyed_seen_ == 0 && !explosion_shot_) {
+                explosion_shot_ = true;
+                screenshot("fireball.png", 200);
+            }
+            destroyed_seen_ = bits;
+            destroyed_ms_ = now_ms();
+        }
+        if (view_mode != VIEW_COCKPIT || missile_camera_slot >= 0) {
+            cockpit_since_ms_ = now_ms();
+        }
+        if (destroyed_seen_ != 0 && !smoke_shot_ && now_ms() > cockpit_since_ms_ + 1500 &&
+            now_ms() > destroyed_ms_ + 5000 && smoke_ahead()) {
+            smoke_shot_ = true;
+            screenshot("smoke.png");
+        }
+    }
+    // A smoke column 1,500 to 4,000 ft ahead, close to the nose's bearing.
+    static bool smoke_ahead()
+    {
+        for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
+            if (smoke_slots.tick[i] == 0) {
+                continue;
+            }
+            const double d = distance_from_player(smoke_slots.x[i], smoke_slots.z[i]);
+            const double off = angle_degrees(int32_t(bearing_from_player(smoke_slots.x[i], smoke_slots.z[i])) -
+                                             player_heading);
+            if (d > 1500 && d < 4000 && std::fabs(off) < 15 && std::abs(player_roll) < 2000) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Phase phase_ = Phase::TAKEOFF;
+    bool started_ = false, flight_began_ = false, exit_sent_ = false, gear_up_ = false;
+    bool time_factor_ = false, gun_firing_ = false, gun_selected_ = false;
+    bool tracer_shot_ = false, agm_shot_ = false, explosion_shot_ = false, smoke_shot_ = false;
+    bool go_home_heard_ = false, bomb_run_over_ = false;
+    Point bomb_seen_[PROJECTILE_SLOTS] = {};
+    bool bomb_live_[PROJECTILE_SLOTS] = {};
+    static constexpr int RECENT_FRAMES = 32;
+    int32_t recent_frames_[RECENT_FRAMES] = {};
+    int recent_count_ = 0;
+    uint32_t frame_seen_ = 0;
+    int missiles_fired_ = 0, attack_step_ = 0;
+    int16_t outbound_heading_ = 0;
+    uint64_t bomb_log_ms_ = 0, next_select_ms_ = 0, pull_out_ms_ = 0, outbound_until_ms_ = 0;
+    int32_t radio_line_ = 0;
+    uint8_t destroyed_seen_ = 0;
+    uint64_t t0_ = 0, steer_ms_ = 0, log_ms_ = 0, chaff_ms_ = 0, flare_ms_ = 0, designate_ms_ = 0;
+    uint64_t cockpit_since_ms_ = 0, destroyed_ms_ = 0, next_missile_ms_ = 0, next_bomb_ms_ = 0;
+    FlightDirector director_;
+};
+
+QZ_PILOT("combat-strike", "combat.1: shoots down the bandit, destroys the airfield's targets, hears the go-home call",
+         CombatPilot);
+
+}  // namespace
