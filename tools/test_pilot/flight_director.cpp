@@ -78,3 +78,8 @@ StickCommand FlightDirector::toward(int32_t x, int32_t y, int32_t z, double max_
 }
 
 StickCommand FlightDirector::level(double pitch_deg) { return fly(0, pitch_deg, 0); }
+
+StickCommand FlightDirector::heading_and_pitch(int16_t heading, double pitch_deg, double max_bank_deg)
+{
+    return fly(angle_degrees(int32_t(heading) - player_heading), pitch_deg, max_bank_deg);
+}

@@ -25,6 +25,9 @@ public:
     StickCommand toward(int32_t x, int32_t y, int32_t z, double max_bank_deg = 70, double max_pitch_deg = 30);
     // Wings level, holding the given pitch in degrees.
     StickCommand level(double pitch_deg);
+    // Holds a heading (binary) and a pitch in degrees, banking at most max_bank_deg: for
+    // pilots that work out the pitch themselves (an approach on a glide path).
+    StickCommand heading_and_pitch(int16_t heading, double pitch_deg, double max_bank_deg = 30);
 
 private:
     StickCommand fly(double heading_error_deg, double pitch_target_deg, double max_bank_deg);
