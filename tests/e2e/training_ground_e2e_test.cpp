@@ -1,0 +1,130 @@
+// The ground-attack training missions flown end to end by their test pilots with the instructor on: take-off,
+// climb, waypoints, the A-G weapon the lesson asks for, the target in the seeker cone and the weapon fired
+// until the target is hit; then qz plays the recorded inputs back and must draw the same pictures, and the
+// hint bar and a text box are checked in them.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/game_dir_fixture.h"
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+#if defined(QZ_EXE) && defined(QZ_PILOT_EXE)
+
+struct GroundLesson {
+    const char* pilot;
+    const char* report;  // the pilot's summary line starts with this
+};
+
+void PrintTo(const GroundLesson& lesson, std::ostream* out) { *out << lesson.pilot; }
+
+class TrainingGroundE2eTest : public GameDirTest, public ::testing::WithParamInterface<GroundLesson> {
+protected:
+    // The files of the screenshots the pilot asked for, in its script's order.
+    std::vector<std::string> screenshots()
+    {
+        std::vector<std::string> files;
+        std::istringstream script(read("pilot_script.txt"));
+        std::string time, verb, file;
+        while (script >> time >> verb) {
+            if (verb == "screenshot" && script >> file) {
+                files.push_back(file);
+            } else {
+                std::getline(script, file);
+            }
+        }
+        return files;
+    }
+
+    // The file of the text box whose first line begins with the text, from the pilot's report.
+    static std::string box_file(const std::string& report, const std::string& first_line)
+    {
+        const size_t at = report.rfind(" \"" + first_line);  // the list at the end of the report
+        if (at == std::string::npos) {
+            return "";
+        }
+        const size_t start = report.rfind("box: ", at);
+        return start == std::string::npos ? "" : report.substr(start + 5, at - start - 5);
+    }
+};
+
+TEST_P(TrainingGroundE2eTest, FliesTheLessonToItsHitAndReplaysIt)
+{
+    const GroundLesson& lesson = GetParam();
+    ASSERT_EQ(run_pilot(lesson.pilot), 0) << read("pilot_stdout.txt") << read("pilot_stderr.txt");
+    const std::string report = read("pilot_stdout.txt");
+    EXPECT_NE(report.find(lesson.report), std::string::npos) << report;
+    EXPECT_NE(report.find("\nPASS\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+    EXPECT_EQ(read("pilot_stderr.txt").find("runtime error"), std::string::npos) << read("pilot_stderr.txt");
+
+    // The same inputs through plain qz draw the same pictures.
+    int status = -1;
+    const std::string other = replay_pilot(&status);
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> files = screenshots();
+    ASSERT_GE(files.size(), 6u);
+    for (const std::string& file : files) {
+        std::ifstream in(other + "/" + file, std::ios::binary);
+        std::stringstream replayed;
+        replayed << in.rdbuf();
+        const std::string original = read(file);
+        EXPECT_FALSE(original.empty()) << file;
+        EXPECT_TRUE(replayed.str() == original) << file << " differs in the replay";
+    }
+
+    // The hint bar asking for an A-G weapon: a light row 1, the face in rows 2..8, a dark row 9 across the
+    // whole width, and text in it.
+    const std::vector<uint32_t> hint = screenshot("hint_select.png");
+    ASSERT_EQ(hint.size(), 320u * 240u);
+    const uint32_t light = hint[320 * 1], face = hint[320 * 5], dark = hint[320 * 9];
+    EXPECT_NE(light, face);
+    EXPECT_NE(face, dark);
+    int text_pixels = 0;
+    for (int x = 0; x < 320; ++x) {
+        EXPECT_EQ(hint[320 * 1 + x], light) << x;
+        EXPECT_EQ(hint[320 * 9 + x], dark) << x;
+        text_pixels += hint[320 * 5 + x] != face ? 1 : 0;
+    }
+    EXPECT_GT(text_pixels, 40);
+
+    // The box of the armed A-G weapon: five lines, the longest 47 characters, so x 58..262 and rows 77..163,
+    // in the hint bar's colours, with its text and "Press any key...".
+    const std::string armed = box_file(report, "Good. Your target is in sight");
+    ASSERT_FALSE(armed.empty()) << report;
+    const std::vector<uint32_t> box = screenshot(armed);
+    ASSERT_EQ(box.size(), 320u * 240u);
+    EXPECT_EQ(box[320 * 77 + 58], light);
+    EXPECT_EQ(box[320 * 77 + 261], light);
+    EXPECT_EQ(box[320 * 163 + 262], dark);
+    EXPECT_EQ(box[320 * 120 + 262], dark);
+    EXPECT_EQ(box[320 * 79 + 60], face);
+    EXPECT_EQ(box[320 * 100 + 62], dark);  // the sunken inner edge
+    int box_text = 0;
+    for (int y = 85; y < 160; ++y) {
+        for (int x = 70; x < 250; ++x) {
+            box_text += box[320 * y + x] != face ? 1 : 0;
+        }
+    }
+    EXPECT_GT(box_text, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(GroundAttack, TrainingGroundE2eTest,
+                         ::testing::Values(GroundLesson{"training-5", "training.5: "},
+                                           GroundLesson{"training-6", "training.6: "},
+                                           GroundLesson{"training-7", "training.7: "}),
+                         [](const ::testing::TestParamInfo<GroundLesson>& info) {
+                             std::string name = info.param.pilot;
+                             for (char& c : name) {
+                                 c = c == '-' ? '_' : c;
+                             }
+                             return name;
+                         });
+
+#endif
+
+}  // namespace

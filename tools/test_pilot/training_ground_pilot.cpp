@@ -1,0 +1,644 @@
+// Test pilots for the ground-attack training missions (training.5 AGM-65F on the compound, training.6 AGM-88A
+// on the radar site, training.7 MK82 bombs and M151 rockets on the truss bridge), flown with the instructor
+// on as a trainee would: every text box is read (a screenshot) and dismissed with a key, the runway and climb
+// hints are followed, the waypoints are flown to the mission waypoint, the air-to-ground weapon the lesson
+// asks for is selected with "[", the target is brought into the seeker cone and the weapon is fired or
+// released until the target is hit. Then the flight is left with Ctrl+C and the program ends.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/flight_keys.h"
+#include "core/flight_loop.h"
+#include "core/flight_shared.h"
+#include "core/instructor_state.h"
+#include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "render/camera_state.h"
+#include "sound/sound.h"
+#include "tools/test_pilot/flight_director.h"
+#include "tools/test_pilot/pilot.h"
+
+namespace {
+
+constexpr int KEY_ENTER = 0x1C, KEY_SPACE = 0x39, KEY_K = 0x25, KEY_G = 0x22, KEY_STAR = 0x37;
+constexpr int KEY_LEFT_BRACKET = 0x1A, KEY_TIME = 0x14, KEY_CTRL = 0x1D, KEY_C = 0x2E, KEY_ESC = 0x01;
+constexpr int KEY_THROTTLE_80 = 0x09, KEY_THROTTLE_60 = 0x07, KEY_THROTTLE_40 = 0x05;
+
+constexpr uint64_t BOX_STALL_MS = 700;  // no frame for this long: a text box waits for a key
+constexpr int32_t CRUISE_FT = 10300;    // a little above the lesson's 10,000 ft, to level there
+constexpr uint64_t FLIGHT_LIMIT_MS = 600000;
+
+enum class Phase { TAKEOFF, CLIMB, CRUISE, ATTACK, AFTER_HIT, LEAVING, DONE };
+
+const char* phase_name(Phase p)
+{
+    switch (p) {
+    case Phase::TAKEOFF: return "take-off";
+    case Phase::CLIMB: return "climb";
+    case Phase::CRUISE: return "cruise";
+    case Phase::ATTACK: return "attack";
+    case Phase::AFTER_HIT: return "after the hit";
+    case Phase::LEAVING: return "leaving";
+    case Phase::DONE: return "done";
+    }
+    return "?";
+}
+
+int32_t selected_weapon()
+{
+    return selected_station >= 0 && selected_station < STATION_COUNT ? station_weapon_type[selected_station] : 0;
+}
+
+uint8_t target_cell_bits()
+{
+    const int32_t at = destroyed_bits_offset(mission_target_cell);
+    return at >= 0 && at < WORLD_MAP_BYTES ? world_map[at] : 0;
+}
+
+bool any_missile_in_flight()
+{
+    for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
+        if (player_missile_slots.launch_tick[i] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool any_bomb_falling()
+{
+    for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
+        if (bomb_slots.release_tick[i] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class TrainingGroundPilot : public Pilot {
+public:
+    explicit TrainingGroundPilot(int mission) : mission_(mission) {}
+
+    void configure() override { configure_joystick(); }
+
+    void step() override
+    {
+        if (!started_) {
+            started_ = true;
+            start_mission(mission_ - 1);
+            return;
+        }
+        if (phase_ == Phase::DONE) {
+            return;
+        }
+        if (!flying()) {
+            if (phase_ == Phase::LEAVING && flight_seen_ && !left_) {
+                // The flight is over: the menu is back; leave it and end the program.
+                left_ = true;
+                tap(KEY_ESC, 2400);
+                exit_run(5000);
+                phase_ = Phase::DONE;
+            }
+            return;
+        }
+        if (!flight_seen_) {
+            flight_seen_ = true;
+            t0_ = now_ms();
+            frame_seen_ = last_frame_tick;
+            frame_seen_ms_ = now_ms();
+        }
+        if (last_frame_tick != frame_seen_) {
+            frame_seen_ = last_frame_tick;
+            frame_seen_ms_ = now_ms();
+            box_answered_ = false;
+        } else if (now_ms() - std::max(frame_seen_ms_, box_answered_ms_) >= BOX_STALL_MS) {
+            // A box waits (again: one lesson step can show two boxes one after the other).
+            answer_box();
+            return;
+        }
+        if (box_answered_) {
+            return;
+        }
+        watch_hits();
+        if (phase_ != Phase::LEAVING && now_ms() - t0_ > FLIGHT_LIMIT_MS) {
+            log("giving up: the flight takes too long");
+            leave();
+        }
+        switch (phase_) {
+        case Phase::TAKEOFF: takeoff(); break;
+        case Phase::CLIMB: climb(); break;
+        case Phase::CRUISE: cruise(); break;
+        case Phase::ATTACK: attack(); break;
+        case Phase::AFTER_HIT: after_hit(); break;
+        case Phase::LEAVING:
+            // Ctrl+C pressed while a text box came up went to the box: press it again.
+            if (now_ms() > leave_ms_ + 2500) {
+                leave();
+            }
+            break;
+        default: break;
+        }
+        if (every(2000, &log_ms_)) {
+            log("%s: x %d z %d alt %d pitch %d hdg %d speed %d wp %d lesson %d stage %d lock %d/%d cone %d range %d "
+                "ready %d weapon %d bits %02x",
+                phase_name(phase_), player_x, player_z, -player_y, player_pitch, player_heading, airspeed,
+                current_waypoint, lesson_phase, ground_attack_stage, lock_class, target_locked, target_in_cone,
+                target_range, launch_ready, selected_weapon(), target_cell_bits());
+        }
+    }
+
+    int finish(std::FILE* out) override
+    {
+        // Left through the menus: a fatal error ends the program before (and with status 1).
+        const bool clean_exit = left_;
+        std::fprintf(out,
+                     "training.%d: boxes %zu, weapon boxes %d, stage-2 box %s, shots %d, hits %d (bits %02x of %02x)",
+                     mission_, boxes_.size(), weapon_boxes_, stage_two_box_ ? "yes" : "no", shots_, hits_, final_bits_,
+                     mission_target_mask);
+        std::fprintf(out, ", target destroyed box %s, exit %s\n", destroyed_box_ ? "yes" : "no",
+                     clean_exit ? "clean" : "NOT REACHED");
+        for (const std::string& b : boxes_) {
+            std::fprintf(out, "  box: %s\n", b.c_str());
+        }
+        // training.6 can only hit the radar: its second object emits nothing for the AGM-88A to lock on, so
+        // the mission waypoint stays; the others destroy the whole target.
+        const bool ok = clean_exit && stage_two_box_ && shots_ > 0 && hits_ > 0 && hit_by_lesson_weapon() &&
+                        (mission_ == 6 || destroyed_box_);
+        std::fprintf(out, "%s\n", ok ? "PASS" : "FAIL");
+        return ok ? 0 : 1;
+    }
+
+private:
+    // The lesson's weapons made the hit: the AGM-65F, the AGM-88A, or a bomb or rocket.
+    bool hit_by_lesson_weapon() const
+    {
+        switch (mission_) {
+        case 5: return hit_weapon_ == WEAPON_AGM65F;
+        case 6: return hit_weapon_ == WEAPON_AGM88A;
+        default: return hit_weapon_ == WEAPON_MK82 || hit_weapon_ == WEAPON_M151_ROCKETS;
+        }
+    }
+
+    void answer_box()
+    {
+        box_answered_ = true;
+        box_answered_ms_ = now_ms();
+        const std::string first = instructor_text[0];
+        const int n = ++box_count_;
+        const std::string file = "box" + std::to_string(n) + ".png";
+        boxes_.push_back(file + " \"" + first + "\"");
+        log("text box %d: \"%s\"", n, first.c_str());
+        if (first.rfind("Good. Your target is in sight", 0) == 0) {
+            stage_two_box_ = true;
+        } else if (first.rfind("The target has been destroyed", 0) == 0) {
+            destroyed_box_ = true;
+        } else if (first.rfind("You have selected the", 0) == 0 || first.rfind("You've selected your rocket", 0) == 0 ||
+                   first.rfind("The AGM-88A", 0) == 0) {
+            ++weapon_boxes_;
+        }
+        screenshot(file);
+        tap(KEY_ENTER, 100);
+    }
+
+    // A throttle key until the engines run at the setting (a key can be lost to a text box).
+    void set_throttle(int32_t percent, int key)
+    {
+        if ((throttle_left != percent || afterburner_left != 0) && every(1000, &throttle_ms_)) {
+            press(key);
+        }
+    }
+
+    // Holds a heading and height, turning hard (steep bank, firm pull) while far off the heading.
+    StickCommand hard_turn(int16_t heading, int32_t altitude_ft)
+    {
+        const double error = std::fabs(angle_degrees(int32_t(heading) - player_heading));
+        StickCommand c = director_.hold(heading, altitude_ft, error > 20 ? 75 : 45, 12);
+        if (error > 20 && std::fabs(angle_degrees(player_roll)) > 50) {
+            c.pitch = std::max(c.pitch, 170);
+        }
+        return c;
+    }
+
+    // A key held long enough for the control tick to see it (a short tap can fall between two).
+    void press(int scancode, uint64_t delay_ms = 0)
+    {
+        key_down(scancode, delay_ms);
+        key_up(scancode, delay_ms + 200);
+    }
+
+    void steer(const StickCommand& c)
+    {
+        if (every(50, &steer_ms_)) {
+            stick(c.roll, c.pitch);
+        }
+    }
+
+    void hold_time_key(bool on)
+    {
+        if (on != time_key_) {
+            time_key_ = on;
+            if (on) {
+                key_down(KEY_TIME);
+            } else {
+                key_up(KEY_TIME);
+            }
+        }
+    }
+
+    void takeoff()
+    {
+        if (!takeoff_keys_) {
+            takeoff_keys_ = true;
+            screenshot("hint_brake.png", 300);
+            press(KEY_K, 600);
+            press(KEY_STAR, 1200);
+            return;
+        }
+        if (on_ground != 0) {
+            steer(airspeed > 290 ? director_.level(9) : StickCommand{});
+            return;
+        }
+        steer(director_.level(12));
+        if (gear_down != 0 && height_above_ground > 80 && every(1500, &gear_ms_)) {
+            press(KEY_G);
+        }
+        if (lesson_phase == LESSON_CLIMB_10000) {
+            phase_ = Phase::CLIMB;
+        }
+    }
+
+    int16_t waypoint_heading() const
+    {
+        return bearing_from_player(waypoint_x[current_waypoint], waypoint_z[current_waypoint]);
+    }
+
+    void climb()
+    {
+        if (!climb_shot_ && -player_y > 2500) {
+            climb_shot_ = true;
+            screenshot("hint_climb.png");
+        }
+        hold_time_key(-player_y < 9000);
+        steer(director_.hold(waypoint_heading(), CRUISE_FT, 45, 20));
+        if (lesson_phase == LESSON_WAYPOINTS || lesson_phase == LESSON_GROUND_ATTACK) {
+            phase_ = Phase::CRUISE;
+        }
+    }
+
+    void cruise()
+    {
+        if (!cruise_shot_ && now_ms() > box_answered_ms_ + 500 && lesson_phase == LESSON_WAYPOINTS &&
+            waypoint_intro_pending == 0) {
+            cruise_shot_ = true;
+            screenshot("hint_waypoint.png", 200);
+        }
+        hold_time_key(lesson_phase == LESSON_WAYPOINTS);
+        set_throttle(80, KEY_THROTTLE_80);
+        steer(director_.hold(waypoint_heading(), CRUISE_FT, 45, 15));
+        if (lesson_phase == LESSON_GROUND_ATTACK) {
+            hold_time_key(false);
+            phase_ = Phase::ATTACK;
+        }
+    }
+
+    // The point where the bridge's hit box is: its centre.
+    void target_point(int32_t* x, int32_t* z) const
+    {
+        *x = waypoint_x[current_waypoint];
+        *z = waypoint_z[current_waypoint];
+        if (target_locked != 0 && lock_class == LOCK_CLASS_GROUND) {
+            *x = target_x;
+            *z = target_z;
+        }
+    }
+
+    void attack()
+    {
+        if (current_waypoint < 0 || current_waypoint >= waypoint_count || waypoint_name[current_waypoint][0] != 'M') {
+            phase_ = Phase::AFTER_HIT;
+            return;
+        }
+        const int32_t weapon = selected_weapon();
+        if (mission_ == 7) {
+            set_throttle(40, KEY_THROTTLE_40);
+        } else {
+            set_throttle(60, KEY_THROTTLE_60);
+        }
+        // Choose the weapon the lesson asks for. training.7 looks at both weapons, releases a bomb on one
+        // pass and turns to the rockets when it missed.
+        const bool want_other = mission_ == 7 && (weapon_presses_ < 2 || (!bomb_missed_ && weapon != WEAPON_MK82) ||
+                                                  (bomb_missed_ && weapon != WEAPON_M151_ROCKETS));
+        if (lock_class != LOCK_CLASS_GROUND || want_other) {
+            if (now_ms() >= next_key_ms_ && now_ms() > box_answered_ms_ + 500) {
+                if (weapon_presses_ == 0) {
+                    screenshot("hint_select.png");
+                }
+                press(KEY_LEFT_BRACKET, 200);
+                ++weapon_presses_;
+                next_key_ms_ = now_ms() + 1500;
+            }
+            steer(director_.hold(waypoint_heading(), CRUISE_FT, 45, 15));
+            return;
+        }
+        if (mission_ == 7) {
+            bridge_attack(weapon);
+        } else {
+            missile_attack();
+        }
+    }
+
+    void missile_attack()
+    {
+        int32_t x, z;
+        target_point(&x, &z);
+        const double distance = distance_from_player(x, z);
+        // Keep the target ahead and a few miles off: turn away when close, back when far.
+        if (distance < 9000 && !any_missile_in_flight()) {
+            extending_ = true;
+        } else if (distance > 30000) {
+            extending_ = false;
+        }
+        hold_time_key(any_missile_in_flight() || extending_);
+        const int16_t bearing = bearing_from_player(x, z);
+        steer(director_.hold(static_cast<int16_t>(extending_ ? bearing + 32768 : bearing), 8000, 60, 15));
+        if (ground_attack_stage == 2 && launch_ready != 0 && target_in_range != 0 && target_in_cone != 0 &&
+            !any_missile_in_flight() && now_ms() >= next_key_ms_ && now_ms() > box_answered_ms_ + 500) {
+            if (!shoot_shot_) {
+                shoot_shot_ = true;
+                screenshot("hint_shoot.png");
+            }
+            fire(selected_weapon());
+        }
+    }
+
+    void fire(int32_t weapon)
+    {
+        log("fire weapon %d at range %d", weapon, target_range);
+        press(KEY_SPACE, 50);
+        next_key_ms_ = now_ms() + 1200;
+    }
+
+    // Where a bomb released now reaches the ground (y = 0): the game's own steps of the bomb's motion, at the
+    // length of the last frame (its whole-number steps fall slower than 1 g).
+    void bomb_impact(double* x, double* z) const
+    {
+        const int64_t h = (int64_t(cos_pitch) * airspeed) >> 14;
+        int64_t vx = (int64_t(sin_heading) * h) >> 14, vz = (int64_t(cos_heading) * h) >> 14;
+        int64_t vy = -((int64_t(sin_pitch) * airspeed) >> 14);
+        int64_t bx = player_x, by = player_y + 15, bz = player_z;
+        const int64_t t = std::clamp<int64_t>(frame_ticks, 1, 64);
+        for (int k = 0; k < 20000 && by < 0; ++k) {
+            vy += (t * 515) >> 11;
+            by += (vy * t) >> 7;
+            bx += (vx * t) >> 7;
+            bz += (vz * t) >> 7;
+        }
+        *x = double(bx);
+        *z = double(bz);
+    }
+
+    // Where a rocket fired now reaches the ground: straight along the nose.
+    bool rocket_impact(double* x, double* z) const
+    {
+        const double pitch = angle_degrees(player_pitch) * M_PI / 180,
+                     heading = angle_degrees(player_heading) * M_PI / 180;
+        if (pitch > -0.02) {
+            return false;
+        }
+        const double along = -player_y / std::tan(-pitch);
+        *x = player_x + std::sin(heading) * along;
+        *z = player_z + std::cos(heading) * along;
+        return true;
+    }
+
+    // The bridge's hit box (x within 100 ft of its centre line, z within 590 ft) holds a point.
+    static bool on_bridge(double x, double z, int32_t bx, int32_t bz, double margin)
+    {
+        return std::fabs(x - bx) < 100 - margin && std::fabs(z - bz) < 590 - margin;
+    }
+
+    void bridge_attack(int32_t weapon)
+    {
+        const int32_t bx = waypoint_x[current_waypoint], bz = waypoint_z[current_waypoint];
+        const double distance = distance_from_player(bx, bz);
+        for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
+            if (bomb_slots.release_tick[i] != 0) {
+                bomb_x_ = bomb_slots.x[i];
+                bomb_z_ = bomb_slots.z[i];
+            }
+        }
+        if (weapon == WEAPON_MK82 && bomb_released_ && !any_bomb_falling() && hits_ == 0 && !bomb_missed_ &&
+            now_ms() > next_key_ms_) {
+            log("the bomb missed (last seen %d, %d from the bridge): rockets next", bomb_x_ - bx, bomb_z_ - bz);
+            bomb_missed_ = true;
+        }
+        // Each pass starts from a point some miles north of the bridge, so that the run goes south along the
+        // bridge's length, where its hit box is long.
+        const int32_t sx = bx, sz = bz + (weapon == WEAPON_MK82 ? 45000 : 28000);
+        if (!bridge_started_) {
+            bridge_started_ = true;
+            extending_ = true;
+        }
+        if (distance < (weapon == WEAPON_MK82 ? 1500 : 3000) || player_z < bz + 1000) {
+            extending_ = true;
+            if (weapon == WEAPON_MK82 && !bomb_missed_ && !bomb_released_) {
+                log("the bomb pass is over without a release: rockets next");
+                bomb_missed_ = true;
+            }
+        } else if (extending_ && distance_from_player(sx, sz) < 5000) {
+            extending_ = false;
+        }
+        // The way out and round again goes at four times the pace.
+        hold_time_key(extending_ && distance_from_player(sx, sz) > 9000);
+        if (extending_) {
+            steer(hard_turn(bearing_from_player(sx, sz), weapon == WEAPON_MK82 ? 1500 : 2500));
+            return;
+        }
+        // South along the bridge's centre line: for the bombs the heading leans so that the point where they
+        // would land lies on the line; before that, toward the line.
+        double lean = std::clamp((player_x - bx) * 0.01, -45.0, 45.0);
+        if (weapon == WEAPON_MK82 && distance < 20000) {
+            double ix, iz;
+            bomb_impact(&ix, &iz);
+            const double reach = std::max(std::hypot(ix - player_x, iz - player_z), 1000.0);
+            lean = std::asin(std::clamp((player_x - bx) / reach, -0.7, 0.7)) * 180 / M_PI;
+        }
+        const int16_t run_heading = static_cast<int16_t>(std::lround((180 + lean) * 65536 / 360));
+        // The frame that takes the key comes a moment later: predict a tenth of a second ahead.
+        const double lead = 0.1 * airspeed;
+        const double hx = std::sin(angle_degrees(player_heading) * M_PI / 180) * lead;
+        const double hz = std::cos(angle_degrees(player_heading) * M_PI / 180) * lead;
+        if (weapon == WEAPON_MK82) {
+            // Level at 1,500 ft straight at the bridge; release when the bomb would land on it.
+            steer(hard_turn(run_heading, 1500));
+            double ix, iz;
+            bomb_impact(&ix, &iz);
+            if (every(500, &debug_ms_)) {
+                log("bomb run: distance %.0f, impact %.0f, %.0f from the bridge", distance, ix + hx - bx, iz + hz - bz);
+            }
+            if (!bomb_released_ && ground_attack_stage == 2 && on_bridge(ix + hx, iz + hz, bx, bz, 20) &&
+                std::fabs(iz + hz - bz) < 200) {
+                if (!release_shot_) {
+                    release_shot_ = true;
+                    screenshot("hint_release.png");
+                }
+                log("release: predicted impact %.0f, %.0f from the bridge", ix + hx - bx, iz + hz - bz);
+                bomb_released_ = true;
+                fire(weapon);
+            }
+            return;
+        }
+        // Rockets: along the line, then a shallow dive with the nose on the bridge.
+        if (distance > 13000) {
+            steer(hard_turn(run_heading, 2500));
+        } else if (every(50, &steer_ms_)) {
+            // The nose on the bridge: its pitch from one director, and a heading that puts the point the nose
+            // looks at onto the bridge's line from the other.
+            double lean_now = std::asin(std::clamp((player_x - bx) / std::max(distance, 1000.0), -0.7, 0.7));
+            // What the heading keeps off its mark is taken out by a slowly built correction.
+            double nx, nz;
+            if (rocket_impact(&nx, &nz)) {
+                aim_correction_ = std::clamp(aim_correction_ + (nx - bx) * 0.0005, -15.0, 15.0);
+            }
+            lean_now += aim_correction_ * M_PI / 180;
+            const StickCommand p = dive_director_.toward(bx, 0, bz, 45, 20);
+            const StickCommand r = director_.hold(
+                static_cast<int16_t>(std::lround((180 + lean_now * 180 / M_PI) * 65536 / 360)), -player_y, 45, 20);
+            stick(r.roll, p.pitch);
+        }
+        double ix, iz;
+        if (rocket_impact(&ix, &iz) && every(500, &debug_ms_)) {
+            log("rocket run: distance %.0f, impact %.0f, %.0f from the bridge", distance, ix + hx - bx, iz + hz - bz);
+        }
+        if (ground_attack_stage == 2 && rocket_impact(&ix, &iz) && on_bridge(ix + hx, iz + hz, bx, bz, 25) &&
+            now_ms() >= next_key_ms_) {
+            if (!release_shot_) {
+                release_shot_ = true;
+                screenshot("hint_release.png");
+            }
+            fire(weapon);
+            next_key_ms_ = now_ms() + 700;
+        }
+    }
+
+    // Where the last rockets ended, for the log.
+    void watch_rockets()
+    {
+        for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
+            const bool active = rocket_slots.fire_tick[i] != 0;
+            if (active) {
+                rocket_seen_[i][0] = rocket_slots.x[i];
+                rocket_seen_[i][1] = rocket_slots.y[i];
+                rocket_seen_[i][2] = rocket_slots.z[i];
+            } else if (rocket_active_[i] && current_waypoint >= 0 && current_waypoint < waypoint_count) {
+                log("rocket %d ended at %d, %d, %d from the waypoint", i,
+                    rocket_seen_[i][0] - waypoint_x[current_waypoint], rocket_seen_[i][1],
+                    rocket_seen_[i][2] - waypoint_z[current_waypoint]);
+            }
+            rocket_active_[i] = active;
+        }
+    }
+
+    void watch_hits()
+    {
+        watch_rockets();
+        if (launch_costs != launch_costs_seen_) {
+            launch_costs_seen_ = launch_costs;
+            ++shots_;
+            last_fired_ = selected_weapon();
+            log("launched weapon %d (%d launches)", last_fired_, shots_);
+        }
+        const uint8_t bits = target_cell_bits();
+        if (bits != final_bits_) {
+            log("target cell bits %02x -> %02x (last weapon %d)", final_bits_, bits, last_fired_);
+            if (hits_ == 0) {
+                hit_weapon_ = last_fired_;
+                screenshot("hit.png", 300);
+            }
+            hit_ms_ = now_ms();
+            hits_ += __builtin_popcount(bits & ~final_bits_);
+            final_bits_ = bits;
+        }
+        if (hits_ > 0 && phase_ == Phase::ATTACK &&
+            (mission_ == 6 || (bits & mission_target_mask) == mission_target_mask)) {
+            phase_ = Phase::AFTER_HIT;
+        }
+    }
+
+    void after_hit()
+    {
+        steer(director_.hold(player_heading, -player_y < 3000 ? 4000 : -player_y, 30, 10));
+        const bool complete = (final_bits_ & mission_target_mask) == mission_target_mask;
+        if ((complete && destroyed_box_ && now_ms() > hit_ms_ + 1500) || (!complete && now_ms() > hit_ms_ + 3000) ||
+            now_ms() > hit_ms_ + 20000) {
+            leave();
+        }
+    }
+
+    void leave()
+    {
+        hold_time_key(false);
+        if (phase_ != Phase::LEAVING) {
+            screenshot("leaving.png");
+        }
+        leave_ms_ = now_ms();
+        key_down(KEY_CTRL, 100);
+        key_down(KEY_C, 150);
+        key_up(KEY_C, 300);
+        key_up(KEY_CTRL, 350);
+        phase_ = Phase::LEAVING;
+    }
+
+    const int mission_;
+    Phase phase_ = Phase::TAKEOFF;
+    FlightDirector director_, dive_director_;
+    bool started_ = false, flight_seen_ = false, left_ = false;
+    uint64_t t0_ = 0, debug_ms_ = 0, steer_ms_ = 0, throttle_ms_ = 0, gear_ms_ = 0, log_ms_ = 0, next_key_ms_ = 0,
+             hit_ms_ = 0, leave_ms_ = 0;
+    uint32_t frame_seen_ = 0;
+    uint64_t frame_seen_ms_ = 0, box_answered_ms_ = 0;
+    bool box_answered_ = false;
+    int box_count_ = 0;
+    std::vector<std::string> boxes_;
+    int weapon_boxes_ = 0;
+    bool stage_two_box_ = false, destroyed_box_ = false;
+    bool takeoff_keys_ = false, time_key_ = false;
+    bool climb_shot_ = false, cruise_shot_ = false, shoot_shot_ = false;
+    int weapon_presses_ = 0;
+    bool extending_ = false;
+    bool bomb_released_ = false, bomb_missed_ = false, release_shot_ = false, bridge_started_ = false;
+    int shots_ = 0, hits_ = 0;
+    int32_t last_fired_ = 0, hit_weapon_ = 0, launch_costs_seen_ = 0;
+    uint8_t final_bits_ = 0;
+    int32_t bomb_x_ = 0, bomb_z_ = 0;
+    double aim_correction_ = 0;
+    int32_t rocket_seen_[PROJECTILE_SLOTS][3] = {};
+    bool rocket_active_[PROJECTILE_SLOTS] = {};
+};
+
+class Training5 : public TrainingGroundPilot {
+public:
+    Training5() : TrainingGroundPilot(5) {}
+};
+class Training6 : public TrainingGroundPilot {
+public:
+    Training6() : TrainingGroundPilot(6) {}
+};
+class Training7 : public TrainingGroundPilot {
+public:
+    Training7() : TrainingGroundPilot(7) {}
+};
+
+QZ_PILOT("training-5", "training.5 with the instructor: AGM-65F on the compound", Training5);
+QZ_PILOT("training-6", "training.6 with the instructor: AGM-88A on the radar site", Training6);
+QZ_PILOT("training-7", "training.7 with the instructor: MK82 bombs and M151 rockets on the bridge", Training7);
+
+}  // namespace
