@@ -10,6 +10,10 @@ public:
     virtual bool is_virtual() const = 0;
     // Reads pending host events into the input state (main thread only).
     virtual void pump_events() = 0;
+    // Virtual-clock hosts: the machine time of the next input event they hold (UINT64_MAX:
+    // none). The clock stops there and pumps, so a key press and its release reach the
+    // program at their own times, as keyboard interrupts would, even inside one long wait.
+    virtual uint64_t next_input_ns() const { return UINT64_MAX; }
     // Shows a 320 x 240 RGB picture (the visual page through the DAC).
     virtual void present(const uint8_t* rgb) = 0;
     // Graphics mode on (22) or off (3): the window is shown or hidden.

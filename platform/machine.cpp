@@ -79,11 +79,23 @@ void advance_virtual_to(uint64_t target)
     if (gate_depth == 0) {
         for (;;) {
             uint64_t due = pit_next_due_ns();
-            if (due > target) {
+            uint64_t input = host != nullptr ? host->next_input_ns() : UINT64_MAX;
+            uint64_t next = std::min(due, input);
+            if (next > target) {
                 break;
             }
-            if (due > virtual_ns.load()) {
-                virtual_ns.store(due);
+            if (next > virtual_ns.load()) {
+                virtual_ns.store(next);
+            }
+            if (input < due) {
+                // An input event falls due before the next IRQ0 (after one of the same time,
+                // as a pump at that time would find it): deliver it at its time.
+                uint64_t before = input;
+                host->pump_events();
+                if (host->next_input_ns() <= before) {
+                    break;   // the host kept it back; it goes at the next pump
+                }
+                continue;
             }
             pit_run_due(due);
             run_devices(due);

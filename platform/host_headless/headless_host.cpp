@@ -84,6 +84,8 @@ public:
         }
     }
 
+    uint64_t next_input_ns() const override { return next_ < events_.size() ? events_[next_].time_ns : UINT64_MAX; }
+
     void present(const uint8_t*) override {}
     void set_graphics_mode(bool) override {}
     void sleep_ns(uint64_t) override {}
@@ -202,6 +204,8 @@ void audio_device(uint64_t now_ns)
 void audio_exit_hook()
 {
     if (current_host != nullptr) {
+        // The capture runs up to the moment the program ends.
+        current_host->run_audio(machine_now_ns());
         current_host->finish_audio();
     }
 }
