@@ -73,6 +73,22 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The screenshots the pilot's script takes, in its order.
+    std::vector<std::string> pilot_screenshots() const
+    {
+        std::vector<std::string> names;
+        std::istringstream script(read("pilot_script.txt"));
+        std::string line;
+        while (std::getline(script, line)) {
+            std::istringstream words(line);
+            std::string time, action, name;
+            if (words >> time >> action >> name && action == "screenshot") {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
     // Plays the pilot's inputs back with qz in a second fresh copy that has the same
     // config.dat; returns that copy's directory (removed at TearDown).
     std::string replay_pilot(int* status, const std::string& env = "")

@@ -27,24 +27,7 @@ struct AirLesson {
 
 void PrintTo(const AirLesson& lesson, std::ostream* out) { *out << lesson.pilot; }
 
-class TrainingAirE2eTest : public GameDirTest, public ::testing::WithParamInterface<AirLesson> {
-protected:
-    // The screenshots the pilot asked for, in the order of its script.
-    std::vector<std::string> screenshot_names() const
-    {
-        std::vector<std::string> names;
-        std::istringstream script(read("pilot_script.txt"));
-        std::string line;
-        while (std::getline(script, line)) {
-            std::istringstream words(line);
-            std::string time, action, name;
-            if (words >> time >> action >> name && action == "screenshot") {
-                names.push_back(name);
-            }
-        }
-        return names;
-    }
-};
+class TrainingAirE2eTest : public GameDirTest, public ::testing::WithParamInterface<AirLesson> {};
 
 // The colours of the hint bar: row 1 light, rows 2..8 the face, row 9 dark, across the
 // whole width, with text on row 5.
@@ -101,7 +84,7 @@ TEST_P(TrainingAirE2eTest, TheLessonEndsInAKillAndTheReplayShowsTheSamePictures)
     EXPECT_NE(report.find("bandit shot down; left the flight and exited"), std::string::npos) << report;
     EXPECT_EQ(report.find("Error:"), std::string::npos) << report;
 
-    const std::vector<std::string> names = screenshot_names();
+    const std::vector<std::string> names = pilot_screenshots();
     std::vector<std::string> expected = lesson.hints;
     expected.insert(expected.end(), {"box_bandit.png", "box_kill.png", "hint_after_kill.png"});
     for (const std::string& name : expected) {

@@ -24,22 +24,6 @@ void PrintTo(const GroundLesson& lesson, std::ostream* out) { *out << lesson.pil
 
 class TrainingGroundE2eTest : public GameDirTest, public ::testing::WithParamInterface<GroundLesson> {
 protected:
-    // The files of the screenshots the pilot asked for, in its script's order.
-    std::vector<std::string> screenshots()
-    {
-        std::vector<std::string> files;
-        std::istringstream script(read("pilot_script.txt"));
-        std::string time, verb, file;
-        while (script >> time >> verb) {
-            if (verb == "screenshot" && script >> file) {
-                files.push_back(file);
-            } else {
-                std::getline(script, file);
-            }
-        }
-        return files;
-    }
-
     // The file of the text box whose first line begins with the text, from the pilot's report.
     static std::string box_file(const std::string& report, const std::string& first_line)
     {
@@ -66,7 +50,7 @@ TEST_P(TrainingGroundE2eTest, FliesTheLessonToItsHitAndReplaysIt)
     int status = -1;
     const std::string other = replay_pilot(&status);
     EXPECT_EQ(status, 0);
-    const std::vector<std::string> files = screenshots();
+    const std::vector<std::string> files = pilot_screenshots();
     ASSERT_GE(files.size(), 6u);
     for (const std::string& file : files) {
         std::ifstream in(other + "/" + file, std::ios::binary);

@@ -44,24 +44,7 @@ const Box ILS{"ils", 10, 47};
 const Box GEAR{"gear", 3, 45};
 const Box GRADED{"graded", 3, 56};   // "Perfect! ...I think you've graduated from Beginner Mode!"
 
-class TrainingLandingE2eTest : public GameDirTest, public ::testing::WithParamInterface<LandingLesson> {
-protected:
-    // The screenshots the pilot asked for, in the order of its script.
-    std::vector<std::string> screenshot_names() const
-    {
-        std::vector<std::string> names;
-        std::istringstream script(read("pilot_script.txt"));
-        std::string line;
-        while (std::getline(script, line)) {
-            std::istringstream words(line);
-            std::string time, action, name;
-            if (words >> time >> action >> name && action == "screenshot") {
-                names.push_back(name);
-            }
-        }
-        return names;
-    }
-};
+class TrainingLandingE2eTest : public GameDirTest, public ::testing::WithParamInterface<LandingLesson> {};
 
 struct Colours {
     uint32_t light, face, dark;
@@ -154,7 +137,7 @@ TEST_P(TrainingLandingE2eTest, LandsOnTheHomeRunwayWithAPerfectGradeAndTheReplay
     for (const char* hint : lesson.hints) {
         expected.push_back(tag + "_" + hint + ".png");
     }
-    const std::vector<std::string> names = screenshot_names();
+    const std::vector<std::string> names = pilot_screenshots();
     for (const std::string& name : expected) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     }

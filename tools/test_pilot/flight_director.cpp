@@ -6,10 +6,6 @@
 #include "core/player_state.h"
 #include "platform/machine.h"
 
-namespace {
-
-constexpr double PI = 3.14159265358979323846;
-
 // A rate command turned into the stick value that asks for it (the controls square the stick).
 int32_t stick_for(double command)
 {
@@ -28,8 +24,6 @@ double wrap_degrees(double a)
     }
     return a;
 }
-
-}  // namespace
 
 double angle_degrees(int32_t binary_angle) { return static_cast<int16_t>(binary_angle) * 360.0 / 65536.0; }
 

@@ -9,6 +9,12 @@ struct StickCommand {
     int32_t roll = 0, pitch = 0;   // -256..256
 };
 
+constexpr double PI = 3.14159265358979323846;
+
+// An angle in degrees brought into -180..180.
+double wrap_degrees(double a);
+// The stick value that asks for a rate command (the controls square the stick), -256..256.
+int32_t stick_for(double command);
 // Degrees of a binary angle, -180..180.
 double angle_degrees(int32_t binary_angle);
 // Bearing from the player to a world point, as a binary heading (0 north, +z; 16384 east, +x).

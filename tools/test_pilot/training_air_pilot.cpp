@@ -44,27 +44,6 @@ constexpr int SETTLE_FRAMES = 3;
 // A lesson that has not ended in a kill after this long of flight will not.
 constexpr uint64_t FLIGHT_LIMIT_MS = 240000;
 
-constexpr double PI = 3.14159265358979323846;
-
-double wrap_degrees(double a)
-{
-    while (a > 180) {
-        a -= 360;
-    }
-    while (a < -180) {
-        a += 360;
-    }
-    return a;
-}
-
-// A stick value that asks for a rate (the controls square the stick).
-int32_t stick_for(double command)
-{
-    command = std::clamp(command, -256.0, 256.0);
-    const double s = std::sqrt(std::fabs(command) * 256.0);
-    return static_cast<int32_t>(std::lround(command < 0 ? -s : s));
-}
-
 // Where a point lies from the nose: the angle off the nose, the roll that puts it straight
 // above the canopy, and its elevation and azimuth in the aircraft's own axes (degrees).
 struct NoseAngles {

@@ -38,7 +38,6 @@ constexpr int SCAN_ILS = 0x35;          // '/'
 constexpr int SCAN_RUDDER_LEFT = 0x2C;  // Z
 constexpr int SCAN_RUDDER_RIGHT = 0x2D; // X
 
-constexpr double PI = 3.14159265358979323846;
 constexpr double G_FORCE = 36710;       // the flight model's force units per g
 
 // The airbase cell's runway: along z, its centre line 96 ft west of the cell centre, from
@@ -58,18 +57,7 @@ constexpr uint64_t BOX_FROZEN_MS = 250;       // frames stand still this long: a
 constexpr uint64_t BOX_TAKES_KEYS_MS = 600;   // a box reads keys after 10 clock ticks (0.55 s)
 constexpr uint64_t RUN_LIMIT_MS = 900000;     // machine time after which the pilot gives up
 
-double wrap180(double a)
-{
-    while (a > 180) {
-        a -= 360;
-    }
-    while (a < -180) {
-        a += 360;
-    }
-    return a;
-}
-
-int16_t binary_heading(double degrees) { return static_cast<int16_t>(std::lround(wrap180(degrees) * 65536.0 / 360.0)); }
+int16_t binary_heading(double degrees) { return static_cast<int16_t>(std::lround(wrap_degrees(degrees) * 65536.0 / 360.0)); }
 
 double altitude_ft() { return -double(player_y) - 6; }   // above the runway (sea level, on the wheels)
 
@@ -456,7 +444,7 @@ private:
             // Toward a fix on the extended centre line, until the centre line is near enough,
             // far enough ahead of the runway and not behind the aircraft.
             const double fix_z = aim_z_ - direction_ * FIX_BEFORE_AIM;
-            const bool ahead = std::fabs(wrap180(course_deg() - angle_degrees(player_heading))) < 100;
+            const bool ahead = std::fabs(wrap_degrees(course_deg() - angle_degrees(player_heading))) < 100;
             const double to_fix = distance_from_player(centre_x_, static_cast<int32_t>(fix_z));
             if ((d > 18000 && std::fabs(e) < 5000 && ahead) || to_fix < 3000) {
                 capturing_ = true;
@@ -480,7 +468,7 @@ private:
         const double intercept = std::clamp(e * 0.015, -90.0, 90.0) + std::clamp(e * 0.03, -10.0, 10.0);
         const double heading = course_deg() - direction_ * intercept;
         const double bank_limit = std::fabs(e) > 500 ? 45 : 20;
-        const double bank = std::clamp(3 * wrap180(heading - angle_degrees(player_heading)), -bank_limit, bank_limit);
+        const double bank = std::clamp(3 * wrap_degrees(heading - angle_degrees(player_heading)), -bank_limit, bank_limit);
 
         // Level at the pattern height until the glide path comes down to it, then on it.
         const double glide = std::max(d, 0.0) * std::tan(GLIDE_SLOPE_DEG * PI / 180);
@@ -512,7 +500,7 @@ private:
         // Time runs fast on the long straight part of the final while all is steady.
         hold_key(SCAN_TIME,
                  d > 10000 && std::fabs(e) < 150 && std::fabs(angle_degrees(player_roll)) < 5 &&
-                     std::fabs(wrap180(heading - angle_degrees(player_heading))) < 3 &&
+                     std::fabs(wrap_degrees(heading - angle_degrees(player_heading))) < 3 &&
                      (glide > pattern || std::fabs(glide - altitude_ft()) < 60) && flaps_down != 0,
                  &time_held_);
 
@@ -569,7 +557,7 @@ private:
             }
         }
         const double wanted = course_deg() - direction_ * std::clamp(cross() * 0.02, -2.0, 2.0);
-        const double error = wrap180(wanted - angle_degrees(player_heading));
+        const double error = wrap_degrees(wanted - angle_degrees(player_heading));
         hold_key(SCAN_RUDDER_LEFT, error < -0.3, &left_held_);
         hold_key(SCAN_RUDDER_RIGHT, error > 0.3, &right_held_);
         if (!shot_rollout_ && landing_stage == 5) {
