@@ -1,9 +1,12 @@
 // The combat strike pilot flies the generated combat.1 from the menus: it shoots the bandit
-// down with a radar missile, destroys the airfield's targets with the AGM-65F (the wingmen
-// help), drops a bomb, strafes with the gun and hears the wingmen call the way home. Its
-// recorded inputs played back with qz give the same pictures.
+// down with a radar missile, destroys target objects of the airfield with its own AGM-65F (the
+// wingmen finish the rest), makes bomb passes, strafes with the gun and hears the wingmen call
+// the way home. Its recorded inputs played back with qz give the same pictures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,15 +28,27 @@ bool fiery(uint32_t rgb)
     return r >= 200 && g >= 150 && b <= 120;
 }
 
-int count_fiery(const std::vector<uint32_t>& shot, int x0, int y0, int x1, int y1)
+// The light greys of the smoke puffs.
+bool smoky(uint32_t rgb)
+{
+    const int r = int(rgb >> 16), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+    return r >= 140 && std::abs(r - g) < 16 && std::abs(g - b) < 16;
+}
+
+int count(bool (*is)(uint32_t), const std::vector<uint32_t>& shot, int x0, int y0, int x1, int y1)
 {
     int n = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            n += fiery(shot[320 * y + x]) ? 1 : 0;
+            n += is(shot[320 * y + x]) ? 1 : 0;
         }
     }
     return n;
+}
+
+int count_fiery(const std::vector<uint32_t>& shot, int x0, int y0, int x1, int y1)
+{
+    return count(fiery, shot, x0, y0, x1, y1);
 }
 
 TEST_F(CombatPilotE2eTest, ShootsDownTheBanditDestroysTheAirfieldAndHearsTheGoHomeCall)
@@ -44,6 +59,8 @@ TEST_F(CombatPilotE2eTest, ShootsDownTheBanditDestroysTheAirfieldAndHearsTheGoHo
     EXPECT_NE(report.find("air_kills 1 air_points 300"), std::string::npos) << report;
     EXPECT_NE(report.find("target_done 1 bandit_shot_down 1 wingman_shot_down 0"), std::string::npos) << report;
     EXPECT_EQ(report.find("target_points 0 "), std::string::npos) << report;   // a target object is the pilot's
+    EXPECT_EQ(report.find("ground_kills 0 "), std::string::npos) << report;
+    EXPECT_NE(report.find("own hits on the target: yes"), std::string::npos) << report;
     EXPECT_NE(report.find("go-home call heard, aircraft whole"), std::string::npos) << report;
     EXPECT_NE(report.find("radio 10: Wingman: \"Let's go home\""), std::string::npos);
 
@@ -68,6 +85,8 @@ TEST_F(CombatPilotE2eTest, ShootsDownTheBanditDestroysTheAirfieldAndHearsTheGoHo
     const std::vector<uint32_t> tracers = screenshot("tracers.png");
     ASSERT_EQ(tracers.size(), 320u * 240u);
     EXPECT_GE(count_fiery(tracers, 0, 10, 320, 118), 3);
+    // Smoke columns over the wrecked objects in the view above the panel.
+    EXPECT_GE(count(smoky, screenshot("smoke.png"), 0, 10, 320, 118), 200);
     // The caption Wingman: "Let's go home" (24 characters) centred on the top rows, nothing beside it.
     const std::vector<uint32_t> go_home = screenshot("go_home.png");
     ASSERT_EQ(go_home.size(), 320u * 240u);

@@ -1,11 +1,13 @@
 // A strike pilot for the generated combat.1 ("Close the enemy airfield"): takes off, meets the
 // bandit that guards the airfield head-on and shoots it down with radar missiles (the gun
-// finishes it when they fail), flies the route to the airfield, designates a target object
-// through the seeker and fires the AGM-65F at it, bombs another with an MK82 on a computed
-// release, strafes the airfield with the gun and flies on until the wingmen, whose missiles
-// finish the rest, call the way home. Screenshots show a missile with its trail behind the
-// missile camera, the fireballs, the tracers, the smoke over the wrecked targets and the
-// go-home caption.
+// finishes it when they fail), flies the route to the airfield, runs in high and fires both
+// AGM-65F from the cockpit at the locked target objects once they lie steeply below, then
+// comes round low for MK82 passes released when the foreseen impact lies on a standing object,
+// strafes the airfield with the gun and flies on until the wingmen, whose missiles finish the
+// rest, call the way home. Space behind the missile camera only takes the view back, so every
+// launch waits for the cockpit. Screenshots show a missile with its trail behind the missile
+// camera, the fireballs, the tracers, the smoke over the wrecked targets and the go-home
+// caption; the flight counts only with the pilot's own hits on the target.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -43,6 +45,8 @@ constexpr uint64_t GIVE_UP_MS = 900000;   // machine time of the whole flight
 
 constexpr int32_t CRUISE_FT = 6000;
 constexpr int32_t BOMB_RUN_FT = 1500;
+constexpr int32_t AGM_RUN_FT = 6000;
+constexpr double AGM_MIN_DEPRESSION_DEG = 12;
 
 enum class Phase { TAKEOFF, INTERCEPT, ROUTE, ATTACK, HOME };
 
@@ -103,6 +107,9 @@ public:
         if (every(50, &steer_ms_)) {
             fly();
         }
+        if (phase_ == Phase::ATTACK) {
+            release_when_on_target();
+        }
         if (every(2000, &log_ms_)) {
             const AiAircraftRecord& b = ai_aircraft[BANDIT];
             log("phase %d at %d %d %d heading %d speed %d | lock %d cone %d ready %d station %d/%d | bandit %d "
@@ -122,7 +129,10 @@ public:
                      bandit_shot_down, wingman_shot_down);
         std::fprintf(out, "go-home call %s, aircraft %s\n", go_home_heard_ ? "heard" : "not heard",
                      aircraft_lost_tick != 0 || crashed != 0 ? "lost" : "whole");
-        const bool ok = bandit_shot_down != 0 && air_kills >= 1 && target_done != 0 && go_home_heard_;
+        // The target must be the pilot's own work in part, not only the wingmen's.
+        const bool own_ground_kill = ground_kills >= 1 || target_points > 0;
+        std::fprintf(out, "own hits on the target: %s\n", own_ground_kill ? "yes" : "none");
+        const bool ok = bandit_shot_down != 0 && air_kills >= 1 && target_done != 0 && go_home_heard_ && own_ground_kill;
         std::fprintf(out, "%s\n", ok ? "combat-strike: bandit down, target destroyed, going home"
                                      : "combat-strike: FAILED");
         return ok ? 0 : 3;
@@ -274,7 +284,14 @@ private:
         const Point lead = gun_lead();
         const double range = range_to(bandit_position());
         const int32_t type = station_weapon_type[selected_station];
-        if (type == WEAPON_AIM7M && station_count[selected_station] > 0 && launch_ready != 0 &&
+        // Behind a missile Space first takes the view back to the cockpit; the next press fires.
+        if (type == WEAPON_AIM7M && station_count[selected_station] > 0 && view_mode == VIEW_MISSILE_CAMERA &&
+            now_ms() >= next_missile_ms_) {
+            press(KEY_SPACE);
+            next_missile_ms_ = now_ms() + 2500;
+            log("AIM-7M: back to the cockpit from the missile camera");
+        }
+        if (type == WEAPON_AIM7M && station_count[selected_station] > 0 && launch_ready != 0 && can_fire() &&
             target_in_cone != 0 && range < 40000 && now_ms() >= next_missile_ms_) {
             press(KEY_SPACE);
             ++missiles_fired_;
@@ -317,8 +334,7 @@ private:
                               CRUISE_FT);
     }
 
-    // The highest-numbered object still standing (the wingmen work up from object 0); the two
-    // AGM-65F go at it one after the other, the second in case the first misses.
+    // The highest-numbered object still standing (the wingmen work up from object 0).
     static int last_standing_object()
     {
         for (int k = mission_target_object_count - 1; k >= 0; --k) {
@@ -328,6 +344,32 @@ private:
         }
         return -1;
     }
+    // The standing object of the mission target that the radar has locked, or -1.
+    static int locked_mission_object()
+    {
+        if (target_locked == 0) {
+            return -1;
+        }
+        for (int k = 0; k < mission_target_object_count; ++k) {
+            const Point o = target_object_position(k);
+            if ((destroyed_bits() & (1 << k)) == 0 && std::abs(target_x - int32_t(o.x)) < 2 &&
+                std::abs(target_z - int32_t(o.z)) < 2) {
+                return k;
+            }
+        }
+        return -1;
+    }
+    // Stores of a weapon type left on all stations.
+    static int32_t stores_of(int32_t type)
+    {
+        int32_t n = 0;
+        for (int i = 0; i < STATION_COUNT; ++i) {
+            n += station_weapon_type[i] == type ? station_count[i] : 0;
+        }
+        return n;
+    }
+    // Space fires only from the cockpit: behind a missile it takes the view back instead.
+    static bool can_fire() { return view_mode == VIEW_COCKPIT && missile_camera_slot < 0; }
 
     // Steps through the weapon-category list until a weapon type is selected.
     void select(int key, int32_t type)
@@ -338,8 +380,17 @@ private:
         }
     }
 
+    // Out on a heading for a while, then back round to the target.
+    void go_outbound(uint64_t ms, const char* why)
+    {
+        outbound_until_ms_ = now_ms() + ms;
+        outbound_heading_ = player_heading;
+        log("%s: out and round again", why);
+    }
+
     StickCommand attack()
     {
+        releasing_ = false;
         if (waypoint_name[current_waypoint][0] != 'M') {
             log("target done: %d, waypoint %s", target_done, waypoint_name[current_waypoint]);
             hold_fire(false);
@@ -348,56 +399,31 @@ private:
         }
         const int k = last_standing_object();
         const Point aim = target_object_position(k < 0 ? 0 : k);
-        const double distance = distance_from_player(int32_t(aim.x), int32_t(aim.z));
         switch (attack_step_) {
-        case 0: {   // AGM-65F: designate the object through the seeker, launch inside the band
-            select(KEY_GROUND, WEAPON_AGM65F);
-            if (station_weapon_type[selected_station] == WEAPON_AGM65F) {
-                if (station_count[selected_station] == 0) {
-                    attack_step_ = 1;
-                    log("AGM-65F gone: bomb run");
-                    break;
-                }
-                const bool on_object = target_locked != 0 && std::abs(target_x - int32_t(aim.x)) < 2 &&
-                                       std::abs(target_z - int32_t(aim.z)) < 2;
-                if (distance < 60000 && in_cockpit() && !on_object && every(700, &designate_ms_)) {
-                    press(KEY_ENTER);
-                }
-                if (launch_ready != 0 && target_in_cone != 0 && on_object && now_ms() >= next_missile_ms_) {
-                    press(KEY_SPACE);
-                    next_missile_ms_ = now_ms() + 3000;
-                    log("AGM-65F: fire pressed on object %d, %d ft", target_object, target_range);
-                    if (!agm_shot_) {
-                        agm_shot_ = true;
-                        screenshot("agm_trail.png", 1500);   // the missile camera behind it
-                    }
-                }
+        case 0:
+            if (stores_of(WEAPON_AGM65F) == 0 && !player_missile_flying()) {
+                attack_step_ = 1;
+                log("AGM-65F gone: bomb run");
+                break;
             }
-            return director_.hold(bearing_from_player(int32_t(aim.x), int32_t(aim.z)), BOMB_RUN_FT);
-        }
-        case 1:   // MK82 on the first object still standing, straight in
+            return agm_attack(aim);
+        case 1:   // MK82 passes on the first object still standing; the gun after the first
         case 3: {
             const int j = first_standing_object();
             const Point bomb_aim = target_object_position(j < 0 ? 0 : j);
             select(KEY_GROUND, WEAPON_MK82);
             if (station_weapon_type[selected_station] == WEAPON_MK82 && station_count[selected_station] > 0 &&
                 j >= 0) {
-                const int32_t left = station_count[2] + station_count[8];
-                const StickCommand c =
-                    bomb_run(bomb_aim, distance_from_player(int32_t(bomb_aim.x), int32_t(bomb_aim.z)));
-                if (attack_step_ == 1 && (station_count[2] + station_count[8] < left || bomb_run_over_)) {
-                    attack_step_ = 2;   // the bomb is away: the gun on the way over
-                }
-                return c;
+                return bomb_run(bomb_aim, distance_from_player(int32_t(bomb_aim.x), int32_t(bomb_aim.z)));
             }
             return director_.hold(bearing_from_player(int32_t(bomb_aim.x), int32_t(bomb_aim.z)), BOMB_RUN_FT);
         }
-        case 2: {   // a strafing pass with the gun over the airfield after the bomb
+        case 2: {   // a strafing pass with the gun over the airfield after the first bomb pass
             select(KEY_AIR, WEAPON_M61_GUN);
             double along = 0;
             const double miss = nose_miss(aim, &along);
             const double slant = range_to(aim);
-            if ((tracer_shot_ && now_ms() > pull_out_ms_) || height_above_ground < 700 || along < 0 ||
+            if ((tracer_shot_ && now_ms() > pull_out_ms_) || height_above_ground < 1000 || along < 0 ||
                 (tracer_shot_ && slant < 2500)) {
                 hold_fire(false);
                 attack_step_ = 3;
@@ -417,6 +443,59 @@ private:
             break;
         }
         return director_.hold(player_heading, BOMB_RUN_FT);
+    }
+
+    // Designates a standing object of the target when none is locked, and launches an AGM-65F
+    // from the cockpit at the locked one once it lies steeply enough below.
+    void fire_agm_when_ready()
+    {
+        select(KEY_GROUND, WEAPON_AGM65F);
+        if (station_weapon_type[selected_station] != WEAPON_AGM65F || station_count[selected_station] == 0) {
+            return;
+        }
+        const int locked = locked_mission_object();
+        const double distance =
+            locked >= 0 ? distance_from_player(int32_t(target_object_position(locked).x),
+                                               int32_t(target_object_position(locked).z))
+                        : 1e9;
+        const double depression = std::atan2(double(-player_y), distance) * 180.0 / PI;
+        if (locked < 0 && can_fire() && every(700, &designate_ms_)) {
+            press(KEY_ENTER);
+        }
+        if (can_fire() && !player_missile_flying() && launch_ready != 0 && target_in_cone != 0 && locked >= 0 &&
+            depression >= AGM_MIN_DEPRESSION_DEG && now_ms() >= next_missile_ms_) {
+            press(KEY_SPACE);
+            next_missile_ms_ = now_ms() + 3000;
+            log("AGM-65F: fire pressed on object %d, %d ft, %.1f deg below", locked, target_range, depression);
+            if (!agm_shot_) {
+                agm_shot_ = true;
+                screenshot("agm_trail.png", 1500);   // the missile camera behind it
+            }
+        }
+    }
+
+    // AGM-65F: run in high, take the radar's lock on a standing object of the target (or
+    // designate one through the seeker), and launch from the cockpit once the object lies
+    // steeply enough below: a missile that comes in flat can reach the ground's height short of
+    // the object, skim over it and burst in the air when its seeker loses it. One missile at a
+    // time; a pass that comes too close goes out and round again.
+    StickCommand agm_attack(const Point& fallback)
+    {
+        select(KEY_GROUND, WEAPON_AGM65F);
+        const int locked = locked_mission_object();
+        const Point aim = locked >= 0 ? target_object_position(locked) : fallback;
+        const double distance = distance_from_player(int32_t(aim.x), int32_t(aim.z));
+        const bool flying = player_missile_flying();
+        hold_time_factor(in_cockpit() && !flying && now_ms() < outbound_until_ms_);
+        if (now_ms() < outbound_until_ms_) {
+            return director_.hold(outbound_heading_, AGM_RUN_FT);
+        }
+        if (!flying && distance < 9000) {
+            go_outbound(25000, "AGM-65F pass over");
+            return director_.hold(outbound_heading_, AGM_RUN_FT);
+        }
+        fire_agm_when_ready();
+        return director_.hold(bearing_from_player(int32_t(aim.x), int32_t(aim.z)), AGM_RUN_FT);
     }
 
     // Where a bomb let go now lands: the game's own steps for it, frame by frame with the
@@ -457,6 +536,13 @@ private:
         if (now_ms() < outbound_until_ms_) {
             return director_.hold(outbound_heading_, BOMB_RUN_FT + 1000);
         }
+        if (off > 20 && distance < 16000) {   // too close to come round: out straight first
+            if (every(1000, &bomb_log_ms_)) {
+                log("bomb run: too close to turn in, off %.1f distance %.0f", off, distance);
+            }
+            return director_.hold(
+                static_cast<int16_t>(bearing_from_player(int32_t(aim.x), int32_t(aim.z)) + 32768), BOMB_RUN_FT);
+        }
         if (off > 20) {   // coming round: line up first
             if (every(1000, &bomb_log_ms_)) {
                 log("bomb run: coming round, off %.1f distance %.0f roll %d", off, distance, player_roll);
@@ -468,27 +554,88 @@ private:
         const double ahead = (aim.x - impact.x) * std::sin(h) + (aim.z - impact.z) * std::cos(h);
         const double across = (aim.x - impact.x) * std::cos(h) - (aim.z - impact.z) * std::sin(h);
         if (every(1000, &bomb_log_ms_)) {
-            log("bomb run: off %.1f ahead %.0f across %.0f distance %.0f", off, ahead, across, distance);
+            log("bomb run: off %.1f ahead %.0f across %.0f distance %.0f roll %d", off, ahead, across, distance,
+                player_roll);
+        }
+        if (ahead < -300 && attack_step_ == 1 && !tracer_shot_ && distance < 12000 && height_above_ground < 2500) {
+            attack_step_ = 2;   // no bomb on this pass: the gun on the way over
+            return director_.hold(player_heading, BOMB_RUN_FT);
         }
         if (ahead < -300 || (distance < 6000 && std::fabs(across) > 200)) {
             outbound_until_ms_ = now_ms() + 15000;
             outbound_heading_ = player_heading;
             log("bomb run over (ahead %.0f across %.0f): out and round again", ahead, across);
-            bomb_run_over_ = true;
             return director_.hold(outbound_heading_, BOMB_RUN_FT + 1000);
         }
-        // The press reaches the release a control tick and a frame later: lead it by that much.
-        if (ahead < 20 + airspeed * 0.06 && std::fabs(across) < 50 && now_ms() >= next_bomb_ms_) {
-            press(KEY_SPACE);
-            next_bomb_ms_ = now_ms() + 3000;
-            log("MK82: release pressed on object %d at %.0f %.0f, bomb foreseen at %.0f %.0f", first_standing_object(),
-                aim.x, aim.z, impact.x, impact.z);
-        }
-        // Line up on the object: steer past the bearing by as much again so the turn keeps up.
+        // The release itself is judged at every event pump (release_when_on_target).
+        releasing_ = true;
+        bomb_aim_ = aim;
+        // Line up: far off, on the bearing to the object; close to it, on the foreseen impact, by
+        // the turn that moves that point across onto the object. Both are asked for well past
+        // the need so that even a small offset asks for a bank the stick can give.
         const int16_t bearing = bearing_from_player(int32_t(aim.x), int32_t(aim.z));
-        const double error = std::clamp(angle_degrees(int32_t(bearing) - player_heading) * 4.0, -40.0, 40.0);
+        const double to_impact = std::max(std::hypot(impact.x - player_x, impact.z - player_z), 1000.0);
+        const double needed = off > 5 ? angle_degrees(int32_t(bearing) - player_heading)
+                                      : std::atan2(across, to_impact) * 180.0 / PI;
+        const double rate = off > 5 ? 0.0 : (needed - previous_needed_) / 0.05;
+        previous_needed_ = needed;
+        const double error = std::clamp(needed * 6.0 + rate * 2.0, -40.0, 40.0);
         return director_.hold(static_cast<int16_t>(player_heading + int32_t(error * 65536.0 / 360.0)), BOMB_RUN_FT,
                               30, 10);
+    }
+
+    // Presses the release when a bomb let go now would land on the object, shifted by how far
+    // the last bomb landed beyond the point foreseen at its press (the press reaches the
+    // release a control tick and a frame or two later, and the frames of the fall differ from
+    // the recent ones the forecast uses).
+    void release_when_on_target()
+    {
+        if (!releasing_ || !can_fire() || station_weapon_type[selected_station] != WEAPON_MK82 ||
+            station_count[selected_station] == 0 || now_ms() < next_bomb_ms_) {
+            return;
+        }
+        const double h = radians(player_heading);
+        const Point impact = bomb_impact();
+        const Point landing = {impact.x + bomb_lead_ * std::sin(h), 0.0, impact.z + bomb_lead_ * std::cos(h)};
+        const int k = object_under(landing);
+        if (k >= 0) {
+            press(KEY_SPACE);
+            next_bomb_ms_ = now_ms() + 3000;
+            bomb_foreseen_ = impact;
+            bomb_heading_ = h;
+            bomb_pressed_ = true;
+            log("MK82: release pressed, bomb foreseen at %.0f %.0f on object %d at %.0f %.0f (lead %.0f ft)",
+                impact.x, impact.z, k, target_object_position(k).x, target_object_position(k).z, bomb_lead_);
+        }
+    }
+    // The standing object of the mission target whose hit box holds a point (16 ft inside its
+    // edges), or -1.
+    static int object_under(const Point& p)
+    {
+        int32_t cx = 0, cz = 0;
+        map_offset_to_xz(mission_target_cell, &cx, &cz);
+        const int32_t type = target_type_of_code(world_map[mission_target_cell]);
+        for (int k = 0; type >= 0 && k < mission_target_object_count; ++k) {
+            const TargetObject& o = TARGET_OBJECT_LAYOUT[type][k];
+            const double lx = p.x - cx - o.x_offset, lz = p.z - cz - o.z_offset;
+            if ((destroyed_bits() & (1 << k)) == 0 && lx > o.x_min + 16 && lx < o.x_max - 16 && lz > o.z_min + 16 &&
+                lz < o.z_max - 16) {
+                return k;
+            }
+        }
+        return -1;
+    }
+    // A bomb came down: how far beyond the foreseen point, along the run, is the next lead.
+    void learn_from_bomb(const Point& landed)
+    {
+        if (!bomb_pressed_) {
+            return;
+        }
+        bomb_pressed_ = false;
+        const double along = (landed.x - bomb_foreseen_.x) * std::sin(bomb_heading_) +
+                             (landed.z - bomb_foreseen_.z) * std::cos(bomb_heading_);
+        bomb_lead_ = std::clamp(along, -400.0, 400.0);
+        log("bomb landed %.0f ft beyond the foreseen point", along);
     }
 
     // --- what happens around --------------------------------------------------------------------
@@ -528,6 +675,7 @@ private:
             } else if (bomb_live_[i]) {
                 bomb_live_[i] = false;
                 log("bomb %d down at %.0f %.0f", i, bomb_seen_[i].x, bomb_seen_[i].z);
+                learn_from_bomb(bomb_seen_[i]);
             }
         }
         // The first fireball of a weapon on the ground target, and the smoke it leaves.
@@ -572,7 +720,10 @@ private:
     bool started_ = false, flight_began_ = false, exit_sent_ = false, gear_up_ = false;
     bool time_factor_ = false, gun_firing_ = false, gun_selected_ = false;
     bool tracer_shot_ = false, agm_shot_ = false, explosion_shot_ = false, smoke_shot_ = false;
-    bool go_home_heard_ = false, bomb_run_over_ = false;
+    bool go_home_heard_ = false;
+    bool releasing_ = false, bomb_pressed_ = false;
+    Point bomb_aim_ = {}, bomb_foreseen_ = {};
+    double bomb_heading_ = 0, bomb_lead_ = 0, previous_needed_ = 0;
     Point bomb_seen_[PROJECTILE_SLOTS] = {};
     bool bomb_live_[PROJECTILE_SLOTS] = {};
     static constexpr int RECENT_FRAMES = 32;
