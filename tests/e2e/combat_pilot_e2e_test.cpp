@@ -1,7 +1,7 @@
 // The combat strike pilot flies the generated combat.1 from the menus: it shoots the bandit
-// down with a radar missile, destroys target objects of the airfield with its own AGM-65F (the
-// wingmen finish the rest), makes bomb passes, strafes with the gun and hears the wingmen call
-// the way home. Its recorded inputs played back with qz give the same pictures.
+// down with a radar missile, destroys target objects of the airfield with its own AGM-65F and
+// MK82 (the wingmen finish the rest), strafes with the gun and hears the wingmen call the way
+// home. Its recorded inputs played back with qz give the same pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,6 +61,11 @@ TEST_F(CombatPilotE2eTest, ShootsDownTheBanditDestroysTheAirfieldAndHearsTheGoHo
     EXPECT_EQ(report.find("target_points 0 "), std::string::npos) << report;   // a target object is the pilot's
     EXPECT_EQ(report.find("ground_kills 0 "), std::string::npos) << report;
     EXPECT_NE(report.find("own hits on the target: yes"), std::string::npos) << report;
+    // At least one object of the target fell to a bomb of the pilot's (not only to his missiles).
+    const std::string bombs = "objects destroyed by the pilot's MK82: ";
+    const size_t at = report.find(bombs);
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_GE(std::atoi(report.c_str() + at + bombs.size()), 1) << report;
     EXPECT_NE(report.find("go-home call heard, aircraft whole"), std::string::npos) << report;
     EXPECT_NE(report.find("radio 10: Wingman: \"Let's go home\""), std::string::npos);
 

@@ -1,13 +1,16 @@
 // A strike pilot for the generated combat.1 ("Close the enemy airfield"): takes off, meets the
 // bandit that guards the airfield head-on and shoots it down with radar missiles (the gun
-// finishes it when they fail), flies the route to the airfield, runs in high and fires both
-// AGM-65F from the cockpit at the locked target objects once they lie steeply below, then
-// comes round low for MK82 passes released when the foreseen impact lies on a standing object,
-// strafes the airfield with the gun and flies on until the wingmen, whose missiles finish the
-// rest, call the way home. Space behind the missile camera only takes the view back, so every
-// launch waits for the cockpit. Screenshots show a missile with its trail behind the missile
-// camera, the fireballs, the tracers, the smoke over the wrecked targets and the go-home
-// caption; the flight counts only with the pilot's own hits on the target.
+// finishes it when they fail), flies the route to the airfield and makes passes over it. Each
+// pass runs in high while an AGM-65F is left and launches it from the cockpit at the smallest
+// standing object once that lies steeply below, takes the view back from the missile camera,
+// dives to the bombing height and releases MK82 when the foreseen impact lies on a standing
+// object (the biggest ones first: the wingmen's missiles work up from object 0), all while the
+// objects still stand. The gun strafes the airfield after the first pass, a later pass looks
+// at the smoke over the wrecks, and the pilot flies on until the wingmen call the way home.
+// Space behind the missile camera only takes the view back, so every launch and release waits
+// for the cockpit. Screenshots show a missile with its trail behind the missile camera, the
+// fireballs, the tracers, the smoke over the wrecked targets and the go-home caption; the
+// flight counts only with the pilot's own hits on the target, one of them by a bomb.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -35,8 +38,9 @@ constexpr double PI = 3.14159265358979323846;
 
 // Keys.
 constexpr int KEY_K = 0x25, KEY_G = 0x22, KEY_T = 0x14, KEY_SPACE = 0x39, KEY_ENTER = 0x1C;
+constexpr int KEY_DESIGNATE_LEFT = 0x27 /* ; */, KEY_DESIGNATE_RIGHT = 0x28 /* ' */;
 constexpr int KEY_KEYPAD_STAR = 0x37, KEY_AIR = 0x1B /* ] */, KEY_GROUND = 0x1A /* [ */;
-constexpr int KEY_CRUISE = 0x07 /* 6: 60 % */;
+constexpr int KEY_CRUISE = 0x07 /* 6: 60 % */, KEY_ATTACK_THROTTLE = 0x05 /* 4: 40 % */;
 constexpr int KEY_FLARE = 0x52, KEY_CHAFF = 0x53;
 
 constexpr int COMBAT_1 = 8;   // the main menu's entry of combat.1
@@ -45,8 +49,12 @@ constexpr uint64_t GIVE_UP_MS = 900000;   // machine time of the whole flight
 
 constexpr int32_t CRUISE_FT = 6000;
 constexpr int32_t BOMB_RUN_FT = 1500;
-constexpr int32_t AGM_RUN_FT = 6000;
+constexpr int32_t AGM_RUN_FT = 4000;
+// An AGM-65F goes only at an object that lies steeply enough below: a missile that comes in
+// flat can reach the ground's height short of the object, skim over it and burst in the air
+// when its seeker loses it.
 constexpr double AGM_MIN_DEPRESSION_DEG = 12;
+constexpr double AGM_MAX_DEPRESSION_DEG = 14;   // beyond it the pass leaves the AGM-65F for the bombs
 
 enum class Phase { TAKEOFF, INTERCEPT, ROUTE, ATTACK, HOME };
 
@@ -108,6 +116,7 @@ public:
             fly();
         }
         if (phase_ == Phase::ATTACK) {
+            back_to_cockpit();
             release_when_on_target();
         }
         if (every(2000, &log_ms_)) {
@@ -132,7 +141,10 @@ public:
         // The target must be the pilot's own work in part, not only the wingmen's.
         const bool own_ground_kill = ground_kills >= 1 || target_points > 0;
         std::fprintf(out, "own hits on the target: %s\n", own_ground_kill ? "yes" : "none");
-        const bool ok = bandit_shot_down != 0 && air_kills >= 1 && target_done != 0 && go_home_heard_ && own_ground_kill;
+        // And at least one of them by the pilot's own bombs.
+        std::fprintf(out, "objects destroyed by the pilot's MK82: %d\n", bomb_kills_);
+        const bool ok = bandit_shot_down != 0 && air_kills >= 1 && target_done != 0 && go_home_heard_ &&
+                        own_ground_kill && bomb_kills_ >= 1;
         std::fprintf(out, "%s\n", ok ? "combat-strike: bandit down, target destroyed, going home"
                                      : "combat-strike: FAILED");
         return ok ? 0 : 3;
@@ -196,15 +208,6 @@ private:
         const int32_t type = target_type_of_code(world_map[mission_target_cell]);
         const TargetObject& o = TARGET_OBJECT_LAYOUT[type][k];
         return {double(cx + o.x_offset), 0.0, double(cz + o.z_offset)};
-    }
-    static int first_standing_object()
-    {
-        for (int k = 0; k < mission_target_object_count; ++k) {
-            if ((destroyed_bits() & (1 << k)) == 0) {
-                return k;
-            }
-        }
-        return -1;
     }
 
     // --- inputs -------------------------------------------------------------------------------
@@ -326,6 +329,7 @@ private:
         if (first == 'M') {
             hold_time_factor(false);
             phase_ = Phase::ATTACK;
+            press(KEY_ATTACK_THROTTLE);   // slower over the target: more time to line up
             log("at the target leg: attack");
             return director_.hold(player_heading, CRUISE_FT);
         }
@@ -334,16 +338,6 @@ private:
                               CRUISE_FT);
     }
 
-    // The highest-numbered object still standing (the wingmen work up from object 0).
-    static int last_standing_object()
-    {
-        for (int k = mission_target_object_count - 1; k >= 0; --k) {
-            if ((destroyed_bits() & (1 << k)) == 0) {
-                return k;
-            }
-        }
-        return -1;
-    }
     // The standing object of the mission target that the radar has locked, or -1.
     static int locked_mission_object()
     {
@@ -385,6 +379,8 @@ private:
     {
         outbound_until_ms_ = now_ms() + ms;
         outbound_heading_ = player_heading;
+        agm_this_pass_ = false;
+        bombed_this_pass_ = 0;
         log("%s: out and round again", why);
     }
 
@@ -397,56 +393,175 @@ private:
             phase_ = Phase::HOME;
             return director_.hold(player_heading, CRUISE_FT);
         }
-        const int k = last_standing_object();
-        const Point aim = target_object_position(k < 0 ? 0 : k);
-        switch (attack_step_) {
-        case 0:
-            if (stores_of(WEAPON_AGM65F) == 0 && !player_missile_flying()) {
-                attack_step_ = 1;
-                log("AGM-65F gone: bomb run");
-                break;
+        if (attack_step_ == Attack::STRAFE || attack_step_ == Attack::LOOK) {
+            const StickCommand c = attack_step_ == Attack::STRAFE ? strafe() : look_at_smoke();
+            if (attack_step_ != Attack::PASS) {
+                return c;
             }
-            return agm_attack(aim);
-        case 1:   // MK82 passes on the first object still standing; the gun after the first
-        case 3: {
-            const int j = first_standing_object();
-            const Point bomb_aim = target_object_position(j < 0 ? 0 : j);
-            select(KEY_GROUND, WEAPON_MK82);
-            if (station_weapon_type[selected_station] == WEAPON_MK82 && station_count[selected_station] > 0 &&
-                j >= 0) {
-                return bomb_run(bomb_aim, distance_from_player(int32_t(bomb_aim.x), int32_t(bomb_aim.z)));
-            }
-            return director_.hold(bearing_from_player(int32_t(bomb_aim.x), int32_t(bomb_aim.z)), BOMB_RUN_FT);
         }
-        case 2: {   // a strafing pass with the gun over the airfield after the first bomb pass
-            select(KEY_AIR, WEAPON_M61_GUN);
-            double along = 0;
-            const double miss = nose_miss(aim, &along);
-            const double slant = range_to(aim);
-            if ((tracer_shot_ && now_ms() > pull_out_ms_) || height_above_ground < 1000 || along < 0 ||
-                (tracer_shot_ && slant < 2500)) {
-                hold_fire(false);
-                attack_step_ = 3;
-                log("strafing pass over at %d ft", height_above_ground);
-                break;
-            }
-            const bool shoot = station_weapon_type[selected_station] == WEAPON_M61_GUN && slant < 7500 && miss < 2000;
-            hold_fire(shoot);
-            if (shoot && !tracer_shot_) {
-                tracer_shot_ = true;
-                screenshot("tracers.png", 400);
-                pull_out_ms_ = now_ms() + 1500;
-            }
-            return director_.toward(int32_t(aim.x), 0, int32_t(aim.z), 30, 20);
-        }
-        default:
-            break;
-        }
-        return director_.hold(player_heading, BOMB_RUN_FT);
+        return strike_pass();
     }
 
-    // Designates a standing object of the target when none is locked, and launches an AGM-65F
-    // from the cockpit at the locked one once it lies steeply enough below.
+    // Smoke columns over wrecks in the target cell (not the trails of hit aircraft), and the
+    // middle of them.
+    static bool wreck_smoke(int i)
+    {
+        return smoke_slots.tick[i] != 0 && smoke_slots.y[i] == 0 &&
+               cell_offset_of(smoke_slots.x[i], smoke_slots.z[i]) == mission_target_cell;
+    }
+    static int smoke_columns()
+    {
+        int n = 0;
+        for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
+            n += wreck_smoke(i) ? 1 : 0;
+        }
+        return n;
+    }
+    static Point smoke_centre()
+    {
+        Point c = {0, 0, 0};
+        const int n = std::max(smoke_columns(), 1);
+        for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
+            if (wreck_smoke(i)) {
+                c.x += double(smoke_slots.x[i]) / n;
+                c.z += double(smoke_slots.z[i]) / n;
+            }
+        }
+        return c;
+    }
+
+    // A shallow dive at the smoke over the wrecked objects for its picture (watch_events takes
+    // it); over once taken, too low, too close or past the smoke.
+    StickCommand look_at_smoke()
+    {
+        const Point aim = smoke_centre();
+        double along = 0;
+        nose_miss(aim, &along);
+        if (smoke_shot_ || height_above_ground < 800 || along < 0 || range_to(aim) < 2000 ||
+            now_ms() > pull_out_ms_) {
+            attack_step_ = Attack::PASS;
+            go_outbound(15000, "look at the smoke over");
+            return director_.hold(outbound_heading_, pass_ft_);
+        }
+        return director_.toward(int32_t(aim.x), 0, int32_t(aim.z), 30, 20);
+    }
+
+    // A strafing pass with the gun over the airfield after the first bomb pass.
+    StickCommand strafe()
+    {
+        const int k = bomb_object();
+        const Point aim = target_object_position(k < 0 ? 0 : k);
+        select(KEY_AIR, WEAPON_M61_GUN);
+        double along = 0;
+        const double miss = nose_miss(aim, &along);
+        const double slant = range_to(aim);
+        if ((tracer_shot_ && now_ms() > pull_out_ms_) || height_above_ground < 1000 || along < 0 ||
+            (tracer_shot_ && slant < 2500)) {
+            hold_fire(false);
+            attack_step_ = Attack::PASS;
+            go_outbound(15000, "strafing pass over");
+            return director_.hold(outbound_heading_, pass_ft_);
+        }
+        const bool shoot = station_weapon_type[selected_station] == WEAPON_M61_GUN && slant < 7500 && miss < 2000;
+        hold_fire(shoot);
+        if (shoot && !tracer_shot_) {
+            tracer_shot_ = true;
+            screenshot("tracers.png", 400);
+            pull_out_ms_ = now_ms() + 1500;
+        }
+        return director_.toward(int32_t(aim.x), 0, int32_t(aim.z), 30, 20);
+    }
+
+    // One pass over the airfield: an AGM-65F at a locked object while one is left (launched far
+    // out, once the object lies steeply enough below), then the view back from the missile
+    // camera to the cockpit and MK82 released on the same pass when the foreseen impact lies on
+    // a standing object. The pass runs in high until the AGM-65F has gone (its launch needs the
+    // steep angle far out) and dives to the bombing height after, to be level for the release.
+    StickCommand strike_pass()
+    {
+        const bool agm_left = stores_of(WEAPON_AGM65F) > 0;
+        const bool bombs_left = stores_of(WEAPON_MK82) > 0;
+        const int j = bomb_object();
+        if (j < 0) {
+            return director_.hold(player_heading, pass_ft_);
+        }
+        // Once a bomb has done its work and the gun has fired, a pass runs at the smoke over
+        // the wrecks until their picture is taken.
+        const bool look = !smoke_shot_ && tracer_shot_ && (bomb_kills_ > 0 || !bombs_left) && smoke_columns() >= 2;
+        const Point aim = look ? smoke_centre() : target_object_position(j);
+        const double distance = distance_from_player(int32_t(aim.x), int32_t(aim.z));
+        const double depression = std::atan2(double(-player_y), distance) * 180.0 / PI;
+        const double off =
+            angle_degrees(int32_t(bearing_from_player(int32_t(aim.x), int32_t(aim.z))) - player_heading);
+        if (look && distance < 9000 && std::fabs(off) < 10 && now_ms() >= outbound_until_ms_) {
+            attack_step_ = Attack::LOOK;
+            pull_out_ms_ = now_ms() + 10000;
+            log("a look at the smoke of %d wrecks", smoke_columns());
+            return look_at_smoke();
+        }
+        // High for the AGM-65F until it has gone on this pass (or its chance has passed), then
+        // down for the bombs. A look at the smoke keeps the missile (it could end the mission
+        // before the picture).
+        const bool agm_now = agm_left && !agm_this_pass_ && depression < AGM_MAX_DEPRESSION_DEG && !look;
+        pass_ft_ = agm_now ? AGM_RUN_FT : BOMB_RUN_FT;
+        if (agm_now && now_ms() >= outbound_until_ms_) {
+            fire_agm_when_ready();
+        } else if (bombs_left && now_ms() > agm_fired_ms_ + 1000) {
+            // (Not at once after the launch press: a selection press that overtook the launch
+            // would let a bomb go instead of the missile.)
+            select(KEY_GROUND, WEAPON_MK82);
+        }
+        return bomb_run(aim, distance);
+    }
+
+    // An object of the target for the bombs: standing, and not the one the pilot's AGM-65F in
+    // flight is going for.
+    bool bombable(int k) const
+    {
+        return (destroyed_bits() & (1 << k)) == 0 && !(k == agm_object_ && player_missile_flying());
+    }
+    // The object of the target to bomb: the one with the largest hit box, the highest numbered of
+    // equals (the wingmen's missiles work up from object 0).
+    int bomb_object() const
+    {
+        const int32_t type = target_type_of_code(world_map[mission_target_cell]);
+        int best = -1;
+        double best_area = 0;
+        for (int k = 0; type >= 0 && k < mission_target_object_count; ++k) {
+            const TargetObject& o = TARGET_OBJECT_LAYOUT[type][k];
+            const double area = double(o.x_max - o.x_min) * double(o.z_max - o.z_min);
+            if (bombable(k) && area >= best_area) {
+                best = k;
+                best_area = area;
+            }
+        }
+        return best;
+    }
+
+    // The object of the target for the AGM-65F: the one with the smallest hit box (the hardest
+    // for a bomb), among equals the highest numbered that the bombs are not going for.
+    int agm_choice() const
+    {
+        const int32_t type = target_type_of_code(world_map[mission_target_cell]);
+        const int bombs = bomb_object();
+        int best = -1;
+        double best_area = 0;
+        for (int k = 0; type >= 0 && k < mission_target_object_count; ++k) {
+            const TargetObject& o = TARGET_OBJECT_LAYOUT[type][k];
+            const double area = double(o.x_max - o.x_min) * double(o.z_max - o.z_min);
+            const bool better = best < 0 || area < best_area || (area == best_area && k != bombs);
+            if ((destroyed_bits() & (1 << k)) == 0 && better) {
+                best = k;
+                best_area = area;
+            }
+        }
+        return best;
+    }
+
+    // Designates the object chosen for the AGM-65F (the nearest to the sight first, then the
+    // next one left or right on the screen until it is the chosen one), and launches from the
+    // cockpit at the locked object once it lies steeply enough below: at the chosen one, or at
+    // whichever is locked when the launch cannot wait any longer.
     void fire_agm_when_ready()
     {
         select(KEY_GROUND, WEAPON_AGM65F);
@@ -459,12 +574,24 @@ private:
                                                int32_t(target_object_position(locked).z))
                         : 1e9;
         const double depression = std::atan2(double(-player_y), distance) * 180.0 / PI;
-        if (locked < 0 && can_fire() && every(700, &designate_ms_)) {
-            press(KEY_ENTER);
+        const int wanted = agm_choice();
+        if (locked != wanted && can_fire() && every(700, &designate_ms_)) {
+            if (locked < 0) {
+                press(KEY_ENTER);
+            } else {
+                const Point a = target_object_position(locked), b = target_object_position(wanted);
+                const double turn = angle_degrees(int32_t(bearing_from_player(int32_t(b.x), int32_t(b.z))) -
+                                                  bearing_from_player(int32_t(a.x), int32_t(a.z)));
+                press(turn > 0 ? KEY_DESIGNATE_RIGHT : KEY_DESIGNATE_LEFT);
+            }
         }
         if (can_fire() && !player_missile_flying() && launch_ready != 0 && target_in_cone != 0 && locked >= 0 &&
-            depression >= AGM_MIN_DEPRESSION_DEG && now_ms() >= next_missile_ms_) {
+            depression >= (locked == wanted ? AGM_MIN_DEPRESSION_DEG : AGM_MAX_DEPRESSION_DEG - 1) &&
+            now_ms() >= next_missile_ms_) {
             press(KEY_SPACE);
+            agm_this_pass_ = true;
+            agm_fired_ms_ = now_ms();
+            agm_object_ = locked;
             next_missile_ms_ = now_ms() + 3000;
             log("AGM-65F: fire pressed on object %d, %d ft, %.1f deg below", locked, target_range, depression);
             if (!agm_shot_) {
@@ -474,28 +601,17 @@ private:
         }
     }
 
-    // AGM-65F: run in high, take the radar's lock on a standing object of the target (or
-    // designate one through the seeker), and launch from the cockpit once the object lies
-    // steeply enough below: a missile that comes in flat can reach the ground's height short of
-    // the object, skim over it and burst in the air when its seeker loses it. One missile at a
-    // time; a pass that comes too close goes out and round again.
-    StickCommand agm_attack(const Point& fallback)
+    // After an AGM-65F's launch and its picture, Space takes the view back from the missile
+    // camera (the missile flies on by itself) so that the bombs can go on the same pass. Only
+    // while the missile still flies: once it is gone the view comes back by itself, and Space
+    // in the cockpit would release a store.
+    void back_to_cockpit()
     {
-        select(KEY_GROUND, WEAPON_AGM65F);
-        const int locked = locked_mission_object();
-        const Point aim = locked >= 0 ? target_object_position(locked) : fallback;
-        const double distance = distance_from_player(int32_t(aim.x), int32_t(aim.z));
-        const bool flying = player_missile_flying();
-        hold_time_factor(in_cockpit() && !flying && now_ms() < outbound_until_ms_);
-        if (now_ms() < outbound_until_ms_) {
-            return director_.hold(outbound_heading_, AGM_RUN_FT);
+        if (view_mode == VIEW_MISSILE_CAMERA && player_missile_flying() && now_ms() > agm_fired_ms_ + 2000 &&
+            now_ms() < agm_fired_ms_ + 4000 && every(700, &back_ms_)) {
+            press(KEY_SPACE);
+            log("back to the cockpit from the missile camera");
         }
-        if (!flying && distance < 9000) {
-            go_outbound(25000, "AGM-65F pass over");
-            return director_.hold(outbound_heading_, AGM_RUN_FT);
-        }
-        fire_agm_when_ready();
-        return director_.hold(bearing_from_player(int32_t(aim.x), int32_t(aim.z)), AGM_RUN_FT);
     }
 
     // Where a bomb let go now lands: the game's own steps for it, frame by frame with the
@@ -528,26 +644,34 @@ private:
     // after a pass fly on for a while and come round again.
     StickCommand bomb_run(const Point& aim, double distance)
     {
+        const int16_t last_heading = previous_heading_;   // at the call before, 50 ms ago
+        previous_heading_ = player_heading;
         // Time runs four times faster on the long way out and round, not on the run in nor while
         // a bomb falls (its fall depends on the frame length).
         const double off = std::fabs(angle_degrees(int32_t(bearing_from_player(int32_t(aim.x), int32_t(aim.z))) -
                                                    player_heading));
         hold_time_factor(in_cockpit() && !bomb_falling() && (now_ms() < outbound_until_ms_ || off > 20));
         if (now_ms() < outbound_until_ms_) {
-            return director_.hold(outbound_heading_, BOMB_RUN_FT + 1000);
+            return director_.hold(outbound_heading_, pass_ft_);
         }
         if (off > 20 && distance < 16000) {   // too close to come round: out straight first
             if (every(1000, &bomb_log_ms_)) {
                 log("bomb run: too close to turn in, off %.1f distance %.0f", off, distance);
             }
             return director_.hold(
-                static_cast<int16_t>(bearing_from_player(int32_t(aim.x), int32_t(aim.z)) + 32768), BOMB_RUN_FT);
+                static_cast<int16_t>(bearing_from_player(int32_t(aim.x), int32_t(aim.z)) + 32768), pass_ft_);
         }
-        if (off > 20) {   // coming round: line up first
+        if (off > 20 || (off > 5 && distance > 14000)) {   // coming round: line up first
             if (every(1000, &bomb_log_ms_)) {
                 log("bomb run: coming round, off %.1f distance %.0f roll %d", off, distance, player_roll);
             }
-            return director_.toward(int32_t(aim.x), -BOMB_RUN_FT, int32_t(aim.z), 60, 10);
+            // Asked for three times the turn still wanted: a pursuit alone banks too gently to
+            // close an angle that far out.
+            const double wanted = angle_degrees(int32_t(bearing_from_player(int32_t(aim.x), int32_t(aim.z))) -
+                                                player_heading);
+            const double ask = std::clamp(wanted * 3.0, -90.0, 90.0);
+            return director_.hold(static_cast<int16_t>(player_heading + int32_t(ask * 65536.0 / 360.0)), pass_ft_, 60,
+                                  15);
         }
         const double h = radians(player_heading);
         const Point impact = bomb_impact();
@@ -557,31 +681,40 @@ private:
             log("bomb run: off %.1f ahead %.0f across %.0f distance %.0f roll %d", off, ahead, across, distance,
                 player_roll);
         }
-        if (ahead < -300 && attack_step_ == 1 && !tracer_shot_ && distance < 12000 && height_above_ground < 2500) {
-            attack_step_ = 2;   // no bomb on this pass: the gun on the way over
-            return director_.hold(player_heading, BOMB_RUN_FT);
+        if (ahead < -300 && !tracer_shot_ && distance < 12000) {
+            attack_step_ = Attack::STRAFE;   // the gun on the way over after the first bomb pass
+            log("bomb run over (ahead %.0f across %.0f): strafing pass", ahead, across);
+            return director_.hold(player_heading, pass_ft_);
         }
         if (ahead < -300 || (distance < 6000 && std::fabs(across) > 200)) {
             outbound_until_ms_ = now_ms() + 15000;
             outbound_heading_ = player_heading;
+            agm_this_pass_ = false;
+            bombed_this_pass_ = 0;
             log("bomb run over (ahead %.0f across %.0f): out and round again", ahead, across);
-            return director_.hold(outbound_heading_, BOMB_RUN_FT + 1000);
+            return director_.hold(outbound_heading_, pass_ft_);
         }
         // The release itself is judged at every event pump (release_when_on_target).
         releasing_ = true;
         bomb_aim_ = aim;
         // Line up: far off, on the bearing to the object; close to it, on the foreseen impact, by
-        // the turn that moves that point across onto the object. Both are asked for well past
-        // the need so that even a small offset asks for a bank the stick can give.
+        // the turn that moves that point across onto the object.
         const int16_t bearing = bearing_from_player(int32_t(aim.x), int32_t(aim.z));
         const double to_impact = std::max(std::hypot(impact.x - player_x, impact.z - player_z), 1000.0);
         const double needed = off > 5 ? angle_degrees(int32_t(bearing) - player_heading)
                                       : std::atan2(across, to_impact) * 180.0 / PI;
-        const double rate = off > 5 ? 0.0 : (needed - previous_needed_) / 0.05;
-        previous_needed_ = needed;
-        const double error = std::clamp(needed * 6.0 + rate * 2.0, -40.0, 40.0);
-        return director_.hold(static_cast<int16_t>(player_heading + int32_t(error * 65536.0 / 360.0)), BOMB_RUN_FT,
-                              30, 10);
+        // The foreseen impact moves with the heading in small jumps (the game steps a bomb in
+        // whole feet, so a tiny change of heading can shift where it lands by a hundred feet or
+        // more): the damping takes the turn rate of the heading itself, not the change of the
+        // needed turn, and the gains stay low so that a jump does not throw the wings over. The
+        // sum over time takes out an offset that a steady small bank leaves standing.
+        const double rate = off > 5 ? 0.0 : -angle_degrees(player_heading - last_heading) / 0.05;
+        needed_sum_ = off > 5 ? 0.0 : std::clamp(needed_sum_ + needed * 0.05, -5.0, 5.0);
+        const double error = std::clamp(needed * 2.0 + rate * 6.0 + needed_sum_ * 0.5, -40.0, 40.0);
+        // Down steeply from the AGM-65F's height, to be level well before the release.
+        const double dive = -player_y > pass_ft_ + 300 ? 22 : 10;
+        return director_.hold(static_cast<int16_t>(player_heading + int32_t(error * 65536.0 / 360.0)), pass_ft_,
+                              30, dive);
     }
 
     // Presses the release when a bomb let go now would land on the object, shifted by how far
@@ -598,19 +731,22 @@ private:
         const Point impact = bomb_impact();
         const Point landing = {impact.x + bomb_lead_ * std::sin(h), 0.0, impact.z + bomb_lead_ * std::cos(h)};
         const int k = object_under(landing);
-        if (k >= 0) {
+        if (k >= 0) {   // one bomb for each object under the run
             press(KEY_SPACE);
-            next_bomb_ms_ = now_ms() + 3000;
-            bomb_foreseen_ = impact;
-            bomb_heading_ = h;
-            bomb_pressed_ = true;
+            next_bomb_ms_ = now_ms() + 400;
+            bombed_this_pass_ |= 1 << k;
+            if (!bomb_pressed_) {
+                bomb_foreseen_ = impact;
+                bomb_heading_ = h;
+                bomb_pressed_ = true;
+            }
             log("MK82: release pressed, bomb foreseen at %.0f %.0f on object %d at %.0f %.0f (lead %.0f ft)",
                 impact.x, impact.z, k, target_object_position(k).x, target_object_position(k).z, bomb_lead_);
         }
     }
     // The standing object of the mission target whose hit box holds a point (16 ft inside its
     // edges), or -1.
-    static int object_under(const Point& p)
+    int object_under(const Point& p) const
     {
         int32_t cx = 0, cz = 0;
         map_offset_to_xz(mission_target_cell, &cx, &cz);
@@ -618,8 +754,8 @@ private:
         for (int k = 0; type >= 0 && k < mission_target_object_count; ++k) {
             const TargetObject& o = TARGET_OBJECT_LAYOUT[type][k];
             const double lx = p.x - cx - o.x_offset, lz = p.z - cz - o.z_offset;
-            if ((destroyed_bits() & (1 << k)) == 0 && lx > o.x_min + 16 && lx < o.x_max - 16 && lz > o.z_min + 16 &&
-                lz < o.z_max - 16) {
+            if (bombable(k) && (bombed_this_pass_ & (1 << k)) == 0 && lx > o.x_min + 16 && lx < o.x_max - 16 &&
+                lz > o.z_min + 16 && lz < o.z_max - 16) {
                 return k;
             }
         }
@@ -666,18 +802,36 @@ private:
         }
     }
 
+    // Follows the player's bombs and missiles to the ground. The player's weapons alone add to
+    // ground_kills (the wingmen's missiles do not), and only at the step where one comes down:
+    // a bomb slot emptied at this event pump with no missile of the player's ending at it,
+    // while ground_kills rose and an object of the target fell, was a bomb on the target.
     void watch_events()
     {
+        bool bomb_down = false, missile_down = false;
+        Point landed = {};
         for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
             if (bomb_slots.release_tick[i] != 0) {
                 bomb_seen_[i] = {double(bomb_slots.x[i]), double(bomb_slots.y[i]), double(bomb_slots.z[i])};
                 bomb_live_[i] = true;
             } else if (bomb_live_[i]) {
                 bomb_live_[i] = false;
+                bomb_down = true;
+                landed = bomb_seen_[i];
                 log("bomb %d down at %.0f %.0f", i, bomb_seen_[i].x, bomb_seen_[i].z);
                 learn_from_bomb(bomb_seen_[i]);
             }
+            const bool missile = player_missile_slots.launch_tick[i] != 0;
+            missile_down = missile_down || (missile_live_[i] && !missile);
+            missile_live_[i] = missile;
         }
+        const uint8_t fallen = mission_target_cell > 256 ? uint8_t(destroyed_bits() & ~destroyed_seen_) : 0;
+        if (ground_kills > ground_kills_seen_ && fallen != 0 && bomb_down && !missile_down) {
+            bomb_kills_ += ground_kills - ground_kills_seen_;
+            log("MK82 on the target: objects %02x destroyed by the bomb that came down at %.0f %.0f", fallen,
+                landed.x, landed.z);
+        }
+        ground_kills_seen_ = ground_kills;
         // The first fireball of a weapon on the ground target, and the smoke it leaves.
         const uint8_t bits = mission_target_cell > 256 ? destroyed_bits() : 0;
         if (bits != destroyed_seen_) {
@@ -699,21 +853,25 @@ private:
             screenshot("smoke.png");
         }
     }
-    // A smoke column 1,500 to 4,000 ft ahead, close to the nose's bearing.
+    // Two smoke columns or more within 6,000 ft ahead, close to the nose's bearing and seen less
+    // than 19 degrees below the nose (the panel hides what lies lower), the wings level.
     static bool smoke_ahead()
     {
+        if (std::abs(player_roll) >= 2000) {
+            return false;
+        }
+        int columns = 0;
         for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
-            if (smoke_slots.tick[i] == 0) {
+            if (!wreck_smoke(i)) {
                 continue;
             }
             const double d = distance_from_player(smoke_slots.x[i], smoke_slots.z[i]);
             const double off = angle_degrees(int32_t(bearing_from_player(smoke_slots.x[i], smoke_slots.z[i])) -
                                              player_heading);
-            if (d > 1500 && d < 4000 && std::fabs(off) < 15 && std::abs(player_roll) < 2000) {
-                return true;
-            }
+            const double below = std::atan2(double(-player_y), d) * 180.0 / PI + angle_degrees(player_pitch);
+            columns += d < 6000 && std::fabs(off) < 15 && below > -8 && below < 19 ? 1 : 0;
         }
-        return false;
+        return columns >= 2;
     }
 
     Phase phase_ = Phase::TAKEOFF;
@@ -723,14 +881,22 @@ private:
     bool go_home_heard_ = false;
     bool releasing_ = false, bomb_pressed_ = false;
     Point bomb_aim_ = {}, bomb_foreseen_ = {};
-    double bomb_heading_ = 0, bomb_lead_ = 0, previous_needed_ = 0;
+    double bomb_heading_ = 0, bomb_lead_ = 0, needed_sum_ = 0;
+    int16_t previous_heading_ = 0;
     Point bomb_seen_[PROJECTILE_SLOTS] = {};
-    bool bomb_live_[PROJECTILE_SLOTS] = {};
-    static constexpr int RECENT_FRAMES = 32;
+    bool bomb_live_[PROJECTILE_SLOTS] = {}, missile_live_[PROJECTILE_SLOTS] = {};
+    int32_t ground_kills_seen_ = 0, bomb_kills_ = 0;
+    static constexpr int RECENT_FRAMES = 256;
     int32_t recent_frames_[RECENT_FRAMES] = {};
     int recent_count_ = 0;
     uint32_t frame_seen_ = 0;
-    int missiles_fired_ = 0, attack_step_ = 0;
+    int missiles_fired_ = 0;
+    enum class Attack { PASS, STRAFE, LOOK } attack_step_ = Attack::PASS;
+    int32_t pass_ft_ = AGM_RUN_FT;
+    bool agm_this_pass_ = false;
+    int agm_object_ = -1;
+    uint32_t bombed_this_pass_ = 0;
+    uint64_t agm_fired_ms_ = 0, back_ms_ = 0;
     int16_t outbound_heading_ = 0;
     uint64_t bomb_log_ms_ = 0, next_select_ms_ = 0, pull_out_ms_ = 0, outbound_until_ms_ = 0;
     int32_t radio_line_ = 0;
