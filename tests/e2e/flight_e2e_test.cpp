@@ -27,53 +27,6 @@ protected:
     }
 };
 
-uint32_t be32(const std::vector<uint8_t>& b, size_t at)
-{
-    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
-}
-
-// The RGB pixels of a 320 × 240 screenshot (a PNG of stored deflate blocks); empty when the
-// file is not one.
-std::vector<uint8_t> screenshot_rgb(const std::vector<uint8_t>& png)
-{
-    std::vector<uint8_t> zlib;
-    for (size_t at = 8; at + 12 <= png.size();) {
-        const uint32_t length = be32(png, at);
-        if (at + 12 + length > png.size()) {
-            return {};
-        }
-        if (png[at + 4] == 'I' && png[at + 5] == 'D' && png[at + 6] == 'A' && png[at + 7] == 'T') {
-            zlib.insert(zlib.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
-        }
-        at += 12 + length;
-    }
-    std::vector<uint8_t> rows;
-    for (size_t at = 2; at + 5 <= zlib.size();) {
-        const bool last = (zlib[at] & 1) != 0;
-        const size_t length = zlib[at + 1] | (zlib[at + 2] << 8);
-        if ((zlib[at] & 6) != 0 || at + 5 + length > zlib.size()) {
-            return {};
-        }
-        rows.insert(rows.end(), zlib.begin() + at + 5, zlib.begin() + at + 5 + length);
-        at += 5 + length;
-        if (last) {
-            break;
-        }
-    }
-    if (rows.size() != 240u * (1 + 320 * 3)) {
-        return {};
-    }
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < 240; ++y) {
-        const size_t row = size_t(y) * (1 + 320 * 3);
-        if (rows[row] != 0) {
-            return {};   // only unfiltered rows are written
-        }
-        rgb.insert(rgb.end(), rows.begin() + row + 1, rows.begin() + row + 1 + 320 * 3);
-    }
-    return rgb;
-}
-
 // The palette indices of a 320 × 240 8-bit run-length PCX; empty when it is not one.
 std::vector<uint8_t> pcx_indices(const std::vector<uint8_t>& pcx)
 {
@@ -137,14 +90,14 @@ TEST_F(FlightE2eTest, AMissionFromTheMenuFliesPausesCapturesAndAbortsBackToTheMe
     std::vector<uint8_t> out = read_bytes("stdout.txt");
     EXPECT_TRUE(out.empty()) << std::string(out.begin(), out.end());
 
-    const std::vector<uint8_t> menu = screenshot_rgb(read_bytes("menu.png"));
-    const std::vector<uint8_t> cockpit = screenshot_rgb(read_bytes("cockpit.png"));
-    const std::vector<uint8_t> chase = screenshot_rgb(read_bytes("chase.png"));
-    const std::vector<uint8_t> paused1 = screenshot_rgb(read_bytes("paused1.png"));
-    const std::vector<uint8_t> paused2 = screenshot_rgb(read_bytes("paused2.png"));
-    const std::vector<uint8_t> menu_again = screenshot_rgb(read_bytes("menu_again.png"));
+    const std::vector<uint32_t> menu = screenshot("menu.png");
+    const std::vector<uint32_t> cockpit = screenshot("cockpit.png");
+    const std::vector<uint32_t> chase = screenshot("chase.png");
+    const std::vector<uint32_t> paused1 = screenshot("paused1.png");
+    const std::vector<uint32_t> paused2 = screenshot("paused2.png");
+    const std::vector<uint32_t> menu_again = screenshot("menu_again.png");
     for (const auto* shot : {&menu, &cockpit, &chase, &paused1, &paused2, &menu_again}) {
-        ASSERT_EQ(shot->size(), 320u * 240u * 3u);
+        ASSERT_EQ(shot->size(), 320u * 240u);
     }
     EXPECT_NE(cockpit, menu);
     EXPECT_NE(chase, cockpit);   // the outside view has no cockpit panel
@@ -159,9 +112,8 @@ TEST_F(FlightE2eTest, AMissionFromTheMenuFliesPausesCapturesAndAbortsBackToTheMe
     ASSERT_EQ(captured.size(), 320u * 240u);
     std::map<uint8_t, uint32_t> colour_of_index;
     for (size_t i = 0; i < captured.size(); ++i) {
-        const uint32_t rgb = (uint32_t(paused1[3 * i]) << 16) | (uint32_t(paused1[3 * i + 1]) << 8) | paused1[3 * i + 2];
-        auto [it, inserted] = colour_of_index.emplace(captured[i], rgb);
-        ASSERT_EQ(it->second, rgb) << "pixel " << i;
+        auto [it, inserted] = colour_of_index.emplace(captured[i], paused1[i]);
+        ASSERT_EQ(it->second, paused1[i]) << "pixel " << i;
     }
     EXPECT_GE(colour_of_index.size(), 3u);
 

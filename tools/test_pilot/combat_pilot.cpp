@@ -68,9 +68,7 @@ class CombatPilot : public Pilot {
 public:
     void configure() override
     {
-        configure_joystick();
-        instructor_on = 0;   // the instructor's boxes would stop the game
-        beginner_mode = 0;
+        configure_combat_pilot();
         no_damage = 0;       // a flight that counts: real damage, stores that run out
         unlimited_stores = 0;
         missile_camera = 1;  // the view rides along behind a guided missile

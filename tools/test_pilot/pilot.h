@@ -40,6 +40,9 @@ protected:
     // it moves. configure_joystick() makes the game read it with a linear calibration.
     void stick(int32_t roll, int32_t pitch, int buttons = 0);
     static void configure_joystick();
+    // The joystick, and the instructor and beginner mode off (the instructor's boxes would
+    // stop the game): the settings of a pilot flying a combat mission.
+    static void configure_combat_pilot();
 
     // From the title through the pilot screen to the main menu's entry at index (training.1 ..
     // training.8 are 0..7, combat.1 .. are 8..); call once at the first step.

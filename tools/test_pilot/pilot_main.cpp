@@ -173,6 +173,13 @@ void Pilot::configure_joystick()
     stick_y_scale_low = stick_y_scale_high = STICK_CENTRE;
 }
 
+void Pilot::configure_combat_pilot()
+{
+    configure_joystick();
+    instructor_on = 0;
+    beginner_mode = 0;
+}
+
 void Pilot::start_mission(int index)
 {
     // The same steps a person takes: any key on the title, Enter for pilot 1, then the list.

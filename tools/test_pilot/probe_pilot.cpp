@@ -9,12 +9,7 @@ namespace {
 
 class ProbePilot : public Pilot {
 public:
-    void configure() override
-    {
-        configure_joystick();
-        instructor_on = 0;
-        beginner_mode = 0;
-    }
+    void configure() override { configure_combat_pilot(); }
     void step() override
     {
         if (!started_) {

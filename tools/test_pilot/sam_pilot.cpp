@@ -35,12 +35,7 @@ double sam_distance()
 
 class SamPilot : public Pilot {
 public:
-    void configure() override
-    {
-        configure_joystick();
-        instructor_on = 0;
-        beginner_mode = 0;
-    }
+    void configure() override { configure_combat_pilot(); }
 
     void step() override
     {
