@@ -21,8 +21,9 @@ protected:
     }
 
     // One word per part, consecutive primitives of one part folded together; the river and
-    // its trees are left out.
-    static std::vector<std::string> truss_parts()
+    // its trees are left out. name() words a primitive from its points in world feet.
+    template <typename Name>
+    static std::vector<std::string> parts_named(Name name)
     {
         std::vector<std::string> parts;
         for (const DrawCall& c : draw_log) {
@@ -32,59 +33,54 @@ protected:
             } else if (river_or_trees(c)) {
                 continue;
             } else {
-                const std::vector<Feet> f = world_feet_of(c, origin());
-                int32_t lo = 1 << 30, hi = -(1 << 30), x0 = f[0].x;
-                int32_t zlo = 1 << 30, zhi = -(1 << 30);
-                for (const Feet& p : f) {
-                    lo = std::min(lo, p.up);
-                    hi = std::max(hi, p.up);
-                    zlo = std::min(zlo, p.z);
-                    zhi = std::max(zhi, p.z);
-                }
-                if (c.colour == 54) {
-                    t = "truss" + std::to_string(x0);
-                } else if (hi >= 300) {   // every face of a post reaches its top
-                    t = "post" + std::to_string((f[0].x > 0 ? 32 : -32)) + "," + std::to_string(zlo > 0 ? 192 : -192);
-                } else if (std::min(std::abs(zlo), std::abs(zhi)) >= 560) {
-                    t = zlo > 0 ? "ramp1" : "ramp2";
-                } else {
-                    t = "deck" + std::to_string((zlo + zhi) / 2);
-                }
+                t = name(c, world_feet_of(c, origin()));
             }
             if (parts.empty() || parts.back() != t) parts.push_back(t);
         }
         return parts;
     }
+    // The truss bridge's parts: trusses, posts, ramps 1 and 2, deck pieces, vehicles.
+    static std::vector<std::string> truss_parts()
+    {
+        return parts_named([](const DrawCall& c, const std::vector<Feet>& f) -> std::string {
+            int32_t lo = 1 << 30, hi = -(1 << 30), x0 = f[0].x;
+            int32_t zlo = 1 << 30, zhi = -(1 << 30);
+            for (const Feet& p : f) {
+                lo = std::min(lo, p.up);
+                hi = std::max(hi, p.up);
+                zlo = std::min(zlo, p.z);
+                zhi = std::max(zhi, p.z);
+            }
+            if (c.colour == 54) {
+                return "truss" + std::to_string(x0);
+            }
+            if (hi >= 300) {   // every face of a post reaches its top
+                return "post" + std::to_string((f[0].x > 0 ? 32 : -32)) + "," + std::to_string(zlo > 0 ? 192 : -192);
+            }
+            if (std::min(std::abs(zlo), std::abs(zhi)) >= 560) {
+                return zlo > 0 ? "ramp1" : "ramp2";
+            }
+            return "deck" + std::to_string((zlo + zhi) / 2);
+        });
+    }
     // The pier bridge's parts: ramps 3 and 4, piers and spans by x, vehicles.
     static std::vector<std::string> pier_parts()
     {
-        std::vector<std::string> parts;
-        for (const DrawCall& c : draw_log) {
-            std::string t;
-            if (c.kind == DrawCall::VEHICLE) {
-                t = vehicle_word(c);
-            } else if (river_or_trees(c)) {
-                continue;
-            } else {
-                const std::vector<Feet> f = world_feet_of(c, origin());
-                int32_t xlo = 1 << 30, xhi = -(1 << 30);
-                for (const Feet& p : f) {
-                    xlo = std::min(xlo, p.x);
-                    xhi = std::max(xhi, p.x);
-                }
-                if (std::min(std::abs(xlo), std::abs(xhi)) >= 640) {
-                    t = xlo > 0 ? "ramp3" : "ramp4";
-
-                } else if (xhi - xlo <= 8) {
-                    const int32_t x = (xlo + xhi) / 2;
-                    t = "pier" + std::to_string((x + (x < 0 ? -160 : 160)) / 320 * 320);
-                } else {
-                    t = "span" + std::to_string((xlo + xhi) / 2);
-                }
+        return parts_named([](const DrawCall&, const std::vector<Feet>& f) -> std::string {
+            int32_t xlo = 1 << 30, xhi = -(1 << 30);
+            for (const Feet& p : f) {
+                xlo = std::min(xlo, p.x);
+                xhi = std::max(xhi, p.x);
             }
-            if (parts.empty() || parts.back() != t) parts.push_back(t);
-        }
-        return parts;
+            if (std::min(std::abs(xlo), std::abs(xhi)) >= 640) {
+                return xlo > 0 ? "ramp3" : "ramp4";
+            }
+            if (xhi - xlo <= 8) {
+                const int32_t x = (xlo + xhi) / 2;
+                return "pier" + std::to_string((x + (x < 0 ? -160 : 160)) / 320 * 320);
+            }
+            return "span" + std::to_string((xlo + xhi) / 2);
+        });
     }
     // A vehicle as (heading, x, height, z) in the cell: height from its vertical offset.
     static std::string vehicle_word(const DrawCall& c)
