@@ -32,7 +32,7 @@ int64_t per_frame(int64_t value, int32_t t) { return (value * t) >> 7; }
 
 int64_t q14(int64_t a, int64_t b) { return (a * b) >> 14; }
 
-// (v >> 2) · term >> 14 << 2: a force turned by a Q14 term, kept to the original's precision.
+// (v >> 2) · term >> 14 << 2: a force turned by a Q14 term, at 16-bit-operand precision.
 int64_t turned(int64_t v, int64_t term) { return ((((v >> 2) * term) >> 14) * 4); }
 
 int32_t angle16(int64_t a, int64_t b) { return wrap16(angle_of(wrap32(a), wrap32(b))); }

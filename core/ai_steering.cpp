@@ -108,7 +108,7 @@ void aim_at_target_object(AiAircraftRecord& a, int32_t* aim_x, int32_t* aim_z)
     *aim_z += TARGET_OBJECT_LAYOUT[type][a.target_object].z_offset;
 }
 
-// Step 1: a shot-down aircraft pitches down and rolls, exploding, until it meets the ground.
+// A shot-down aircraft pitches down and rolls, exploding, until it meets the ground.
 void fall_after_hit(int i, int32_t t)
 {
     AiAircraftRecord& a = ai_aircraft[i];
@@ -156,7 +156,7 @@ void fall_after_hit(int i, int32_t t)
     }
 }
 
-// Step 3: who this aircraft goes after.
+// Chooses whom this aircraft goes after.
 void choose_target(int i, bool near)
 {
     AiAircraftRecord& a = ai_aircraft[i];
@@ -193,7 +193,7 @@ void choose_target(int i, bool near)
     a.target = AI_TARGET_PATROL;
 }
 
-// Step 4: the point 8 seconds ahead below the ground starts a pull-up, which lasts until the
+// The point 8 seconds ahead below the ground starts a pull-up, which lasts until the
 // aircraft is more than 1,000 ft above the ground.
 void look_ahead(int i)
 {
@@ -221,7 +221,7 @@ struct Steering {
     int32_t aim_x, aim_y, aim_z;
 };
 
-// Step 6: the heading and pitch the aircraft wants.
+// The heading and pitch the aircraft wants.
 Steering desired_attitude(AiAircraftRecord& a)
 {
     Steering s{a.heading, a.pitch, false, a.x, a.y, a.z};
@@ -315,7 +315,7 @@ void target_attitude(int32_t target, int32_t* heading, int32_t* pitch)
     }
 }
 
-// Step 10: a missile at the mission target or at the aircraft's air target.
+// Launches a missile at the mission target or at the aircraft's air target.
 void try_launch(int i, const Steering& s, int32_t herr, int32_t perr)
 {
     AiAircraftRecord& a = ai_aircraft[i];
@@ -374,7 +374,7 @@ void try_launch(int i, const Steering& s, int32_t herr, int32_t perr)
     m.guided = 1;
 }
 
-// Step 11: the player's warnings of this aircraft's missile, and the wingman's call.
+// The player's warnings of this aircraft's missile, and the wingman's call.
 void warn_of_missile(const AiAircraftRecord& a)
 {
     const AiMissileRecord& m = a.missile;
@@ -392,7 +392,7 @@ void warn_of_missile(const AiAircraftRecord& a)
     }
 }
 
-// Step 12: level the wings and pull toward the desired pitch when close, otherwise roll
+// Levels the wings and pull toward the desired pitch when close, otherwise roll
 // toward the error and pull.
 void control_commands(AiAircraftRecord& a, int32_t herr, int32_t perr, int32_t* rc, int32_t* pc)
 {

@@ -150,7 +150,7 @@ void check_crash()
     }
 }
 
-// Frame step 29: after a cockpit or rear-view palette switch the sky palette waits one frame,
+// After a cockpit or rear-view palette switch the sky palette waits one frame,
 // and the next frame uploads the whole new palette and rebuilds the sky colours.
 void update_palette()
 {

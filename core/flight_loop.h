@@ -17,7 +17,7 @@ extern uint32_t last_frame_tick;   // game_ticks when the last frame's time was 
 
 // Makes the page drawn last visible and draws the next frame into the other one.
 void flip_flight_pages();
-// Frame step 6: frame_ticks from the game clock.
+// Sets frame_ticks from the game clock.
 void measure_frame_time();
 
 // Runs the flight until end_flight is set.

@@ -52,7 +52,7 @@ int64_t per_frame(int64_t value, int32_t t) { return (value * t) >> 7; }
 // The low 16 bits of angle_of, the binary angle a caller keeps.
 int32_t angle16(int32_t a, int32_t b) { return wrap16(angle_of(a, b)); }
 
-// airspeed × 1,140, the speed term of every turn rate (kept to 32 bits as the original does,
+// airspeed × 1,140, the speed term of every turn rate (kept to 32 bits, computed
 // without overflowing for a speed that a mission file can hold).
 int32_t speed_term() { return static_cast<int32_t>(int64_t(airspeed) * FORCE_TO_SPEED); }
 
@@ -170,7 +170,7 @@ bool carries_nothing()
     return true;
 }
 
-// Step 1: the pilot under the parachute.
+// Moves the pilot under the parachute.
 void move_ejected_pilot(int32_t t)
 {
     const int32_t d = (t * 515) >> 11;   // 32.2 ft/s² over the frame
@@ -202,7 +202,7 @@ void move_ejected_pilot(int32_t t)
     }
 }
 
-// Step 2: the selected tank feeds both engines; a dry tank stops them.
+// The selected tank feeds both engines; a dry tank stops them.
 void burn_fuel(int32_t t)
 {
     const int64_t per_second = (int64_t(fuel_flow_left + fuel_flow_right) << 16) / 60;
@@ -221,7 +221,7 @@ void burn_fuel(int32_t t)
     }
 }
 
-// Step 3: the lost aircraft rolls and dives, exploding, until it meets the ground.
+// The lost aircraft rolls and dives, exploding, until it meets the ground.
 void fly_lost_aircraft(int32_t t)
 {
     const FlightTableIndex at = flight_table_index(player_y, airspeed);
@@ -260,7 +260,7 @@ void fly_lost_aircraft(int32_t t)
     height_above_ground = g - WHEEL_HEIGHT;
 }
 
-// Step 8: the rudder's yaw rate, from the pedals on joystick 2 or the Z and X keys.
+// The rudder's yaw rate, from the pedals on joystick 2 or the Z and X keys.
 void update_rudder(int32_t t)
 {
     const int32_t m = airspeed < 64 ? (airspeed * 27532) >> 6 : 27532;
@@ -285,7 +285,7 @@ void update_rudder(int32_t t)
     }
 }
 
-// Step 9 below the vertical: the frame's yaw, pitch and roll increments applied in the
+// Below the vertical: the frame's yaw, pitch and roll increments applied in the
 // aircraft's own axes.
 void turn_in_own_axes(int32_t t, int32_t yaw_force, int32_t pitch_force)
 {
@@ -307,7 +307,7 @@ void turn_in_own_axes(int32_t t, int32_t yaw_force, int32_t pitch_force)
     held_lift_excess = lift_excess_smoothed;
 }
 
-// Step 9 at or beyond ±88°: the angles move on their own, and the aircraft goes over the
+// At or beyond ±88°: the angles move on their own, and the aircraft goes over the
 // top (or through the bottom) of a loop when the pitch passes ±90°.
 void turn_near_vertical(int32_t t)
 {
@@ -337,7 +337,7 @@ void turn_near_vertical(int32_t t)
     }
 }
 
-// Step 11: the path sags below the nose near and below the stall speed.
+// The path sags below the nose near and below the stall speed.
 int32_t flight_path_angle(FlightTableIndex at)
 {
     int32_t m = table_stall_speed(at);
@@ -354,7 +354,8 @@ int32_t flight_path_angle(FlightTableIndex at)
     return wrap16(int32_t(player_pitch) - below);
 }
 
-// Step 13.
+// Whether the aircraft may touch down now (gear, attitude, or an empty aircraft on its belly),
+// and the landing faults the debriefing reports.
 void check_touchdown_limits()
 {
     touchdown_ok = (gear_down && inside_touchdown_attitude()) ? 1 : 0;
@@ -369,7 +370,8 @@ void check_touchdown_limits()
     }
 }
 
-// Step 14.
+// Touching the terrain: the wheels are set on it, and the aircraft lands, or crashes once it
+// has left the home cell.
 void check_terrain_contact()
 {
     const int32_t g = height_above_terrain(player_x, player_y, player_z);
@@ -387,7 +389,7 @@ void check_terrain_contact()
     }
 }
 
-// Step 15: the runways lie at sea level, and only there does the aircraft stand on its wheels.
+// The runways lie at sea level, and only there does the aircraft stand on its wheels.
 void check_sea_level()
 {
     if (player_y < -WHEEL_HEIGHT) {
@@ -409,7 +411,8 @@ void check_sea_level()
     }
 }
 
-// Step 17: stopped on the ground in the last waypoint's cell with that waypoint current.
+// The mission ends when the aircraft stops on the ground in the last waypoint's cell with that
+// waypoint current.
 void check_end_of_mission()
 {
     const int32_t last = waypoint_count - 1;
@@ -427,7 +430,7 @@ void check_end_of_mission()
 
 bool outside_view_hides_engines() { return view_mode == VIEW_TOWER || view_mode == VIEW_EJECT; }
 
-// Step 18.
+// The afterburner and engine loops, and the engine pitch the mixer glides toward.
 void update_engine_sounds()
 {
     if ((afterburner_left > 0 || afterburner_right > 0) && !outside_view_hides_engines()) {
@@ -468,7 +471,7 @@ void update_player_flight_model()
         return;
     }
 
-    // Step 4: lift and load.
+    // Lift and load.
     const FlightTableIndex at = flight_table_index(player_y, airspeed);
     if (pitch_command < 0) {
         pitch_command >>= 1;   // pushing is half as strong as pulling
@@ -492,7 +495,7 @@ void update_player_flight_model()
     }
     load_factor = on_ground ? 10 : (commanded * 2048 + cos_roll) / 1638;
 
-    // Step 5: the lift split by the bank, eased, and turned back into yaw and pitch forces.
+    // The lift split by the bank, eased, and turned back into yaw and pitch forces.
     const int64_t side = ((sin_roll >> 2) * normal) >> 12;
     const int64_t up = ((cos_roll >> 2) * normal) >> 12;
     side_force_target = static_cast<int32_t>(side);
@@ -504,7 +507,7 @@ void update_player_flight_model()
     const int64_t yaw_force = 4 * ((cos_roll * s4) >> 14) + 4 * ((-sin_roll * u4) >> 14);
     const int64_t pitch_force = 4 * ((u4 * cos_roll) >> 14) + 4 * ((s4 * sin_roll) >> 14);
 
-    // Step 6: speed from gravity, thrust and drag.
+    // Speed from gravity, thrust and drag.
     const int32_t thrust_share =
         ((throttle_left + throttle_right + afterburner_left + afterburner_right) * 1024) / 4096;
     const int64_t thrust = int64_t(table_thrust(at)) * thrust_share / 100;
@@ -521,7 +524,7 @@ void update_player_flight_model()
     }
     set_speed_from_force(gravity_along_path() + thrust - drag, t, on_ground ? 0 : 257);
 
-    // Step 7: roll rate.
+    // Roll rate.
     const int32_t roll_gain = stalled ? 4096 + 6144 * lift : 49152;
     roll_rate_target = (roll_gain * roll_command) >> 8;
     roll_rate += static_cast<int32_t>(per_frame(int64_t(roll_rate_target) - roll_rate, t));
@@ -529,14 +532,14 @@ void update_player_flight_model()
     update_rudder(t);
 
     if (airspeed != 0) {
-        // Step 9: attitude.
+        // Attitude.
         if (player_pitch > -NEAR_VERTICAL && player_pitch < NEAR_VERTICAL) {
             turn_in_own_axes(t, static_cast<int32_t>(yaw_force), static_cast<int32_t>(pitch_force));
         } else {
             turn_near_vertical(t);
         }
 
-        // Step 10: rolling out on the ground away from home, the nose wheel comes down.
+        // Rolling out on the ground away from home, the nose wheel comes down.
         if (on_ground && left_home_cell) {
             if (player_pitch < 0) {
                 player_pitch = 0;
@@ -548,7 +551,7 @@ void update_player_flight_model()
             player_roll = 0;
         }
 
-        // Steps 11 and 12: the path and the move along it.
+        // The flight path and the move along it.
         const int32_t path = flight_path_angle(at);
         const int32_t sin_path = sine_of(path);
         const int32_t cos_path = cosine_of(path);
@@ -564,7 +567,7 @@ void update_player_flight_model()
     check_terrain_contact();
     check_sea_level();
 
-    // Step 16.
+    // On the ground the nose does not point below the horizon.
     if (on_ground && player_pitch < 0) {
         player_pitch = 0;
     }

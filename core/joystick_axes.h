@@ -19,11 +19,11 @@ int32_t map_joystick_axis(int32_t raw, int32_t low, int32_t high, int32_t range_
 
 // Reads the joystick axes (only while stick_type is not 0): stick, hat, rudder, throttle lever.
 void read_joystick_axes();
-// Frame step 9: the stick from the joystick or the keyboard.
+// The stick from the joystick or the keyboard.
 void read_stick_input();
-// Frame step 11: pitch and roll rate commands from the stick.
+// Pitch and roll rate commands from the stick.
 void apply_control_response();
-// Frame step 13, after the fire request: an ejected pilot no longer flies the aircraft.
+// Called after the fire request: an ejected pilot no longer flies the aircraft.
 void apply_ejection_controls();
 
 // The stick values, the stuck ticks and the hat switch back to their start (tests).

@@ -57,7 +57,7 @@ constexpr int32_t SCAN_CELLS = MAP_CELLS;     // cells 0..126 on each axis
 constexpr int32_t AG_WEAPON_ORDER[MAX_AG_WEAPONS] = {WEAPON_AGM65F, WEAPON_MK82, WEAPON_MK83, WEAPON_MK84,
                                                      WEAPON_M151_ROCKETS, WEAPON_MK5_ROCKETS, WEAPON_AGM88A};
 
-// Fixed point that the original lets wrap (a file may hold values that overflow).
+// Fixed-point product that wraps in 32 bits (a file may hold values that overflow).
 int32_t wrap_mul(int32_t a, int32_t b)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
@@ -339,7 +339,7 @@ void read_mission_file()
     }
 }
 
-// prepare_flight, step 2: the per-flight state that does not come from the file.
+// For prepare_flight: the per-flight state that does not come from the file.
 void reset_flight_state()
 {
     polygon_fill_style = FILL_SOLID;
@@ -363,7 +363,7 @@ void reset_flight_state()
     radar_range_nm = 80;
 }
 
-// Step 4: the lists the weapon-category keys step through.
+// The lists the weapon-category keys step through.
 void build_weapon_lists()
 {
     lock_class = LOCK_CLASS_AIR;
@@ -409,7 +409,7 @@ void clear_flight_model_terms()
     aircraft_lost_tick = 0;
 }
 
-// Steps 8 and 9: the cockpit picture on its page and on both drawing pages' panel rows, and
+// The cockpit picture on its page and on both drawing pages' panel rows, and
 // a black screen to fade in from.
 void put_up_cockpit()
 {

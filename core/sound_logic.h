@@ -36,7 +36,7 @@ void update_flyby_sound();
 int32_t compute_engine_facing_loudness(int32_t x, int32_t y, int32_t z, int32_t heading, int32_t pitch);
 // Pan (-127 left .. 127 right) of a world point seen from the camera.
 int32_t compute_stereo_pan(int32_t x, int32_t y, int32_t z);
-// Inside the mixer's timer tick, once per output block: moves the engine voice's step 1/32
+// Inside the mixer's timer tick, once per output block: moves the engine voice's step a 32nd
 // of the way to the target (at least 256/65,536).
 void glide_engine_pitch();
 

@@ -39,7 +39,7 @@ KeyDownTable* keyboard_state_table();
 // Puts interrupt 0x1C back when it still points at control_tick_isr (interrupts disabled).
 void restore_tick_vector();
 
-// Steps 11 to 13 of the start-up, on their own for tests: the two music lists (wrapping a
+// Parts of the start-up, callable on their own for tests: the two music lists (wrapping a
 // stored song index that lies outside its list) and the checks of the two required MOD files.
 void build_music_lists();
 void check_required_mod_files();

@@ -108,7 +108,8 @@ void polygon_3d(const ModelFrame& m, std::initializer_list<HalfPoint> points, in
 constexpr HalfPoint NOSE{10, 0, 0};
 constexpr HalfPoint TAIL{-10, 0, 0};
 
-// Steps 2-4 common to the three: returns false when the weapon is not drawn or drawn far.
+// The start common to the three models: projects the weapon and builds its frame, drawing a far
+// weapon as a line. Returns false when the weapon is not drawn or was drawn far.
 bool begin_model(int32_t x, int32_t y, int32_t z, int32_t ch, int32_t sh, int32_t cp, int32_t sp, bool tail_point,
                  ModelFrame* m)
 {

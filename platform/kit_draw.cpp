@@ -162,7 +162,7 @@ int read_pixel(int x, int y)
 
 // --- fills and outlines -------------------------------------------------------------------
 
-// The original leaves this one unclipped; here it is bounded to the page.
+// Bounded to the page.
 void draw_filled_rect(int minx, int maxx, int miny, int maxy)
 {
     KitRect r = kit_intersect(KitRect{minx, maxx, miny, maxy}, kit_page_rect());

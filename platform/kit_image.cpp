@@ -33,7 +33,7 @@ void blit_image(const uint8_t* image, int width, int height, const KitRect& boun
 
 }  // namespace
 
-// Opaque. The original leaves it unclipped; here it is bounded to the page.
+// Opaque, bounded to the page.
 void draw_image(const uint8_t* image, int width, int height)
 {
     blit_image(image, width, height, kit_page_rect(), false);

@@ -75,8 +75,8 @@ void free_slot_buffers(int count)
     }
 }
 
-// Steps 2 to 7 of the shut-down: the mixer and timer hook, the output mode, the MIDI driver,
-// the BIOS timer, the digital driver and the vector service.
+// Undoes the start-up (the music and clips are stopped first): the mixer and timer hook, the output mode,
+// the MIDI driver, the BIOS timer, the digital driver and the vector service.
 void undo_start_up()
 {
     if (sound_type == SOUND_TYPE_DIGITAL) {

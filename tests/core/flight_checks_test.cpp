@@ -97,7 +97,7 @@ TEST_F(FlightChecksTest, BlackoutAfter512TicksAtFourGAndRedOutAfter128AtMinusOne
     EXPECT_EQ(blackout_level, 0);
     pull(-15, 1);
     EXPECT_EQ(blackout_level, -1);
-    frame_ticks = 64;    // step 2
+    frame_ticks = 64;    // a double-length frame moves it by 2
     pull(-20, 1);
     EXPECT_EQ(blackout_level, -3);
 

@@ -154,7 +154,7 @@ Grid interpolate(const std::vector<int>& columns, const std::vector<AnchorRow>& 
 
 double row_minimum(const Row& row) { return *std::min_element(row.begin(), row.end()); }
 
-// Step 3: the drag bucket between bands 10 and 20 bottoms out at 2,932 at band 15.
+// The drag bucket between bands 10 and 20 bottoms out at 2,932 at band 15.
 void deepen_drag_bucket(Grid& drag)
 {
     const double floor_low = row_minimum(drag[10]);    // the band-10 anchor minimum
