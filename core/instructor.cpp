@@ -46,10 +46,7 @@ void start_clip(int32_t id)
 void draw_caption_glyphs(const char* text)
 {
     for (const char* p = text; *p != '\0'; ++p) {
-        const int c = static_cast<unsigned char>(*p) - 32;
-        if (c >= 0 && c < SMALL_FONT_GLYPHS) {
-            draw_image_transparent(caption_font[c], 3, 5);
-        }
+        draw_image_transparent(glyph_for(caption_font, static_cast<unsigned char>(*p)), 3, 5);
         move_relative(4, 0);
     }
 }

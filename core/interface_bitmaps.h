@@ -51,6 +51,14 @@ extern uint8_t hud_in_range_cue[11 * 12];
 extern uint8_t station_loaded_image[3 * 7];
 extern uint8_t station_selected_image[3 * 7];
 
+// The glyph of character c in a font whose first glyph is the space (character 32): any code
+// outside the font's range gets the space, so text from a file never reads past the table.
+template <int GLYPHS, int BYTES>
+inline const uint8_t* glyph_for(const uint8_t (&font)[GLYPHS][BYTES], int c)
+{
+    return c >= 32 && c < 32 + GLYPHS ? font[c - 32] : font[0];
+}
+
 // The same images under the names the cockpit and front-end code use.
 inline auto& records_label_font = label_font;
 inline auto& records_value_font = value_font;

@@ -136,10 +136,7 @@ void draw_radio_caption(const char* text)
     const int length = static_cast<int>(std::strlen(text));
     move_to(160 - 2 * length, 7);
     for (const char* p = text; *p != '\0'; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 32 && c < 32 + SMALL_FONT_GLYPHS) {
-            draw_image_transparent(caption_font[c - 32], 3, 5);
-        }
+        draw_image_transparent(glyph_for(caption_font, static_cast<unsigned char>(*p)), 3, 5);
         move_relative(4, 0);
     }
 }

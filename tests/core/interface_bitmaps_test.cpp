@@ -97,3 +97,14 @@ TEST_F(InterfaceBitmapsTest, MissingSheetIsFatal)
         },
         testing::ExitedWithCode(1), "\nError:\nvoicetxt.pcx: No such file or directory\n");
 }
+
+TEST(GlyphFor, CodesOutsideAFontGetItsSpace)
+{
+    EXPECT_EQ(glyph_for(menu_font, 'A'), menu_font['A' - 32]);
+    EXPECT_EQ(glyph_for(cockpit_font, 127), cockpit_font[95]);
+    EXPECT_EQ(glyph_for(score_font, 126), score_font[94]);
+    for (int c : {-1, 0, 31, 128, 200, 255}) {
+        EXPECT_EQ(glyph_for(menu_font, c), menu_font[0]) << c;
+    }
+    EXPECT_EQ(glyph_for(score_font, 127), score_font[0]);
+}
