@@ -31,37 +31,46 @@ Picture sheet()
     return p;
 }
 
+// The menu text strips, 54 x 5 each. The value strips of the create-mission and free-flight
+// screens (column 0, and (80, 10) and (80, 20)) are drawn opaque in the screens' value boxes:
+// their background is the box colour 248 and the text is centred. The option menus draw the
+// others transparently: background 0, and a volume strip inks only its first 27 columns,
+// which is all its box has room for.
 void write_menutext(const std::string& dir)
 {
     Picture p = sheet();
+    auto value_strip = [&p](int x, int y, const char* text) {
+        p.fill_rect(x, y - 4, x + 53, y, plan::MENU_BACKGROUND);
+        const int width = static_cast<int>(std::string(text).size()) * 4 - 1;
+        fonts::draw_text(p, x + (54 - width) / 2, y, text, plan::TEXT_WHITE);
+    };
     static const char* const COLUMN_0[20] = {
         "DAWN", "MORNING", "MIDDAY", "AFTERNOON", "DUSK", "NIGHT",     // time of day 1..6
         "CLEAR", "OVERCAST",                                          // weather
-        "0", "LIGHT HAZE", "HEAVY HAZE",                              // haze (and count 0)
+        "0", "LIGHT", "HEAVY",                                        // haze 1..3; "0" also the
+                                                                      // aspect and counts 0
         "1", "2", "3",                                                // counts
-        "HEAD-ON", "FROM BEHIND",                                     // aspect
-        "LOW", "MEDIUM", "HIGH", "VERY HIGH",                         // altitude
+        "AHEAD", "BEHIND",                                            // aspect 1 and 2
+        "10,000 FT", "20,000 FT", "30,000 FT", "40,000 FT",           // start altitude
     };
     for (int k = 1; k <= 20; ++k) {
-        fonts::draw_text(p, 0, 10 * k, COLUMN_0[k - 1], plan::TEXT_WHITE);
+        value_strip(0, 10 * k, COLUMN_0[k - 1]);
     }
-    static const char* const COLUMN_80[21] = {
-        "AIR-TO-AIR", "AIR-TO-GROUND", "LOW", "MEDIUM", "HIGH",
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        "5 MILES", "10 MILES", "15 MILES", "20 MILES", "25 MILES",
-    };
-    for (int k = 1; k <= 21; ++k) {
-        int y = 10 * k;
-        if (COLUMN_80[k - 1] != nullptr) {
-            fonts::draw_text(p, 80, y, COLUMN_80[k - 1], plan::TEXT_WHITE);
-            continue;
-        }
-        // Volume levels 0..10: "OFF", then a bar growing by 5 pixels a level.
-        int level = k - 6;
+    value_strip(80, 10, "ANTI-RADAR");    // weapon sets 0 and 1
+    value_strip(80, 20, "STRIKE");
+    static const char* const DETAIL_AND_RANGE[8] = {"LOW", "MEDIUM", "HIGH", "5 MILES", "10 MILES", "15 MILES",
+                                                    "20 MILES", "25 MILES"};
+    for (int i = 0; i < 8; ++i) {
+        const int k = i < 3 ? 3 + i : 17 + (i - 3);
+        fonts::draw_text(p, 80, 10 * k, DETAIL_AND_RANGE[i], plan::TEXT_WHITE);
+    }
+    // Volume levels 0..10 (cells 6..16): "OFF", then a bar that grows to 27 columns.
+    for (int level = 0; level <= 10; ++level) {
+        const int y = 10 * (6 + level);
         if (level == 0) {
             fonts::draw_text(p, 80, y, "OFF", plan::TEXT_WHITE);
         } else {
-            p.fill_rect(80, y - 4, 80 + 5 * level - 2, y, plan::DISPLAY_GREEN);
+            p.fill_rect(80, y - 4, 80 + 27 * level / 10 - 1, y, plan::DISPLAY_GREEN);
         }
     }
     write_file(dir, "menutext.pcx", encode_pcx(p));
@@ -78,8 +87,8 @@ void write_voicetxt(const std::string& dir)
 {
     Picture p = sheet();
     draw_font_rows(p, 5, 15, plan::TEXT_YELLOW);    // captions, hint bar, text boxes
-    draw_font_rows(p, 25, 35, plan::TEXT_GREY);     // labels
-    draw_font_rows(p, 45, 55, plan::TEXT_CYAN);     // values
+    draw_font_rows(p, 25, 35, plan::TEXT_SILVER);   // records labels
+    draw_font_rows(p, 45, 55, plan::TEXT_YELLOW);   // records values
     write_file(dir, "voicetxt.pcx", encode_pcx(p));
 }
 
@@ -143,7 +152,7 @@ void write_cockpit(const std::string& dir)
     }
     // Station images, 3 x 7: the selected type filled, another type outlined.
     p.fill_rect(52, 6, 54, 12, plan::TEXT_YELLOW);
-    p.fill_rect(56, 6, 58, 12, plan::TEXT_GREY);
+    p.fill_rect(56, 6, 58, 12, plan::TEXT_SILVER);
     p.fill_rect(57, 7, 57, 11, 0);
     // Lamp colours: unlit and lit of the green, amber and red pairs.
     p.set(5, 85, plan::LAMP_GREEN_OFF);

@@ -8,7 +8,8 @@
 //   80..109    the fighter (83..104 its shading ramp), canopy tint 106..109
 //   110..119   lights that never darken: afterburner, lamps, stars, sun, fireball
 //   120..239   cockpit colours (darkened by time of day in flight)
-//   240..255   display colours: text, menus (248 the menu background), HUD
+//   240..255   display colours: text, menus (248 the menu background, 249..253 bevels, trough,
+//              check box and list box), HUD; the same in cockpit.pcx and every menu picture
 //
 // colors.pal holds the whole plan; cockpit.pcx defines 120..255 and is black elsewhere, so
 // that merging it never overrides a scenery colour; backview.pal defines 120..239.
@@ -77,12 +78,12 @@ constexpr uint8_t DISPLAY_GREEN = 244;
 constexpr uint8_t WARNING_AMBER = 245;
 constexpr uint8_t WARNING_RED = 246;
 constexpr uint8_t TEXT_YELLOW = 247;
-constexpr uint8_t MENU_BACKGROUND = 248;
-constexpr uint8_t MENU_HIGHLIGHT = 249;
-constexpr uint8_t TEXT_GREY = 250;
-constexpr uint8_t MENU_EDGE = 251;
-constexpr uint8_t CHECK_ON = 252;
-constexpr uint8_t TEXT_CYAN = 253;
+constexpr uint8_t MENU_BACKGROUND = 248;    // value and name boxes, the list's highlight bar
+constexpr uint8_t MENU_BEVEL_DARK = 249;    // a button's shadowed edges; check box off
+constexpr uint8_t MENU_TROUGH = 250;        // the list's scroll trough
+constexpr uint8_t MENU_BEVEL_LIGHT = 251;   // a button's lit edges
+constexpr uint8_t CHECK_ON = 252;           // check box on, option light lit
+constexpr uint8_t MENU_LIST_BOX = 253;      // the mission list's box
 constexpr uint8_t TEXT_SILVER = 254;
 constexpr uint8_t TEXT_WHITE = 255;
 
