@@ -9,11 +9,9 @@
 #include "core/weapon_records.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
-#include "render/standin_log.h"
 
 void draw_cockpit_view()
 {
-    note_standin_call("draw_cockpit_view", 0);
     // The part of the panel that the 3-D view leaves out, between its two side strips.
     restore_rect_from_hidden(49, 271, 120, PANEL_VIEW_BOTTOM_ROW);
     // The bearing from the player to the current waypoint (the instructor reads it).
@@ -21,18 +19,17 @@ void draw_cockpit_view()
     waypoint_bearing = static_cast<int16_t>(angle_of(waypoint_x[wp] - player_x, waypoint_z[wp] - player_z));
 }
 
-void draw_rear_view_tail_plane0(uint32_t page_address) { note_standin_call("draw_rear_view_tail_plane0", 0); }
-void draw_rear_view_tail_plane1(uint32_t page_address) { note_standin_call("draw_rear_view_tail_plane1", 0); }
-void draw_rear_view_tail_plane2(uint32_t page_address) { note_standin_call("draw_rear_view_tail_plane2", 0); }
-void draw_rear_view_tail_plane3(uint32_t page_address) { note_standin_call("draw_rear_view_tail_plane3", 0); }
+void draw_rear_view_tail_plane0(uint32_t page_address) {}
+void draw_rear_view_tail_plane1(uint32_t page_address) {}
+void draw_rear_view_tail_plane2(uint32_t page_address) {}
+void draw_rear_view_tail_plane3(uint32_t page_address) {}
 
-void draw_warning_lights() { note_standin_call("draw_warning_lights", 0); }
+void draw_warning_lights() {}
 
-void draw_ddi_page_frame(int32_t display) { note_standin_call("draw_ddi_page_frame", display); }
+void draw_ddi_page_frame(int32_t display) {}
 
 void update_stores_selection()
 {
-    note_standin_call("update_stores_selection", selected_station);
     stores_page_dirty = 1;
     if (selected_station < 0 || selected_station >= STATION_COUNT) {
         selected_station = 0;

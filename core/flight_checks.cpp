@@ -23,6 +23,7 @@
 
 uint32_t moderate_load_tick;
 int32_t waypoint_guard;
+int32_t last_target_passed;
 
 namespace {
 
@@ -103,6 +104,7 @@ void reset_flight_checks()
 {
     moderate_load_tick = 0;
     waypoint_guard = 0;
+    last_target_passed = 0;
 }
 
 void call_wingmen_home()
@@ -203,6 +205,9 @@ void sequence_waypoints()
     }
     const bool last = current_waypoint >= waypoint_count - 1;
     if (waypoint_is(current_waypoint, 'M')) {
+        if (last && last_target_passed != 0) {
+            return;
+        }
         const int32_t bits_at = destroyed_bits_offset(cell);
         if (bits_at < 0 || bits_at >= WORLD_MAP_BYTES || world_map[bits_at] != mission_target_mask) {
             return;
@@ -213,7 +218,9 @@ void sequence_waypoints()
         }
         // A mission target that is the last waypoint stays current: every user of
         // current_waypoint expects it inside the list.
-        if (!last) {
+        if (last) {
+            last_target_passed = 1;
+        } else {
             ++current_waypoint;
             if (waypoint_is(current_waypoint, 'H')) {
                 send_wingmen_home();

@@ -9,6 +9,9 @@
 extern uint32_t moderate_load_tick;
 // Set when a waypoint has just been passed; cleared once the camera leaves its cell.
 extern int32_t waypoint_guard;
+// Set once the last waypoint, a mission target, has been passed: it stays current and is
+// passed only once.
+extern int32_t last_target_passed;
 
 // The per-flight state of these checks back to 0 (every flight and the replay).
 void reset_flight_checks();

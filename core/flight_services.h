@@ -3,8 +3,7 @@
 // checks, weapon release, radar lock and designation, the computer-flown aircraft, the
 // ground threats, positional sound, the option menus and the flight recorder's control
 // words. Until those parts land, minimal versions live in the *_standin.cpp files of this
-// folder; each notes its calls in the stand-in log (render/standin_log.h) and does no more
-// than it must.
+// folder; each does no more than it must.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 // Minimal replay drawer until the flight recorder is built: a replayed flight shows no
 // recorded weapons or effects.
 #include "render/render_services.h"
-#include "render/standin_log.h"
 
-void draw_replay_weapons_and_effects() { note_standin_call("draw_replay_weapons_and_effects", 0); }
+void draw_replay_weapons_and_effects() {}

@@ -1,5 +1,6 @@
 // The flight loop's condition checks: blackout and red-out, the loss timers, waypoint
 // sequencing, the screen shake and the pull-up warning.
+#include <algorithm>
 #include <cstring>
 
 #include "core/ai_aircraft.h"
@@ -57,7 +58,8 @@ protected:
 
     static void set_waypoint(int i, const char* name, int32_t x, int32_t z)
     {
-        std::strncpy(waypoint_name[i], name, WAYPOINT_NAME_BYTES - 1);
+        std::memset(waypoint_name[i], 0, WAYPOINT_NAME_BYTES);
+        std::memcpy(waypoint_name[i], name, std::min<size_t>(std::strlen(name), WAYPOINT_NAME_BYTES - 1));
         waypoint_x[i] = x;
         waypoint_z[i] = z;
     }
@@ -207,10 +209,18 @@ TEST_F(FlightChecksTest, WaypointsPassOnArrivalOncePerVisit)
     EXPECT_FALSE(frame_at(90000, 90000));
     EXPECT_EQ(current_waypoint, 3);
 
-    // A mission target that is the last waypoint stays current when it is done.
+    // A mission target that is the last waypoint stays current when it is done, and its
+    // call is made once, wherever the camera goes afterwards.
     set_waypoint(3, "Mission two", 50000, 50000);
-    frame_at(0, 0);
+    EXPECT_TRUE(frame_at(0, 0));
     EXPECT_EQ(current_waypoint, 3);
+    for (int32_t x : {0, 50000, 90000, 50000, 0}) {
+        EXPECT_FALSE(frame_at(x, x)) << x;
+        EXPECT_EQ(current_waypoint, 3);
+    }
+    // The next flight calls it again.
+    reset_flight_checks();
+    EXPECT_TRUE(frame_at(0, 0));
 }
 
 TEST_F(FlightChecksTest, ScreenShakeConditions)

@@ -35,7 +35,6 @@
 #include "render/palette_effects.h"
 #include "render/projection.h"
 #include "render/rasteriser.h"
-#include "render/standin_log.h"
 #include "render/world_cells.h"
 #include "sound/sound.h"
 #include "tests/core/startup_fixture.h"
@@ -134,7 +133,6 @@ public:
         reset_projection_state();
         reset_world_cells_state();
         reset_palette_effects_state();
-        reset_standin_log();
         reset_flight_shared_state();
         reset_player_aircraft_state();
         reset_attitude_scratch();
@@ -218,16 +216,6 @@ public:
         };
         fly_mission();
         host_.on_pump = nullptr;
-    }
-
-    // Names of the stand-in calls logged since the last reset, in order.
-    static std::vector<std::string> logged_calls()
-    {
-        std::vector<std::string> names;
-        for (int i = 0; i < standin_log.count; ++i) {
-            names.emplace_back(standin_log.calls[i].name);
-        }
-        return names;
     }
 
     CallbackHost host_;

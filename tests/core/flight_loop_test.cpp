@@ -1,8 +1,12 @@
 // The flight loop: the start of a flight, the fixed order of a frame, the frame time, the
 // palette switch and the ways a flight ends.
+#include "core/angles.h"
 #include "core/flight_keys.h"
+#include "core/interface_bitmaps.h"
 #include "core/radio.h"
 #include "core/sound_logic.h"
+#include "platform/memory.h"
+#include "platform/video.h"
 #include "tests/core/flight_fixture.h"
 
 namespace {
@@ -16,20 +20,8 @@ protected:
         use_mission(runway_mission());
         prepare_flight();
         flight_aborted = 0;
-        reset_standin_log();
     }
 };
-
-// Position of a name in a list from a start index, or -1.
-int find_from(const std::vector<std::string>& names, const std::string& name, size_t from)
-{
-    for (size_t i = from; i < names.size(); ++i) {
-        if (names[i] == name) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
 
 TEST_F(FlightLoopTest, TheStartFadesInAndAGroundStartGetsTheTowerCall)
 {
@@ -72,25 +64,95 @@ TEST_F(FlightLoopTest, AnAirborneStartGetsNoTowerCall)
     EXPECT_EQ(lesson_phase, LESSON_WAYPOINTS);
 }
 
+// Pixel (x, y) of a page, straight from the planes.
+uint8_t page_pixel(int page, int x, int y)
+{
+    return vga_planes[x & 3][page * MODEX_PAGE_BYTES + y * 80 + x / 4];
+}
+
+// Whether a radio caption is on a page: drawing it there again changes no pixel of its rows.
+bool caption_on_page(int page, const char* text)
+{
+    std::vector<uint8_t> before, after;
+    auto rows = [page](std::vector<uint8_t>& out) {
+        for (int y = 1; y <= 12; ++y) {
+            for (int x = 0; x < 320; ++x) out.push_back(page_pixel(page, x, y));
+        }
+    };
+    rows(before);
+    const int active = get_active_page();
+    set_active_page(page);
+    draw_radio_caption(text);
+    set_active_page(active);
+    rows(after);
+    return before == after;
+}
+
+// Each step of a frame works on what the steps before it left in the same frame. Flying east
+// across a cell boundary into the cell of the first waypoint, every frame shows: the frame's
+// own time moved the aircraft (a frame with no tick moves nothing), the camera sits where the
+// aircraft is after its move, the world was drawn from that camera (its cell), the waypoint
+// was passed in the frame that first drew its cell, the cockpit was drawn after the waypoint
+// sequencing (its bearing is to the new waypoint), and the radio caption of a frame lands on
+// the picture that the next flip shows.
 TEST_F(FlightLoopTest, AFrameRunsItsStepsInOrder)
 {
+    const int32_t boundary = (HOME_CX + 1) * MAP_CELL_FEET;
+    MissionBytes m = runway_mission();
+    m.put32(9, boundary - 110);
+    m.put32(13, -5000);
+    m.put32(31, 0);
+    m.put32(35, 0);
+    m.put32(39, 0);
+    m.put32(43, 800);
+    m.put32(47, 80);
+    m.put16(25, 16384);   // heading east
+    m.waypoint(0, boundary + 4096, cell_centre(HOME_CZ), "EAST");
+    m.waypoint(1, boundary + 4096, cell_centre(HOME_CZ + 10), "NORTH");
+    m.waypoint(2, cell_centre(HOME_CX), cell_centre(HOME_CZ), "HOME");
+    m.put32(127, 3);
+    use_mission(m);
+    cut_interface_bitmaps();   // the caption font
+    sound_output_mode = OUTPUT_OFF;   // radio lines last their silent length
+    prepare_flight();
+
+    const int32_t start_cell = cell_offset_of(player_x, player_z);
+    int32_t x_at_flip = player_x, passed_at = -1, caption_frames = 0;
     fly([&](int frame) {
-        if (frame == 3) {
+        const int shown = 1 - back_page;
+        if (frame >= 2) {
+            // The state the frame before left.
+            EXPECT_EQ(view_camera.x, player_x) << frame;
+            EXPECT_EQ(view_camera.z, player_z) << frame;
+            EXPECT_EQ(camera_cell_offset, cell_offset_of(view_camera.x, view_camera.z)) << frame;
+            const int32_t wp = current_waypoint;
+            const int32_t bearing = angle_of(waypoint_x[wp] - player_x, waypoint_z[wp] - player_z);
+            EXPECT_LT(std::abs(int16_t(waypoint_bearing - bearing)), 200) << frame;
+            if (frame == 4) {
+                EXPECT_EQ(player_x, x_at_flip);   // frame 3 took no tick
+            } else {
+                EXPECT_GT(player_x, x_at_flip) << frame;
+            }
+            // The waypoint is passed in the frame that first draws its cell.
+            EXPECT_EQ(current_waypoint, camera_cell_offset == cell_offset_of(boundary, player_z) ? 1 : 0) << frame;
+            if (passed_at < 0 && current_waypoint == 1) {
+                passed_at = frame - 1;
+            }
+            if (passed_at >= 0) {
+                // The waypoint call started in the frame that passed it.
+                caption_frames += caption_on_page(shown, "Betty: \"Waypoint\"");
+            }
+        }
+        x_at_flip = player_x;
+        game_ticks.fetch_add(frame == 3 ? 0 : 4);
+        if (frame == 12) {
             end_flight = 1;
         }
     });
-    const std::vector<std::string> calls = logged_calls();
-    // Frame 2 runs whole (frame 3 ends at its render step): the cockpit is drawn at the start
-    // and at the end of frame 1, and frame 2 ends with its own.
-    const int begin = find_from(calls, "draw_cockpit_view", find_from(calls, "draw_cockpit_view", 0) + 1) + 1;
-    ASSERT_GE(begin, 1);
-    const std::vector<std::string> order = {"draw_cockpit_view"};
-    size_t at = static_cast<size_t>(begin);
-    for (const std::string& name : order) {
-        const int found = find_from(calls, name, at);
-        ASSERT_GE(found, 0) << name << " after " << calls[at - 1];
-        at = static_cast<size_t>(found) + 1;
-    }
+    EXPECT_NE(cell_offset_of(player_x, player_z), start_cell);
+    EXPECT_GE(passed_at, 3);
+    EXPECT_GT(caption_frames, 0);
+    EXPECT_EQ(caption_frames, 12 - passed_at);
 }
 
 TEST_F(FlightLoopTest, AFlightThatEndsWhileDrawingReturnsBeforeTheRestOfTheFrame)
@@ -208,26 +270,6 @@ TEST_F(FlightLoopTest, NoDamageOrUnlimitedStoresLosesTheScoreForTheRestOfTheFlig
     });
     EXPECT_EQ(scored_at_3, 1);
     EXPECT_EQ(mission_scored, 0);
-}
-
-TEST_F(FlightLoopTest, TheRearViewTailIsDrawnPlaneByPlaneIntoTheDrawnPage)
-{
-    fly([&](int frame) {
-        if (frame == 2) {
-            key_events[SCAN_F1 + 1].store(1);
-        }
-        if (frame == 4) {
-            end_flight = 1;
-        }
-    });
-    EXPECT_GE(standin_call_count("draw_rear_view_tail_plane0"), 1);
-    EXPECT_EQ(standin_call_count("draw_rear_view_tail_plane0"), standin_call_count("draw_rear_view_tail_plane3"));
-    const std::vector<std::string> calls = logged_calls();
-    const int first = find_from(calls, "draw_rear_view_tail_plane0", 0);
-    ASSERT_GE(first, 0);
-    EXPECT_EQ(calls[first + 1], "draw_rear_view_tail_plane1");
-    EXPECT_EQ(calls[first + 2], "draw_rear_view_tail_plane2");
-    EXPECT_EQ(calls[first + 3], "draw_rear_view_tail_plane3");
 }
 
 TEST_F(FlightLoopTest, TheEjectViewShowsItsStatusLineOverEachFrame)

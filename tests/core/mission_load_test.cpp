@@ -313,8 +313,8 @@ TEST_F(MissionLoadTest, PrepareFlightLeavesTheCockpitABlackScreenAndAFreshFlight
     radar_range_nm = 20;
     lock_class = LOCK_CLASS_GROUND;
     game_ticks.store(41000);
+    stores_page_dirty = 0;
 
-    reset_standin_log();
     prepare_flight();
 
     const int32_t ag[] = {WEAPON_AGM65F, WEAPON_MK84, WEAPON_M151_ROCKETS, WEAPON_AGM88A};
@@ -360,12 +360,8 @@ TEST_F(MissionLoadTest, PrepareFlightLeavesTheCockpitABlackScreenAndAFreshFlight
         set_active_page(page);
         EXPECT_EQ(read_pixel(160, 230), panel_pixel) << page;
     }
-    const std::vector<std::string> tail = {"draw_warning_lights", "update_stores_selection", "draw_ddi_page_frame",
-                                           "draw_ddi_page_frame"};
-    const std::vector<std::string> calls = logged_calls();
-    ASSERT_GE(calls.size(), tail.size());
-    EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()), tail);
-    EXPECT_EQ(standin_log.calls[standin_log.count - 2].argument, DDI_RIGHT);
+    // The stores selection ran on the loaded stores: the stores page is to be redrawn.
+    EXPECT_EQ(stores_page_dirty, 1);
 }
 
 // The data set: every mission the menu offers loads and keeps the rules its lessons need.

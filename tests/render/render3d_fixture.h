@@ -24,7 +24,6 @@
 #include "render/projection.h"
 #include "render/rasteriser.h"
 #include "render/render_services.h"
-#include "render/standin_log.h"
 #include "render/view_tables.h"
 #include "render/world_cells.h"
 
@@ -39,7 +38,6 @@ protected:
         reset_projection_state();
         reset_world_cells_state();
         reset_palette_effects_state();
-        reset_standin_log();
         reset_player_aircraft_state();
         reset_attitude_scratch();
         reset_config_defaults();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/replay_services.h"
+#include "core/weapon_records.h"
 #include "polygon_model_fixture.h"
 #include "render3d_fixture.h"
 #include "sound/sound.h"
@@ -19,19 +20,37 @@ constexpr int32_t CELL_CENTRE = CAMERA_CELL * 8192 + 4096;
 // Offset of the cell a columns east and b rows south of the camera's cell.
 int32_t cell_at(int a, int b) { return cell_code_offset(CAMERA_CELL + a, CAMERA_CELL - b); }
 
-// The scenery models' drawing calls, noted in the same log as the stand-ins: polygons and
-// lines with their colour, and the kit calls (the cursor's move with its row).
+// The scenery models' drawing calls as the cell walk makes them: polygons and lines with their
+// colour, and the kit calls (the cursor's move with its row), each with the cell being drawn.
+struct DrawCall {
+    const char* name;
+    int32_t argument;
+    int32_t cell;   // the cell map offset of CellDrawContext at the call
+};
+std::vector<DrawCall> draw_log;
+
+void note_draw_call(const char* name, int32_t argument)
+{
+    draw_log.push_back(DrawCall{name, argument, cell_draw_context.map_offset});
+}
+void reset_draw_log() { draw_log.clear(); }
+int32_t draw_call_count(const char* name)
+{
+    return static_cast<int32_t>(std::count_if(draw_log.begin(), draw_log.end(),
+                                              [&](const DrawCall& c) { return std::string(c.name) == name; }));
+}
+
 int32_t note_polygon(const CameraVertex*, int32_t, int32_t colour, int32_t, int32_t)
 {
-    note_standin_call("scenery_polygon", colour);
+    note_draw_call("scenery_polygon", colour);
     return 1;
 }
-void note_line(const CameraVertex*, int32_t colour, int32_t) { note_standin_call("scenery_line", colour); }
-void note_colour(int colour) { note_standin_call("scenery_kit", colour); }
-void note_point(int, int) { note_standin_call("scenery_kit", 0); }
-void note_move(int, int y) { note_standin_call("scenery_move", y); }
-void note_circle(int r) { note_standin_call("scenery_kit", r); }
-void note_vehicle(int32_t heading, int32_t, int32_t, int32_t) { note_standin_call("scenery_vehicle", heading); }
+void note_line(const CameraVertex*, int32_t colour, int32_t) { note_draw_call("scenery_line", colour); }
+void note_colour(int colour) { note_draw_call("scenery_kit", colour); }
+void note_point(int, int) { note_draw_call("scenery_kit", 0); }
+void note_move(int, int y) { note_draw_call("scenery_move", y); }
+void note_circle(int r) { note_draw_call("scenery_kit", r); }
+void note_vehicle(int32_t heading, int32_t, int32_t, int32_t) { note_draw_call("scenery_vehicle", heading); }
 
 bool is_scenery(const char* name) { return std::string(name).rfind("scenery_", 0) == 0; }
 
@@ -39,8 +58,8 @@ bool is_scenery(const char* name) { return std::string(name).rfind("scenery_", 0
 std::vector<int32_t> cells_drawn_in(int32_t colour)
 {
     std::vector<int32_t> cells;
-    for (int i = 0; i < standin_log.count; ++i) {
-        const StandinCall& c = standin_log.calls[i];
+    for (int i = 0; i < static_cast<int>(draw_log.size()); ++i) {
+        const DrawCall& c = draw_log[i];
         if (std::string(c.name) == "scenery_polygon" && c.argument == colour &&
             std::find(cells.begin(), cells.end(), c.cell) == cells.end()) {
             cells.push_back(c.cell);
@@ -53,7 +72,7 @@ std::vector<int32_t> cells_drawn_in(int32_t colour)
 int scenery_calls_in(int32_t cell)
 {
     int n = 0;
-    for (int i = 0; i < standin_log.count; ++i) n += is_scenery(standin_log.calls[i].name) && standin_log.calls[i].cell == cell;
+    for (const DrawCall& c : draw_log) n += is_scenery(c.name) && c.cell == cell;
     return n;
 }
 
@@ -61,8 +80,8 @@ int scenery_calls_in(int32_t cell)
 std::vector<std::string> call_names()
 {
     std::vector<std::string> names;
-    for (int i = 0; i < standin_log.count; ++i) {
-        const std::string name = is_scenery(standin_log.calls[i].name) ? "scenery" : standin_log.calls[i].name;
+    for (int i = 0; i < static_cast<int>(draw_log.size()); ++i) {
+        const std::string name = is_scenery(draw_log[i].name) ? "scenery" : draw_log[i].name;
         if (name != "scenery" || names.empty() || names.back() != "scenery") names.push_back(name);
     }
     return names;
@@ -173,7 +192,7 @@ TEST_F(CellWalkTest, ObjectsOnlyInTheFortyNineNearestCells)
     EXPECT_EQ(cells_drawn_in(63), (std::vector<int32_t>{cell_at(0, -12)}));
 
     // The view range cuts the window.
-    reset_standin_log();
+    reset_draw_log();
     view_range_miles = 10;
     render_world_cells();
     EXPECT_TRUE(cells_drawn_in(63).empty());
@@ -191,9 +210,9 @@ TEST_F(CellWalkTest, CloudCellsByDetailAndDistance)
     // Very near (the tree group under the layer first) only for the cell past index 912.
     std::vector<int32_t> tree_first;
     for (int32_t cell : {cell_at(0, -9), cell_at(-3, -3), cell_at(0, -1)}) {
-        for (int i = 0; i < standin_log.count; ++i) {
-            if (standin_log.calls[i].cell == cell && is_scenery(standin_log.calls[i].name)) {
-                tree_first.push_back(std::string(standin_log.calls[i].name) == "scenery_line");
+        for (int i = 0; i < static_cast<int>(draw_log.size()); ++i) {
+            if (draw_log[i].cell == cell && is_scenery(draw_log[i].name)) {
+                tree_first.push_back(std::string(draw_log[i].name) == "scenery_line");
                 break;
             }
         }
@@ -204,7 +223,7 @@ TEST_F(CellWalkTest, CloudCellsByDetailAndDistance)
     // Detail 2: no clouds; the cells go to the field drawer, which draws nothing for '%'.
     // Detail 1: skipped altogether.
     for (int detail : {2, 1}) {
-        reset_standin_log();
+        reset_draw_log();
         scenery_detail = detail;
         render_world_cells();
         EXPECT_TRUE(cells_drawn_in(55).empty()) << detail;
@@ -214,7 +233,7 @@ TEST_F(CellWalkTest, CloudCellsByDetailAndDistance)
     }
 
     // Over the camera's own cloud cell, drawn with no depth or frustum test.
-    reset_standin_log();
+    reset_draw_log();
     scenery_detail = 3;
     world_map[cell_at(0, 0)] = '%';
     place_camera(CELL_CENTRE, -9000, CELL_CENTRE, 0, 16000, 0);   // looking up
@@ -256,7 +275,7 @@ TEST_F(CellWalkTest, CellsOffTheMapAreSkipped)
 {
     std::memset(world_map, 36, sizeof world_map);
     for (int corner = 0; corner < 4; ++corner) {
-        reset_standin_log();
+        reset_draw_log();
         const int32_t cx = corner & 1 ? 126 : 0, cz = corner & 2 ? 126 : 0;
         const int32_t heading = (corner & 1 ? -16384 : 16384) / 2 + (corner & 2 ? 32768 : 0);
         place_camera(cx * 8192 + 4096, -20000, cz * 8192 + 4096, heading, -3000, 0);
@@ -274,11 +293,11 @@ TEST_F(CellWalkTest, TheMapEdgeEndsTheFlight)
 {
     render_world_cells();
     const int32_t kept = camera_cell_offset;
-    reset_standin_log();
+    reset_draw_log();
     place_camera(127 * 8192, -500, CELL_CENTRE, 0, 0, 0);
     render_world_cells();
     EXPECT_EQ(end_flight, 1);
-    EXPECT_EQ(standin_log.count, 0);   // no cell, projectile or aircraft
+    EXPECT_TRUE(draw_log.empty());   // no cell, projectile or aircraft
     EXPECT_EQ(camera_cell_offset, kept);
 
     end_flight = 0;
@@ -313,7 +332,7 @@ TEST_F(CellWalkTest, WhatIsDrawnAfterTheCellsByView)
         {VIEW_EJECT, {"scenery"}},
     };
     for (const auto& [view, calls] : logged) {
-        reset_standin_log();
+        reset_draw_log();
         view_mode = view;
         render_world_cells();
         EXPECT_EQ(call_names(), calls) << view;
@@ -374,7 +393,8 @@ TEST_F(CellWalkTest, WhatIsDrawnAfterTheCellsByView)
     ai_aircraft[0] = AiAircraftRecord{};
     reset_polygon_model();
 
-    // A burning engine lays a puff at the aircraft; a replay draws its own weapons and lays none.
+    // A burning engine lays a puff at the aircraft and the weapons in flight move; a replay
+    // leaves the restored weapons where they are and lays no puff.
     auto engine_puffs = [] {
         int n = 0;
         for (int i = 0; i < TRAIL_PUFF_COUNT; ++i) {
@@ -385,19 +405,31 @@ TEST_F(CellWalkTest, WhatIsDrawnAfterTheCellsByView)
         return n;
     };
     reset_trail_puff_ring();
-    reset_standin_log();
+    reset_draw_log();
     game_ticks = 40000;
+    frame_ticks = 16;
     view_mode = VIEW_COCKPIT;
     lamp_engine_fire = 1;
+    // A rocket fired a moment ago, flying north 2,000 ft up.
+    rocket_slots.fire_tick[0] = 39990;
+    rocket_slots.x[0] = CELL_CENTRE;
+    rocket_slots.y[0] = -2000;
+    rocket_slots.z[0] = CELL_CENTRE;
+    rocket_slots.speed[0] = 1000;
+    rocket_slots.pitch[0] = rocket_slots.heading[0] = 0;
     render_world_cells();
     EXPECT_EQ(call_names(), Names{});
     EXPECT_EQ(engine_puffs(), 1);
-    reset_standin_log();
+    const int32_t rocket_z = rocket_slots.z[0];
+    EXPECT_GT(rocket_z, CELL_CENTRE);
+    reset_draw_log();
     replay_active = 1;
     render_world_cells();
-    EXPECT_EQ(call_names(), (Names{"draw_replay_weapons_and_effects"}));
+    EXPECT_EQ(call_names(), Names{});
     EXPECT_EQ(engine_puffs(), 1);
+    EXPECT_EQ(rocket_slots.z[0], rocket_z);
     replay_active = 0;
+    rocket_slots.fire_tick[0] = 0;
 }
 
 TEST_F(CellWalkTest, TheEjectedPilotInCameraUnitsAndHisHeightOffset)
@@ -410,17 +442,17 @@ TEST_F(CellWalkTest, TheEjectedPilotInCameraUnitsAndHisHeightOffset)
     pilot_x = CELL_CENTRE;
     pilot_z = CELL_CENTRE + 300;
     for (const auto& [pilot_height, first_colour] : {std::pair{400, 54}, std::pair{437, 52}}) {
-        reset_standin_log();
+        reset_draw_log();
         pilot_y = -pilot_height;
         render_world_cells();
         int first = 0;
-        while (first < standin_log.count && !is_scenery(standin_log.calls[first].name)) ++first;
-        ASSERT_LT(first, standin_log.count);
-        EXPECT_EQ(standin_log.calls[first].argument, first_colour) << pilot_height;
+        while (first < static_cast<int>(draw_log.size()) && !is_scenery(draw_log[first].name)) ++first;
+        ASSERT_LT(first, static_cast<int>(draw_log.size()));
+        EXPECT_EQ(draw_log[first].argument, first_colour) << pilot_height;
         if (pilot_height == 400) {
-            EXPECT_EQ(standin_call_count("scenery_move"), 1);
-            for (int i = 0; i < standin_log.count; ++i) {
-                if (std::string(standin_log.calls[i].name) == "scenery_move") { EXPECT_EQ(standin_log.calls[i].argument, 62 + 120); }
+            EXPECT_EQ(draw_call_count("scenery_move"), 1);
+            for (int i = 0; i < static_cast<int>(draw_log.size()); ++i) {
+                if (std::string(draw_log[i].name) == "scenery_move") { EXPECT_EQ(draw_log[i].argument, 62 + 120); }
             }
         }
     }
