@@ -85,9 +85,4 @@ void run_sound_options_menu(int32_t apply_music);
 void run_training_options_menu();
 
 // --- flight recorder ----------------------------------------------------------------------------
-extern int32_t newest_slot;
-extern int32_t ring_wrapped;
-extern int32_t first_playable;
-extern uint32_t last_snapshot_tick;
-extern int16_t previous_roll[6];   // the player's aircraft, then the five others
-extern int32_t radio_request_flag;
+#include "core/replay_services.h"   // the recorder's control words

@@ -94,7 +94,7 @@ void request_radio_message(int32_t id)
     if (!valid_id(id) || view_mode == VIEW_EJECT || radio_queue.state[id] == RADIO_SPENT) {
         return;
     }
-    radio_queue.last_request = id;
+    radio_request_id = id;
     radio_request_flag = 1;
     if (radio_queue.current == 0) {
         radio_queue.state[id] = RADIO_PLAYING;

@@ -24,8 +24,9 @@ struct RadioMessageQueue {
     int32_t once_only[RADIO_IDS];
     int32_t current;                // 0: no line
     uint32_t start_tick;
-    int32_t last_request;           // for the flight recorder (its flag: radio_request_flag)
 };
+// (The last requested id and its flag belong to the flight recorder: radio_request_id and
+// radio_request_flag.)
 extern RadioMessageQueue radio_queue;
 
 // Clip file and caption of a line; nullptr for ids without one (and ids out of range).

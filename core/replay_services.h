@@ -1,5 +1,5 @@
-// What the program entry, the flight loop and the key latches use of the flight recorder
-// and the replay player.
+// What the program entry, the flight loop, the radio and the key latches use of the flight
+// recorder and the replay player.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +13,17 @@ extern int32_t replay_active;
 
 // Plays base_name + ".MOV" full screen (mode REPLAY_MOVIE).
 void play_recording(int32_t mode, const char* base_name);
-// Stores a snapshot of the flight when its interval has passed.
+// Stores a snapshot of the flight when its interval has passed or a roll angle wrapped.
 void record_flight_snapshot();
+
+// The recorder's control words. The flight loop resets them at the start of every flight.
+extern int32_t newest_slot;          // slot of the most recent snapshot, 0 before the first
+extern int32_t ring_wrapped;         // 1 once newest_slot has stepped from 127 to 0
+extern int32_t first_playable;       // first slot of the live ring to save (or to replay)
+extern int32_t last_playable;        // last slot to save (or to replay)
+extern uint32_t last_snapshot_tick;  // game_ticks of the last snapshot (or of the flight's start)
+extern int16_t previous_roll[6];     // the player's aircraft, then the five others
+// Set by request_radio_message on every request it accepts, with the line's id; the next
+// snapshot takes the flag.
+extern int32_t radio_request_flag;
+extern int32_t radio_request_id;

@@ -317,17 +317,17 @@ TEST_F(AiSteeringTest, MissileWarningsAndOneCheckSixPerEpisode)
     a.missile.guided = 1;
     a.missile.target = AI_TARGET_PLAYER;
     a.missile.kind = WEAPON_AIM9M;
-    radio_queue.last_request = 0;
+    radio_request_id = 0;
     update_ai_aircraft();
     EXPECT_EQ(heat_missile_inbound, 1);
     EXPECT_EQ(radar_missile_inbound, 0);
     EXPECT_EQ(enemy_tracking, 0);   // the missile, not the lock, is what the player hears
     EXPECT_EQ(check_six_called, 1);
-    EXPECT_EQ(radio_queue.last_request, RADIO_CHECK_SIX);
+    EXPECT_EQ(radio_request_id, RADIO_CHECK_SIX);
 
-    radio_queue.last_request = 0;
+    radio_request_id = 0;
     update_ai_aircraft();
-    EXPECT_EQ(radio_queue.last_request, 0);   // once per episode
+    EXPECT_EQ(radio_request_id, 0);   // once per episode
 
     a.missile.kind = WEAPON_AIM7M;   // a radar missile keeps the episode going
     update_ai_aircraft();
@@ -343,7 +343,7 @@ TEST_F(AiSteeringTest, MissileWarningsAndOneCheckSixPerEpisode)
     a.missile.launch_tick = 5;
     a.missile.kind = WEAPON_AIM9M;
     update_ai_aircraft();
-    EXPECT_EQ(radio_queue.last_request, RADIO_CHECK_SIX);
+    EXPECT_EQ(radio_request_id, RADIO_CHECK_SIX);
 
     // No wingman left: no call.
     reset_ai_aircraft();
@@ -353,19 +353,19 @@ TEST_F(AiSteeringTest, MissileWarningsAndOneCheckSixPerEpisode)
     b.missile.guided = 1;
     b.missile.target = AI_TARGET_PLAYER;
     b.missile.kind = WEAPON_AIM9M;
-    radio_queue.last_request = 0;
+    radio_request_id = 0;
     update_ai_aircraft();
     EXPECT_EQ(heat_missile_inbound, 1);
     EXPECT_EQ(check_six_called, 0);
-    EXPECT_EQ(radio_queue.last_request, 0);
+    EXPECT_EQ(radio_request_id, 0);
 }
 
 TEST_F(AiSteeringTest, CompanyCallWhenBanditsComeNear)
 {
     five_flying(true);
-    radio_queue.last_request = 0;
+    radio_request_id = 0;
     update_ai_aircraft();
-    EXPECT_EQ(radio_queue.state[RADIO_COMPANY] != RADIO_IDLE || radio_queue.last_request == RADIO_COMPANY, true);
+    EXPECT_EQ(radio_queue.state[RADIO_COMPANY] != RADIO_IDLE || radio_request_id == RADIO_COMPANY, true);
 }
 
 TEST_F(AiSteeringTest, AttackLegsFlipNearTheAimPoint)

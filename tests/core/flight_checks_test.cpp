@@ -135,7 +135,7 @@ TEST_F(FlightChecksTest, LossTimersLoseTheAircraftOncePerFlight)
     EXPECT_EQ(overspeed, 1);
     EXPECT_EQ(rudder_damaged, 1);
     EXPECT_EQ(delayed_loss_damage, 1);
-    EXPECT_EQ(radio_queue.last_request, RADIO_EJECT);
+    EXPECT_EQ(radio_request_id, RADIO_EJECT);
     // Once per flight: the delayed-loss rule finds the aircraft already lost.
     game_ticks.store(12560 + 8000);
     update_damage_timers();
@@ -184,7 +184,7 @@ TEST_F(FlightChecksTest, WaypointsPassOnArrivalOncePerVisit)
     EXPECT_FALSE(frame_at(0, 0));
     EXPECT_TRUE(frame_at(10000, 10000));
     EXPECT_EQ(current_waypoint, 1);
-    EXPECT_EQ(radio_queue.last_request, RADIO_WAYPOINT);
+    EXPECT_EQ(radio_request_id, RADIO_WAYPOINT);
     EXPECT_FALSE(frame_at(10000, 10000));     // still in the cell: the guard holds
     EXPECT_EQ(current_waypoint, 1);
     EXPECT_FALSE(frame_at(30000, 30000));
@@ -281,7 +281,7 @@ TEST_F(FlightChecksTest, PullUpWarningUnlessTheLandingAidIsOn)
     EXPECT_EQ(radio_request_flag, 0);
     ils_mode = 0;
     warn_pull_up();
-    EXPECT_EQ(radio_queue.last_request, RADIO_PULL_UP);
+    EXPECT_EQ(radio_request_id, RADIO_PULL_UP);
     radio_request_flag = 0;
     player_pitch = 0x0800;    // climbing
     warn_pull_up();

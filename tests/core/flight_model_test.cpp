@@ -305,7 +305,7 @@ TEST_F(FlightModelTest, AltitudeCallOncePerDescentThrough8000Feet)
     radio_request_flag = 0;
     descend();
     EXPECT_EQ(radio_request_flag, 1);
-    EXPECT_EQ(radio_queue.last_request, RADIO_ALTITUDE);
+    EXPECT_EQ(radio_request_id, RADIO_ALTITUDE);
     radio_request_flag = 0;
     descend();
     EXPECT_EQ(radio_request_flag, 1);

@@ -196,7 +196,7 @@ TEST_F(ProjectileTest, ThreeGunHitsDestroyAnAircraft)
             EXPECT_EQ(c.k == 0 ? wingman_0_destroyed : wingman_1_destroyed, 1);
             EXPECT_EQ(wingman_shot_down, 1);
             EXPECT_EQ(air_kills, 0);
-            EXPECT_EQ(radio_queue.last_request, RADIO_BOOM);
+            EXPECT_EQ(radio_request_id, RADIO_BOOM);
         } else {
             EXPECT_EQ(bandit_shot_down, 1);
             EXPECT_EQ(air_points, 300);
@@ -216,11 +216,11 @@ TEST_F(ProjectileTest, WingmanRadioOnEachGunHit)
     place_aircraft(0, 100);
     fire_round(0, 0);
     frame();
-    EXPECT_EQ(radio_queue.last_request, RADIO_STOP_SHOOTING);
+    EXPECT_EQ(radio_request_id, RADIO_STOP_SHOOTING);
     EXPECT_EQ(wingman_0_hit, 1);
     fire_round(0, 0);
     frame();
-    EXPECT_EQ(radio_queue.last_request, RADIO_GET_YOU);
+    EXPECT_EQ(radio_request_id, RADIO_GET_YOU);
     // Wingman 1 answers the second hit differently; a destroyed bandit with a wingman
     // alive draws the record's own call.
     SetUp();
@@ -228,7 +228,7 @@ TEST_F(ProjectileTest, WingmanRadioOnEachGunHit)
     ai_aircraft[1].damage_state = 1;
     fire_round(0, 0);
     frame();
-    EXPECT_EQ(radio_queue.last_request, RADIO_WHOSE_SIDE);
+    EXPECT_EQ(radio_request_id, RADIO_WHOSE_SIDE);
     ai_aircraft[1].x = 90000;   // out of the line of fire, still alive
     for (int k : {3, 2}) {
         radio_queue = RadioMessageQueue{};
@@ -236,7 +236,7 @@ TEST_F(ProjectileTest, WingmanRadioOnEachGunHit)
         ai_aircraft[k].damage_state = 2;
         fire_round(0, 0);
         frame();
-        EXPECT_EQ(radio_queue.last_request, k == 3 ? RADIO_GOT_EM : RADIO_ON_THE_MONEY) << k;
+        EXPECT_EQ(radio_request_id, k == 3 ? RADIO_GOT_EM : RADIO_ON_THE_MONEY) << k;
     }
 }
 

@@ -45,7 +45,7 @@ TEST_F(RadioTest, WaitingLinesFollowInOrderOfTheirIds)
     request_radio_message(RADIO_COMPANY);   // the current line again: nothing changes
     EXPECT_EQ(radio_queue.current, RADIO_COMPANY);
     EXPECT_EQ(radio_queue.state[RADIO_COMPANY], RADIO_PLAYING);
-    EXPECT_EQ(radio_queue.last_request, RADIO_COMPANY);
+    EXPECT_EQ(radio_request_id, RADIO_COMPANY);
     EXPECT_EQ(radio_request_flag, 1);
 
     std::vector<int32_t> heard;
