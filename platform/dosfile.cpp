@@ -1,7 +1,9 @@
 #include "platform/dosfile.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -204,23 +206,54 @@ std::FILE* dos_open(const char* name, DosOpenMode mode)
         errno = ENOENT;
         return nullptr;
     }
-    if (mode == DOS_READ_WRITE || mode == DOS_CREATE || mode == DOS_APPEND) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return nullptr;
+        }
         // A file without its owner's write bit is read-only, as a DOS file with the
         // read-only attribute is: it cannot be opened for writing, even by root.
-        struct stat st;
-        if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+        if (mode != DOS_READ && (st.st_mode & S_IWUSR) == 0) {
             errno = EACCES;
             return nullptr;
         }
     }
     const char* fmode = "rb";
+    int flags = O_RDONLY;
     switch (mode) {
-    case DOS_READ: fmode = "rb"; break;
-    case DOS_READ_WRITE: fmode = "r+b"; break;
-    case DOS_CREATE: fmode = "wb"; break;
-    case DOS_APPEND: fmode = "ab"; break;
+    case DOS_READ: fmode = "rb"; flags = O_RDONLY; break;
+    case DOS_READ_WRITE: fmode = "r+b"; flags = O_RDWR; break;
+    case DOS_CREATE: fmode = "wb"; flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case DOS_APPEND: fmode = "ab"; flags = O_WRONLY | O_CREAT | O_APPEND; break;
     }
-    return std::fopen(path.c_str(), fmode);
+    // Only regular files are game files. The open never waits (a named pipe without a writer
+    // would block it for good), and what it opened is checked again: the name may have been
+    // replaced since it was looked at.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, fmode);
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
 }
 
 char* dos_read_text_line(char* buffer, int size, std::FILE* file)

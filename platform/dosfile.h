@@ -15,7 +15,9 @@ enum DosOpenMode {
     DOS_APPEND = 3,       // write at the end, created when missing
 };
 
-// Opens a file in binary mode; nullptr on failure with errno set (ENOENT, EACCES, ...).
+// Opens a regular file in binary mode, never waiting; nullptr on failure with errno set
+// (ENOENT, EACCES, ...; EISDIR for a directory, EINVAL for anything else that is not a
+// regular file, such as a named pipe or a device).
 std::FILE* dos_open(const char* name, DosOpenMode mode);
 // Text-mode line read: like fgets, with "\r\n" turned into "\n" and a ^Z ending the file.
 char* dos_read_text_line(char* buffer, int size, std::FILE* file);

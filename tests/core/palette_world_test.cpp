@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "core/fades.h"
@@ -65,6 +68,16 @@ TEST_F(PaletteWorldTest, MapLoadsWholeAndAShortMapIsFatal)
             load_palette_file("colors.pal", game_palette);
         },
         testing::ExitedWithCode(1), "\nError:\ncolors.pal: No such file or directory\n");
+    // A named pipe in its place is an error at once (a pipe without a writer would hold the
+    // open for good); the alarm fails the test instead of hanging it.
+    ASSERT_EQ(::mkfifo("colors.pal", 0644), 0);
+    EXPECT_EXIT(
+        {
+            stdout_to_stderr();
+            ::alarm(10);
+            load_palette_file("colors.pal", game_palette);
+        },
+        testing::ExitedWithCode(1), "\nError:\ncolors.pal: Invalid argument\n");
 }
 
 TEST_F(PaletteWorldTest, MergeSkipsBlackEntriesExceptColour248)

@@ -1,6 +1,7 @@
 // The DOS-like file layer: case-insensitive names, open modes, find-first/next, text lines.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,6 +92,31 @@ TEST_F(DosFileTest, OpenModes)
     f = dos_open("new.dat", DOS_READ);
     ASSERT_NE(f, nullptr);
     std::fclose(f);
+}
+
+TEST_F(DosFileTest, OnlyRegularFilesOpen)
+{
+    // A named pipe without a writer (whose open would wait for one) and a directory, each in
+    // place of a game file: every mode refuses them at once and leaves them as they are. The
+    // alarm fails the test instead of hanging it.
+    ASSERT_EQ(::mkfifo("colors.pal", 0644), 0);
+    std::filesystem::create_directory("ascenery.dat");
+    struct Case {
+        const char* name;
+        int error;
+    };
+    ::alarm(10);
+    for (const Case& c : {Case{"COLORS.PAL", EINVAL}, Case{"ascenery.dat", EISDIR}, Case{"voices", EISDIR}}) {
+        for (DosOpenMode mode : {DOS_READ, DOS_READ_WRITE, DOS_CREATE, DOS_APPEND}) {
+            errno = 0;
+            EXPECT_EQ(dos_open(c.name, mode), nullptr) << c.name << " " << mode;
+            EXPECT_EQ(errno, c.error) << c.name << " " << mode;
+        }
+        EXPECT_EQ(dos_file_size(c.name), -1) << c.name;
+    }
+    ::alarm(0);
+    EXPECT_TRUE(std::filesystem::is_fifo("colors.pal"));
+    EXPECT_TRUE(std::filesystem::is_directory("ascenery.dat"));
 }
 
 TEST_F(DosFileTest, FindFirstAndNextGiveUpperCase83NamesInOrder)
