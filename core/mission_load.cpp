@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
@@ -13,6 +15,7 @@
 #include "core/fatal_error.h"
 #include "core/flight_loop.h"
 #include "core/flight_shared.h"
+#include "core/flight_tables.h"
 #include "core/flight_services.h"
 #include "core/frontend_services.h"
 #include "core/game_rand.h"
@@ -437,10 +440,59 @@ void put_up_cockpit()
 
 }  // namespace
 
+namespace {
+
+// The ranges in which the flight code is sound for what a mission file holds.
+constexpr int32_t MAP_FEET = MAP_CELLS * MAP_CELL_FEET;                          // x and z: 0 .. this − 1
+constexpr int32_t HIGHEST_Y = -(FLIGHT_TABLE_BANDS * 1000 - 1);                  // the tables' top band
+constexpr int32_t FASTEST = FLIGHT_TABLE_COLUMNS * 10 - 1;                       // ft/s, the last column
+constexpr int32_t MOST_INTERNAL_FUEL = INT32_MAX >> 16;                          // lb: 16.16 fits 32 bits
+constexpr int32_t MOST_ROUNDS = 999;                                             // three count digits
+
+struct FieldRange {
+    const char* what;
+    int32_t value;
+    int32_t low, high;
+};
+
+bool outside(const FieldRange& f) { return f.value < f.low || f.value > f.high; }
+
+char fault_text[96];
+
+// The first field of a list outside its range, as "<prefix>the <what> is not <low> to <high>".
+const char* first_fault(const char* prefix, std::initializer_list<FieldRange> fields)
+{
+    for (const FieldRange& f : fields) {
+        if (outside(f)) {
+            std::snprintf(fault_text, sizeof fault_text, "%sthe %s is not %d to %d", prefix, f.what,
+                          static_cast<int>(f.low), static_cast<int>(f.high));
+            return fault_text;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 const char* mission_fields_fault()
 {
-    if (waypoint_count < 1 || waypoint_count > MAX_WAYPOINTS) {
-        return "the number of waypoints is not 1 to 30";
+    if (const char* fault = first_fault("", {{"time of day", time_of_day, 1, 6},
+                                              {"weather", weather, 1, 2},
+                                              {"haze", haze, 1, 3},
+                                              {"player's x", player_x, 0, MAP_FEET - 1},
+                                              {"player's y", player_y, HIGHEST_Y, 0},
+                                              {"player's z", player_z, 0, MAP_FEET - 1},
+                                              {"flaps flag", flaps_down, 0, 1},
+                                              {"brakes flag", brakes_on, 0, 1},
+                                              {"gear flag", gear_down, 0, 1},
+                                              {"on-the-ground flag", on_ground, 0, 1},
+                                              {"airspeed", airspeed, 0, FASTEST},
+                                              {"throttle", throttle_left, 0, 100},
+                                              {"internal fuel", internal_fuel, 0, MOST_INTERNAL_FUEL},
+                                              {"number of waypoints", waypoint_count, 1, MAX_WAYPOINTS},
+                                              {"number of inactive SAM sites", inactive_sam_count, 0,
+                                               MAX_INACTIVE_SAM_SITES}})) {
+        return fault;
     }
     if (current_waypoint < 0 || current_waypoint >= waypoint_count) {
         return "the current waypoint is not one of the waypoints";
@@ -449,15 +501,30 @@ const char* mission_fields_fault()
         if (station_weapon_type[s] < 0 || station_weapon_type[s] >= WEAPON_TYPE_COUNT) {
             return "a station holds an unknown weapon type";
         }
+        if (const char* fault = first_fault("", {{"count of a station", station_count[s], 0, MOST_ROUNDS}})) {
+            return fault;
+        }
     }
-    if (time_of_day < 1 || time_of_day > 6) {
-        return "the time of day is not 1 to 6";
+    for (int i = 0; i < waypoint_count; ++i) {
+        if (const char* fault = first_fault("", {{"x of a waypoint", waypoint_x[i], 0, MAP_FEET - 1},
+                                                  {"z of a waypoint", waypoint_z[i], 0, MAP_FEET - 1}})) {
+            return fault;
+        }
     }
-    if (haze < 1 || haze > 3) {
-        return "the haze is not 1 to 3";
-    }
-    if (inactive_sam_count < 0 || inactive_sam_count > MAX_INACTIVE_SAM_SITES) {
-        return "the number of inactive SAM sites is not 0 to 30";
+    for (int k = 0; k < AI_AIRCRAFT_COUNT; ++k) {
+        const AiAircraftRecord& a = ai_aircraft[k];
+        char prefix[24];
+        std::snprintf(prefix, sizeof prefix, "aircraft %d: ", k);
+        if (const char* fault = first_fault(prefix, {{"active flag", a.active, 0, 1},
+                                                      {"low flag", a.low, 0, 1},
+                                                      {"x", a.x, 0, MAP_FEET - 1},
+                                                      {"y", a.y, HIGHEST_Y, 0},
+                                                      {"z", a.z, 0, MAP_FEET - 1},
+                                                      {"throttle", a.throttle, 0, 100},
+                                                      {"afterburner", a.afterburner, 0, 100},
+                                                      {"speed", a.speed, 0, FASTEST}})) {
+            return fault;
+        }
     }
     return nullptr;
 }

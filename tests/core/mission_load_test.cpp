@@ -1,6 +1,8 @@
 // Mission loading and flight preparation: the fields of the file, what the load derives from
 // them, the refusal of files that cannot be flown, and the generated data set.
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "core/damage_flags.h"
 #include "core/fades.h"
@@ -223,33 +225,151 @@ TEST_F(MissionLoadTest, FlightMusicSkipsTheMenuSongs)
     EXPECT_EQ(xmi_playlist_index, 2);
 }
 
-TEST_F(MissionLoadTest, MissionFieldsOutsideTheirRangesAreNamed)
+// Every number the flight uses, one field at a time just outside the range in which the flight
+// code is sound: the file is refused, naming the file and the field, with status 1 (and is
+// never flown, so nothing overflows).
+TEST_F(MissionLoadTest, EveryFieldOutsideItsRangeRefusesTheFile)
 {
-    use_mission(runway_mission());
-    load_mission_and_world();
-    ASSERT_EQ(mission_fields_fault(), nullptr);
+    constexpr int32_t EDGE = MAP_CELLS * MAP_CELL_FEET;   // the first x or z off the map
+    auto aircraft = [](int k, int field) { return static_cast<size_t>(769 + 38 * k + field); };
     struct Case {
-        int32_t* field;
+        size_t offset;
         int32_t value;
+        const char* message;
     };
     const Case cases[] = {
-        {&waypoint_count, 0},        {&waypoint_count, 31},       {&current_waypoint, 2},
-        {&current_waypoint, -1},     {&station_weapon_type[4], 12}, {&station_weapon_type[9], -1},
-        {&time_of_day, 0},           {&time_of_day, 7},           {&inactive_sam_count, 31},
-        {&inactive_sam_count, -1},
+        {0, 0, "the time of day is not 1 to 6"},
+        {0, 7, "the time of day is not 1 to 6"},
+        {4, 0, "the weather is not 1 to 2"},
+        {4, 3, "the weather is not 1 to 2"},
+        {9, -1, "the player's x is not 0 to 1040383"},
+        {9, EDGE, "the player's x is not 0 to 1040383"},
+        {13, 1, "the player's y is not -89999 to 0"},
+        {13, -90000, "the player's y is not -89999 to 0"},
+        {13, INT32_MIN, "the player's y is not -89999 to 0"},
+        {17, -1, "the player's z is not 0 to 1040383"},
+        {17, INT32_MAX, "the player's z is not 0 to 1040383"},
+        {27, 2, "the flaps flag is not 0 to 1"},
+        {31, -1, "the brakes flag is not 0 to 1"},
+        {35, 2, "the gear flag is not 0 to 1"},
+        {39, 2, "the on-the-ground flag is not 0 to 1"},
+        {43, -1, "the airspeed is not 0 to 2509"},
+        {43, 2510, "the airspeed is not 0 to 2509"},
+        {47, -1, "the throttle is not 0 to 100"},
+        {47, 101, "the throttle is not 0 to 100"},
+        {51, -1, "the internal fuel is not 0 to 32767"},
+        {51, 32768, "the internal fuel is not 0 to 32767"},
+        {55 + 8 * 3, 12, "a station holds an unknown weapon type"},
+        {55 + 8 * 8, -1, "a station holds an unknown weapon type"},
+        {59 + 8 * 2, 1000, "the count of a station is not 0 to 999"},
+        {59 + 8 * 8, -1, "the count of a station is not 0 to 999"},
+        {127, 0, "the number of waypoints is not 1 to 30"},
+        {127, 31, "the number of waypoints is not 1 to 30"},
+        {131, -1, "the current waypoint is not one of the waypoints"},
+        {131, 2, "the current waypoint is not one of the waypoints"},
+        {135 + 4, -1, "the x of a waypoint is not 0 to 1040383"},
+        {255, EDGE, "the z of a waypoint is not 0 to 1040383"},
+        {645, -1, "the number of inactive SAM sites is not 0 to 30"},
+        {645, 31, "the number of inactive SAM sites is not 0 to 30"},
+        {aircraft(0, 0), 2, "aircraft 0: the active flag is not 0 to 1"},
+        {aircraft(4, 0), -1, "aircraft 4: the active flag is not 0 to 1"},
+        {aircraft(1, 4), 2, "aircraft 1: the low flag is not 0 to 1"},
+        {aircraft(2, 8), EDGE, "aircraft 2: the x is not 0 to 1040383"},
+        {aircraft(2, 12), 1, "aircraft 2: the y is not -89999 to 0"},
+        {aircraft(3, 12), -90000, "aircraft 3: the y is not -89999 to 0"},
+        {aircraft(3, 16), -1, "aircraft 3: the z is not 0 to 1040383"},
+        {aircraft(4, 26), 101, "aircraft 4: the throttle is not 0 to 100"},
+        {aircraft(4, 30), -1, "aircraft 4: the afterburner is not 0 to 100"},
+        {aircraft(0, 34), 2510, "aircraft 0: the speed is not 0 to 2509"},
+        {aircraft(1, 34), INT32_MIN, "aircraft 1: the speed is not 0 to 2509"},
     };
+    std::snprintf(mission_file_name, sizeof mission_file_name, "%s", "test.mis");
     for (const Case& c : cases) {
-        const int32_t kept = *c.field;
-        *c.field = c.value;
-        EXPECT_NE(mission_fields_fault(), nullptr) << c.value;
-        *c.field = kept;
+        MissionBytes m = runway_mission();
+        m.aircraft(1, 1, cell_centre(HOME_CX), -3000, cell_centre(HOME_CZ + 3), 0, 500);
+        m.put32(c.offset, c.value);
+        write_bytes("test.mis", m.bytes);
+        EXPECT_EXIT(
+            {
+                stdout_to_stderr();
+                load_mission_and_world();
+            },
+            testing::ExitedWithCode(1), std::string("\nError:\ntest.mis: ") + c.message + "\n")
+            << c.offset << " " << c.value;
     }
-    for (uint8_t value : {0, 4, 28}) {
-        haze = value;
-        EXPECT_NE(mission_fields_fault(), nullptr) << int(value);
+    // The haze is a single byte.
+    for (uint8_t haze_byte : {0, 4, 28}) {
+        MissionBytes m = runway_mission();
+        m.bytes[8] = haze_byte;
+        write_bytes("test.mis", m.bytes);
+        EXPECT_EXIT(
+            {
+                stdout_to_stderr();
+                load_mission_and_world();
+            },
+            testing::ExitedWithCode(1), "\nError:\ntest.mis: the haze is not 1 to 3\n")
+            << int(haze_byte);
     }
-    haze = 3;
-    EXPECT_EQ(mission_fields_fault(), nullptr);
+}
+
+// Missions with every field at an end of its range load, and fly (the sanitizer build checks
+// that none of it overflows): high, fast and full at the far corner of the map, and low,
+// still and dry at its origin, the computer aircraft likewise, with damage on.
+TEST_F(MissionLoadTest, FieldsAtTheEndsOfTheirRangesFly)
+{
+    constexpr int32_t FAR = MAP_CELLS * MAP_CELL_FEET - 1;
+    MissionBytes high = runway_mission();
+    high.put32(9, FAR);
+    high.put32(13, -89999);
+    high.put32(17, FAR);
+    high.put16(21, -16384);   // straight down
+    high.put16(23, 32767);
+    high.put16(25, -16384);   // west, over the map
+    high.put32(27, 1);
+    high.put32(31, 1);
+    high.put32(35, 1);
+    high.put32(39, 0);
+    high.put32(43, 2509);
+    high.put32(47, 100);
+    high.put32(51, 32767);
+    for (int s = 1; s <= 9; ++s) high.station(s, s == 5 ? WEAPON_EXT_FUEL_TANK : WEAPON_MK84, 999);
+    high.put32(127, 30);
+    high.put32(131, 29);
+    for (int i = 0; i < 30; ++i) high.waypoint(i, i % 2 ? FAR : 0, i % 3 ? FAR : 0, i == 29 ? "HOME" : "M");
+    for (int k = 0; k < AI_AIRCRAFT_COUNT; ++k) {
+        high.aircraft(k, 1, FAR - 2000 * k, -89999 + 5000 * k, FAR, static_cast<int16_t>(-32768 + 9000 * k), 2509);
+        high.put32(769 + 38 * k + 4, 1);
+        high.put32(769 + 38 * k + 26, 100);
+        high.put32(769 + 38 * k + 30, 100);
+    }
+    MissionBytes low = runway_mission();
+    low.put32(9, 0);
+    low.put32(13, 0);
+    low.put32(17, 0);
+    low.put16(25, 16384);   // east, over the map
+    low.put32(43, 0);
+    low.put32(51, 0);
+    low.waypoint(0, 0, 0, "M");
+    low.waypoint(1, FAR, FAR, "HOME");
+    for (int k = 0; k < AI_AIRCRAFT_COUNT; ++k) {
+        low.aircraft(k, 1, 100 * k, 0, 0, static_cast<int16_t>(16384 * k), 0);
+        low.put16(769 + 38 * k + 20, -32768);
+    }
+    for (const MissionBytes* m : {&high, &low}) {
+        use_mission(*m);
+        prepare_flight();
+        int frames = 0;
+        fly([&](int frame) {
+            frames = frame;
+            game_ticks.fetch_add(64);
+            key_down_table.set(SCAN_TIME_FACTOR_KEY, frame % 2);
+            if (frame == 120) {
+                end_flight = 1;
+            }
+        });
+        EXPECT_GT(frames, 0);
+        key_down_table.set(SCAN_TIME_FACTOR_KEY, 0);
+    }
 }
 
 TEST_F(MissionLoadTest, FilesThatCannotBeFlownAreFatal)
