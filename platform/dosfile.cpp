@@ -324,6 +324,16 @@ int dos_remove(const char* name)
     return std::remove(path.c_str());
 }
 
+int dos_rename(const char* from, const char* to)
+{
+    std::string from_path, to_path;
+    if (!resolve(from, from_path) || !resolve(to, to_path)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return std::rename(from_path.c_str(), to_path.c_str());
+}
+
 int dos_find_first(const char* pattern, DosFindData* data)
 {
     if (pattern == nullptr || data == nullptr || std::strlen(pattern) >= sizeof data->pattern ||

@@ -29,6 +29,9 @@ bool dos_file_exists(const char* name);
 // Size of an existing file, -1 when missing.
 long dos_file_size(const char* name);
 int dos_remove(const char* name);
+// Renames a file over another (an existing target of any letter case is replaced); 0 done,
+// -1 with errno set.
+int dos_rename(const char* from, const char* to);
 
 struct DosFindData {
     char name[13];        // 8.3, upper case

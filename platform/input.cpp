@@ -64,14 +64,18 @@ bool is_modifier(uint8_t scancode)
     }
 }
 
+// The BIOS's own record of the held Shift, Ctrl and Alt keys (by scan code), kept whether the
+// kit's handler is installed or not, so that typed characters take their case either way.
+std::atomic<uint8_t> bios_modifier_down[128];
+
 void queue_keystroke(uint8_t scancode)
 {
     if (scancode == 0 || scancode >= 128 || is_modifier(scancode)) {
         return;
     }
-    bool shift = key_down_table.peek(0x2A) != 0 || key_down_table.peek(0x36) != 0;
-    bool ctrl = key_down_table.peek(0x1D) != 0;
-    bool alt = key_down_table.peek(0x38) != 0;
+    bool shift = bios_modifier_down[0x2A].load() != 0 || bios_modifier_down[0x36].load() != 0;
+    bool ctrl = bios_modifier_down[0x1D].load() != 0;
+    bool alt = bios_modifier_down[0x38].load() != 0;
     // Alt combinations reach the program as extended keys: 0 and the scan code.
     Keystroke k{alt ? uint8_t{0} : bios_character(scancode, shift, ctrl), scancode};
     std::lock_guard<std::mutex> lock(keystroke_mutex);
@@ -157,6 +161,9 @@ void input_key_event(uint8_t scancode, bool down)
         key_down_table.set(scancode, down ? 1 : 0);
         key_down_table.set(0, down ? 1 : 0);
     }
+    if (is_modifier(scancode)) {
+        bios_modifier_down[scancode].store(down ? 1 : 0);
+    }
     if (down) {
         queue_keystroke(scancode);
     }
@@ -167,7 +174,7 @@ void input_key_repeat(uint8_t scancode) { queue_keystroke(scancode); }
 void input_release_all_keys()
 {
     for (int sc = 1; sc < 128; ++sc) {
-        if (key_down_table.peek(sc) != 0) {
+        if (key_down_table.peek(sc) != 0 || bios_modifier_down[sc].load() != 0) {
             input_key_event(static_cast<uint8_t>(sc), false);
         }
     }
@@ -472,6 +479,9 @@ void input_reset()
     table_handler_installed.store(true);
     for (auto& e : key_down_table.entry) {
         e.store(0);
+    }
+    for (auto& m : bios_modifier_down) {
+        m.store(0);
     }
     {
         std::lock_guard<std::mutex> lock(keystroke_mutex);

@@ -1,0 +1,377 @@
+#include "replay/recording_files.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/control_tick.h"
+#include "core/flight_loop.h"
+#include "core/mission_file.h"
+#include "platform/dosfile.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+#include "replay/flight_recorder.h"
+#include "replay/replay_panel.h"
+#include "sound/sound.h"
+
+char recording_list[RECORDING_LIST_SIZE][RECORDING_NAME_BYTES];
+int32_t recording_count;
+int32_t recording_list_index;
+char recording_file_name[RECORDING_NAME_BYTES];
+char recording_base_name[RECORDING_NAME_BYTES];
+int32_t recording_save_failed;
+
+namespace {
+
+constexpr const char* SAVE_TEMPORARY_NAME = "RECSAVE.TMP";
+constexpr const char* SAVE_FAILED_TEXT = "SAVE FAILED";
+constexpr int32_t MAX_TIME_OF_DAY = 6;
+constexpr int32_t MAX_WEATHER = 2;
+constexpr int32_t MAX_HAZE = 63;
+
+constexpr unsigned char KEY_BACKSPACE = 8;
+constexpr unsigned char KEY_ENTER = 13;
+constexpr unsigned char KEY_ESC = 27;
+constexpr int SCAN_ENTER = 28;
+
+// The name of the file whose snapshots the ring holds while ring_file_snapshots is set.
+char ring_file_name[RECORDING_NAME_BYTES];
+
+// Work space of a load: the whole file is checked before the ring is touched.
+FlightSnapshot load_staging[MAX_RECORDING_SNAPSHOTS];
+uint8_t snapshot_bytes[SNAPSHOT_BYTES];
+
+// A name into a 13-byte field, cut to 12 characters.
+void copy_name(char* out, const char* name)
+{
+    size_t n = 0;
+    for (; n + 1 < RECORDING_NAME_BYTES && name[n] != '\0'; ++n) {
+        out[n] = name[n];
+    }
+    out[n] = '\0';
+}
+
+bool same_name(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) {
+            return false;
+        }
+        if (*a == '\0') {
+            return true;
+        }
+    }
+}
+
+void put_le32(uint8_t* out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+}
+
+uint32_t get_le32(const uint8_t* in)
+{
+    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+}
+
+bool write_snapshot(std::FILE* file, const FlightSnapshot& snapshot)
+{
+    encode_snapshot(snapshot, snapshot_bytes);
+    return std::fwrite(snapshot_bytes, 1, SNAPSHOT_BYTES, file) == SNAPSHOT_BYTES;
+}
+
+// The recording into the temporary file; false (and no temporary file left) when it cannot be
+// created or any write or the close fails.
+bool write_recording_file(int32_t first, int32_t last, bool whole_file)
+{
+    std::FILE* file = dos_open(SAVE_TEMPORARY_NAME, DOS_CREATE);
+    if (file == nullptr) {
+        return false;
+    }
+    const int32_t count = whole_file ? ring_file_snapshots : last - first + 1;
+    uint8_t header[RECORDING_HEADER_BYTES];
+    put_le32(header, static_cast<uint32_t>(count));
+    put_le32(header + 4, static_cast<uint32_t>(time_of_day));
+    put_le32(header + 8, static_cast<uint32_t>(weather));
+    header[12] = haze;
+    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+    // A loaded file goes out whole: its snapshots 0..N-2 from slots 1..N-1, then its last.
+    const int32_t last_slot = whole_file ? last + 1 : last;
+    for (int32_t i = first; ok && i <= last_slot; ++i) {
+        ok = write_snapshot(file, snapshot_ring[i & (RECORDER_SLOTS - 1)]);
+    }
+    if (ok && whole_file) {
+        ok = write_snapshot(file, ring_file_last_snapshot);
+    }
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        dos_remove(SAVE_TEMPORARY_NAME);
+    }
+    return ok;
+}
+
+struct RecordingHeader {
+    int32_t count;   // 0: not a sound recording
+    int32_t time_of_day, weather;
+    uint8_t haze;
+};
+
+// The file's header and snapshots into the staging area.
+RecordingHeader read_and_check(const char* name)
+{
+    RecordingHeader h{};
+    std::FILE* file = dos_open(name, DOS_READ);
+    if (file == nullptr) {
+        return h;
+    }
+    uint8_t header[RECORDING_HEADER_BYTES];
+    int32_t count = 0;
+    if (std::fread(header, 1, sizeof header, file) == sizeof header) {
+        count = static_cast<int32_t>(get_le32(header));
+        h.time_of_day = static_cast<int32_t>(get_le32(header + 4));
+        h.weather = static_cast<int32_t>(get_le32(header + 8));
+        h.haze = header[12];
+        if (count < MIN_RECORDING_SNAPSHOTS || count > MAX_RECORDING_SNAPSHOTS || h.time_of_day < 1 ||
+            h.time_of_day > MAX_TIME_OF_DAY || h.weather < 1 || h.weather > MAX_WEATHER || h.haze < 1 ||
+            h.haze > MAX_HAZE) {
+            count = 0;
+        }
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        if (std::fread(snapshot_bytes, 1, SNAPSHOT_BYTES, file) != SNAPSHOT_BYTES) {
+            count = 0;
+            break;
+        }
+        decode_snapshot(snapshot_bytes, load_staging[k]);
+        // The replay finds the snapshot pair of a time by its ticks: they must increase.
+        if (k > 0 && load_staging[k].tick <= load_staging[k - 1].tick) {
+            count = 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    h.count = count;
+    return h;
+}
+
+bool allowed_name_character(unsigned char c)
+{
+    return std::isalnum(c) != 0 || c == '_' || c == '-';
+}
+
+void draw_name_box(const char* text)
+{
+    draw_text_box(PANEL_NAME_BOX.x1, PANEL_NAME_BOX.x2, PANEL_NAME_BOX.y1, PANEL_NAME_BOX.y2, text);
+}
+
+// Throws away keystrokes typed before the editor opened (the key that pressed the button).
+void drop_waiting_keystrokes()
+{
+    unsigned char key = 0, aux = 0;
+    do {
+        poll_key(&key, &aux);
+    } while (key != 0 || aux != 0);
+}
+
+}  // namespace
+
+int32_t save_recording(const char* name, int32_t first, int32_t last)
+{
+    if (name == nullptr || first < 0 || first >= RECORDER_SLOTS || last < 0 || last >= RECORDER_SLOTS) {
+        return 0;
+    }
+    if (last < first) {
+        last += RECORDER_SLOTS;
+    }
+    const bool whole_file = ring_file_snapshots >= MIN_RECORDING_SNAPSHOTS && first == 1 &&
+                            last == ring_file_snapshots - 2;
+    // The loaded file under its own name already holds exactly these snapshots.
+    const bool unchanged = whole_file && same_name(name, ring_file_name);
+    if (!unchanged) {
+        if (!write_recording_file(first, last, whole_file)) {
+            return 0;
+        }
+        if (dos_rename(SAVE_TEMPORARY_NAME, name) != 0) {
+            dos_remove(SAVE_TEMPORARY_NAME);
+            return 0;
+        }
+        if (whole_file) {
+            copy_name(ring_file_name, name);
+        }
+    }
+    recording_save_failed = 0;
+    list_recordings();
+    find_recording_in_list(name);
+    return 1;
+}
+
+int32_t load_recording(const char* name, int32_t* first, int32_t* last)
+{
+    if (name == nullptr) {
+        return 0;
+    }
+    const RecordingHeader h = read_and_check(name);
+    if (h.count == 0) {
+        return 0;
+    }
+    for (int32_t k = 0; k < h.count - 1; ++k) {
+        snapshot_ring[k + 1] = load_staging[k];
+    }
+    ring_file_last_snapshot = load_staging[h.count - 1];
+    ring_file_snapshots = h.count;
+    copy_name(ring_file_name, name);
+    // The slots after the loaded ones hold older snapshots: a later save of the live ring must
+    // start at slot 1, not after the newest slot.
+    ring_wrapped = 0;
+    time_of_day = h.time_of_day;
+    weather = h.weather;
+    haze = h.haze;
+    *first = 1;
+    *last = h.count - 2;
+    recording_save_failed = 0;
+    return 1;
+}
+
+int32_t save_live_recording(const char* name)
+{
+    if (ring_wrapped == 0 && newest_slot - first_playable < MIN_LIVE_SNAPSHOTS) {
+        return 0;
+    }
+    last_playable = newest_slot == 0 ? RECORDER_SLOTS - 1 : newest_slot - 1;
+    if (ring_wrapped != 0) {
+        first_playable = (newest_slot + 1) & (RECORDER_SLOTS - 1);
+    }
+    return save_recording(name, first_playable, last_playable);
+}
+
+void list_recordings()
+{
+    recording_count = 0;
+    DosFindData found;
+    for (int more = dos_find_first("*.REC", &found); more == 0 && recording_count < RECORDING_LIST_SIZE;
+         more = dos_find_next(&found)) {
+        copy_name(recording_list[recording_count], found.name);
+        ++recording_count;
+    }
+}
+
+void find_recording_in_list(const char* name)
+{
+    for (int32_t i = 0; name != nullptr && i < recording_count; ++i) {
+        if (same_name(name, recording_list[i])) {
+            recording_list_index = i;
+            return;
+        }
+    }
+}
+
+int32_t load_next_recording(int32_t* first, int32_t* last)
+{
+    list_recordings();
+    if (recording_count == 0) {
+        return 0;
+    }
+    find_recording_in_list(recording_file_name);
+    int32_t next = recording_list_index + 1;
+    if (next < 0 || next >= recording_count) {
+        next = 0;
+    }
+    recording_list_index = next;
+    char entry[RECORDING_NAME_BYTES];
+    copy_name(entry, recording_list[next]);
+    if (load_recording(entry, first, last) == 0) {
+        return 0;
+    }
+    copy_name(recording_file_name, entry);
+    copy_name(recording_base_name, entry);
+    if (char* dot = std::strchr(recording_base_name, '.')) {
+        *dot = '\0';
+    }
+    return 1;
+}
+
+int32_t enter_recording_name(const char* base_name)
+{
+    char buffer[RECORDING_BASE_NAME_CHARS + 1];
+    std::snprintf(buffer, sizeof buffer, "%s", base_name != nullptr ? base_name : "");
+    size_t length = std::strlen(buffer);
+
+    set_active_page(1 - back_page);
+    draw_name_box(buffer);
+    set_keyboard_handler(0);
+    drop_waiting_keystrokes();
+    for (;;) {
+        unsigned char key = 0, aux = 0;
+        poll_key(&key, &aux);
+        if (key == KEY_ENTER || key == KEY_ESC) {
+            if (key == KEY_ESC) {
+                length = 0;
+            }
+            buffer[length] = '\0';
+            draw_name_box(buffer);
+            break;
+        }
+        if (key == KEY_BACKSPACE || allowed_name_character(key)) {
+            if (key == KEY_BACKSPACE) {
+                length -= length > 0 ? 1 : 0;
+            } else if (length < RECORDING_BASE_NAME_CHARS) {
+                buffer[length++] = static_cast<char>(key);
+            }
+            buffer[length] = '\0';
+            draw_name_box(buffer);
+            continue;
+        }
+        // No key, an extended key or a character a file name may not hold: the cursor blinks.
+        const PanelBox& box = PANEL_NAME_BOX;
+        draw_text_box(box.x1 + 4 * static_cast<int32_t>(length), box.x2, box.y1, box.y2,
+                      (game_ticks.load() & 63) < 32 ? "_" : " ");
+    }
+    set_keyboard_handler(1);
+
+    const int32_t named = length > 0 ? 1 : 0;
+    if (named != 0) {
+        copy_name(recording_base_name, buffer);
+        std::snprintf(recording_file_name, sizeof recording_file_name, "%s.REC", buffer);
+    }
+    draw_name_box(buffer);
+    set_active_page(back_page);
+    draw_name_box(buffer);
+    // The Enter that ended the entry must not press a panel button again.
+    key_events[SCAN_ENTER] = 2;
+    while (key_down_table[0] != 0) {
+    }
+    return named;
+}
+
+int32_t save_recording_from_panel(int32_t first, int32_t last)
+{
+    char old_base[RECORDING_NAME_BYTES], old_file[RECORDING_NAME_BYTES];
+    copy_name(old_base, recording_base_name);
+    copy_name(old_file, recording_file_name);
+    enter_recording_name(recording_base_name);
+    if (save_recording(recording_file_name, first, last) != 0) {
+        for (char* c = recording_file_name; *c != '\0'; ++c) {
+            *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+        }
+        return 1;
+    }
+    copy_name(recording_base_name, old_base);
+    copy_name(recording_file_name, old_file);
+    recording_save_failed = 1;
+    return 0;
+}
+
+const char* recording_name_box_text() { return recording_save_failed != 0 ? SAVE_FAILED_TEXT : recording_file_name; }
+
+void reset_recording_files()
+{
+    std::memset(recording_list, 0, sizeof recording_list);
+    recording_count = 0;
+    recording_list_index = 0;
+    recording_file_name[0] = '\0';
+    recording_base_name[0] = '\0';
+    recording_save_failed = 0;
+    ring_file_name[0] = '\0';
+}

@@ -1,0 +1,62 @@
+// Recording files: a 13-byte header (snapshot count N, time of day, weather, haze) and N
+// snapshots in time order. Recordings (.REC) are written by the program; movies (.MOV) are
+// only read. The list of the .REC files of the game directory, and the line editor that names
+// a recording on the replay panel.
+#pragma once
+
+#include <cstdint>
+
+constexpr int RECORDING_LIST_SIZE = 100;
+constexpr int RECORDING_NAME_BYTES = 13;      // an 8.3 name and its terminating zero
+constexpr int RECORDING_BASE_NAME_CHARS = 8;
+constexpr int32_t MIN_RECORDING_SNAPSHOTS = 3;
+constexpr int32_t MAX_RECORDING_SNAPSHOTS = 128;
+// The fewest snapshots of a flight the live ring must hold before it can be saved.
+constexpr int32_t MIN_LIVE_SNAPSHOTS = 3;
+
+extern char recording_list[RECORDING_LIST_SIZE][RECORDING_NAME_BYTES];
+extern int32_t recording_count;
+extern int32_t recording_list_index;
+extern char recording_file_name[RECORDING_NAME_BYTES];   // base name + ".REC" or ".MOV"
+extern char recording_base_name[RECORDING_NAME_BYTES];
+// Set when the last save from the replay panel failed: the name box shows an error in place
+// of the name until a save or a load succeeds.
+extern int32_t recording_save_failed;
+
+// Writes slots first..last of the ring (in ring order, wrapping past 127) as a recording under
+// the name: into a temporary file first, every write checked, then renamed over the target.
+// When the range is the playable range of a loaded file that the ring still holds, the file's
+// own N snapshots are written, and nothing at all when the name is that file's own. On success
+// refreshes the list and makes the name current in it. 1 saved, 0 failed (the old file stays).
+int32_t save_recording(const char* name, int32_t first, int32_t last);
+// Checks a recording and only then loads it: its snapshots from slot 1 on, its environment
+// into time_of_day, weather and haze; first = 1, last = N - 2, ring_wrapped = 0. A file that
+// cannot be opened, has N outside 3..128, is shorter than N snapshots, holds an environment out
+// of range or ticks that do not increase loads nothing: 0.
+int32_t load_recording(const char* name, int32_t* first, int32_t* last);
+// The live ring as a recording: last = the newest slot - 1, first = the oldest slot once the
+// ring has wrapped, else first_playable (first_playable and last_playable are set to them).
+// 0 without a save when the ring holds fewer than MIN_LIVE_SNAPSHOTS of this flight.
+int32_t save_live_recording(const char* name);
+
+// The .REC files of the game directory (8.3 names in upper case, regular files, at most 100).
+void list_recordings();
+// recording_list_index := the first entry equal to the name, case ignored; unchanged when none.
+void find_recording_in_list(const char* name);
+// Loads the recording after the current one in the list (wrapping to the first) and makes it
+// current. 0 when the list is empty or that file does not load (names unchanged).
+int32_t load_next_recording(int32_t* first, int32_t* last);
+
+// Lets the player type a new name of up to 8 characters (letters, digits, '_' and '-') in the
+// panel's name box on the page on show. A non-empty entry sets recording_base_name and
+// recording_file_name (+ ".REC") and answers 1; Esc or an empty line keeps both: 0.
+int32_t enter_recording_name(const char* base_name);
+// The replay panel's save button after the pause: the name editor, then the save of slots
+// first..last under the (new) name. On success the name box shows the name in capitals; on
+// failure the old names come back and recording_save_failed is set. 1 saved.
+int32_t save_recording_from_panel(int32_t first, int32_t last);
+// What the name box shows: the error text after a failed save, else recording_file_name.
+const char* recording_name_box_text();
+
+// The list, the names and the error flag cleared (tests).
+void reset_recording_files();

@@ -1,0 +1,188 @@
+#include "replay/replay_panel.h"
+
+#include <cstring>
+
+#include "core/control_tick.h"
+#include "core/flight_loop.h"
+#include "core/interface_bitmaps.h"
+#include "core/run_game.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+
+int32_t panel_selection = 7;
+uint8_t timeline_marker_image[TIMELINE_MARKER_SIZE * TIMELINE_MARKER_SIZE];
+uint8_t panel_cursor_image[PANEL_CURSOR_SIZE * PANEL_CURSOR_SIZE];
+
+namespace {
+
+constexpr int SCAN_TAB = 15;
+constexpr int SCAN_ENTER = 28;
+constexpr int SCAN_LEFT_SHIFT = 42;
+constexpr int SCAN_RIGHT_SHIFT = 54;
+constexpr int SCAN_UP = 72;
+constexpr int SCAN_LEFT = 75;
+constexpr int SCAN_RIGHT = 77;
+constexpr int SCAN_DOWN = 80;
+constexpr int TEXT_COLOUR = 254;
+constexpr int GLYPH_WIDTH = 3, GLYPH_HEIGHT = 5, GLYPH_ADVANCE = 4;
+constexpr int PAGE_RIGHT = 319;
+
+int32_t bounded_selection() { return panel_selection >= 0 && panel_selection < PANEL_BUTTON_COUNT ? panel_selection : 0; }
+
+void button_centre(int32_t b, int32_t* cx, int32_t* cy)
+{
+    const ReplayPanelButtons& t = REPLAY_PANEL_BUTTONS;
+    *cx = t.x1[b] + (t.x2[b] - t.x1[b]) / 2;
+    *cy = t.y1[b] + (t.y2[b] - t.y1[b]) / 2;
+}
+
+// A key fires when the tick interrupt latched it and nobody has handled it, or while it is
+// held; firing marks it handled.
+bool key_fires(int scan)
+{
+    if (key_events[scan].load() == 1 || key_down_table[scan] != 0) {
+        key_events[scan] = 2;
+        return true;
+    }
+    return false;
+}
+
+// The text from x, one glyph per character with its lower-left corner on row y; characters
+// without a glyph show as blanks. Nothing is drawn past the right edge of the page.
+void draw_glyphs(int32_t x, int32_t y, const char* text)
+{
+    for (const char* c = text; *c != '\0' && x <= PAGE_RIGHT; ++c, x += GLYPH_ADVANCE) {
+        move_to(x, y);
+        draw_image(glyph_for(caption_font, static_cast<unsigned char>(*c)), GLYPH_WIDTH, GLYPH_HEIGHT);
+    }
+}
+
+void clear_box(int32_t x1, int32_t x2, int32_t y1, int32_t y2)
+{
+    set_color(0);
+    draw_filled_rect(x1, x2, y1, y2);
+}
+
+}  // namespace
+
+int32_t find_panel_button(int32_t x, int32_t y)
+{
+    const ReplayPanelButtons& t = REPLAY_PANEL_BUTTONS;
+    for (int32_t b = 0; b < PANEL_BUTTON_COUNT; ++b) {
+        if (x >= t.x1[b] && x <= t.x2[b] && y >= t.y1[b] && y <= t.y2[b]) {
+            return b;
+        }
+    }
+    return -1;
+}
+
+void show_panel_button_pressed(int32_t button)
+{
+    if (button < 0 || button >= PANEL_BUTTON_COUNT) {
+        return;
+    }
+    const ReplayPanelButtons& t = REPLAY_PANEL_BUTTONS;
+    copy_rect_between_pages(t.x1[button], t.x2[button], t.y1[button] - PANEL_LIT_ROW_OFFSET,
+                            t.y2[button] - PANEL_LIT_ROW_OFFSET, t.x1[button], t.y2[button], PANEL_PAGE,
+                            back_page);
+}
+
+void show_panel_cursor()
+{
+    int32_t cx = 0, cy = 0;
+    button_centre(bounded_selection(), &cx, &cy);
+    if (mouse_present != 0) {
+        move_mouse_cursor(cx, cy);
+        return;
+    }
+    move_to(cx, cy);
+    move_relative(0, PANEL_CURSOR_SIZE);
+    draw_image_transparent(panel_cursor_image, PANEL_CURSOR_SIZE, PANEL_CURSOR_SIZE);
+}
+
+void read_panel_keyboard(int32_t* pressed, int32_t* x, int32_t* y)
+{
+    bool shift = false;
+    if (panel_shift_latch.load() == 1 || key_down_table[SCAN_LEFT_SHIFT] != 0 ||
+        key_down_table[SCAN_RIGHT_SHIFT] != 0) {
+        panel_shift_latch = 2;
+        shift = true;
+    }
+    // Every direction key that fires counts; the last of them in this order decides.
+    bool move = false;
+    int32_t direction = 0;
+    const struct {
+        int scan;
+        int32_t direction;
+    } keys[] = {{SCAN_TAB, shift ? -1 : 1}, {SCAN_UP, -1}, {SCAN_DOWN, 1}, {SCAN_LEFT, -1}, {SCAN_RIGHT, 1}};
+    for (const auto& k : keys) {
+        if (key_fires(k.scan)) {
+            move = true;
+            direction = k.direction;
+        }
+    }
+    if (key_fires(SCAN_ENTER)) {
+        *pressed = 1;
+        if (mouse_present != 0) {
+            int buttons = 0, mx = 0, my = 0;
+            get_mouse_state(&mx, &my, &buttons);
+            *x = mx;
+            *y = my;
+            const int32_t b = find_panel_button(mx, my);
+            if (b >= 0) {
+                panel_selection = b;
+            }
+        } else {
+            button_centre(bounded_selection(), x, y);
+        }
+    }
+    if (move) {
+        panel_selection = (bounded_selection() + direction + PANEL_BUTTON_COUNT) % PANEL_BUTTON_COUNT;
+        show_panel_cursor();
+    }
+}
+
+void draw_text_box(int32_t x1, int32_t x2, int32_t y1, int32_t y2, const char* text)
+{
+    clear_box(x1, x2, y1, y2);
+    draw_glyphs(x1, y2, text != nullptr ? text : "");
+}
+
+void draw_text_box_right(int32_t x1, int32_t x2, int32_t y1, int32_t y2, const char* text)
+{
+    clear_box(x1, x2, y1, y2);
+    const int64_t n = text != nullptr ? static_cast<int64_t>(std::strlen(text)) : 0;
+    if (n == 0) {
+        return;
+    }
+    const int64_t s = int64_t(x2) + 2 - GLYPH_ADVANCE * n;
+    if (s > PAGE_RIGHT) {
+        return;
+    }
+    draw_glyphs(static_cast<int32_t>(s), y2, text);
+    set_color(TEXT_COLOUR);
+    const int32_t right = x2 < PAGE_RIGHT ? x2 : PAGE_RIGHT;
+    for (int32_t yy = y2 - (GLYPH_HEIGHT - 1); yy <= y2; ++yy) {
+        for (int32_t xx = s > 0 ? static_cast<int32_t>(s) : 0; xx <= right; ++xx) {
+            if (read_pixel(xx, yy) > 0) {
+                draw_point(xx, yy);
+            }
+        }
+    }
+}
+
+void cut_replay_panel_images()
+{
+    set_active_page(PANEL_PAGE);
+    move_to(0, 3);
+    read_image(timeline_marker_image, TIMELINE_MARKER_SIZE, TIMELINE_MARKER_SIZE);
+    move_to(0, 25);
+    read_image(panel_cursor_image, PANEL_CURSOR_SIZE, PANEL_CURSOR_SIZE);
+}
+
+void reset_replay_panel()
+{
+    panel_selection = 7;
+    std::memset(timeline_marker_image, 0, sizeof timeline_marker_image);
+    std::memset(panel_cursor_image, 0, sizeof panel_cursor_image);
+}

@@ -1,0 +1,82 @@
+// The replay panel: the bottom 85 rows of the screen during a replay of a recording, with 40
+// buttons in the manner of a video recorder, a name box, a time box, three setting boxes and
+// a timeline bar. The picture (replay.pcx) lies on video page 2: the panel in rows 155..239,
+// each button's lit look 100 rows above the button, the timeline marker and the keyboard
+// cursor in the top-left corner.
+#pragma once
+
+#include <cstdint>
+
+constexpr int PANEL_BUTTON_COUNT = 40;
+constexpr int PANEL_LIT_ROW_OFFSET = 100;
+constexpr int PANEL_PAGE = 2;
+constexpr int PANEL_FIRST_ROW = 155;
+constexpr int PANEL_CURSOR_SIZE = 16;
+constexpr int TIMELINE_MARKER_SIZE = 3;
+
+// Four parallel tables of screen coordinates, both bounds inclusive.
+struct ReplayPanelButtons {
+    int32_t x1[PANEL_BUTTON_COUNT];
+    int32_t x2[PANEL_BUTTON_COUNT];
+    int32_t y1[PANEL_BUTTON_COUNT];
+    int32_t y2[PANEL_BUTTON_COUNT];
+};
+// The buttons: 0 leave, 1 save, 2 load the next recording, 3..11 the transport states, 12..14
+// the three settings, 15..23 and 28 the views, 24..27 the look-around diamond, 29..35 the
+// free camera's step size and moves, 36..39 its aim diamond.
+// clang-format off
+inline constexpr ReplayPanelButtons REPLAY_PANEL_BUTTONS = {
+    // x1
+    {3, 36, 36, 65, 78, 91, 104, 117, 130, 143, 156, 169, 65, 65, 65, 184, 184, 184, 184, 184,
+     184, 229, 229, 229, 246, 236, 256, 246, 274, 276, 285, 285, 295, 295, 305, 305, 291, 281, 301, 291},
+    // x2
+    {34, 58, 58, 76, 89, 102, 115, 128, 141, 154, 167, 180, 149, 149, 149, 225, 225, 225, 225, 225,
+     225, 270, 270, 270, 254, 244, 264, 254, 315, 283, 293, 293, 303, 303, 313, 313, 299, 289, 309, 299},
+    // y1
+    {225, 212, 225, 194, 194, 194, 194, 194, 194, 194, 194, 194, 207, 217, 227, 160, 173, 186, 199, 212,
+     225, 160, 173, 186, 211, 216, 216, 221, 160, 183, 183, 193, 183, 193, 183, 193, 214, 219, 219, 224},
+    // y2
+    {235, 222, 235, 204, 204, 204, 204, 204, 204, 204, 204, 204, 215, 225, 235, 170, 183, 196, 209, 222,
+     235, 170, 183, 196, 219, 224, 224, 229, 170, 201, 191, 201, 191, 201, 191, 201, 222, 227, 227, 232},
+};
+// clang-format on
+
+// The boxes the replay fills every frame (the picture leaves them empty) and the timeline bar,
+// whose marker's lower-left corner runs along its bottom row from x 73 to x 169.
+struct PanelBox {
+    int32_t x1, x2, y1, y2;
+};
+inline constexpr PanelBox PANEL_NAME_BOX = {74, 126, 165, 169};
+inline constexpr PanelBox PANEL_TIME_BOX = {145, 170, 165, 169};
+inline constexpr PanelBox PANEL_DETAIL_BOX = {156, 172, 209, 213};
+inline constexpr PanelBox PANEL_RANGE_BOX = {156, 172, 219, 223};
+inline constexpr PanelBox PANEL_SHADING_BOX = {156, 172, 229, 233};
+inline constexpr PanelBox PANEL_TIMELINE_BAR = {73, 171, 184, 186};
+
+// The button selected for keyboard use, 0..39.
+extern int32_t panel_selection;
+// (panel_shift_latch lives with the key latches of the tick interrupt.)
+extern uint8_t timeline_marker_image[TIMELINE_MARKER_SIZE * TIMELINE_MARKER_SIZE];
+extern uint8_t panel_cursor_image[PANEL_CURSOR_SIZE * PANEL_CURSOR_SIZE];   // colour 0 transparent
+
+// Index of the first button that holds the point, -1 when none does.
+int32_t find_panel_button(int32_t x, int32_t y);
+// Copies the button's lit look from page 2 onto the page being drawn, over the button.
+void show_panel_button_pressed(int32_t button);
+// Moves the mouse pointer to the centre of the selected button, or without a mouse draws the
+// cursor image there (its top-left pixel just below the centre).
+void show_panel_cursor();
+// The panel's keyboard: Shift (and its latch), Tab, the arrows and Enter. Sets *pressed = 1 and
+// the point of the press only when Enter fires; the caller clears *pressed first.
+void read_panel_keyboard(int32_t* pressed, int32_t* x, int32_t* y);
+// Clears the box to colour 0 and writes the text from its left edge in caption_font, each glyph
+// in its own colours, 4 pixels a character.
+void draw_text_box(int32_t x1, int32_t x2, int32_t y1, int32_t y2, const char* text);
+// The same with the text's last glyph ending at column x2, drawn in colour 254.
+void draw_text_box_right(int32_t x1, int32_t x2, int32_t y1, int32_t y2, const char* text);
+// Cuts the timeline marker and the keyboard cursor out of replay.pcx shown on page 2 (leaves
+// page 2 active).
+void cut_replay_panel_images();
+
+// The selection and the two images back to their values at start (tests).
+void reset_replay_panel();
