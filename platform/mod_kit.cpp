@@ -363,9 +363,11 @@ int32_t channel_sample(Channel& ch)
     return value * ch.volume;
 }
 
+// Sums the channels and scales the sum so that every channel at its loudest together reaches
+// full scale at music volume 255: the ring never clips, whatever the module plays.
 void render(uint8_t* out, uint32_t count)
 {
-    int32_t divisor = 256 * 64 * (kit->channel_count / 2);
+    int32_t divisor = 256 * 64 * kit->channel_count;
     int32_t volume = master_volume.load(std::memory_order_relaxed);
     for (uint32_t i = 0; i < count; ++i) {
         if (kit->tick_samples_left == 0) {

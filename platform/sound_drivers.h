@@ -19,9 +19,10 @@
 //
 // Output. The digital driver plays the 8-bit blocks it is given at their rate (10,520 Hz),
 // paced by the machine clock; the MIDI driver plays registered XMI songs through the
-// software synthesizer (when built with it). Both are summed into the host's audio stream.
-// With no audio device the frames drain at the same pace into nothing, so a block always
-// ends.
+// software synthesiser and its patch set (without them its init entry fails). Both are
+// summed into the host's audio stream with headroom: the digital driver's full scale becomes
+// 3/4 of the host's, the synthesiser is taken at 5/8 of its own. With no audio device the
+// frames drain at the same pace into nothing, so a block always ends.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,9 @@ void sound_drivers_set_digital_version(uint16_t version_x100);   // [340]
 void sound_drivers_set_digital_capabilities(uint16_t bits);      // [0: pending-block mode]
 void sound_drivers_set_digital_accepts_stereo(bool accepts);     // [true]
 void sound_drivers_set_dma_buffer_usable(bool usable);           // [true]
+// The MIDI synthesiser's patch set configuration [nullptr: the one found at build time]. A
+// change shuts the synthesiser down; the MIDI driver's next init entry starts it again.
+void sound_drivers_set_midi_patch_config(const char* path);
 
 // ---- what the drivers are doing (tests, tools) ------------------------------------------------
 struct DigitalDriverStatus {
@@ -72,7 +76,7 @@ struct MidiDriverStatus {
     bool playing;
     uint8_t volume;          // 0..127
     uint32_t songs_registered;
-    bool synth_available;    // the software synthesizer is built in and has its patches
+    bool synth_available;    // the software synthesiser has started with its patch set
 };
 MidiDriverStatus sound_drivers_midi_status();
 

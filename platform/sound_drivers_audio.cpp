@@ -1,6 +1,7 @@
 // The drivers' way into the host audio stream: the digital driver's played frames wait in a
 // FIFO at 10,520 Hz and are resampled (linear interpolation) to the rate the host pulls at;
-// the MIDI synth renders straight at that rate; the two are summed.
+// the MIDI synthesiser's output is added at that rate; the sum is limited to 16 bits, which
+// the levels in sound_drivers_internal.h leave room for.
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -46,10 +47,10 @@ void audio_out_push(const uint8_t* data, uint32_t frames, bool stereo)
         int16_t left;
         int16_t right;
         if (stereo) {
-            left = static_cast<int16_t>((data[2 * i] - 128) * 256);
-            right = static_cast<int16_t>((data[2 * i + 1] - 128) * 256);
+            left = static_cast<int16_t>((data[2 * i] - 128) * DIGITAL_SAMPLE_GAIN);
+            right = static_cast<int16_t>((data[2 * i + 1] - 128) * DIGITAL_SAMPLE_GAIN);
         } else {
-            left = right = static_cast<int16_t>((data[i] - 128) * 256);
+            left = right = static_cast<int16_t>((data[i] - 128) * DIGITAL_SAMPLE_GAIN);
         }
         if (fifo_count == FIFO_FRAMES) {
             // Nobody pulls (no device): the oldest frame drains away.

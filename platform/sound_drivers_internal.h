@@ -24,6 +24,14 @@ void driver_unhook_int66(DriverHook& hook);
 // Passes a function on to the previous handler of the chain.
 bool driver_chain_int66(uint32_t vector, DpmiRegisters* regs, int depth);
 
+// Host sample levels. The digital driver's 8-bit output (-128..127 around 128) is multiplied
+// by DIGITAL_SAMPLE_GAIN, so its full scale is 3/4 of the host's; the synthesiser's 16-bit
+// output is taken at 5/8 (our songs peak near 13,000, so about 8,100). The sum stays below
+// full scale even while the 8-bit output sits at its limit.
+constexpr int32_t DIGITAL_SAMPLE_GAIN = 192;
+constexpr int32_t SYNTH_GAIN_NUMERATOR = 5;
+constexpr int32_t SYNTH_GAIN_DENOMINATOR = 8;
+
 // The MIDI driver (sound_drivers_midi.cpp).
 extern DriverHook midi_hook;
 // Init and de-init entries (far calls); 0 = success.
@@ -32,7 +40,8 @@ uint16_t midi_driver_deinit_entry(uint32_t image);
 // Serves a function of the MIDI driver; false when it is not one of its functions.
 bool midi_driver_serve(DpmiRegisters* regs);
 void midi_driver_reset();
-// Adds the synth's output for frame_count frames at rate into the stereo buffer.
+// Adds the synthesiser's output for frame_count frames at rate into the stereo buffer (host
+// sample levels); a rate other than the synthesiser's is resampled.
 void midi_driver_render_add(int32_t* stereo_mix, int frame_count, int rate);
 
 // Audio output (sound_drivers_audio.cpp).

@@ -1,8 +1,16 @@
-// The MIDI driver (mark "MIDPAK"): registers XMI songs, plays sequence 0 in a loop through
-// the software synthesizer when it is built in and has its patch set, and reports the
-// sequence status. Every song is checked against its registered length before it is taken.
+// The MIDI driver (mark "MIDPAK"): registers XMI songs, plays sequence 0 in a loop through the
+// software synthesiser and its patch set, and reports the sequence status. Every song is
+// checked against its registered length before it is taken.
+//
+// The synthesiser is started by the driver's init entry; when it cannot start (its patch set
+// is missing) the init entry fails, so the driver never takes a song it cannot sound and
+// never reports one as playing in silence. It renders at the host's rate brought into its
+// own range (11,025 to 65,000 Hz); any other rate the host pulls at is resampled.
+#include <wildmidi_lib.h>
+
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/dpmi.h"
@@ -13,16 +21,20 @@
 #include "platform/sound_drivers_internal.h"
 #include "platform/xmi.h"
 
-#ifdef QZ_HAVE_WILDMIDI
-#include <wildmidi_lib.h>
-#endif
-
 DriverHook midi_hook;
 
 namespace {
 
 std::mutex midi_mutex;
-constexpr int32_t MIDI_GAIN = 2;
+
+constexpr int SYNTH_RATE_MIN = 11025;
+constexpr int SYNTH_RATE_MAX = 65000;
+constexpr int SYNTH_RATE_WITHOUT_HOST = 44100;
+// Frames fetched from the synthesiser at a time while resampling.
+constexpr size_t RESAMPLE_CHUNK_FRAMES = 256;
+
+// The patch set found when the program was built; the standard places after it.
+const char* const PATCH_CONFIGS[] = {QZ_MIDI_PATCH_CONFIG, "/etc/wildmidi/wildmidi.cfg", "/etc/timidity/freepats.cfg"};
 
 struct MidiDriver {
     bool song_registered = false;
@@ -30,35 +42,55 @@ struct MidiDriver {
     uint8_t volume = 127;
     uint32_t songs_registered = 0;
     std::vector<uint8_t> song;   // the driver's own copy of the registered song
-#ifdef QZ_HAVE_WILDMIDI
     midi* handle = nullptr;
-#endif
 };
 MidiDriver driver;
 
-// The synthesizer is set up once per process, at the host's rate.
+// The synthesiser is set up once per process (again only when the patch set is changed).
 enum class SynthState { untried, ready, unavailable };
 SynthState synth_state = SynthState::untried;
 int synth_rate = 0;
+std::string patch_config_override;   // empty: the places above
 
-#ifdef QZ_HAVE_WILDMIDI
-const char* const PATCH_CONFIGS[] = {"/etc/wildmidi/wildmidi.cfg", "/etc/timidity/freepats.cfg"};
+// Synthesiser frames not yet played when the host's rate differs from the synthesiser's.
+struct Resampler {
+    std::vector<int16_t> frames;   // interleaved L/R; frames[0..1] is the frame at phase 0
+    size_t count = 0;              // frames held
+    uint64_t phase = 0;            // 32.32 position of the next output frame
+};
+Resampler resampler;
+
+int clamp_rate(int rate)
+{
+    if (rate <= 0) {
+        return SYNTH_RATE_WITHOUT_HOST;
+    }
+    return rate < SYNTH_RATE_MIN ? SYNTH_RATE_MIN : (rate > SYNTH_RATE_MAX ? SYNTH_RATE_MAX : rate);
+}
 
 bool synth_ready_locked()
 {
     if (synth_state == SynthState::untried) {
         synth_state = SynthState::unavailable;
         Host* host = machine_host();
-        int rate = host != nullptr ? host->audio_rate() : 0;
-        if (rate >= 11025 && rate <= 65000) {
+        int rate = clamp_rate(host != nullptr ? host->audio_rate() : 0);
+        if (!patch_config_override.empty()) {
+            if (WildMidi_Init(patch_config_override.c_str(), static_cast<uint16_t>(rate), 0) == 0) {
+                synth_state = SynthState::ready;
+            }
+        } else {
             for (const char* config : PATCH_CONFIGS) {
                 if (WildMidi_Init(config, static_cast<uint16_t>(rate), 0) == 0) {
                     synth_state = SynthState::ready;
-                    synth_rate = rate;
-                    WildMidi_MasterVolume(driver.volume);
                     break;
                 }
             }
+        }
+        if (synth_state == SynthState::ready) {
+            synth_rate = rate;
+            WildMidi_MasterVolume(driver.volume);
+        } else {
+            WildMidi_ClearError();
         }
     }
     return synth_state == SynthState::ready;
@@ -70,11 +102,9 @@ void close_handle_locked()
         WildMidi_Close(driver.handle);
         driver.handle = nullptr;
     }
+    resampler.count = 0;
+    resampler.phase = 0;
 }
-#else
-bool synth_ready_locked() { return false; }
-void close_handle_locked() {}
-#endif
 
 void forget_song_locked()
 {
@@ -84,6 +114,16 @@ void forget_song_locked()
     driver.playing = false;
 }
 
+void shut_synth_down_locked()
+{
+    forget_song_locked();
+    if (synth_state == SynthState::ready) {
+        WildMidi_Shutdown();
+    }
+    synth_state = SynthState::untried;
+    synth_rate = 0;
+}
+
 // Register: BX:CX offset:segment of the song, SI:DI its length (low, high). AX != 0: taken.
 uint32_t register_song_locked(const DpmiRegisters& regs)
 {
@@ -91,21 +131,20 @@ uint32_t register_song_locked(const DpmiRegisters& regs)
     uint32_t length = (regs.esi & 0xFFFF) | ((regs.edi & 0xFFFF) << 16);
     forget_song_locked();
     const uint8_t* data = length > 0 ? linear_to_host(linear, length) : nullptr;
-    if (data == nullptr || !xmi_is_valid(data, length)) {
+    if (data == nullptr || !xmi_is_valid(data, length) || !synth_ready_locked()) {
         return 0;
     }
     driver.song.assign(data, data + length);
-#ifdef QZ_HAVE_WILDMIDI
-    if (synth_ready_locked()) {
-        driver.handle = WildMidi_OpenBuffer(driver.song.data(), static_cast<uint32_t>(driver.song.size()));
-        if (driver.handle == nullptr) {
-            WildMidi_ClearError();
-            driver.song.clear();
-            return 0;
-        }
-        WildMidi_SetOption(driver.handle, WM_MO_LOOP, WM_MO_LOOP);
+    // A patch the song needs that cannot be read is an error: the song would play silently.
+    WildMidi_ClearError();
+    driver.handle = WildMidi_OpenBuffer(driver.song.data(), static_cast<uint32_t>(driver.song.size()));
+    if (driver.handle == nullptr || WildMidi_GetError() != nullptr) {
+        WildMidi_ClearError();
+        close_handle_locked();
+        driver.song.clear();
+        return 0;
     }
-#endif
+    WildMidi_SetOption(driver.handle, WM_MO_LOOP, WM_MO_LOOP);
     driver.song_registered = true;
     ++driver.songs_registered;
     return 1;
@@ -113,16 +152,58 @@ uint32_t register_song_locked(const DpmiRegisters& regs)
 
 void play_locked()
 {
-    if (!driver.song_registered) {
+    if (!driver.song_registered || driver.handle == nullptr) {
         return;
     }
-#ifdef QZ_HAVE_WILDMIDI
-    if (driver.handle != nullptr) {
-        unsigned long start = 0;
-        WildMidi_FastSeek(driver.handle, &start);
-    }
-#endif
+    unsigned long start = 0;
+    WildMidi_FastSeek(driver.handle, &start);
+    resampler.count = 0;
+    resampler.phase = 0;
     driver.playing = true;
+}
+
+// Renders frame_count frames of the song at the synthesiser's rate into out (interleaved);
+// what the synthesiser does not give is silence.
+void synth_render_locked(int16_t* out, size_t frame_count)
+{
+    size_t bytes = frame_count * 2 * sizeof(int16_t);
+    int got = WildMidi_GetOutput(driver.handle, reinterpret_cast<int8_t*>(out), static_cast<uint32_t>(bytes));
+    size_t filled = got > 0 ? static_cast<size_t>(got) : 0;
+    if (filled < bytes) {
+        std::memset(reinterpret_cast<uint8_t*>(out) + filled, 0, bytes - filled);
+    }
+}
+
+int32_t synth_to_host(int32_t sample) { return sample * SYNTH_GAIN_NUMERATOR / SYNTH_GAIN_DENOMINATOR; }
+
+// The song at another rate than the synthesiser's: linear interpolation between its frames.
+void render_resampled_locked(int32_t* stereo_mix, int frame_count, int rate)
+{
+    Resampler& r = resampler;
+    uint64_t step = (static_cast<uint64_t>(synth_rate) << 32) / static_cast<uint32_t>(rate);
+    for (int i = 0; i < frame_count; ++i) {
+        size_t at = static_cast<size_t>(r.phase >> 32);
+        while (at + 1 >= r.count) {
+            r.frames.resize((r.count + RESAMPLE_CHUNK_FRAMES) * 2);
+            synth_render_locked(r.frames.data() + r.count * 2, RESAMPLE_CHUNK_FRAMES);
+            r.count += RESAMPLE_CHUNK_FRAMES;
+        }
+        int32_t fraction = static_cast<int32_t>((r.phase >> 16) & 0xFFFF);
+        for (size_t c = 0; c < 2; ++c) {
+            int32_t a = r.frames[2 * at + c];
+            int32_t b = r.frames[2 * (at + 1) + c];
+            stereo_mix[2 * static_cast<size_t>(i) + c] += synth_to_host(a + (((b - a) * fraction) >> 16));
+        }
+        r.phase += step;
+    }
+    // Drop the frames passed over; the one the next output frame starts from stays.
+    size_t used = static_cast<size_t>(r.phase >> 32);
+    if (used > r.count) {
+        used = r.count;
+    }
+    std::memmove(r.frames.data(), r.frames.data() + used * 2, (r.count - used) * 2 * sizeof(int16_t));
+    r.count -= used;
+    r.phase -= static_cast<uint64_t>(used) << 32;
 }
 
 }  // namespace
@@ -133,7 +214,7 @@ uint16_t midi_driver_init_entry(uint32_t image)
     if (midi_hook.hooked) {
         return midi_hook.image == image ? 0 : 1;
     }
-    if (dpmi_dos_bytes_left_in_block(image) < DRIVER_IMAGE_MIN_BYTES) {
+    if (dpmi_dos_bytes_left_in_block(image) < DRIVER_IMAGE_MIN_BYTES || !synth_ready_locked()) {
         return 1;
     }
     forget_song_locked();
@@ -169,16 +250,14 @@ bool midi_driver_serve(DpmiRegisters* regs)
         driver.playing = false;
         return true;
     case 0x70C:
-        regs->eax = driver.playing ? 1 : 0;
+        regs->eax = driver.playing && driver.handle != nullptr ? 1 : 0;
         return true;
     case 0x70F: {
         uint32_t volume = regs->ebx & 0xFFFF;
         driver.volume = static_cast<uint8_t>(volume > 127 ? 127 : volume);
-#ifdef QZ_HAVE_WILDMIDI
         if (synth_state == SynthState::ready) {
             WildMidi_MasterVolume(driver.volume);
         }
-#endif
         return true;
     }
     case 0x710:   // set-up with the ADV and AD images: ready
@@ -191,33 +270,45 @@ bool midi_driver_serve(DpmiRegisters* regs)
 
 void midi_driver_render_add(int32_t* stereo_mix, int frame_count, int rate)
 {
-#ifdef QZ_HAVE_WILDMIDI
     std::lock_guard<std::mutex> lock(midi_mutex);
-    if (!driver.playing || driver.handle == nullptr || rate != synth_rate || frame_count <= 0) {
+    if (!driver.playing || driver.handle == nullptr || frame_count <= 0 || rate <= 0) {
+        return;
+    }
+    if (rate != synth_rate) {
+        render_resampled_locked(stereo_mix, frame_count, rate);
         return;
     }
     static std::vector<int16_t> buffer;
     buffer.resize(static_cast<size_t>(frame_count) * 2);
-    uint32_t bytes = static_cast<uint32_t>(buffer.size() * sizeof(int16_t));
-    int got = WildMidi_GetOutput(driver.handle, reinterpret_cast<int8_t*>(buffer.data()), bytes);
-    int samples = got > 0 ? got / static_cast<int>(sizeof(int16_t)) : 0;
-    // The synth with its patch set plays quietly beside the effects: lift it.
-    for (int i = 0; i < samples; ++i) {
-        stereo_mix[i] += MIDI_GAIN * buffer[static_cast<size_t>(i)];
+    synth_render_locked(buffer.data(), static_cast<size_t>(frame_count));
+    for (size_t i = 0; i < buffer.size(); ++i) {
+        stereo_mix[i] += synth_to_host(buffer[i]);
     }
-#else
-    (void)stereo_mix;
-    (void)frame_count;
-    (void)rate;
-#endif
 }
 
 void midi_driver_reset()
 {
     std::lock_guard<std::mutex> lock(midi_mutex);
     forget_song_locked();
+    if (!patch_config_override.empty()) {
+        patch_config_override.clear();
+        shut_synth_down_locked();
+    }
     driver = MidiDriver{};
     midi_hook = DriverHook{};
+    if (synth_state == SynthState::ready) {
+        WildMidi_MasterVolume(driver.volume);
+    }
+}
+
+void sound_drivers_set_midi_patch_config(const char* path)
+{
+    std::lock_guard<std::mutex> lock(midi_mutex);
+    std::string wanted = path != nullptr ? path : "";
+    if (wanted != patch_config_override) {
+        patch_config_override = wanted;
+        shut_synth_down_locked();
+    }
 }
 
 MidiDriverStatus sound_drivers_midi_status()
@@ -226,7 +317,7 @@ MidiDriverStatus sound_drivers_midi_status()
     MidiDriverStatus s{};
     s.hooked = midi_hook.hooked;
     s.song_registered = driver.song_registered;
-    s.playing = driver.playing;
+    s.playing = driver.playing && driver.handle != nullptr;
     s.volume = driver.volume;
     s.songs_registered = driver.songs_registered;
     s.synth_available = synth_state == SynthState::ready;

@@ -70,7 +70,7 @@ TEST_F(CombatPilotE2eTest, ShootsDownTheBanditDestroysTheAirfieldAndHearsTheGoHo
     EXPECT_NE(report.find("radio 10: Wingman: \"Let's go home\""), std::string::npos);
 
     int status = -1;
-    const std::string other = replay_pilot(&status);
+    const std::string other = replay_pilot(&status, "QZ_AUDIO_OUT=out.wav");
     EXPECT_EQ(status, 0);
     for (const char* shot : SHOTS) {
         ASSERT_TRUE(exists(shot)) << shot;
@@ -79,6 +79,19 @@ TEST_F(CombatPilotE2eTest, ShootsDownTheBanditDestroysTheAirfieldAndHearsTheGoHo
         replayed << in.rdbuf();
         EXPECT_EQ(read(shot), replayed.str()) << shot << " differs in the replay";
     }
+    // The flight's sound at default settings (engine, music, explosions, radio calls) has no
+    // clipped sample: 16-bit stereo after the 44-byte header.
+    std::ifstream wav_in(other + "/out.wav", std::ios::binary);
+    std::stringstream wav;
+    wav << wav_in.rdbuf();
+    const std::string samples = wav.str();
+    ASSERT_GT(samples.size(), 44u + 4u * 44100u * 60u);
+    size_t clipped = 0;
+    for (size_t at = 44; at + 1 < samples.size(); at += 2) {
+        const int16_t s = static_cast<int16_t>(uint8_t(samples[at]) | (uint8_t(samples[at + 1]) << 8));
+        clipped += (s == 32767 || s == -32768) ? 1 : 0;
+    }
+    EXPECT_EQ(clipped, 0u);
 
     // Fireballs: the bandit's and the one on the airfield; the missile's flame behind it.
     for (const char* shot : {"bandit_down.png", "fireball.png", "missile_trail.png", "agm_trail.png"}) {

@@ -2,6 +2,7 @@
 // indexes and pointers point nowhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -117,6 +118,37 @@ TEST_F(ModKitTest, VolumesAndNotesReachTheRing)
             far_from_silence += (ring[i] < 118 || ring[i] > 138) ? 1 : 0;
         }
         EXPECT_EQ(far_from_silence > 1000, c.loud) << c.what << " " << far_from_silence;
+    }
+}
+
+TEST_F(ModKitTest, EveryChannelAtItsLoudestReachesFullScaleWithoutClipping)
+{
+    for (uint16_t channels : {4, 6, 8}) {
+        KitModule k(1, 1);
+        k.module.channel_count = channels;
+        k.patterns[0].assign(64 * channels * 4, 0);
+        k.module.patterns[0] = k.patterns[0].data();
+        for (size_t i = 0; i < k.sample.size(); ++i) {
+            k.sample[i] = (i / 16) % 2 == 0 ? 0x7F : 0x80;   // +127 and -128
+        }
+        for (int c = 0; c < channels; ++c) {
+            uint8_t* cell = k.patterns[0].data() + c * 4;
+            cell[0] = 37;
+            cell[1] = 1;
+        }
+        mod_player_set_volume(255);
+        uint8_t* ring = nullptr;
+        ASSERT_EQ(mod_player_start(&k.module, 8, 10520, &ring), 0);
+        int low = 255;
+        int high = 0;
+        for (uint32_t i = 0; i < MOD_PLAYER_RING_BYTES; ++i) {
+            low = std::min(low, static_cast<int>(ring[i]));
+            high = std::max(high, static_cast<int>(ring[i]));
+        }
+        EXPECT_GE(low, 1) << channels;
+        EXPECT_LE(high, 254) << channels;
+        EXPECT_LE(low, 2) << channels;
+        EXPECT_GE(high, 252) << channels;
     }
 }
 

@@ -90,6 +90,21 @@ inline void write_clips(int length = 200)
     }
 }
 
+// Copies a file of the generated data set into the current (scratch) directory.
+inline void copy_game_file(const std::string& name)
+{
+    std::FILE* in = std::fopen((std::string(QZ_GAME_DIR) + "/" + name).c_str(), "rb");
+    ASSERT_NE(in, nullptr) << name;
+    Bytes bytes;
+    uint8_t chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    std::fclose(in);
+    write_file(name, bytes);
+}
+
 inline void write_config(int32_t type, int32_t second = 1) { write_file("DRIVERS.CFG", le32_pair(type, second)); }
 
 // A small valid XMI song: one note, then the end.

@@ -295,34 +295,39 @@ Wave warble(double seconds, double f0, double f1, double rate, float level)
     return w;
 }
 
-void write_clip(const std::string& dir, const char* name, const Wave& w)
+// Writes the clip with its loudest sample at peak (a fraction of full scale). The game's mixer
+// adds its voices at full volume without scaling the sum down, so the clips leave room for
+// one another: the engine beds sit low, tones lower still, and the engine, afterburner, an
+// explosion, a radio call and a tone together stay within the 8-bit range.
+void write_clip(const std::string& dir, const char* name, Wave w, float peak)
 {
+    normalise(w, peak);
     datagen::write_file(dir, name, to_u8(w));
 }
 
 void write_sound_effects(const std::string& dir)
 {
     Random r(0x5EF1u);
-    write_clip(dir, "explode.raw", explosion(r));
-    write_clip(dir, "missle.raw", missile(r));
-    write_clip(dir, "aftrbrnr.raw", noise_loop(r, 1.0, 900.0, 90.0, 0.15f, 60.0));
-    write_clip(dir, "bombaway.raw", bomb_release(r));
-    write_clip(dir, "crash.raw", crash(r));
-    write_clip(dir, "eng.raw", engine());
-    write_clip(dir, "enmylnch.raw", warble(1.0, 1000.0, 700.0, 4.0, 0.7f));
-    write_clip(dir, "enmylock.raw", beeps(1.0, 1200.0, 0.06, 0.125, 0.7f));
-    write_clip(dir, "flaps.raw", whir(r, 1.1, 300.0, 340.0, false));
-    write_clip(dir, "flyby.raw", flyby(r));
-    write_clip(dir, "gear.raw", whir(r, 1.6, 220.0, 180.0, true));
-    write_clip(dir, "lock.raw", warble(1.0, 1600.0, 1600.0, 1.0, 0.6f));
-    write_clip(dir, "m61a1.raw", gun());
-    write_clip(dir, "splat.raw", splat(r));
-    write_clip(dir, "stall.raw", beeps(1.0, 420.0, 0.2, 0.25, 0.75f));
-    write_clip(dir, "touchdwn.raw", screech(r));
-    write_clip(dir, "tracking.raw", beeps(1.0, 900.0, 0.25, 0.5, 0.6f));
-    write_clip(dir, "warning.raw", warble(1.0, 800.0, 600.0, 2.0, 0.75f));
-    write_clip(dir, "select.raw", select_click());
-    write_clip(dir, "brake.raw", hiss(r, 0.7));
+    write_clip(dir, "explode.raw", explosion(r), 0.40f);
+    write_clip(dir, "missle.raw", missile(r), 0.35f);
+    write_clip(dir, "aftrbrnr.raw", noise_loop(r, 1.0, 900.0, 90.0, 0.15f, 60.0), 0.25f);
+    write_clip(dir, "bombaway.raw", bomb_release(r), 0.30f);
+    write_clip(dir, "crash.raw", crash(r), 0.45f);
+    write_clip(dir, "eng.raw", engine(), 0.25f);
+    write_clip(dir, "enmylnch.raw", warble(1.0, 1000.0, 700.0, 4.0, 0.7f), 0.20f);
+    write_clip(dir, "enmylock.raw", beeps(1.0, 1200.0, 0.06, 0.125, 0.7f), 0.18f);
+    write_clip(dir, "flaps.raw", whir(r, 1.1, 300.0, 340.0, false), 0.25f);
+    write_clip(dir, "flyby.raw", flyby(r), 0.35f);
+    write_clip(dir, "gear.raw", whir(r, 1.6, 220.0, 180.0, true), 0.25f);
+    write_clip(dir, "lock.raw", warble(1.0, 1600.0, 1600.0, 1.0, 0.6f), 0.15f);
+    write_clip(dir, "m61a1.raw", gun(), 0.30f);
+    write_clip(dir, "splat.raw", splat(r), 0.35f);
+    write_clip(dir, "stall.raw", beeps(1.0, 420.0, 0.2, 0.25, 0.75f), 0.20f);
+    write_clip(dir, "touchdwn.raw", screech(r), 0.30f);
+    write_clip(dir, "tracking.raw", beeps(1.0, 900.0, 0.25, 0.5, 0.6f), 0.15f);
+    write_clip(dir, "warning.raw", warble(1.0, 800.0, 600.0, 2.0, 0.75f), 0.20f);
+    write_clip(dir, "select.raw", select_click(), 0.30f);
+    write_clip(dir, "brake.raw", hiss(r, 0.7), 0.20f);
 }
 
 }  // namespace

@@ -420,7 +420,8 @@ Bytes make_clip(const std::string& espeak, const Clip& clip, size_t limit, uint3
         if (clip.speaker != Speaker::instructor) {
             radio_band(w, seed);
         }
-        normalise(w, 0.85f);
+        // Below full scale: calls play over the engine, music and explosions in the mixer.
+        normalise(w, 0.40f);
         if (w.size() <= limit || keep == 1) {
             if (w.size() > limit) {
                 w.resize(limit);

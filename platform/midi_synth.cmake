@@ -1,0 +1,63 @@
+# The MIDI driver's software synthesiser (libwildmidi) and the patch set it plays XMI music
+# with. Both are required: without them the title, menu and flight songs would be silent.
+# scripts/deps.sh installs them (libwildmidi-dev, freepats).
+
+set(QZ_WILDMIDI_FOUND FALSE)
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(QZ_WILDMIDI QUIET IMPORTED_TARGET wildmidi)
+  if(QZ_WILDMIDI_FOUND)
+    target_link_libraries(qz_platform PUBLIC PkgConfig::QZ_WILDMIDI)
+  endif()
+endif()
+if(NOT QZ_WILDMIDI_FOUND)
+  find_library(QZ_WILDMIDI_LIBRARY NAMES WildMidi wildmidi)
+  find_path(QZ_WILDMIDI_INCLUDE_DIR wildmidi_lib.h)
+  if(QZ_WILDMIDI_LIBRARY AND QZ_WILDMIDI_INCLUDE_DIR)
+    set(QZ_WILDMIDI_FOUND TRUE)
+    target_include_directories(qz_platform PUBLIC ${QZ_WILDMIDI_INCLUDE_DIR})
+    target_link_libraries(qz_platform PUBLIC ${QZ_WILDMIDI_LIBRARY})
+  endif()
+endif()
+if(NOT QZ_WILDMIDI_FOUND)
+  message(FATAL_ERROR "The MIDI synthesiser library libwildmidi is missing (XMI music plays through it). "
+                      "Run scripts/deps.sh, or install libwildmidi-dev.")
+endif()
+
+# The patch set: a configuration file in the synthesiser's format whose "dir" line names a
+# directory of patches that exists. QZ_MIDI_PATCH_CONFIG names another one in place of the
+# standard places.
+set(QZ_MIDI_PATCH_CONFIG "" CACHE FILEPATH "Patch set configuration of the MIDI synthesiser")
+if(QZ_MIDI_PATCH_CONFIG)
+  set(qz_patch_candidates "${QZ_MIDI_PATCH_CONFIG}")
+else()
+  set(qz_patch_candidates /etc/wildmidi/wildmidi.cfg /etc/timidity/freepats.cfg)
+endif()
+set(qz_patch_config "")
+foreach(candidate ${qz_patch_candidates})
+  if(qz_patch_config OR NOT EXISTS "${candidate}")
+    continue()
+  endif()
+  file(STRINGS "${candidate}" qz_dir_lines REGEX "^[ \t]*dir[ \t]+")
+  set(qz_usable FALSE)
+  foreach(line ${qz_dir_lines})
+    string(REGEX REPLACE "^[ \t]*dir[ \t]+([^ \t#]+).*$" "\\1" qz_dir "${line}")
+    if(NOT IS_ABSOLUTE "${qz_dir}")
+      get_filename_component(qz_cfg_dir "${candidate}" DIRECTORY)
+      set(qz_dir "${qz_cfg_dir}/${qz_dir}")
+    endif()
+    if(IS_DIRECTORY "${qz_dir}")
+      set(qz_usable TRUE)
+    endif()
+  endforeach()
+  if(qz_usable)
+    set(qz_patch_config "${candidate}")
+  endif()
+endforeach()
+if(NOT qz_patch_config)
+  message(FATAL_ERROR "No patch set for the MIDI synthesiser was found (XMI music needs one). "
+                      "Run scripts/deps.sh, or install freepats, or set QZ_MIDI_PATCH_CONFIG to a "
+                      "configuration file whose 'dir' line names an existing patch directory.")
+endif()
+target_compile_definitions(qz_platform PRIVATE QZ_MIDI_PATCH_CONFIG="${qz_patch_config}")
+message(STATUS "XMI music: libwildmidi with the patch set ${qz_patch_config}")
