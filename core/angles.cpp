@@ -52,14 +52,17 @@ constexpr double sine_of_steps(int k) {
     return negative ? -v : v;
 }
 
-// atan y for |y| <= tan(π/8) + a little.
+// atan y for |y| <= tan(π/8) + a little, summed until a term no longer changes the sum (at
+// most 24 terms there: few enough for every compiler's limit on constant evaluation).
 constexpr double arctangent_series(double y) {
     const double y2 = y * y;
     double power = y;
     double sum = y;
     for (int n = 1; n < 48; ++n) {
         power *= -y2;
-        sum += power / static_cast<double>(2 * n + 1);
+        const double next = sum + power / static_cast<double>(2 * n + 1);
+        if (next == sum) break;
+        sum = next;
     }
     return sum;
 }

@@ -31,13 +31,11 @@ uint32_t saved_game_ticks;
 namespace {
 
 constexpr int32_t RANGE_STEPS[][2] = {{80, 10}, {10, 20}, {20, 40}, {40, 60}, {60, 80}};
-constexpr int32_t THROTTLE_LEVER_MODE = 2;
 constexpr int32_t GEAR_PRESSURE = 80;        // gear needs at least this much (layout 0)
 constexpr int32_t QUARTER_TURN = 16384;
 constexpr int32_t TOWER_ANGLE = 910;         // 5° to the right of the heading
 constexpr int32_t TOWER_DISTANCE = 750;      // ft ahead
 constexpr int32_t SEAT_KICK = 64;            // ft/s along the aircraft's up axis
-constexpr uint32_t PAGE_BYTES = 0x5000;
 constexpr int32_t AGM88A_KEEP_LOCK_RANGE = 79200;
 
 // Throttle keys of layout 0 in table order: backquote, 1 .. 9, 0.

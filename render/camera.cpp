@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int32_t Q14_ONE = 16384;
 constexpr int32_t HALF_TURN = 32768;
 constexpr int32_t QUARTER_TURN = 16384;
 constexpr int32_t OUTSIDE_DISTANCE = 65;      // ft from the aircraft in the outside views

@@ -293,7 +293,7 @@ TEST_F(FlightModelTest, HeldLiftExcessIsAtLeastOneGNearTheVertical)
 
 TEST_F(FlightModelTest, AltitudeCallOncePerDescentThrough8000Feet)
 {
-    auto descend = [this]() {
+    auto descend = []() {
         fly_at(-8300, 400, -1820);   // 10° nose down
         for (int frame = 0; frame < 400 && player_y < -7000; ++frame) {
             update_player_flight_model();

@@ -154,7 +154,9 @@ Part hull_part(const std::vector<Dir>& points_feet, const std::vector<OpenPlane>
     }
     std::sort(polygons.begin(), polygons.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 
-    for (auto& [nrm, on] : polygons) {
+    for (const auto& polygon : polygons) {
+        const Vec& nrm = polygon.first;   // named, not bound: the face lambda below captures it
+        const std::vector<int>& on = polygon.second;
         bool skip = false;
         for (const OpenPlane& o : open) {
             const int64_t value = std::llround(o.value * UNITS_PER_FOOT);

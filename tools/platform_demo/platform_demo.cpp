@@ -17,9 +17,10 @@ constexpr int TOUR_PAGE_FRAMES = 60;
 constexpr int FADE_FRAMES = 32;
 
 // Colours of the demo palette.
-constexpr int BLACK = 0, DARK_BLUE = 1, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, BROWN = 6,
-              LIGHT_GREY = 7, DARK_GREY = 8, LIGHT_BLUE = 9, LIGHT_GREEN = 10, LIGHT_CYAN = 11,
-              LIGHT_RED = 12, PINK = 13, YELLOW = 14, WHITE = 15;
+enum DemoColour : int {
+    BLACK, DARK_BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHT_GREY,
+    DARK_GREY, LIGHT_BLUE, LIGHT_GREEN, LIGHT_CYAN, LIGHT_RED, PINK, YELLOW, WHITE
+};
 constexpr int GREY_RAMP = 16, FIRE_RAMP = 80, SKY_RAMP = 144, GRASS_RAMP = 208;
 
 uint8_t demo_palette[768];

@@ -104,8 +104,6 @@ struct AircraftScene {
     int32_t traffic;
 };
 
-constexpr int32_t AIRFIELD_Y = -6;   // the player's height on the ground, as a mission starts it
-
 const AircraftScene AIRCRAFT_SCENES[] = {
     {{"aircraft_chase", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0}, 0, 100, 3, 0, 1},
     {{"aircraft_chase_banked_detail2", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 1500, -6000, 3, 25, 1,
