@@ -149,20 +149,33 @@ TEST_F(AiFlightModelTest, StalledPathSagsBelowTheNoseAndRollsSlowly)
     EXPECT_GT(b.z, MID);
 }
 
-TEST_F(AiFlightModelTest, ExtremeHeightsAndSpeedsStayInsideTheTables)
+TEST_F(AiFlightModelTest, ExtremeHeightsAndSpeedsReadTheNearestBandAndColumn)
 {
+    // Level flight with no commands: the speed changes by thrust less drag, read from the
+    // tables at band −y / 1,000 and column speed / 10, each held to the tables (above 89,999 ft
+    // the top band, below sea level the first; from 2,510 ft/s the last column). Thrust uses
+    // the engine settings before this frame's change; above 759 ft/s 20,000 drag units more.
     struct Case {
-        int32_t y, speed;
+        int32_t y, speed, band, column;
     };
-    const Case cases[] = {{-2000000, 100000}, {-89999, 2509}, {-90000, 2510}, {500, 0}, {0, 3000}, {-1, 60000}};
+    const Case cases[] = {{-2000000, 100000, 89, 250}, {-89999, 2509, 89, 250}, {-90000, 2510, 89, 250},
+                          {500, 0, 0, 0},             {0, 3000, 0, 250},       {-1, 60000, 0, 250},
+                          {-45500, 1239, 45, 123},    {-12999, 759, 12, 75},   {-13000, 760, 13, 76}};
     for (const Case& c : cases) {
-        AiAircraftRecord& a = place(2, MID, c.y, MID, c.speed, 2000, 3000, 4000);
-        for (int frame = 0; frame < 4; ++frame) {
-            fly_ai_aircraft(a, 256, -256, 0);
-        }
-        EXPECT_LE(a.y, -6);
-        EXPECT_GE(a.fine_speed, 0);
-        EXPECT_EQ(a.speed, a.fine_speed >> 8);
+        AiAircraftRecord& a = place(2, MID, c.y, MID, c.speed);
+        a.throttle = 60;
+        a.afterburner = 20;
+        const int64_t fine = a.fine_speed;
+        const int64_t thrust = int64_t(THRUST_TABLE[c.band]) * (((2 * 20 + 2 * 60) * 1024) / 4096) / 100;
+        const int64_t drag = DRAG_TABLE[c.band][c.column] + (c.speed > 759 ? 20000 : 0);
+        int64_t expected = fine + speed_change(thrust - drag, 8);
+        if (expected < 0) expected = 0;
+        fly_ai_aircraft(a, 0, 0, c.y > -6 ? 1 : 0);
+        EXPECT_EQ(a.fine_speed, expected) << c.y << " " << c.speed;
+        EXPECT_EQ(a.speed, expected >> 8) << c.y << " " << c.speed;
+        // The engine: below 759 ft/s the throttle opens, above it the afterburner closes.
+        EXPECT_EQ(a.throttle, c.speed < 759 ? 65 : 60) << c.y << " " << c.speed;
+        EXPECT_EQ(a.afterburner, c.speed > 759 ? 15 : 20) << c.y << " " << c.speed;
     }
 }
 

@@ -362,10 +362,37 @@ TEST_F(AiSteeringTest, MissileWarningsAndOneCheckSixPerEpisode)
 
 TEST_F(AiSteeringTest, CompanyCallWhenBanditsComeNear)
 {
-    five_flying(true);
-    radio_request_id = 0;
-    update_ai_aircraft();
-    EXPECT_EQ(radio_queue.state[RADIO_COMPANY] != RADIO_IDLE || radio_request_id == RADIO_COMPANY, true);
+    // The call needs record 2 nearer than 184,800 ft (from the last frame), wingman 0 active
+    // above 100 ft, and any bandit active.
+    struct Case {
+        const char* what;
+        int32_t distance_2;
+        bool wingman_active;
+        int32_t wingman_y;
+        bool bandit_active[3];
+        bool called;
+    };
+    const Case cases[] = {
+        {"near", 184799, true, Y, {true, true, true}, true},
+        {"184,800 ft is not near", 184800, true, Y, {true, true, true}, false},
+        {"wingman 0 gone", 184799, false, Y, {true, true, true}, false},
+        {"wingman 0 at 100 ft", 184799, true, -100, {true, true, true}, false},
+        {"wingman 0 at 101 ft", 184799, true, -101, {true, true, true}, true},
+        {"only bandit 4", 184799, true, Y, {false, false, true}, true},
+        {"no bandit", 184799, true, Y, {false, false, false}, false},
+    };
+    for (const Case& c : cases) {
+        reset_ai_aircraft();
+        radio_queue = RadioMessageQueue{};
+        five_flying(true);
+        ai_aircraft[2].distance = c.distance_2;
+        ai_aircraft[0].active = c.wingman_active;
+        ai_aircraft[0].y = c.wingman_y;
+        ai_aircraft[0].fine_y = c.wingman_y * 16;
+        for (int b = 0; b < 3; ++b) ai_aircraft[2 + b].active = c.bandit_active[b];
+        update_ai_aircraft();
+        EXPECT_EQ(radio_queue.state[RADIO_COMPANY] != RADIO_IDLE, c.called) << c.what;
+    }
 }
 
 TEST_F(AiSteeringTest, AttackLegsFlipNearTheAimPoint)
