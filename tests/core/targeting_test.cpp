@@ -1,0 +1,446 @@
+// Targeting: the radar lock (auto-lock, range bands, the AIM-9M's rear aspect, the ground
+// locks, the lock and tracking tones) and target designation (nearest, left and right on the
+// ground and in the air).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/angles.h"
+#include "core/cockpit_state.h"
+#include "core/flight_shared.h"
+#include "core/flight_services.h"
+#include "platform/machine.h"
+#include "render/camera_state.h"
+#include "render/world_cells.h"
+#include "tests/core/weapons_fixture.h"
+
+namespace {
+
+constexpr int32_t MID = 60 * MAP_CELL_FEET + MAP_CELL_FEET / 2;   // a cell centre mid-map
+
+// The player at (MID, y, MID), level, heading north; the view camera with him.
+void place_player(int32_t y, int16_t heading = 0, int16_t roll = 0)
+{
+    player_x = MID;
+    player_y = y;
+    player_z = MID;
+    player_heading = heading;
+    player_pitch = 0;
+    player_roll = roll;
+    sin_heading = sine_of(heading);
+    cos_heading = cosine_of(heading);
+    sin_pitch = 0;
+    cos_pitch = 16384;
+    sin_roll = sine_of(roll);
+    cos_roll = cosine_of(roll);
+    view_camera = ViewCamera{};
+    view_camera.x = MID;
+    view_camera.y = y;
+    view_camera.z = MID;
+    view_camera.right_q10[0] = cos_heading >> 4;
+    view_camera.right_q10[2] = -sin_heading >> 4;
+    view_camera.down_q10[1] = 1024;
+    view_camera.forward_q10[0] = sin_heading >> 4;
+    view_camera.forward_q10[2] = cos_heading >> 4;
+}
+
+// Record k flying at (MID + dx, player's height, MID + dz) with a heading, dist ft away.
+void place_aircraft(int k, int32_t dx, int32_t dz, int16_t heading, int32_t distance)
+{
+    AiAircraftRecord& a = ai_aircraft[k];
+    a.active = 1;
+    a.x = MID + dx;
+    a.y = player_y;
+    a.z = MID + dz;
+    a.distance = distance;
+    a.heading = heading;
+    a.sin_heading = sine_of(heading);
+    a.cos_heading = cosine_of(heading);
+    a.cos_pitch = a.cos_roll = 16384;
+}
+
+void select(int32_t type, int32_t count, int32_t category)
+{
+    selected_station = 1;
+    station_weapon_type[1] = type;
+    station_count[1] = count;
+    weapon_category = category;
+}
+
+using RadarLockTest = WeaponsTest;
+
+// A locked target straight ahead at a range, each missile's band with strict bounds; a
+// range past the lock limit drops the lock.
+TEST_F(RadarLockTest, RangeBandsOfEachMissile)
+{
+    constexpr int32_t AIR = WEAPON_CATEGORY_AIR, GROUND = WEAPON_CATEGORY_GROUND;
+    struct Case {
+        int32_t weapon, count, range;
+        int32_t in_range, ready, locked;
+    };
+    const Case cases[] = {
+        // AIM-9M from behind: in range inside 1,320 .. 52,800 ft, and ready there while the
+        // tail points 128 ft apart still project apart (beyond about 25,600 ft they fall on
+        // one screen point and no aspect is seen).
+        {WEAPON_AIM9M, 1, 1320, 0, 0, 1},
+        {WEAPON_AIM9M, 1, 1321, 1, 1, 1},
+        {WEAPON_AIM9M, 1, 25000, 1, 1, 1},
+        {WEAPON_AIM9M, 1, 52799, 1, 0, 1},
+        {WEAPON_AIM9M, 1, 52800, 0, 0, 1},
+        {WEAPON_AIM9M, 0, 20000, 0, 0, 1},
+        // AIM-7M: 5,280 .. 158,400 ft, rounds or not.
+        {WEAPON_AIM7M, 1, 5280, 0, 0, 1},
+        {WEAPON_AIM7M, 0, 5281, 1, 1, 1},
+        {WEAPON_AIM7M, 0, 158399, 1, 1, 1},
+        {WEAPON_AIM7M, 1, 158400, 0, 0, 1},
+        {WEAPON_AIM7M, 1, 486400, 0, 0, 1},
+        {WEAPON_AIM7M, 1, 486401, 0, 0, 0},
+        // AGM-65F: 5,280 .. 73,920 ft with rounds; the lock drops past 112,464 ft.
+        {WEAPON_AGM65F, 1, 5280, 0, 0, 1},
+        {WEAPON_AGM65F, 1, 5281, 1, 1, 1},
+        {WEAPON_AGM65F, 1, 73919, 1, 1, 1},
+        {WEAPON_AGM65F, 1, 73920, 0, 0, 1},
+        {WEAPON_AGM65F, 0, 20000, 0, 0, 1},
+        {WEAPON_AGM65F, 1, 112464, 0, 0, 1},
+        {WEAPON_AGM65F, 1, 112465, 0, 0, 0},
+        // AGM-88A: 5,280 .. 158,400 ft with rounds; the lock drops past 224,928 ft.
+        {WEAPON_AGM88A, 1, 5280, 0, 0, 1},
+        {WEAPON_AGM88A, 1, 158399, 1, 1, 1},
+        {WEAPON_AGM88A, 1, 158400, 0, 0, 1},
+        {WEAPON_AGM88A, 0, 20000, 0, 0, 1},
+        {WEAPON_AGM88A, 1, 224928, 0, 0, 1},
+        {WEAPON_AGM88A, 1, 224929, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const bool air = c.weapon == WEAPON_AIM9M || c.weapon == WEAPON_AIM7M;
+        std::memset(ai_aircraft, 0, sizeof ai_aircraft);
+        select(c.weapon, c.count, air ? AIR : GROUND);
+        if (air) {
+            place_player(-10000);
+            place_aircraft(2, 0, c.range, 0, c.range);   // ahead, flying away
+            lock_class = LOCK_CLASS_AIR;
+            locked_aircraft = 2;
+        } else {
+            place_player(0);   // on the ground: the straight-line range is the distance ahead
+            lock_class = LOCK_CLASS_GROUND;
+            target_x = MID;
+            target_y = 0;
+            target_z = MID + c.range;
+        }
+        target_locked = 1;
+        update_radar_lock();
+        EXPECT_EQ(target_in_cone, 1) << c.weapon << " " << c.range;
+        EXPECT_EQ(target_range, c.range) << c.weapon << " " << c.range;
+        EXPECT_EQ(target_in_range, c.in_range) << c.weapon << " " << c.count << " " << c.range;
+        EXPECT_EQ(launch_ready, c.ready) << c.weapon << " " << c.count << " " << c.range;
+        EXPECT_EQ(target_locked, c.locked) << c.weapon << " " << c.range;
+    }
+}
+
+// The AIM-9M is ready only against the locked aircraft's tail side; in range it is in range
+// from any side. Out of the cone the lock stays but nothing is in range.
+TEST_F(RadarLockTest, TheAim9NeedsTheRearAspect)
+{
+    struct Case {
+        const char* what;
+        int32_t dx, dz;
+        int16_t player_heading, bandit_heading;
+        int32_t in_cone, in_range, ready;
+    };
+    const Case cases[] = {
+        {"from behind", 0, 20000, 0, 0, 1, 1, 1},
+        {"head-on", 0, 20000, 0, -32768, 1, 1, 0},
+        {"from behind, off the axis", 5000, 20000, 0, 2000, 1, 1, 1},
+        {"crossing toward the player's side, nose on", 5000, 20000, 0, -20000, 1, 1, 0},
+        {"behind the player", 0, -20000, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::memset(ai_aircraft, 0, sizeof ai_aircraft);
+        select(WEAPON_AIM9M, 2, WEAPON_CATEGORY_AIR);
+        place_player(-10000, c.player_heading);
+        place_aircraft(3, c.dx, c.dz, c.bandit_heading, 20000);
+        lock_class = LOCK_CLASS_AIR;
+        locked_aircraft = 3;
+        target_locked = 1;
+        update_radar_lock();
+        EXPECT_EQ(target_locked, 1) << c.what;
+        EXPECT_EQ(target_in_cone, c.in_cone) << c.what;
+        EXPECT_EQ(target_in_range, c.in_range) << c.what;
+        EXPECT_EQ(launch_ready, c.ready) << c.what;
+    }
+}
+
+// Ground mode locks the mission target by itself while the current waypoint names one: the
+// first object still standing, at its place in the cell; the AGM-88A only a site with a
+// radar whose radar still stands.
+TEST_F(RadarLockTest, GroundModeLocksTheMissionTargetsFirstStandingObject)
+{
+    const int32_t airbase = put_cell(60, 63, 'M');
+    int32_t cell_x, cell_z;
+    map_offset_to_xz(airbase, &cell_x, &cell_z);
+    const int32_t radar = put_cell(61, 63, 'O');
+    const int32_t bridge = put_cell(62, 63, '?');
+    waypoint_count = 2;
+    std::memset(waypoint_name, 0, sizeof waypoint_name);
+    place_player(-5000);
+    lock_class = LOCK_CLASS_GROUND;
+
+    struct Case {
+        const char* what;
+        int32_t cell;
+        const char* name;
+        int32_t weapon;
+        uint8_t destroyed;
+        int32_t locked, object;
+    };
+    const Case cases[] = {
+        {"airbase, untouched", airbase, "MTARGET", WEAPON_MK82, 0x00, 1, 0},
+        {"airbase, first two destroyed", airbase, "MTARGET", WEAPON_AGM65F, 0x03, 1, 2},
+        {"airbase, all destroyed", airbase, "MTARGET", WEAPON_MK84, 0xFF, 0, 0},
+        {"not a mission target waypoint", airbase, "WAY", WEAPON_MK82, 0x00, 0, 0},
+        {"lower-case m is not a mission target", airbase, "mtarget", WEAPON_MK82, 0x00, 0, 0},
+        {"AGM-88A: radar site", radar, "MRADAR", WEAPON_AGM88A, 0x00, 1, 0},
+        {"AGM-88A: radar destroyed", radar, "MRADAR", WEAPON_AGM88A, 0x01, 0, 0},
+        {"AGM-88A: no radar on an airbase", airbase, "MTARGET", WEAPON_AGM88A, 0x00, 0, 0},
+        {"bridge", bridge, "MBRIDGE", WEAPON_MK83, 0x00, 1, 0},
+    };
+    for (const Case& c : cases) {
+        target_locked = 0;
+        target_object = -1;
+        mission_target_cell = c.cell;
+        mission_target_object_count = target_object_count(target_type_of_code(world_map[c.cell]));
+        world_map[destroyed_bits_offset(c.cell)] = c.destroyed;
+        int32_t x, z;
+        map_offset_to_xz(c.cell, &x, &z);
+        current_waypoint = 1;
+        waypoint_x[1] = x;
+        waypoint_z[1] = z;
+        std::strcpy(waypoint_name[1], c.name);
+        select(c.weapon, 1, WEAPON_CATEGORY_GROUND);
+        update_radar_lock();
+        EXPECT_EQ(target_locked, c.locked) << c.what;
+        if (c.locked == 0) {
+            continue;
+        }
+        const int32_t code = world_map[c.cell];
+        EXPECT_EQ(target_object, c.object) << c.what;
+        EXPECT_EQ(target_type, code == '?' ? 0 : code - 'K') << c.what;
+        EXPECT_EQ(target_y, 0) << c.what;
+        const TargetObject& o = TARGET_OBJECT_LAYOUT[target_type][c.object];
+        const bool moved = c.weapon != WEAPON_AGM88A;
+        EXPECT_EQ(target_x, x + (moved ? o.x_offset : 0)) << c.what;
+        EXPECT_EQ(target_z, z + (moved ? o.z_offset : 0)) << c.what;
+    }
+    // The airbase's objects lie apart: object 2 is not where object 0 is.
+    EXPECT_TRUE(TARGET_OBJECT_LAYOUT['M' - 'K'][2].x_offset != TARGET_OBJECT_LAYOUT['M' - 'K'][0].x_offset ||
+                TARGET_OBJECT_LAYOUT['M' - 'K'][2].z_offset != TARGET_OBJECT_LAYOUT['M' - 'K'][0].z_offset);
+}
+
+// The tones, heard through the sound system started on the generated clips and drivers.
+class RadarToneTest : public WeaponsTest {
+protected:
+    void SetUp() override
+    {
+        WeaponsTest::SetUp();
+        char pattern[] = "/tmp/qz_tones_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        old_dir_ = cwd;
+        const std::string copy = std::string("cp '") + QZ_GAME_DIR + "'/*.COM '" + QZ_GAME_DIR + "'/*.raw '" +
+                                 QZ_GAME_DIR + "'/*.RAW '" + dir_ + "'";
+        ASSERT_EQ(std::system(copy.c_str()), 0);
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        const uint8_t config[8] = {SOUND_TYPE_DIGITAL, 0, 0, 0, 1, 0, 0, 0};
+        std::FILE* f = std::fopen("DRIVERS.CFG", "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(config, 1, sizeof config, f);
+        std::fclose(f);
+        machine_start_virtual_for_tests();
+        reset_sound_system_state();
+        ASSERT_EQ(init_sound_system(sound_slot_file_names, SOUND_SLOT_COUNT), 1);
+        ASSERT_EQ(set_digital_output_mode(OUTPUT_STEREO), 1);
+        ejected = 0;
+    }
+    void TearDown() override
+    {
+        shutdown_sound_system();
+        ASSERT_EQ(chdir(old_dir_.c_str()), 0);
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+    static int32_t tones()
+    {
+        return (get_slot_status(SFX_LOCK_TONE) == PLAY_LOOP ? 1 : 0) +
+               (get_slot_status(SFX_TRACKING_TONE) == PLAY_LOOP ? 2 : 0);
+    }
+    std::string dir_, old_dir_;
+};
+
+TEST_F(RadarToneTest, LockToneWhenReadyTrackingToneWhenNot)
+{
+    constexpr int32_t LOCK = 1, TRACKING = 2, NONE = 0;
+    place_player(-10000);
+    lock_class = LOCK_CLASS_AIR;
+    struct Step {
+        const char* what;
+        int32_t weapon, count, category;
+        int16_t bandit_heading;
+        int32_t dz;
+        int32_t ejected;
+        int32_t heard;
+    };
+    const Step steps[] = {
+        {"AIM-9M from behind", WEAPON_AIM9M, 1, WEAPON_CATEGORY_AIR, 0, 20000, 0, LOCK},
+        {"AIM-9M head-on", WEAPON_AIM9M, 1, WEAPON_CATEGORY_AIR, -32768, 20000, 0, TRACKING},
+        {"AIM-7M in its band", WEAPON_AIM7M, 0, WEAPON_CATEGORY_AIR, -32768, 20000, 0, LOCK},
+        {"out of the cone", WEAPON_AIM7M, 0, WEAPON_CATEGORY_AIR, -32768, -20000, 0, NONE},
+        {"AIM-7M too near", WEAPON_AIM7M, 0, WEAPON_CATEGORY_AIR, -32768, 5000, 0, TRACKING},
+        {"the gun", WEAPON_M61_GUN, 540, WEAPON_CATEGORY_AIR, -32768, 20000, 0, NONE},
+        {"ejected: no tone starts", WEAPON_AIM7M, 0, WEAPON_CATEGORY_AIR, -32768, 20000, 1, NONE},
+        {"in the band again", WEAPON_AIM7M, 0, WEAPON_CATEGORY_AIR, -32768, 20000, 0, LOCK},
+        {"ejected: a sounding tone still stops", WEAPON_AIM7M, 0, WEAPON_CATEGORY_AIR, -32768, -20000, 1, NONE},
+    };
+    for (const Step& s : steps) {
+        std::memset(ai_aircraft, 0, sizeof ai_aircraft);
+        place_aircraft(2, 0, s.dz, s.bandit_heading, s.dz < 0 ? -s.dz : s.dz);
+        select(s.weapon, s.count, s.category);
+        ejected = s.ejected;
+        update_radar_lock();
+        EXPECT_EQ(tones(), s.heard) << s.what;
+    }
+}
+
+using DesignationTest = WeaponsTest;
+
+// Designation on the ground: the candidates are the standing objects of the cells around the
+// camera that lie in view; the nearest to the view centre, or the next to the left or the
+// right of the current target.
+TEST_F(DesignationTest, GroundNearestLeftAndRight)
+{
+    place_player(-2000);
+    select(WEAPON_MK82, 1, WEAPON_CATEGORY_GROUND);
+    lock_class = LOCK_CLASS_GROUND;
+    // Bridges ('?', one object) ahead: centre, left, right, far left out of view, behind,
+    // and a destroyed one nearer the centre than any.
+    const int32_t centre = put_cell(60, 62, '?');
+    const int32_t left = put_cell(59, 62, '?');
+    const int32_t right = put_cell(61, 63, '?');
+    put_cell(56, 62, '?');
+    put_cell(60, 58, '?');
+    const int32_t destroyed = put_cell(60, 63, '?');
+    world_map[destroyed_bits_offset(destroyed)] = 1;
+    auto locked_cell = [] { return cell_offset_of(target_x, target_z); };
+    auto designate = [](int32_t request) {
+        designation_request = request;
+        designate_target();
+        EXPECT_EQ(designation_request, DESIGNATE_NONE);
+    };
+
+    // With nothing locked, left and right act as nearest.
+    target_locked = 0;
+    designate(DESIGNATE_LEFT);
+    ASSERT_EQ(target_locked, 1);
+    EXPECT_EQ(locked_cell(), centre);
+    EXPECT_EQ(target_object, 0);
+    EXPECT_EQ(target_type, 0);
+    EXPECT_EQ(target_y, 0);
+    target_locked = 0;
+    designate(DESIGNATE_NEAREST);
+    EXPECT_EQ(locked_cell(), centre);
+    designate(DESIGNATE_LEFT);
+    EXPECT_EQ(locked_cell(), left);
+    designate(DESIGNATE_LEFT);   // nothing further left in view: the one in its own column
+    EXPECT_EQ(locked_cell(), left);
+    designate(DESIGNATE_RIGHT);
+    EXPECT_EQ(locked_cell(), centre);
+    designate(DESIGNATE_RIGHT);
+    EXPECT_EQ(locked_cell(), right);
+    EXPECT_EQ(seeker_missile_slot, -1);
+
+    // Looking east, where no target lies in view: the old lock is lost and nothing is locked.
+    place_player(-2000, 16384);
+    designate(DESIGNATE_NEAREST);
+    EXPECT_EQ(target_locked, 0);
+}
+
+// With the AGM-88A only the ground threats within 158,400 ft (each way) and in the cone are
+// candidates, as object 0 of their cells.
+TEST_F(DesignationTest, TheRadiationMissileDesignatesOnlyThreatsInReach)
+{
+    place_player(-2000);
+    select(WEAPON_AGM88A, 1, WEAPON_CATEGORY_GROUND);
+    put_cell(60, 62, '?');   // an object cell right ahead is no candidate
+    const int32_t near_site = put_cell(62, 70, 'O');
+    const int32_t far_site = put_cell(60, 80, 'Y');   // 163,840 ft ahead: out of reach
+    for (int32_t site : {far_site, near_site}) {
+        GroundThreat& t = ground_threats[ground_threat_count++];
+        map_offset_to_xz(site, &t.x, &t.z);
+        t.kind = site == far_site ? THREAT_SAM_SITE : THREAT_RADAR_SITE;
+    }
+    designation_request = DESIGNATE_NEAREST;
+    designate_target();
+    ASSERT_EQ(target_locked, 1);
+    EXPECT_EQ(cell_offset_of(target_x, target_z), near_site);
+    EXPECT_EQ(target_object, 0);
+    EXPECT_EQ(target_type, 'O' - 'K');
+}
+
+// Designation in the air: every active, unhit aircraft less than 486,400 ft away in the cone,
+// wingmen included; the nearest to the centre, or the next to the left or the right of the
+// target's screen x, measured across the rolled display.
+TEST_F(DesignationTest, AirNearestLeftAndRightAcrossTheRolledDisplay)
+{
+    place_player(-10000);
+    select(WEAPON_AIM7M, 1, WEAPON_CATEGORY_AIR);
+    // Screen x = dx · 200 / 20,000: bandits at 0, −50 and +80; a hit wingman at +20 and a
+    // wingman out of reach at +10.
+    place_aircraft(2, 0, 20000, 0, 20000);
+    place_aircraft(3, -5000, 20000, 0, 20000);
+    place_aircraft(4, 8000, 20000, 0, 20000);
+    place_aircraft(0, 2000, 20000, 0, 20000);
+    ai_aircraft[0].hit_tick = 5;
+    place_aircraft(1, 1000, 20000, 0, 486400);
+
+    struct Case {
+        const char* what;
+        int32_t locked_before, request;
+        int32_t screen_x;
+        int16_t roll;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"nearest", 0, DESIGNATE_NEAREST, 0, 0, 2},
+        {"left with nothing locked is nearest", 0, DESIGNATE_LEFT, 0, 0, 2},
+        {"left of the centre", 1, DESIGNATE_LEFT, 0, 0, 3},
+        {"right of the centre", 1, DESIGNATE_RIGHT, 0, 0, 4},
+        {"right of +80: nothing, the lock stays", 1, DESIGNATE_RIGHT, 80, 0, -1},
+        {"left of +80", 1, DESIGNATE_LEFT, 80, 0, 2},
+        {"upside down, left is the other way", 1, DESIGNATE_LEFT, 0, -32768, 4},
+    };
+    for (const Case& c : cases) {
+        place_player(-10000, 0, c.roll);
+        target_locked = c.locked_before;
+        locked_aircraft = 1;
+        target_screen_x = c.screen_x;
+        designation_request = c.request;
+        designate_target();
+        EXPECT_EQ(target_locked, 1) << c.what;
+        EXPECT_EQ(locked_aircraft, c.expected < 0 ? 1 : c.expected) << c.what;
+        if (c.expected >= 0) {
+            EXPECT_EQ(target_z, ai_aircraft[c.expected].z) << c.what;
+            EXPECT_EQ(target_range, 20000) << c.what;
+        }
+    }
+    // A wingman is a target too.
+    ai_aircraft[0].hit_tick = 0;
+    ai_aircraft[2].active = ai_aircraft[3].active = ai_aircraft[4].active = 0;
+    target_locked = 0;
+    designation_request = DESIGNATE_NEAREST;
+    designate_target();
+    EXPECT_EQ(target_locked, 1);
+    EXPECT_EQ(locked_aircraft, 0);
+}
+
+}  // namespace
