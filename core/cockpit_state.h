@@ -1,13 +1,20 @@
 // The state of the cockpit's displays and instruments that the flight core sets and the
-// cockpit drawers read: the pages of the two displays, the radar range, the landing aid, the
-// moving map's pan, the seeker page's missile, the attitude history and the lamp cache.
-// (moving_map_redraw, map_markers_redraw, ddi_viewport_active and ddi_centre_x come with
-// the renderer's services.)
+// cockpit drawers read: the pages of the two displays, the radar range, the display being
+// drawn and the seeker page's redirection of the 3-D primitives into it, the landing aid, the
+// moving map's pan and redraw flags, the seeker page's missile, the attitude history and the
+// lamp cache.
 #pragma once
 
 #include <cstdint>
 
-#include "render/render_services.h"
+// Fixed palette indices of the cockpit: the displays, the head-up display and the
+// master-warning strip (plain and lit).
+constexpr int32_t COLOUR_DISPLAY_BACKGROUND = 240;
+constexpr int32_t COLOUR_DISPLAY_DIM = 241;
+constexpr int32_t COLOUR_DISPLAY_BRIGHT = 242;
+constexpr int32_t COLOUR_HUD = 243;
+constexpr int32_t COLOUR_WARNING_STRIP = 244;
+constexpr int32_t COLOUR_WARNING_STRIP_LIT = 245;
 
 // The two displays.
 constexpr int32_t DDI_RIGHT = 0;
@@ -24,8 +31,12 @@ constexpr int32_t DDI_PAGE_COUNT = 6;
 extern int32_t left_ddi_page, right_ddi_page;
 extern int32_t radar_range_nm;           // 10, 20, 40, 60 or 80
 extern int32_t stores_page_dirty;
+extern int32_t ddi_centre_x;             // centre column of the display being drawn: 83 or 235
+extern int32_t ddi_viewport_active;      // the 3-D primitives draw into that display
 extern int32_t ils_mode;                 // the landing aid replaces the weapon symbols
-extern int32_t moving_map_pan_x, moving_map_pan_z;   // map cells
+extern int32_t moving_map_pan_x, moving_map_pan_z;   // map cells, east and south
+extern int32_t moving_map_redraw;        // redraw the whole moving map
+extern int32_t map_markers_redraw;       // redraw only its markers
 extern int32_t seeker_missile_slot;      // -1 none
 extern int16_t waypoint_bearing;         // binary angle to the current waypoint
 
@@ -52,3 +63,6 @@ struct ClosingSpeedAverage {
     int32_t full;
 };
 extern ClosingSpeedAverage closing_speed_average;
+
+// Every value above back to its value at program start (tests).
+void reset_cockpit_state();

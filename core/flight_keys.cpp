@@ -1,3 +1,4 @@
+#include "cockpit/cockpit.h"
 #include "core/flight_keys.h"
 
 #include <cstring>

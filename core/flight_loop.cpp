@@ -1,3 +1,4 @@
+#include "cockpit/cockpit.h"
 #include "core/flight_loop.h"
 
 #include <cstdio>
@@ -19,7 +20,6 @@
 #include "core/world_map.h"
 #include "platform/input.h"
 #include "platform/kit.h"
-#include "platform/ports.h"
 #include "render/camera.h"
 #include "render/camera_state.h"
 #include "render/palette_effects.h"
@@ -37,11 +37,6 @@ int32_t missile_camera_slot = -1;
 namespace {
 
 constexpr int FADE_IN_LEVEL = 63;
-constexpr uint32_t VIDEO_MEMORY = 0xA0000;
-constexpr uint32_t PAGE_BYTES = 0x5000;
-constexpr uint16_t SEQUENCER_INDEX_PORT = 0x3C4;
-constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
-constexpr uint8_t MAP_MASK_INDEX = 2;
 
 void limit_drawing_to_view() { set_clip_rect(0, 319, 1, view_bottom_row); }
 
@@ -166,19 +161,6 @@ void update_palette()
     update_sky_palette();
 }
 
-void draw_rear_view_tail()
-{
-    using PlaneDrawer = void (*)(uint32_t);
-    static const PlaneDrawer PLANES[4] = {draw_rear_view_tail_plane0, draw_rear_view_tail_plane1,
-                                          draw_rear_view_tail_plane2, draw_rear_view_tail_plane3};
-    const uint32_t address = VIDEO_MEMORY + static_cast<uint32_t>(back_page) * PAGE_BYTES;
-    for (int plane = 0; plane < 4; ++plane) {
-        outp(SEQUENCER_INDEX_PORT, MAP_MASK_INDEX);
-        outp(SEQUENCER_DATA_PORT, static_cast<uint8_t>(1u << plane));
-        PLANES[plane](address);
-    }
-}
-
 void draw_cockpit_panel()
 {
     if (cockpit_panel_shown == 0) {
@@ -187,7 +169,7 @@ void draw_cockpit_panel()
     if (view_mode == VIEW_COCKPIT) {
         draw_cockpit_view();
     } else if (view_mode == VIEW_REAR) {
-        draw_rear_view_tail();
+        apply_overlay(REAR_VIEW_TAIL_PLANES);
     }
 }
 

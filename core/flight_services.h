@@ -1,9 +1,9 @@
 // What the mission load, the flight loop and the in-flight keys use of parts of the program
-// that are built later: the radio, the instructor, the cockpit drawers, the flight condition
-// checks, weapon release, radar lock and designation, the computer-flown aircraft, the
-// ground threats, positional sound, the option menus and the flight recorder's control
-// words. Until those parts land, minimal versions live in the *_standin.cpp files of this
-// folder; each does no more than it must.
+// that are built later: the radio, the instructor, the flight condition checks, weapon
+// release, radar lock and designation, the computer-flown aircraft, the ground threats,
+// positional sound, the option menus and the flight recorder's control words. Until those
+// parts land, minimal versions live in the *_standin.cpp files of this folder; each does no
+// more than it must.
 #pragma once
 
 #include <cstdint>
@@ -36,19 +36,6 @@ void load_instructor_voice_path();
 void draw_instructor_hint(const char* text);
 // Once a frame: the lesson of the current phase.
 void update_flight_instructor();
-
-// --- cockpit ------------------------------------------------------------------------------------
-void draw_cockpit_view();
-// The rear view's tail image, one VGA plane each, at the linear address of the draw page.
-void draw_rear_view_tail_plane0(uint32_t page_address);
-void draw_rear_view_tail_plane1(uint32_t page_address);
-void draw_rear_view_tail_plane2(uint32_t page_address);
-void draw_rear_view_tail_plane3(uint32_t page_address);
-void draw_warning_lights();
-// Re-selects a station with rounds left, sets weapon_category and stores_weight, and draws
-// the selected weapon on the cockpit page.
-void update_stores_selection();
-void draw_ddi_page_frame(int32_t display);
 
 // --- flight condition checks (stretches of the frame) -----------------------------------------
 void call_wingmen_home();        // the go-home call when nothing is left to do

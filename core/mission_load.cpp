@@ -1,3 +1,4 @@
+#include "cockpit/cockpit.h"
 #include "core/mission_load.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+#include "cockpit/cockpit.h"
 #include "core/system.h"
 
 #include <cstdio>
@@ -124,6 +125,7 @@ void initialise_system()
     check_required_mod_files();
     set_retrace_wait(wait_for_retrace);
     cut_interface_bitmaps();
+    load_cockpit_overlays();
 }
 
 void shut_down_system()

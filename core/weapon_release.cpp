@@ -1,5 +1,6 @@
 // Weapon release: the fire latch becomes a request once a frame, and a request fires the
 // selected station's weapon into the first free slot of its table.
+#include "cockpit/cockpit.h"
 #include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/control_tick.h"

@@ -1,3 +1,4 @@
+#include "core/cockpit_state.h"
 #include "render/camera.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "core/cockpit_state.h"
 #include "render/projection.h"
 
 #include <algorithm>

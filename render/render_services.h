@@ -1,8 +1,8 @@
 // What the camera and the world renderer use of other parts of the program: the radar lock,
 // the player's missile slots and their guidance, the fly-by sound, the projectile drawer, the
 // caution lamp of an engine fire, the home cell, the other aircraft, the polygon model, trail
-// puffs, the parachute, the replay's drawer and the cockpit displays. The replay's drawer and
-// the cockpit display state still have minimal versions in render/*_standin.cpp.
+// puffs, the parachute and the replay's drawer. The replay's drawer still has a minimal
+// version in render/projectiles_standin.cpp.
 #pragma once
 
 #include <cstdint>
@@ -53,11 +53,3 @@ void draw_replay_weapons_and_effects();
 // draw_other_aircraft, add_aircraft_trail_puff and draw_3dm_model: the headers above.
 // The ejected pilot: camera-space point (camera units) and his height offset in feet.
 void draw_parachute(int32_t x, int32_t y, int32_t z, int32_t dy);
-
-// --- cockpit ----------------------------------------------------------------------------------
-constexpr int32_t COLOUR_DISPLAY_DIM = 241;
-constexpr int32_t COLOUR_DISPLAY_BRIGHT = 242;
-extern int32_t ddi_viewport_active;   // the seeker page draws into a cockpit display
-extern int32_t ddi_centre_x;          // centre x of that display (83 left, 235 right)
-extern int32_t moving_map_redraw;
-extern int32_t map_markers_redraw;

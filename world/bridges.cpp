@@ -2,6 +2,7 @@
 // z north): cell points from the cell centre at sea level, part points from the part's
 // origin. Each part draws the faces on the camera's side of their planes; the bridge routine
 // orders the parts by the camera's side of the bridge and its height.
+#include "core/cockpit_state.h"
 #include "world/bridges.h"
 
 #include <initializer_list>

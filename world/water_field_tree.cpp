@@ -1,6 +1,7 @@
 // Water, field, single-tree and cloud cells, and the tree group that the other scenery
 // routines plant. Offsets are feet from the cell centre at sea level (x east, z north,
 // heights up); every corner is the cell origin plus its ViewVectorTable image.
+#include "core/cockpit_state.h"
 #include "world/water_field_tree.h"
 
 #include "core/config.h"

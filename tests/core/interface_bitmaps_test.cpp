@@ -36,11 +36,24 @@ TEST_F(InterfaceBitmapsTest, EveryImageComesFromItsRectangle)
     EXPECT_EQ(get_active_page(), 1);
 
     // Fonts: a space is empty, letters and digits are drawn, glyph pixels in one colour.
-    for (auto* font : {menu_font, caption_font, label_font, value_font, cockpit_font}) {
+    for (auto* font : {menu_font, caption_font, label_font, value_font}) {
         EXPECT_EQ(count_nonzero(font[0], SMALL_GLYPH_BYTES), 0);
         for (int c : {'A', 'Z', '0', '9', 'k', '~'}) {
             EXPECT_GT(count_nonzero(font[c - 32], SMALL_GLYPH_BYTES), 0) << char(c);
         }
+    }
+    // The displays' font is drawn opaque: its space is all display background, its glyphs
+    // bright ink on that background.
+    for (uint8_t p : cockpit_font[0]) {
+        EXPECT_EQ(p, 240);
+    }
+    for (int c : {'A', 'Z', '0', '9', 'k', '~'}) {
+        int ink = 0;
+        for (uint8_t p : cockpit_font[c - 32]) {
+            EXPECT_TRUE(p == 240 || p == 242) << char(c);
+            ink += p == 242;
+        }
+        EXPECT_GT(ink, 0) << char(c);
     }
     // Rows are stored bottom first: the bottom row of 'L' is full, its top row one pixel.
     const uint8_t* l = menu_font['L' - 32];
@@ -51,7 +64,11 @@ TEST_F(InterfaceBitmapsTest, EveryImageComesFromItsRectangle)
         EXPECT_GT(count_nonzero(score_font[c - 32], SCORE_GLYPH_BYTES), 0) << char(c);
     }
     // The degree sign of the cockpit font differs from the grave accent of the others.
-    EXPECT_NE(count_nonzero(cockpit_font['`' - 32], 15), count_nonzero(menu_font['`' - 32], 15));
+    bool same_shape = true;
+    for (int i = 0; i < SMALL_GLYPH_BYTES; ++i) {
+        same_shape = same_shape && (cockpit_font['`' - 32][i] == 242) == (menu_font['`' - 32][i] != 0);
+    }
+    EXPECT_FALSE(same_shape);
 
     for (int k = 0; k < MENU_TEXT_STRIP_COUNT; ++k) {
         EXPECT_GT(count_nonzero(menu_text_strips[k], 54 * 5), 0) << "strip " << k;
@@ -79,9 +96,10 @@ TEST_F(InterfaceBitmapsTest, EveryImageComesFromItsRectangle)
     EXPECT_GT(count_nonzero(ils_scale_image, 2 * 17), 17);
     EXPECT_GT(count_nonzero(hud_mark_image, 3 * 12), 0);
     EXPECT_GT(count_nonzero(hud_in_range_cue, 11 * 12), 0);
+    // The station images are opaque on the display background, and differ.
     EXPECT_EQ(count_nonzero(station_selected_image, 21), 21);
-    EXPECT_GT(count_nonzero(station_loaded_image, 21), 0);
-    EXPECT_LT(count_nonzero(station_loaded_image, 21), 21);
+    EXPECT_EQ(count_nonzero(station_loaded_image, 21), 21);
+    EXPECT_NE(std::memcmp(station_selected_image, station_loaded_image, 21), 0);
 }
 
 TEST_F(InterfaceBitmapsTest, MissingSheetIsFatal)

@@ -52,6 +52,7 @@ protected:
     int32_t frame_keeping_clips()
     {
         set_active_page(0);
+        set_clip_rect(0, 319, 0, 239);
         set_color(0);
         draw_filled_rect(0, 319, 0, 9);
         update_flight_instructor();

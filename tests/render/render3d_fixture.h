@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/angles.h"
+#include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/pending_services.h"
 #include "core/player_state.h"

@@ -1,6 +1,7 @@
 // The truss and pier bridges read back as parts in drawing order: ramps, trusses, posts, deck
 // pieces, piers, spans and vehicles, by the camera's side and height, the traffic offsets and
 // the destroyed byte.
+#include "core/cockpit_state.h"
 #include "render/render_services.h"
 #include "render/view_tables.h"
 #include "site_fixture.h"

@@ -1,4 +1,5 @@
 // The ejected pilot under his canopy and the marked pad, from the recorded draw calls.
+#include "core/cockpit_state.h"
 #include "core/player_state.h"
 #include "scenery_recorder.h"
 #include "world/parachute_pad.h"

@@ -1,5 +1,6 @@
 // Water, field, single-tree and cloud cells and the tree group, read back in feet from the
 // recorded draw calls on a level north-looking camera.
+#include "core/cockpit_state.h"
 #include "scenery_recorder.h"
 #include "world/scenery_services.h"
 #include "world/water_field_tree.h"

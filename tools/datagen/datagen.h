@@ -60,6 +60,8 @@ struct Picture {
     void fill_rect(int x0, int y0, int x1, int y1, uint8_t colour);   // inclusive
 };
 Bytes encode_pcx(const Picture& picture);
+// Fills a convex polygon of n corners (x, y) row by row (pixel centres inside the edges).
+void fill_polygon(Picture& picture, const int (*corners)[2], int n, uint8_t colour);
 
 }  // namespace datagen
 

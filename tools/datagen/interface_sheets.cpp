@@ -1,9 +1,7 @@
-// The six sheets the interface bitmaps are cut from: menutext, charmenu, voicetxt, charscor,
-// bitmaps and cockpit. Every glyph, strip and image sits at the rectangle the program cuts
-// (a rectangle is given by its lower-left corner); the background is colour 0.
-//
-// cockpit.pcx is also the cockpit picture: rows 125..239 hold the instrument panel, rows
-// 0..124 (hidden behind the 3-D view in flight) the sprites cut from it.
+// Four of the six sheets the interface bitmaps are cut from: menutext, charmenu, voicetxt and
+// charscor (bitmaps and cockpit come with the cockpit's pictures). Every glyph and strip sits
+// at the rectangle the program cuts (a rectangle is given by its lower-left corner); the
+// background is colour 0.
 #include <string>
 
 #include "tools/datagen/datagen.h"
@@ -16,11 +14,11 @@ using namespace datagen;
 
 // A 3 x 5 font in two rows: characters 32..79 along the row whose lower edge is y1, 80..127
 // along y2, 4 pixels apart.
-void draw_font_rows(Picture& p, int y1, int y2, uint8_t colour, bool cockpit = false)
+void draw_font_rows(Picture& p, int y1, int y2, uint8_t colour)
 {
     for (int k = 0; k < 48; ++k) {
-        fonts::draw_small_glyph(p, 4 * k, y1, 32 + k, colour, cockpit);
-        fonts::draw_small_glyph(p, 4 * k, y2, 80 + k, colour, cockpit);
+        fonts::draw_small_glyph(p, 4 * k, y1, 32 + k, colour);
+        fonts::draw_small_glyph(p, 4 * k, y2, 80 + k, colour);
     }
 }
 
@@ -70,7 +68,7 @@ void write_menutext(const std::string& dir)
         if (level == 0) {
             fonts::draw_text(p, 80, y, "OFF", plan::TEXT_WHITE);
         } else {
-            p.fill_rect(80, y - 4, 80 + 27 * level / 10 - 1, y, plan::DISPLAY_GREEN);
+            p.fill_rect(80, y - 4, 80 + 27 * level / 10 - 1, y, plan::DISPLAY_BRIGHT);
         }
     }
     write_file(dir, "menutext.pcx", encode_pcx(p));
@@ -103,106 +101,12 @@ void write_charscor(const std::string& dir)
     write_file(dir, "charscor.pcx", encode_pcx(p));
 }
 
-void write_bitmaps(const std::string& dir)
-{
-    Picture p = sheet();
-    draw_font_rows(p, 5, 15, plan::DISPLAY_GREEN, true);
-    // The moon, 21 x 29 with its lower-left corner at (0, 56): a full disc with darker seas.
-    for (int y = 28; y <= 56; ++y) {
-        for (int x = 0; x <= 20; ++x) {
-            int dx = x - 10, dy = y - 42;
-            if (dx * dx + dy * dy <= 100) {
-                bool sea = (dx + 3) * (dx + 3) + (dy + 2) * (dy + 2) <= 9 || (dx - 4) * (dx - 4) + (dy - 3) * (dy - 3) <= 4;
-                p.set(x, y, sea ? plan::SUN : plan::STAR_WHITE);
-            }
-        }
-    }
-    for (int d = 0; d < 10; ++d) {
-        int y = 69 + 6 * d;
-        // HUD digits at (31, y); pitch-ladder labels "-d" (tens of degrees below) at (24, y).
-        fonts::draw_small_glyph(p, 31, y, '0' + d, plan::DISPLAY_GREEN);
-        p.fill_rect(24, y - 2, 25, y - 2, plan::DISPLAY_GREEN);
-        fonts::draw_small_glyph(p, 27, y, '0' + d, plan::DISPLAY_GREEN);
-    }
-    write_file(dir, "bitmaps.pcx", encode_pcx(p));
-}
-
-void draw_panel(Picture& p)
-{
-    p.fill_rect(0, 125, 319, 239, plan::PANEL_MID);
-    p.fill_rect(0, 125, 319, 126, plan::PANEL_LIGHT);
-    // The two cockpit displays (centres x 83 and 235), the moving map between them.
-    for (int centre : {83, 235}) {
-        p.fill_rect(centre - 42, 136, centre + 42, 222, plan::PANEL_DARK);
-        p.fill_rect(centre - 38, 140, centre + 38, 218, plan::DISPLAY_DARK);
-    }
-    p.fill_rect(131, 196, 187, 234, plan::PANEL_DARK);
-    p.fill_rect(133, 198, 185, 232, plan::DISPLAY_DARK);
-}
-
-void write_cockpit(const std::string& dir)
-{
-    Picture p(320, 240);
-    plan::fill(p.palette, 120, 255);   // black elsewhere: merging it keeps the scenery colours
-    draw_panel(p);
-
-    for (int d = 0; d < 10; ++d) {
-        fonts::draw_small_glyph(p, 4 * d, 10, '0' + d, plan::WARNING_AMBER);    // panel digits
-        fonts::draw_small_glyph(p, 4 * d, 22, '0' + d, plan::DISPLAY_GREEN);    // stores counts
-    }
-    // Station images, 3 x 7: the selected type filled, another type outlined.
-    p.fill_rect(52, 6, 54, 12, plan::TEXT_YELLOW);
-    p.fill_rect(56, 6, 58, 12, plan::TEXT_SILVER);
-    p.fill_rect(57, 7, 57, 11, 0);
-    // Lamp colours: unlit and lit of the green, amber and red pairs.
-    p.set(5, 85, plan::LAMP_GREEN_OFF);
-    p.set(10, 85, plan::LAMP_GREEN_ON);
-    p.set(5, 90, plan::LAMP_AMBER_OFF);
-    p.set(10, 90, plan::LAMP_AMBER_ON);
-    p.set(5, 95, plan::LAMP_RED_OFF);
-    p.set(10, 95, plan::LAMP_RED_ON);
-    // Caution captions, 20 x 5, drawn opaque in the windows; (186, 23) is the blank one.
-    struct Caption {
-        int x, y;
-        const char* text;
-    };
-    static const Caption CAPTIONS[16] = {
-        {114, 23, "MSL"},  {138, 23, "SAM"},  {162, 23, "TRACK"}, {186, 23, ""},
-        {114, 33, "STALL"}, {138, 33, "ENGIN"}, {162, 33, "THRT"},
-        {114, 42, "CTRL"}, {138, 42, "FCS"},  {162, 42, "HYD"},
-        {114, 52, "FIRE"}, {138, 52, "ENG1"}, {162, 52, "ENG2"},
-        {114, 61, "BRAKE"}, {138, 61, "GEAR"}, {162, 61, "FLAPS"},
-    };
-    for (const Caption& c : CAPTIONS) {
-        p.fill_rect(c.x, c.y - 4, c.x + 19, c.y, plan::DISPLAY_DARK);
-        std::string text = c.text;
-        int width = static_cast<int>(text.size()) * 4 - 1;
-        fonts::draw_text(p, c.x + (20 - width) / 2, c.y, text, plan::WARNING_AMBER);
-    }
-    // HUD cues.
-    fonts::draw_text(p, 292, 42, "SHOOT", plan::DISPLAY_GREEN);   // 19 x 5
-    fonts::draw_text(p, 292, 48, "ILS", plan::DISPLAY_GREEN);     // 11 x 5
-    for (int y = 27; y <= 43; ++y) {                              // 2 x 17 scale
-        p.set(316, y, plan::DISPLAY_GREEN);
-        if ((y - 27) % 4 == 0) {
-            p.set(317, y, plan::DISPLAY_GREEN);
-        }
-    }
-    fonts::draw_small_glyph(p, 292, 66, 'M', plan::DISPLAY_GREEN);   // 3 x 12 readout labels
-    fonts::draw_small_glyph(p, 292, 73, 'G', plan::DISPLAY_GREEN);
-    fonts::draw_text(p, 292, 53, "IN", plan::DISPLAY_GREEN);        // 11 x 12 in-range cue
-    fonts::draw_text(p, 292, 60, "RNG", plan::DISPLAY_GREEN);
-    write_file(dir, "cockpit.pcx", encode_pcx(p));
-}
-
 void write_sheets(const std::string& dir)
 {
     write_menutext(dir);
     write_charmenu(dir);
     write_voicetxt(dir);
     write_charscor(dir);
-    write_bitmaps(dir);
-    write_cockpit(dir);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -68,6 +69,35 @@ void Picture::fill_rect(int x0, int y0, int x1, int y1, uint8_t colour)
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             set(x, y, colour);
+        }
+    }
+}
+
+void fill_polygon(Picture& p, const int (*pts)[2], int n, uint8_t colour)
+{
+    int miny = pts[0][1], maxy = pts[0][1];
+    for (int i = 1; i < n; ++i) {
+        miny = std::min(miny, pts[i][1]);
+        maxy = std::max(maxy, pts[i][1]);
+    }
+    for (int y = miny; y <= maxy; ++y) {
+        double left = 1e9, right = -1e9;
+        for (int i = 0; i < n; ++i) {
+            const int* a = pts[i];
+            const int* b = pts[(i + 1) % n];
+            if ((a[1] <= y && b[1] >= y) || (b[1] <= y && a[1] >= y)) {
+                double x = a[1] == b[1] ? a[0] : a[0] + (b[0] - a[0]) * double(y - a[1]) / double(b[1] - a[1]);
+                if (a[1] == b[1]) {
+                    left = std::min(left, double(std::min(a[0], b[0])));
+                    right = std::max(right, double(std::max(a[0], b[0])));
+                } else {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        if (left <= right) {
+            p.fill_rect(int(std::lround(left)), y, int(std::lround(right)), y, colour);
         }
     }
 }

@@ -62,27 +62,50 @@ Rgb plan_colour(int i)
         return lights[i - 110];
     }
     if (i <= 135) {
-        return lerp({8, 9, 10}, {44, 46, 48}, i - 120, 15);
+        return lerp({3, 3, 4}, {42, 43, 45}, i - 120, 15);
     }
-    if (i <= 139) {
-        return lerp({6, 8, 14}, {14, 18, 28}, i - 136, 3);
-    }
-    if (i <= 145) {
-        static const Rgb lamps[6] = {{4, 14, 4}, {10, 63, 10}, {16, 10, 2}, {63, 44, 0}, {16, 4, 4}, {63, 8, 8}};
-        return lamps[i - 140];
+    if (i <= 159) {
+        static const Rgb cockpit[24] = {
+            {3, 6, 6},   {5, 9, 9},    {8, 13, 13}, {12, 18, 18},                            // glass
+            {4, 13, 4},  {14, 63, 14}, {15, 10, 2}, {63, 46, 0},  {15, 4, 4}, {63, 10, 8},   // lamps
+            {5, 4, 2},   {63, 44, 0},  {63, 12, 6}, {18, 60, 18},                            // captions
+            {50, 50, 46}, {54, 46, 4}, {46, 6, 4},  {2, 6, 2},    {36, 63, 18},              // legends, read-outs
+            {2, 2, 3},   {48, 48, 44}, {12, 24, 42}, {28, 18, 8}, {30, 30, 28},             // dials, screws
+        };
+        return cockpit[i - 136];
     }
     if (i <= 239) {
-        // The rest of the cockpit range: a blue-grey ramp for the frame and the tail image.
-        return lerp({10, 12, 16}, {46, 50, 56}, i - 146, 93);
+        // The metal of the cockpit frame: near black to a cool light grey.
+        return lerp({4, 4, 5}, {46, 47, 50}, i - 160, 79);
     }
     static const Rgb display[16] = {
-        {4, 4, 6},   {10, 10, 22}, {20, 20, 34}, {0, 40, 0},  {10, 63, 10}, {63, 40, 0},   {63, 8, 8},   {63, 63, 0},
+        {2, 5, 3},   {8, 24, 12},  {24, 63, 28}, {36, 63, 20}, {4, 6, 4},  {63, 12, 6},   {63, 8, 8},   {63, 63, 0},
         {12, 20, 42}, {9, 10, 14}, {13, 15, 22}, {54, 56, 60}, {63, 52, 0}, {2, 4, 12}, {48, 48, 48}, {63, 63, 63},
     };
     return display[i - 240];
 }
 
 }  // namespace
+
+void fill_rear_view(uint8_t* palette768)
+{
+    auto put = [palette768](int i, Rgb c) {
+        palette768[i * 3 + 0] = static_cast<uint8_t>(c.r);
+        palette768[i * 3 + 1] = static_cast<uint8_t>(c.g);
+        palette768[i * 3 + 2] = static_cast<uint8_t>(c.b);
+    };
+    for (int i = TAIL_FIRST; i <= TAIL_LAST; ++i) {
+        put(i, lerp({9, 10, 11}, {52, 53, 55}, i - TAIL_FIRST, TAIL_LAST - TAIL_FIRST));
+    }
+    for (int i = TAIL_DARK_FIRST; i <= TAIL_DARK_LAST; ++i) {
+        put(i, lerp({3, 3, 4}, {24, 25, 27}, i - TAIL_DARK_FIRST, TAIL_DARK_LAST - TAIL_DARK_FIRST));
+    }
+    put(TAIL_LIGHT_RED, {63, 8, 6});
+    put(TAIL_LIGHT_WHITE, {63, 63, 60});
+    for (int i = TAIL_MARKING_FIRST; i <= TAIL_MARKING_LAST; ++i) {
+        put(i, lerp({6, 8, 14}, {40, 44, 52}, i - TAIL_MARKING_FIRST, TAIL_MARKING_LAST - TAIL_MARKING_FIRST));
+    }
+}
 
 void fill(uint8_t* palette768, int first, int last)
 {

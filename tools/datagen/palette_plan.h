@@ -12,7 +12,8 @@
 //              check box and list box), HUD; the same in cockpit.pcx and every menu picture
 //
 // colors.pal holds the whole plan; cockpit.pcx defines 120..255 and is black elsewhere, so
-// that merging it never overrides a scenery colour; backview.pal defines 120..239.
+// that merging it never overrides a scenery colour; backview.pal defines only the tail's
+// colours 160..239, which the merge of cockpit.pcx puts back.
 #pragma once
 
 #include <cstdint>
@@ -60,22 +61,54 @@ constexpr uint8_t STAR_WHITE = 114;
 constexpr uint8_t SUN = 115;
 constexpr uint8_t LAMP_YELLOW = 119;
 
-constexpr uint8_t PANEL_DARK = 120;       // 120..135 panel grey ramp
+// The cockpit: panel greys, display glass, the three lamp pairs (unlit, lit), caption and
+// read-out colours, dial colours and the metal ramp of the cockpit frame.
+constexpr uint8_t PANEL_BLACK = 120;      // 120..135 panel grey ramp
+constexpr uint8_t PANEL_DARK = 122;
 constexpr uint8_t PANEL_MID = 126;
-constexpr uint8_t PANEL_LIGHT = 132;
+constexpr uint8_t PANEL_LIGHT = 131;
+constexpr uint8_t PANEL_WHITE = 135;
+constexpr uint8_t DISPLAY_GLASS = 136;    // 136..139 display bezel glass
 constexpr uint8_t LAMP_GREEN_OFF = 140;
 constexpr uint8_t LAMP_GREEN_ON = 141;
 constexpr uint8_t LAMP_AMBER_OFF = 142;
 constexpr uint8_t LAMP_AMBER_ON = 143;
 constexpr uint8_t LAMP_RED_OFF = 144;
 constexpr uint8_t LAMP_RED_ON = 145;
+constexpr uint8_t CAPTION_WINDOW = 146;
+constexpr uint8_t CAPTION_AMBER = 147;
+constexpr uint8_t CAPTION_RED = 148;
+constexpr uint8_t CAPTION_GREEN = 149;
+constexpr uint8_t LEGEND = 150;           // panel lettering
+constexpr uint8_t STRIPE_YELLOW = 151;
+constexpr uint8_t HANDLE_RED = 152;
+constexpr uint8_t READOUT_WINDOW = 153;   // throttle and fuel windows
+constexpr uint8_t READOUT_DIGIT = 154;
+constexpr uint8_t DIAL_FACE = 155;
+constexpr uint8_t DIAL_MARK = 156;
+constexpr uint8_t DIAL_SKY = 157;
+constexpr uint8_t DIAL_GROUND = 158;
+constexpr uint8_t SCREW = 159;
+constexpr uint8_t FRAME_FIRST = 160;      // 160..239 cockpit frame metal, dark to light
+constexpr uint8_t FRAME_LAST = 239;
+// The rear view's tail (backview.pal only; cockpit.pcx keeps the frame ramp there).
+constexpr uint8_t TAIL_FIRST = 160;       // 160..199 airframe grey, dark to light
+constexpr uint8_t TAIL_LAST = 199;
+constexpr uint8_t TAIL_DARK_FIRST = 200;  // 200..219 dark grey: nozzles, edges, panel lines
+constexpr uint8_t TAIL_DARK_LAST = 219;
+constexpr uint8_t TAIL_LIGHT_RED = 220;   // anti-collision light
+constexpr uint8_t TAIL_LIGHT_WHITE = 221;
+constexpr uint8_t TAIL_MARKING_FIRST = 222;   // 222..239 fin markings, dark to light blue-grey
+constexpr uint8_t TAIL_MARKING_LAST = 239;
 
-constexpr uint8_t DISPLAY_DARK = 240;
-constexpr uint8_t HINT_BAR = 241;
-constexpr uint8_t HINT_BAR_EDGE = 242;
-constexpr uint8_t HUD_GREEN = 243;
-constexpr uint8_t DISPLAY_GREEN = 244;
-constexpr uint8_t WARNING_AMBER = 245;
+// The UI block, identical in every picture: the cockpit displays, the HUD and the warning
+// strip, the menus and the font inks.
+constexpr uint8_t DISPLAY_BACKGROUND = 240;
+constexpr uint8_t DISPLAY_DIM = 241;
+constexpr uint8_t DISPLAY_BRIGHT = 242;
+constexpr uint8_t HUD = 243;
+constexpr uint8_t WARNING_STRIP = 244;
+constexpr uint8_t WARNING_STRIP_LIT = 245;
 constexpr uint8_t WARNING_RED = 246;
 constexpr uint8_t TEXT_YELLOW = 247;
 constexpr uint8_t MENU_BACKGROUND = 248;    // value and name boxes, the list's highlight bar
@@ -91,5 +124,7 @@ constexpr uint8_t TEXT_WHITE = 255;
 void fill(uint8_t* palette768, int first, int last);
 // The whole plan.
 inline void fill_all(uint8_t* palette768) { fill(palette768, 0, 255); }
+// The rear view's tail colours TAIL_FIRST..TAIL_MARKING_LAST, leaving the other entries.
+void fill_rear_view(uint8_t* palette768);
 
 }  // namespace datagen::plan

@@ -1,5 +1,5 @@
 // colors.pal (the flight's base palette: the whole plan) and backview.pal (the rear view's
-// cockpit colours 120..239, black elsewhere so that its merge keeps the scenery).
+// tail colours, black elsewhere so that its merge keeps every other colour).
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/palette_plan.h"
 
@@ -12,7 +12,7 @@ void write_palettes(const std::string& dir)
     datagen::write_file(dir, "colors.pal", colors);
 
     datagen::Bytes backview(768, 0);
-    datagen::plan::fill(backview.data(), 120, 239);
+    datagen::plan::fill_rear_view(backview.data());
     datagen::write_file(dir, "backview.pal", backview);
 }
 

@@ -15,17 +15,17 @@ namespace {
 using namespace datagen;
 
 constexpr uint8_t PANEL = plan::MENU_BACKGROUND;
-constexpr uint8_t FACE = plan::HINT_BAR_EDGE;
+constexpr uint8_t FACE = plan::MENU_TROUGH;
 constexpr uint8_t LIT_FACE = plan::CHECK_ON;
 constexpr uint8_t EXIT_FACE = plan::WARNING_RED;
 constexpr uint8_t LIGHT_EDGE = plan::MENU_BEVEL_LIGHT;
 constexpr uint8_t DARK_EDGE = plan::MENU_BEVEL_DARK;
 constexpr uint8_t CAPTION = plan::TEXT_WHITE;
-constexpr uint8_t LIT_CAPTION = plan::DISPLAY_DARK;
+constexpr uint8_t LIT_CAPTION = plan::DISPLAY_BACKGROUND;
 constexpr uint8_t LABEL = plan::TEXT_SILVER;
 constexpr uint8_t MARKER = plan::TEXT_YELLOW;
 constexpr uint8_t CURSOR_INK = plan::TEXT_WHITE;
-constexpr uint8_t CURSOR_EDGE = plan::DISPLAY_DARK;
+constexpr uint8_t CURSOR_EDGE = plan::DISPLAY_BACKGROUND;
 
 enum class Icon { NONE, TO_START, FAST_REVERSE, REVERSE, STEP_BACK, PAUSE, STEP_FORWARD, PLAY, FAST_FORWARD, TO_END, UP, LEFT, RIGHT, DOWN };
 

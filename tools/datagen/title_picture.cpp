@@ -1,5 +1,4 @@
 // qz-title.pcx: the title picture, shown with a fade while the system starts.
-#include <algorithm>
 #include <cmath>
 
 #include "tools/datagen/datagen.h"
@@ -9,36 +8,6 @@
 namespace {
 
 using namespace datagen;
-
-// Fills a convex polygon row by row (pixel centres inside the edges).
-void fill_polygon(Picture& p, const int (*pts)[2], int n, uint8_t colour)
-{
-    int miny = pts[0][1], maxy = pts[0][1];
-    for (int i = 1; i < n; ++i) {
-        miny = std::min(miny, pts[i][1]);
-        maxy = std::max(maxy, pts[i][1]);
-    }
-    for (int y = miny; y <= maxy; ++y) {
-        double left = 1e9, right = -1e9;
-        for (int i = 0; i < n; ++i) {
-            const int* a = pts[i];
-            const int* b = pts[(i + 1) % n];
-            if ((a[1] <= y && b[1] >= y) || (b[1] <= y && a[1] >= y)) {
-                double x = a[1] == b[1] ? a[0] : a[0] + (b[0] - a[0]) * double(y - a[1]) / double(b[1] - a[1]);
-                if (a[1] == b[1]) {
-                    left = std::min(left, double(std::min(a[0], b[0])));
-                    right = std::max(right, double(std::max(a[0], b[0])));
-                } else {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-            }
-        }
-        if (left <= right) {
-            p.fill_rect(int(std::lround(left)), y, int(std::lround(right)), y, colour);
-        }
-    }
-}
 
 void write_title(const std::string& dir)
 {
@@ -77,7 +46,7 @@ void write_title(const std::string& dir)
     const int flame[3][2] = {{206, 62}, {210, 68}, {188, 70}};
     fill_polygon(p, flame, 3, plan::AFTERBURNER);
     // The name and the line under it.
-    fonts::draw_text(p, 43, 83, "QZ", plan::DISPLAY_DARK, 12);
+    fonts::draw_text(p, 43, 83, "QZ", plan::DISPLAY_BACKGROUND, 12);
     fonts::draw_text(p, 40, 80, "QZ", plan::TEXT_WHITE, 12);
     fonts::draw_text(p, 40, 108, "COMBAT FLIGHT SIMULATOR", plan::TEXT_YELLOW, 1);
     write_file(dir, "qz-title.pcx", encode_pcx(p));

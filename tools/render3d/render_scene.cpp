@@ -39,7 +39,7 @@ const Scene SCENES[] = {
     // name, time, weather, haze, view, panel, x, y, z, heading, pitch, roll, detail, range, shading, blackout
     {"noon_clear_cockpit_panel", 3, 1, 1, VIEW_COCKPIT, 1, HILLS_X, -2500, HILLS_Z, 8192, -1200, 0, 3, 25, 1, 0},
     {"noon_clear_chase", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0},
-    {"noon_clear_cockpit_banked", 3, 1, 2, VIEW_COCKPIT, 0, HILLS_X + 40000, -6000, HILLS_Z + 30000, 12000, -2500,
+    {"noon_clear_cockpit_banked", 3, 1, 2, VIEW_COCKPIT, 1, HILLS_X + 40000, -6000, HILLS_Z + 30000, 12000, -2500,
      5000, 3, 25, 1, 0},
     {"noon_clear_flat_near", 3, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -700, HILLS_Z, 9000, -1500, 0, 3, 10, 0, 0},
     {"noon_overcast_cockpit", 3, 2, 2, VIEW_COCKPIT, 0, HILLS_X, -2500, HILLS_Z, 8192, -800, 0, 3, 25, 1, 0},
@@ -48,7 +48,7 @@ const Scene SCENES[] = {
     {"dusk_clear_side", 5, 1, 2, VIEW_SIDE_A, 0, SHOWCASE_X, -1500, SHOWCASE_Z, -4216, 0, 0, 3, 20, 1, 0},
     {"night_clear_cockpit", 6, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -3000, HILLS_Z, -21220, 5000, 0, 3, 25, 1, 0},
     {"dawn_overcast_tower", 1, 2, 3, VIEW_TOWER, 0, HILLS_X, -250, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0},
-    {"dawn_clear_rear_detail2", 1, 1, 1, VIEW_REAR, 0, HILLS_X + 30000, -4000, HILLS_Z + 30000, -24000, 0, 0, 2, 15, 1,
+    {"dawn_clear_rear_detail2", 1, 1, 1, VIEW_REAR, 1, HILLS_X + 30000, -4000, HILLS_Z + 30000, -24000, 0, 0, 2, 15, 1,
      0},
     {"noon_clear_detail1_redout", 3, 1, 1, VIEW_RIGHT, 0, HILLS_X, -2500, HILLS_Z, 0, 0, 0, 1, 25, 1, -40},
     // Single sites of the showcase, low and close.

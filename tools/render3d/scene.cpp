@@ -4,13 +4,17 @@
 
 #include <cstring>
 
+#include "cockpit/cockpit.h"
 #include "core/angles.h"
+#include "core/cockpit_state.h"
 #include "core/config.h"
+#include "core/flight_loop.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
 #include "core/pending_services.h"
 #include "core/player_state.h"
 #include "core/replay_services.h"
+#include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
@@ -27,13 +31,41 @@
 namespace {
 
 int32_t loaded_time = -1, loaded_weather = -1, loaded_haze = -1;
+bool panel_on_page = false;   // page 0 holds the lower panel rows
 
-// What the cockpit drawer will do: the panel picture over the lower screen but for the two
-// side windows.
-void draw_panel_stand_in()
+// The cockpit page as a flight starts it: the picture, a loadout on the stores page, the
+// navigation page on the left display, the lamps and the weapon label.
+void put_up_cockpit_page()
 {
-    restore_rect_from_hidden(49, 271, 120, 196);
-    restore_rect_from_hidden(0, 319, 197, 239);
+    set_active_page(COCKPIT_PAGE);
+    show_pcx_file("cockpit.pcx", 1);
+    set_hidden_page(COCKPIT_PAGE);
+    back_page = 0;
+    set_active_page(0);
+    station_weapon_type[0] = WEAPON_M61_GUN;
+    station_count[0] = GUN_ROUNDS_AT_START;
+    static const int32_t LOADOUT[STATION_COUNT][2] = {{WEAPON_M61_GUN, GUN_ROUNDS_AT_START},
+        {WEAPON_AIM9M, 1}, {WEAPON_AIM7M, 1}, {WEAPON_MK82, 4}, {WEAPON_AGM65F, 1}, {WEAPON_EXT_FUEL_TANK, 1},
+        {WEAPON_AGM65F, 1}, {WEAPON_MK82, 4}, {WEAPON_AIM7M, 1}, {WEAPON_AIM9M, 1}};
+    for (int s = 0; s < STATION_COUNT; ++s) {
+        station_weapon_type[s] = LOADOUT[s][0];
+        station_count[s] = LOADOUT[s][1];
+    }
+    selected_station = 1;
+    chaff_count = flare_count = DECOYS_AT_START;
+    waypoint_count = 3;
+    current_waypoint = 0;
+    waypoint_x[0] = 80 * MAP_CELL_FEET;
+    waypoint_z[0] = 80 * MAP_CELL_FEET;
+    left_ddi_page = DDI_PAGE_NAVIGATION;
+    right_ddi_page = DDI_PAGE_STORES;
+    internal_fuel = 10860;
+    throttle_left = 85;
+    engine_display_dirty = 1;
+    draw_warning_lights();
+    update_stores_selection();
+    draw_ddi_page_frame(DDI_RIGHT);
+    draw_ddi_page_frame(DDI_LEFT);
 }
 
 }  // namespace
@@ -53,6 +85,8 @@ bool start_scene_machine(const std::string& game_dir)
     set_active_page(COCKPIT_PAGE);
     show_pcx_file("cockpit.pcx", 1);
     set_hidden_page(COCKPIT_PAGE);
+    load_cockpit_overlays();
+    put_up_cockpit_page();
     set_active_page(0);
     set_draw_page(0);
     return true;
@@ -75,6 +109,12 @@ void load_scene_world(const Scene& s)
 }
 
 void draw_scene_frame(const Scene& s)
+{
+    draw_scene_view(s);
+    draw_scene_cockpit(s);
+}
+
+void draw_scene_view(const Scene& s)
 {
     load_scene_world(s);
     scenery_detail = s.detail;
@@ -124,10 +164,27 @@ void draw_scene_frame(const Scene& s)
     }
     render_world_cells();
     update_sky_palette();
+}
+
+void draw_scene_cockpit(const Scene& s)
+{
     set_clip_rect(0, 319, 0, 239);
-    if (view_mode == VIEW_COCKPIT && cockpit_panel_shown) {
-        draw_panel_stand_in();
+    if (s.panel == 0 || (s.view != VIEW_COCKPIT && s.view != VIEW_REAR)) {
+        panel_on_page = false;
+        return;
     }
+    if (s.view == VIEW_REAR) {
+        apply_overlay(REAR_VIEW_TAIL_PLANES);
+        panel_on_page = false;
+        return;
+    }
+    if (!panel_on_page) {
+        // Back from a full-screen view: the lower panel as the panel switch brings it back.
+        restore_rect_from_hidden(0, 319, 197, 239);
+        moving_map_redraw = map_markers_redraw = engine_display_dirty = 1;
+        panel_on_page = true;
+    }
+    draw_cockpit_view();
 }
 
 void scene_picture(uint8_t* rgb)

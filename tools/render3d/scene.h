@@ -1,5 +1,6 @@
 // One frame of the 3-D view drawn the way the flight loop draws it (camera, sky, stars,
-// cells, sky palette), from a generated world map in the game directory.
+// cells, sky palette), from a generated world map in the game directory, and the cockpit
+// over it: the whole cockpit in the cockpit view with the panel, the tail in the rear view.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +21,15 @@ struct Scene {
     int32_t blackout;      // blackout_level
 };
 
-// Starts the headless machine in mode 22 with the rasteriser ready and the aircraft model
-// loaded. game_dir becomes the current directory. False when the directory cannot be entered.
+// Starts the headless machine in mode 22 with the rasteriser ready, the aircraft model and
+// the interface sheets loaded and the cockpit page put up as a flight starts it. game_dir becomes the current directory. False when the directory cannot be entered.
 bool start_scene_machine(const std::string& game_dir);
 // Loads the map and palette of the scene's time of day and weather (once per setting).
 void load_scene_world(const Scene& scene);
-// Draws one frame of the scene into page 0 (the aircraft moved to the scene's place).
+// Draws one frame of the scene into page 0 (the aircraft moved to the scene's place): the
+// 3-D view, then the cockpit.
 void draw_scene_frame(const Scene& scene);
+void draw_scene_view(const Scene& scene);
+void draw_scene_cockpit(const Scene& scene);
 // The page through the DAC as 320 × 240 RGB.
 void scene_picture(uint8_t* rgb);

@@ -1,0 +1,31 @@
+// The two overlay images laid over the 3-D view, each kept as runs of opaque bytes per VGA
+// plane, so that applying one is straight stores of its pixels with no test per pixel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cockpit/cockpit.h"
+
+// A run of consecutive bytes of one plane: offset 80 y + x / 4 within the page, its length,
+// and where its palette indices start in the image's pixel store.
+struct OverlayRun {
+    uint16_t offset;
+    uint16_t length;
+    uint32_t first;
+};
+struct OverlayImage {
+    std::vector<OverlayRun> runs[4];
+    std::vector<uint8_t> pixels;
+};
+extern OverlayImage cockpit_frame_overlay;
+extern OverlayImage rear_view_overlay;
+
+// The runs of a 320 x 240 picture of palette indices (top row first), colour 0 transparent.
+void build_overlay(OverlayImage& image, const uint8_t* indices);
+
+void draw_cockpit_frame_plane0(uint32_t page_address);
+void draw_cockpit_frame_plane1(uint32_t page_address);
+void draw_cockpit_frame_plane2(uint32_t page_address);
+void draw_cockpit_frame_plane3(uint32_t page_address);
+extern const OverlayPlaneRoutine COCKPIT_FRAME_PLANES[4];

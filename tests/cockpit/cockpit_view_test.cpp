@@ -1,0 +1,229 @@
+// The cockpit view: the two overlay images, the panel copy, the frame's order and the
+// throttle and fuel read-outs.
+#include <algorithm>
+#include <functional>
+
+#include "cockpit/cockpit_view.h"
+#include "cockpit/overlays.h"
+#include "core/flight_keys.h"
+#include "tests/cockpit/cockpit_fixture.h"
+
+namespace {
+
+using CockpitViewTest = CockpitTest;
+
+// The opaque pixels of an overlay as applied to a page cleared to colour 0 (which neither
+// image uses).
+std::vector<uint8_t> applied(const OverlayPlaneRoutine (&planes)[4])
+{
+    CockpitTest::fill_page(back_page, 0);
+    apply_overlay(planes);
+    return CockpitTest::page_pixels(back_page);
+}
+
+// The number of 4-connected shapes of non-zero pixels.
+int shapes(std::vector<uint8_t> pixels)
+{
+    int count = 0;
+    for (int start = 0; start < 320 * 240; ++start) {
+        if (pixels[start] == 0) {
+            continue;
+        }
+        ++count;
+        std::vector<int> stack{start};
+        pixels[start] = 0;
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            const int x = p % 320, y = p / 320;
+            for (const int q : {x > 0 ? p - 1 : -1, x < 319 ? p + 1 : -1, y > 0 ? p - 320 : -1, y < 239 ? p + 320 : -1}) {
+                if (q >= 0 && pixels[q] != 0) {
+                    pixels[q] = 0;
+                    stack.push_back(q);
+                }
+            }
+        }
+    }
+    return count;
+}
+
+TEST_F(CockpitViewTest, AnOverlayWritesExactlyItsOpaquePixelsAndTwiceIsOnce)
+{
+    std::vector<uint8_t> image(320 * 240);
+    for (int i = 0; i < 320 * 240; ++i) {
+        image[i] = (i * 7 + i / 320 * 13) % 5 == 0 ? static_cast<uint8_t>(121 + i % 119) : 0;
+    }
+    build_overlay(cockpit_frame_overlay, image.data());
+    fill_page(1 - back_page, 5);
+    fill_page(back_page, 9);
+    apply_overlay(COCKPIT_FRAME_PLANES);
+    const std::vector<uint8_t> once = page_pixels(back_page);
+    for (int i = 0; i < 320 * 240; ++i) {
+        ASSERT_EQ(once[i], image[i] != 0 ? image[i] : 9) << i % 320 << "," << i / 320;
+    }
+    apply_overlay(COCKPIT_FRAME_PLANES);
+    EXPECT_EQ(page_pixels(back_page), once);
+    EXPECT_TRUE(plain(1 - back_page, 0, 319, 0, 239, 5));
+}
+
+TEST_F(CockpitViewTest, TheGeneratedOverlaysKeepTheirPlacesAndColours)
+{
+    const std::vector<uint8_t> frame = applied(COCKPIT_FRAME_PLANES);
+    const std::vector<uint8_t> tail = applied(REAR_VIEW_TAIL_PLANES);
+    bool in_rows_105_120_155 = false;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t f = frame[y * 320 + x], t = tail[y * 320 + x];
+            if (f != 0) {
+                ASSERT_TRUE(f >= 121 && f <= 239 && y >= 11 && y <= 197 && x >= 1 && x <= 317) << x << "," << y;
+                // Nothing over the head-up display except the combiner's posts at its sides.
+                ASSERT_FALSE(x > 117 && x < 203 && y >= 19 && y <= 100) << x << "," << y;
+                in_rows_105_120_155 = in_rows_105_120_155 || y == 105 || y == 120 || y == 155;
+            }
+            if (t != 0) {
+                ASSERT_TRUE(t >= 121 && t <= 239 && y >= 61) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_TRUE(in_rows_105_120_155);
+    // Combiner posts, glare shield and both corner pieces are there.
+    for (const auto& [x, y] : {std::pair{108, 50}, {211, 50}, {44, 125}, {275, 125}, {10, 196}, {310, 196}}) {
+        EXPECT_NE(frame[y * 320 + x], 0) << x << "," << y;
+    }
+    // The tail is one shape: fins, antenna, stabilators, and the full-width bottom rows.
+    EXPECT_EQ(shapes(tail), 1);
+    for (const auto& [x, y] : {std::pair{74, 61}, {269, 61}, {160, 166}, {33, 199}, {299, 203}, {0, 239}, {319, 226}}) {
+        EXPECT_NE(tail[y * 320 + x], 0) << x << "," << y;
+    }
+    EXPECT_EQ(tail[239 * 320 + 160] != 0, true);
+    EXPECT_EQ(tail[100 * 320 + 160], 0);   // between the fins
+}
+
+TEST_F(CockpitViewTest, ThePanelCoversTheFrameAndTheViewShowsThroughTheFramesHoles)
+{
+    fill_page(back_page, 9);
+    draw_cockpit_view();
+    const std::vector<uint8_t> frame = applied(COCKPIT_FRAME_PLANES);
+    fill_page(back_page, 9);
+    draw_cockpit_view();
+    for (const PanelRect& r : PANEL_RECTANGLES) {
+        for (int y : {r.miny, r.maxy}) {
+            for (int x = r.minx; x <= r.maxx; ++x) {
+                if (!(x >= 132 && x <= 185 && y >= 200) && !(x >= 58 && x <= 108 && y >= 154 && y <= 200) &&
+                    !(x >= 210 && x <= 260 && y >= 154 && y <= 200) && !(x >= 208 && x <= 226 && y >= 127 && y <= 131)) {
+                    ASSERT_EQ(px(back_page, x, y), px(COCKPIT_PAGE, x, y)) << x << "," << y;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(px(back_page, 108, 50), frame[50 * 320 + 108]);   // a combiner post
+    EXPECT_EQ(px(back_page, 10, 196), frame[196 * 320 + 10]);   // the lower left corner piece
+    EXPECT_EQ(px(back_page, 5, 50), 9);                         // no frame there
+}
+
+TEST_F(CockpitViewTest, OtherViewsAndAHiddenPanelDrawNothing)
+{
+    for (const auto& setup : std::vector<std::function<void()>>{[] { view_mode = VIEW_REAR; },
+                                                                 [] { cockpit_panel_shown = 0; }}) {
+        view_mode = VIEW_COCKPIT;
+        cockpit_panel_shown = 1;
+        setup();
+        engine_display_dirty = 1;
+        moving_map_redraw = 1;
+        const std::vector<uint8_t> pages[3] = {page_pixels(0), page_pixels(1), page_pixels(2)};
+        draw_cockpit_view();
+        for (int page = 0; page < 3; ++page) {
+            EXPECT_EQ(page_pixels(page), pages[page]) << page;
+        }
+        EXPECT_EQ(engine_display_dirty, 1);
+        EXPECT_EQ(moving_map_redraw, 1);
+    }
+}
+
+TEST_F(CockpitViewTest, AThrottleChangeIsDrawnOnTwoCallsAndTheAfterburnerLabelReplacesIt)
+{
+    struct Case {
+        int32_t throttle;
+        int digits[3];
+    };
+    for (const Case c : {Case{100, {1, 0, 0}}, Case{7, {0, 0, 7}}, Case{45, {0, 4, 5}}}) {
+        throttle_left = c.throttle;
+        afterburner_left = 0;
+        engine_display_dirty = 1;
+        draw_throttle_display();
+        EXPECT_EQ(engine_display_dirty, 2);
+        draw_throttle_display();
+        EXPECT_EQ(engine_display_dirty, 0);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(panel_digit_at(COCKPIT_PAGE, 212 + 4 * i, 125, c.digits[i])) << c.throttle << " " << i;
+        }
+        EXPECT_EQ(get_active_page(), back_page);
+    }
+    // The sign after the digits comes from the sprite rows.
+    for (int y = 6; y <= 10; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(px(COCKPIT_PAGE, 224 + x, 115 + y), px(COCKPIT_PAGE, 40 + x, y));
+        }
+    }
+    // Without the dirty flag a change waits.
+    throttle_left = 50;
+    draw_throttle_display();
+    EXPECT_TRUE(panel_digit_at(COCKPIT_PAGE, 216, 125, 4));
+    // The left afterburner shows its label over digits and sign.
+    afterburner_left = 100;
+    engine_display_dirty = 1;
+    draw_throttle_display();
+    for (int y = 0; y <= 4; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            ASSERT_EQ(px(COCKPIT_PAGE, 212 + x, 121 + y), px(COCKPIT_PAGE, 108 + x, y));
+        }
+    }
+}
+
+TEST_F(CockpitViewTest, FuelShowsFiveDigitsOfTheSelectedTank)
+{
+    struct Case {
+        int32_t tank, internal, external;
+        int digits[5];
+    };
+    for (const Case c : {Case{0, 12345, 0, {1, 2, 3, 4, 5}}, Case{0, 950, 1900, {0, 0, 9, 5, 0}},
+                         Case{1, 950, 1900, {0, 1, 9, 0, 0}}}) {
+        tank_select = c.tank;
+        internal_fuel = c.internal;
+        external_fuel = c.external;
+        draw_fuel_display();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(panel_digit_at(back_page, 208 + 4 * i, 131, c.digits[i])) << c.internal << " " << i;
+        }
+    }
+}
+
+TEST_F(CockpitViewTest, TheRearViewShowsTheTailOnlyWithThePanelFlag)
+{
+    const std::vector<uint8_t> tail = applied(REAR_VIEW_TAIL_PLANES);
+    for (int32_t panel : {1, 0}) {
+        std::vector<uint8_t> drawn;
+        fly([&](int frame) {
+            if (frame == 2) {
+                cockpit_panel_shown = panel;
+                key_events[SCAN_F1 + 1].store(1);   // F2
+            }
+            if (frame == 4) {
+                drawn = page_pixels(1 - back_page);   // the page just drawn, now on show
+                end_flight = 1;
+            }
+        });
+        int tail_pixels = 0;
+        for (int i = 0; i < 320 * 240; ++i) {
+            tail_pixels += tail[i] != 0 && drawn[i] == tail[i];
+        }
+        if (panel != 0) {
+            EXPECT_EQ(tail_pixels, std::count_if(tail.begin(), tail.end(), [](uint8_t p) { return p != 0; }));
+        } else {
+            EXPECT_LT(tail_pixels, 1000);
+        }
+        prepare_flight();
+    }
+}
+
+}  // namespace
