@@ -18,45 +18,7 @@ namespace {
 
 #ifdef QZ_EXE
 
-class FlightE2eTest : public GameDirTest {
-protected:
-    std::vector<uint8_t> read_bytes(const std::string& name) const
-    {
-        const std::string text = read(name);
-        return std::vector<uint8_t>(text.begin(), text.end());
-    }
-};
-
-// The palette indices of a 320 × 240 8-bit run-length PCX; empty when it is not one.
-std::vector<uint8_t> pcx_indices(const std::vector<uint8_t>& pcx)
-{
-    if (pcx.size() < 128 + 769 || pcx[0] != 10 || pcx[2] != 1 || pcx[3] != 8) {
-        return {};
-    }
-    const int width = (pcx[8] | (pcx[9] << 8)) - (pcx[4] | (pcx[5] << 8)) + 1;
-    const int height = (pcx[10] | (pcx[11] << 8)) - (pcx[6] | (pcx[7] << 8)) + 1;
-    const int line = pcx[66] | (pcx[67] << 8);
-    if (width != 320 || height != 240 || line < width || pcx[pcx.size() - 769] != 12) {
-        return {};
-    }
-    std::vector<uint8_t> indices;
-    size_t at = 128;
-    for (int y = 0; y < height; ++y) {
-        std::vector<uint8_t> row;
-        while (static_cast<int>(row.size()) < line && at < pcx.size() - 769) {
-            uint8_t value = pcx[at++];
-            int run = 1;
-            if ((value & 0xC0) == 0xC0) {
-                run = value & 0x3F;
-                value = pcx[at++];
-            }
-            row.insert(row.end(), run, value);
-        }
-        row.resize(line);
-        indices.insert(indices.end(), row.begin(), row.begin() + width);
-    }
-    return indices;
-}
+using FlightE2eTest = GameDirTest;
 
 TEST_F(FlightE2eTest, AMissionFromTheMenuFliesPausesCapturesAndAbortsBackToTheMenu)
 {
