@@ -59,15 +59,9 @@ inline const uint8_t* glyph_for(const uint8_t (&font)[GLYPHS][BYTES], int c)
     return c >= 32 && c < 32 + GLYPHS ? font[c - 32] : font[0];
 }
 
-// The same images under the names the cockpit and front-end code use.
+// The same images under the names the front-end code uses.
 inline auto& records_label_font = label_font;
 inline auto& records_value_font = value_font;
-inline auto& shoot_cue_image = hud_shoot_cue;
-inline auto& in_range_cue_image = hud_in_range_cue;
-inline auto& ils_label_image = ils_caption_image;
-inline auto& hud_readout_labels = hud_mark_image;
-inline auto& station_image_selected_type = station_selected_image;
-inline auto& station_image_other_type = station_loaded_image;
 
 // The PCX sheets, in the order they are cut.
 extern const char* const INTERFACE_SHEETS[6];

@@ -227,3 +227,35 @@ TEST_F(CockpitViewTest, TheRearViewShowsTheTailOnlyWithThePanelFlag)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CockpitViewTest, TheCockpitPaletteAndTheRearViewPaletteKeepTheirRules)
+{
+    uint8_t cockpit[768], rear[768];
+    ASSERT_EQ(read_pcx_palette("cockpit.pcx", cockpit), 0);
+    const std::vector<uint8_t> rear_file = read_bytes("backview.pal");
+    ASSERT_EQ(rear_file.size(), 768u);
+    std::memcpy(rear, rear_file.data(), 768);
+    auto black = [](const uint8_t* p, int i) { return p[3 * i] == 0 && p[3 * i + 1] == 0 && p[3 * i + 2] == 0; };
+    const std::vector<uint8_t> tail = applied(REAR_VIEW_TAIL_PLANES);
+    bool tail_uses[256] = {};
+    for (uint8_t p : tail) {
+        tail_uses[p] = true;
+    }
+    for (int i = 1; i < 256; ++i) {
+        // The merge keeps the scenery colours and puts back whatever the rear view changed.
+        EXPECT_EQ(black(cockpit, i), i < 120) << i;
+        // The rear view defines its tail's colours and nothing else.
+        EXPECT_EQ(black(rear, i), !(i >= 160 && i <= 239)) << i;
+        EXPECT_FALSE(tail_uses[i] && black(rear, i)) << i;
+    }
+    // The three lamp pairs are six different colours.
+    for (int a = 0; a < 6; ++a) {
+        for (int b = a + 1; b < 6; ++b) {
+            EXPECT_NE(lamp_colours[a], lamp_colours[b]);
+        }
+    }
+}
+
+}  // namespace
