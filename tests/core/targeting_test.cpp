@@ -1,8 +1,6 @@
 // Targeting: the radar lock (auto-lock, range bands, the AIM-9M's rear aspect, the ground
 // locks, the lock and tracking tones) and target designation (nearest, left and right on the
 // ground and in the air).
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "platform/machine.h"
 #include "render/camera_state.h"
 #include "render/world_cells.h"
+#include "tests/core/startup_fixture.h"
 #include "tests/core/weapons_fixture.h"
 
 namespace {
@@ -237,45 +236,35 @@ TEST_F(RadarLockTest, GroundModeLocksTheMissionTargetsFirstStandingObject)
                 TARGET_OBJECT_LAYOUT['M' - 'K'][2].z_offset != TARGET_OBJECT_LAYOUT['M' - 'K'][0].z_offset);
 }
 
-// The tones, heard through the sound system started on the generated clips and drivers.
-class RadarToneTest : public WeaponsTest {
+// The tones, heard through the sound system started on the generated clips and drivers, in a
+// scratch game directory.
+class RadarToneTest : public StartupTest {
 protected:
     void SetUp() override
     {
-        WeaponsTest::SetUp();
-        char pattern[] = "/tmp/qz_tones_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_dir_ = cwd;
+        StartupTest::SetUp();
         const std::string copy = std::string("cp '") + QZ_GAME_DIR + "'/*.COM '" + QZ_GAME_DIR + "'/*.raw '" +
-                                 QZ_GAME_DIR + "'/*.RAW '" + dir_ + "'";
+                                 QZ_GAME_DIR + "'/*.RAW .";
         ASSERT_EQ(std::system(copy.c_str()), 0);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-        const uint8_t config[8] = {SOUND_TYPE_DIGITAL, 0, 0, 0, 1, 0, 0, 0};
-        std::FILE* f = std::fopen("DRIVERS.CFG", "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(config, 1, sizeof config, f);
-        std::fclose(f);
-        machine_start_virtual_for_tests();
-        reset_sound_system_state();
+        write_bytes("DRIVERS.CFG", {SOUND_TYPE_DIGITAL, 0, 0, 0, 1, 0, 0, 0});
         ASSERT_EQ(init_sound_system(sound_slot_file_names, SOUND_SLOT_COUNT), 1);
         ASSERT_EQ(set_digital_output_mode(OUTPUT_STEREO), 1);
-        ejected = 0;
+        reset_weapon_records();
+        reset_player_aircraft_state();
+        std::memset(ai_aircraft, 0, sizeof ai_aircraft);
+        std::memset(station_weapon_type, 0, sizeof station_weapon_type);
+        std::memset(station_count, 0, sizeof station_count);
     }
     void TearDown() override
     {
         shutdown_sound_system();
-        ASSERT_EQ(chdir(old_dir_.c_str()), 0);
-        std::system(("rm -rf '" + dir_ + "'").c_str());
+        StartupTest::TearDown();
     }
     static int32_t tones()
     {
         return (get_slot_status(SFX_LOCK_TONE) == PLAY_LOOP ? 1 : 0) +
                (get_slot_status(SFX_TRACKING_TONE) == PLAY_LOOP ? 2 : 0);
     }
-    std::string dir_, old_dir_;
 };
 
 TEST_F(RadarToneTest, LockToneWhenReadyTrackingToneWhenNot)

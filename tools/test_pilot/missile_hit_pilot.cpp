@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int COMBAT_7 = 14;            // main-menu index of "Silence the SAM site"
-constexpr int SCAN_K = 0x25, SCAN_G = 0x22, SCAN_KEYPAD_STAR = 0x37;
+constexpr int SCAN_K = 0x25, SCAN_KEYPAD_STAR = 0x37;
 constexpr int32_t ROTATE_SPEED = 230;   // ft/s
 constexpr int32_t CRUISE_ALTITUDE = 3000;
 constexpr uint64_t GIVE_UP_MS = 300000;  // machine time after the flight starts
@@ -133,20 +133,7 @@ private:
         }
     }
 
-    void steer()
-    {
-        StickCommand c;
-        if (on_ground != 0 || height_above_ground < 150) {
-            c = airspeed >= ROTATE_SPEED ? director_.level(10) : StickCommand{};
-        } else {
-            if (gear_down != 0 && !gear_asked_) {
-                gear_asked_ = true;
-                tap(SCAN_G);
-            }
-            c = director_.hold(bandit_bearing(), CRUISE_ALTITUDE);
-        }
-        stick(c.roll, c.pitch);
-    }
+    void steer() { climb_out(director_, bandit_bearing(), CRUISE_ALTITUDE, ROTATE_SPEED); }
 
     // Toward the nearest active bandit; straight on when none is left.
     int16_t bandit_bearing() const
@@ -167,7 +154,7 @@ private:
     }
 
     FlightDirector director_;
-    bool started_ = false, done_ = false, gear_asked_ = false;
+    bool started_ = false, done_ = false;
     bool hit_ = false, ended_ = false, ended_crashed_ = false, sam_out_ = false;
     bool missile_out_[AI_AIRCRAFT_COUNT] = {};
     int launches_ = 0;

@@ -11,6 +11,8 @@
 
 #include "platform/host_headless/input_script.h"
 
+class FlightDirector;
+
 class Pilot {
 public:
     virtual ~Pilot() = default;
@@ -40,6 +42,9 @@ protected:
     // it moves. configure_joystick() makes the game read it with a linear calibration.
     void stick(int32_t roll, int32_t pitch, int buttons = 0);
     static void configure_joystick();
+    // From the runway: stick neutral until rotate_speed ft/s, then the nose 10 degrees up; from
+    // 150 ft the gear comes up and the director holds heading and altitude_ft.
+    void climb_out(FlightDirector& director, int16_t heading, int32_t altitude_ft, int32_t rotate_speed);
     // The joystick, and the instructor and beginner mode off (the instructor's boxes would
     // stop the game): the settings of a pilot flying a combat mission.
     static void configure_combat_pilot();
@@ -65,6 +70,7 @@ private:
     uint32_t frame_tick_seen_ = 0;
     bool flight_seen_ = false;
     bool announced_ = false;
+    bool gear_raised_ = false;
 };
 
 using PilotFactory = std::unique_ptr<Pilot> (*)();

@@ -18,6 +18,7 @@
 #include "core/run_game.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "tools/test_pilot/flight_director.h"
 #include "tools/test_pilot/pilot.h"
 
 namespace {
@@ -159,6 +160,22 @@ void Pilot::stick(int32_t roll, int32_t pitch, int buttons)
     e.c = y;
     e.d = buttons;
     add(e, 0);
+}
+
+void Pilot::climb_out(FlightDirector& director, int16_t heading, int32_t altitude_ft, int32_t rotate_speed)
+{
+    constexpr int SCAN_G = 0x22;
+    StickCommand c;
+    if (on_ground != 0 || height_above_ground < 150) {
+        c = airspeed >= rotate_speed ? director.level(10) : StickCommand{};
+    } else {
+        if (gear_down != 0 && !gear_raised_) {
+            gear_raised_ = true;
+            tap(SCAN_G);
+        }
+        c = director.hold(heading, altitude_ft);
+    }
+    stick(c.roll, c.pitch);
 }
 
 void Pilot::configure_joystick()

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int COMBAT_7 = 14;            // main-menu index of "Silence the SAM site"
-constexpr int SCAN_K = 0x25, SCAN_G = 0x22, SCAN_KEYPAD_STAR = 0x37;
+constexpr int SCAN_K = 0x25, SCAN_KEYPAD_STAR = 0x37;
 constexpr int SCAN_F3 = 0x3D;
 constexpr int32_t ROTATE_SPEED = 230;   // ft/s
 constexpr int32_t CRUISE_ALTITUDE = 3000;
@@ -151,22 +151,11 @@ private:
 
     void steer()
     {
-        StickCommand c;
-        if (on_ground != 0 || height_above_ground < 150) {
-            // Rolling: stick neutral until rotation speed, then the nose up to 10 degrees.
-            c = airspeed >= ROTATE_SPEED ? director_.level(10) : StickCommand{};
-        } else {
-            if (gear_down != 0 && !gear_asked_) {
-                gear_asked_ = true;
-                tap(SCAN_G);
-            }
-            // From 3 s after the launch the site is kept 40 degrees to the left, so that the
-            // missile and its trail come in from the side.
-            const int16_t heading = static_cast<int16_t>(bearing_from_player(site_x_, site_z_) +
-                                                         (launched_ && now_ms() >= launch_ms_ + 3000 ? OFF_NOSE : 0));
-            c = director_.hold(heading, CRUISE_ALTITUDE);
-        }
-        stick(c.roll, c.pitch);
+        // From 3 s after the launch the site is kept 40 degrees to the left, so that the
+        // missile and its trail come in from the side.
+        const int16_t heading = static_cast<int16_t>(bearing_from_player(site_x_, site_z_) +
+                                                     (launched_ && now_ms() >= launch_ms_ + 3000 ? OFF_NOSE : 0));
+        climb_out(director_, heading, CRUISE_ALTITUDE, ROTATE_SPEED);
     }
 
     void note_launch()
@@ -234,7 +223,6 @@ private:
     bool started_ = false, done_ = false;
     uint64_t t0_ = 0, steer_ = 0, sam_log_ = 0, last_log_ = 0, launch_ms_ = 0;
     int32_t site_x_ = 0, site_z_ = 0;
-    bool gear_asked_ = false;
     bool tower_played_ = false, tower_ended_ = false;
     bool launched_ = false, at_player_ = false;
     uint64_t last_pump_ns_ = 0, tower_quiet_ns_ = 0, tower_over_ns_ = 0;
