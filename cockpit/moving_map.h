@@ -23,5 +23,5 @@ void reset_moving_map_state();
 // first).
 uint16_t moving_map_glyph(uint8_t code);
 
-// The map on the draw page (step 10 of the cockpit view).
+// The map on the draw page, after the head-up display.
 void draw_moving_map();

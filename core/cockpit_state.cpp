@@ -14,6 +14,9 @@ int32_t seeker_missile_slot = -1;
 int16_t waypoint_bearing;
 AttitudeHistory attitude_history;
 LampCache lamp_cache;
+int32_t weapon_cue_state;
+ScreenPoint gun_pipper_position;
+ScreenPoint bomb_impact_position;
 ClosingSpeedAverage closing_speed_average;
 
 void reset_cockpit_state()
@@ -31,5 +34,7 @@ void reset_cockpit_state()
     waypoint_bearing = 0;
     attitude_history = AttitudeHistory{};
     lamp_cache = LampCache{};
+    weapon_cue_state = WEAPON_CUE_OFF;
+    gun_pipper_position = bomb_impact_position = ScreenPoint{};
     closing_speed_average = ClosingSpeedAverage{};
 }

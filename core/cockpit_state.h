@@ -49,12 +49,30 @@ struct AttitudeHistory {
 };
 extern AttitudeHistory attitude_history;
 
-// The lamp inputs as the warning lights last drew them.
-constexpr int LAMP_INPUT_COUNT = 16;
+// The inputs of the caution windows and indicator lamps as the warning lights last drew
+// them, in this order: enemy tracking, radar missile, heat missile, SAM site near, SAM in
+// flight, SAM site hit, engine out, threat in range, stall warning, out of control, flight
+// controls, hydraulics, engine fire, engine 1 failed, engine 2 failed, brakes, gear, flaps.
+constexpr int LAMP_INPUT_COUNT = 18;
 struct LampCache {
     int32_t input[LAMP_INPUT_COUNT];
 };
 extern LampCache lamp_cache;
+
+// What the target box's cues show, decided by the warning lights every frame.
+constexpr int32_t WEAPON_CUE_OFF = 0;
+constexpr int32_t WEAPON_CUE_LOCKED = 1;
+constexpr int32_t WEAPON_CUE_IN_RANGE = 2;
+constexpr int32_t WEAPON_CUE_SHOOT = 3;
+constexpr int32_t WEAPON_CUE_FRIENDLY = 4;
+extern int32_t weapon_cue_state;
+// Screen points of the gun's aiming point and of the bombs' impact, as the head-up display
+// last placed them; the warning lights test them against the target box on the next frame.
+struct ScreenPoint {
+    int32_t x, y;
+};
+extern ScreenPoint gun_pipper_position;
+extern ScreenPoint bomb_impact_position;
 
 constexpr int CLOSING_SPEED_SAMPLES = 10;
 struct ClosingSpeedAverage {

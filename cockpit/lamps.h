@@ -1,0 +1,10 @@
+// The warning and caution lamps on COCKPIT_PAGE: five caption windows, the flaps, gear and
+// brakes lamps, two launch-warning lamps, the two weapon cue boxes and the master-warning strip,
+// and the weapon cue state they show (draw_warning_lights: cockpit/cockpit.h).
+#pragma once
+
+#include <cstdint>
+
+// The cue state for the selected weapon and the radar lock, from the gun pipper and the bomb
+// impact point the head-up display placed on the previous frame.
+int32_t decide_weapon_cue_state();
