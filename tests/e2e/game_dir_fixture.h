@@ -206,6 +206,56 @@ protected:
         return std::vector<uint8_t>(text.begin(), text.end());
     }
 
+    // The screen colour of a palette entry of a picture in the game directory (the file keeps
+    // 6-bit values times 4; the screen widens them as the DAC does).
+    uint32_t picture_colour(const std::string& pcx, int index) const
+    {
+        const std::vector<uint8_t> bytes = read_bytes(pcx);
+        if (bytes.size() < 768 || index < 0 || index > 255) {
+            return 0xFFFFFFFF;
+        }
+        uint32_t rgb = 0;
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t v = bytes[bytes.size() - 768 + 3 * index + c] >> 2;
+            rgb = rgb << 8 | (v << 2 | v >> 4);
+        }
+        return rgb;
+    }
+
+    // The head-up display's colour in a cockpit screenshot: the heading index under the tape.
+    static uint32_t hud_colour(const std::vector<uint32_t>& rgb) { return rgb[29 * 320 + 160]; }
+
+    // HUD-coloured pixels in an inclusive rectangle of a screenshot.
+    static int hud_pixels(const std::vector<uint32_t>& rgb, int minx, int maxx, int miny, int maxy)
+    {
+        int n = 0;
+        for (int y = miny; y <= maxy; ++y) {
+            for (int x = minx; x <= maxx; ++x) {
+                n += rgb[y * 320 + x] == hud_colour(rgb) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    // A w x h image of cockpit.pcx's sprite rows (top-left (sx, sy)), drawn with colour 0
+    // transparent in the HUD colour, stands at the screen's (x, y) top-left: each of its
+    // pixels is in the HUD colour there (other symbols may cross its gaps).
+    bool hud_image_at(const std::vector<uint32_t>& rgb, int x, int y, int sx, int sy, int w, int h) const
+    {
+        const std::vector<uint8_t> sheet = pcx_indices(read_bytes("cockpit.pcx"));
+        if (sheet.size() != 320u * 240u) {
+            return false;
+        }
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < w; ++c) {
+                if (sheet[(sy + r) * 320 + sx + c] != 0 && rgb[(y + r) * 320 + x + c] != hud_colour(rgb)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     bool exists(const std::string& name) const { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
 
     std::string dir_;

@@ -136,6 +136,27 @@ TEST_F(SamPilotE2eTest, TowerCallThenASamLaunchedAtThePlayerWithTheRadioClipInTh
     const std::vector<uint32_t> trail = screenshot("sam_trail.png");
     EXPECT_GE(std::count_if(trail.begin(), trail.end(), is_flame), 1);
 
+    // The cockpit after the launch: the first caution window shows its missile or SAM caption
+    // as cockpit.pcx has it, and the lower launch lamp blinks in the red pair.
+    const std::vector<uint8_t> sheet = pcx_indices(read_bytes("cockpit.pcx"));
+    ASSERT_EQ(sheet.size(), 320u * 240u);
+    bool caption_lit = false;
+    for (int caption_x : {114, 138}) {
+        bool same = true;
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                same = same && launch[320 * (136 + y) + 169 + x] ==
+                                   picture_colour("cockpit.pcx", sheet[320 * (19 + y) + caption_x + x]);
+            }
+        }
+        caption_lit = caption_lit || same;
+    }
+    EXPECT_TRUE(caption_lit);
+    const uint32_t lamp = launch[320 * 140 + 209];
+    EXPECT_TRUE(lamp == picture_colour("cockpit.pcx", sheet[320 * 95 + 5]) ||
+                lamp == picture_colour("cockpit.pcx", sheet[320 * 95 + 10]))
+        << std::hex << lamp;
+
     // Played back by qz: the same pictures and the same sound, byte for byte.
     int status = -1;
     const std::string replay = replay_pilot(&status, "QZ_AUDIO_OUT=out.wav");

@@ -129,6 +129,39 @@ TEST_P(TrainingAirE2eTest, TheLessonEndsInAKillAndTheReplayShowsTheSamePictures)
     // most 33 characters.
     expect_text_box(screenshot("box_bandit.png"), colours, 41, 4, "box_bandit.png");
     expect_text_box(screenshot("box_kill.png"), colours, 33, 3, "box_kill.png");
+
+    // On the locked bandit: the missile's reticle, the pointer toward the target box (the box
+    // itself with its launch diamond where the bandit lies inside the HUD), or the gun's
+    // boresight mark; the in-range cue in both.
+    const bool gun = lesson.hints.back() == "hint_gun_range.png";
+    const std::vector<uint32_t> locked = screenshot(gun ? "hint_gun_range.png" : "hint_shoot.png");
+    ASSERT_EQ(locked.size(), 320u * 240u);
+    const uint32_t hud = hud_colour(locked);
+    auto ink = [&locked, hud](int x, int y) { return locked[320 * y + x] == hud; };
+    EXPECT_TRUE(hud_image_at(locked, 189, 89, 292, 49, 11, 12));
+    if (gun) {
+        EXPECT_TRUE(ink(157, 63) && ink(158, 63) && ink(162, 63) && ink(163, 63));
+        return;
+    }
+    const int r = std::string(lesson.mission) == "training.2" ? 21 : 17;   // AIM-7M, AIM-9M
+    EXPECT_TRUE(ink(160 - r, 63) && ink(160 + r, 63) && ink(160, 63 - r) && ink(160, 63 + r)) << r;
+    EXPECT_TRUE(ink(160, 30));   // the pointer starts inside the heading index
+    int boxes = 0;
+    for (int y = 19; y + 8 <= 100; ++y) {
+        for (int x = 118; x + 8 <= 202; ++x) {
+            bool box = true;
+            for (int k = 0; k <= 8 && box; ++k) {
+                box = ink(x + k, y) && ink(x + k, y + 8) && ink(x, y + k) && ink(x + 8, y + k);
+            }
+            // The diamond around it reaches a pixel above the box's centre.
+            boxes += box && ink(x + 4, y - 1) ? 1 : 0;
+        }
+    }
+    if (std::string(lesson.mission) == "training.3") {
+        EXPECT_EQ(boxes, 1);   // from behind, the bandit lies inside the HUD
+    } else {
+        EXPECT_LE(boxes, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AirCombatLessons, TrainingAirE2eTest,

@@ -95,6 +95,24 @@ TEST_P(TrainingGroundE2eTest, FliesTheLessonToItsHitAndReplaysIt)
         }
     }
     EXPECT_GT(box_text, 300);
+
+    // With the AGM-65F ready the left display shows the seeker's picture of the target: the
+    // model in the dim display colour under the bright crosshair.
+    if (std::string(lesson.pilot) == "training-5") {
+        const std::vector<uint32_t> seeker = screenshot("hint_shoot.png");
+        ASSERT_EQ(seeker.size(), 320u * 240u);
+        const uint32_t dim = picture_colour("cockpit.pcx", 241), bright = picture_colour("cockpit.pcx", 242);
+        int model = 0;
+        for (int y = 154; y <= 200; ++y) {
+            for (int x = 58; x <= 108; ++x) {
+                model += seeker[320 * y + x] == dim ? 1 : 0;
+            }
+        }
+        EXPECT_GT(model, 100);
+        for (const auto& [x, y] : {std::pair{83, 158}, {83, 170}, {83, 190}, {63, 178}, {103, 178}}) {
+            EXPECT_EQ(seeker[320 * y + x], bright) << x << "," << y;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GroundAttack, TrainingGroundE2eTest,

@@ -171,6 +171,34 @@ TEST_P(TrainingLandingE2eTest, LandsOnTheHomeRunwayWithAPerfectGradeAndTheReplay
         expect_either_pan(screenshot(tag + "_" + box.name + ".png"), box.name,
                           [&](const Picture& s) { return text_box_faults(s, colours, box); });
     }
+
+    // The landing aid on the approach: its caption and scale, two dashed needles (a line that
+    // changes between ink and gap at nearly every pixel) and the outer marker lamp lit; in the
+    // runway's own cell the cross in place of the needles.
+    const std::vector<uint32_t> approach = screenshot(tag + "_approach.png");
+    ASSERT_EQ(approach.size(), 320u * 240u);
+    EXPECT_TRUE(hud_image_at(approach, 189, 96, 292, 44, 11, 5));
+    EXPECT_TRUE(hud_image_at(approach, 155, 80, 316, 27, 2, 17));
+    const uint32_t hud = hud_colour(approach);
+    int dashed_columns = 0, dashed_rows = 0;
+    for (int k = 148; k <= 172; ++k) {
+        int down = 0, across = 0;
+        for (int j = 51; j < 75; ++j) {
+            down += (approach[320 * j + k] == hud) != (approach[320 * (j + 1) + k] == hud) ? 1 : 0;
+            across += (approach[320 * (k - 97) + j + 97] == hud) != (approach[320 * (k - 97) + j + 98] == hud) ? 1 : 0;
+        }
+        dashed_columns += down >= 16 ? 1 : 0;
+        dashed_rows += across >= 16 ? 1 : 0;
+    }
+    EXPECT_GE(dashed_columns, 1);
+    EXPECT_GE(dashed_rows, 1);
+    const std::vector<uint8_t> sheet = pcx_indices(read_bytes("cockpit.pcx"));
+    ASSERT_EQ(sheet.size(), 320u * 240u);
+    EXPECT_EQ(approach[320 * 133 + 101], picture_colour("cockpit.pcx", sheet[320 * 95 + 10]));
+    const std::vector<uint32_t> final_approach = screenshot(tag + "_final.png");
+    ASSERT_EQ(final_approach.size(), 320u * 240u);
+    EXPECT_EQ(hud_pixels(final_approach, 160, 160, 60, 66), 7);
+    EXPECT_EQ(hud_pixels(final_approach, 157, 163, 63, 63), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,6 +31,7 @@ namespace {
 constexpr int KEY_ENTER = 0x1C, KEY_SPACE = 0x39, KEY_K = 0x25, KEY_G = 0x22, KEY_STAR = 0x37;
 constexpr int KEY_LEFT_BRACKET = 0x1A, KEY_TIME = 0x14, KEY_CTRL = 0x1D, KEY_C = 0x2E, KEY_ESC = 0x01;
 constexpr int KEY_THROTTLE_80 = 0x09, KEY_THROTTLE_60 = 0x07, KEY_THROTTLE_40 = 0x05;
+constexpr int KEY_COMMA = 0x33;
 
 constexpr uint64_t BOX_STALL_MS = 700;  // no frame for this long: a text box waits for a key
 constexpr int32_t CRUISE_FT = 10300;    // a little above the lesson's 10,000 ft, to level there
@@ -112,6 +113,9 @@ public:
         if (!flight_seen_) {
             flight_seen_ = true;
             t0_ = now_ms();
+            if (mission_ == 5) {
+                tap(KEY_COMMA);   // the left display from navigation to the AGM-65F's seeker
+            }
             frame_seen_ = last_frame_tick;
             frame_seen_ms_ = now_ms();
         }
