@@ -200,8 +200,8 @@ double triple_product(const double a[3], const double b[3], const double c[3])
 int32_t plane_side_row(const ModelSlot& s, const ModelTransform& t)
 {
     int32_t* bits = model_scratch.face_flags;
-    for (int32_t j = 0; j < MODEL_MAX_PLANES; ++j) bits[j] = 1;
-    for (int32_t j = 0; j < s.plane_count && j < MODEL_MAX_PLANES; ++j) {
+    for (int32_t j = 0; j < MODEL_ORDER_PLANES; ++j) bits[j] = 1;
+    for (int32_t j = 0; j < s.plane_count && j < MODEL_ORDER_PLANES; ++j) {
         double p[3][3];
         for (int k = 0; k < 3; ++k) {
             int64_t c[3];
@@ -211,7 +211,7 @@ int32_t plane_side_row(const ModelSlot& s, const ModelTransform& t)
         bits[j] = triple_product(p[0], p[1], p[2]) > 0 ? 1 : 0;
     }
     int32_t row = 0;
-    for (int32_t j = 0; j < MODEL_MAX_PLANES; ++j) row |= bits[j] << (7 - j);
+    for (int32_t j = 0; j < MODEL_ORDER_PLANES; ++j) row |= bits[j] << (7 - j);
     return row & ALL_SIDE_BITS;
 }
 
@@ -317,13 +317,19 @@ void load_3dm_file(int32_t slot, const char* file_name)
     int32_t part_count = 0, plane_count = 0;
     read_or_fail(f, &part_count, READ_FAILURE);
     read_or_fail(f, &plane_count, READ_FAILURE);
-    if (part_count < 0 || part_count > MODEL_MAX_PARTS || plane_count < 0 || plane_count > MODEL_MAX_PLANES) {
+    if (part_count < 0 || part_count > MODEL_MAX_PARTS || plane_count < 0) {
         fatal_error(READ_FAILURE);
     }
     s.part_count = part_count;
     s.plane_count = plane_count;
 
     if (plane_count != 0) {
+        // A plane count beyond what the file holds fails where the reading would run out,
+        // before anything is allocated for it.
+        const int64_t plane_bytes = int64_t{4} * PLANE_POINT_VALUES;
+        if (plane_count > f.remaining / plane_bytes) {
+            fatal_error(PLANE_VALUE_FAILURE[(f.remaining % plane_bytes) / 4]);
+        }
         for (int32_t*& a : s.plane_point) a = allocate_values(plane_count);
         for (int32_t j = 0; j < plane_count; ++j) {
             for (int32_t k = 0; k < PLANE_POINT_VALUES; ++k) {

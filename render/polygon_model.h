@@ -2,10 +2,11 @@
 // aircraft and the two wingmen.
 //
 // File layout (every value a little-endian int32, no header):
-//   part count P (0 .. 128), plane count N (0 .. 8);
+//   part count P (0 .. 128), plane count N (0 or more);
 //   N planes of three points x1, y1, z1, x2, y2, z2, x3, y3, z3;
 //   when N is not 0, the draw-order table: 256 rows of 128 bytes, row r listing the parts to
-//   draw, back to front, for a viewpoint whose plane-side bits form r (plane 0 = bit 7);
+//   draw, back to front, for a viewpoint whose side bits of planes 0 .. 7 form r (plane 0 =
+//   bit 7); planes beyond the eighth are kept but do not choose the row;
 //   P part records: vertex count V, face count F, line count L, V vertices (x, y, z), F faces
 //   of 18 values (vertex A, B, C; face normal x, y, z; vertex normals of A, B, C; shading
 //   mode 1 flat, 2 flat screen door, 3 Gouraud; base colour; colour range end) and L lines of
@@ -19,7 +20,7 @@
 
 constexpr int32_t MODEL_SLOT_COUNT = 1;
 constexpr int32_t MODEL_MAX_PARTS = 128;
-constexpr int32_t MODEL_MAX_PLANES = 8;
+constexpr int32_t MODEL_ORDER_PLANES = 8;   // the planes whose sides choose the draw-order row
 constexpr int32_t DRAW_ORDER_ROWS = 256;
 constexpr int32_t DRAW_ORDER_ROW_BYTES = 128;
 constexpr int32_t PLANE_POINT_VALUES = 9;   // x1, y1, z1, x2, y2, z2, x3, y3, z3

@@ -203,11 +203,15 @@ TEST_F(PolygonModelTest, RefusesABadFileWithTheLoaderMessages)
         const char* message;
     };
     const std::string generic = "\nError:\nAAAARRRRGGGG! AAAARRRRGGGG!\n";
+    // A plane count the file cannot hold fails at the value where its planes would run out.
+    const std::string planes_run_out = "\nError:\n" + std::to_string((base.size() - 8) % 36 / 4 + 1) +
+                                       " AAAARRRRGGGG! AAAARRRRGGGG!\n";
     const Case cases[] = {
         {"short header", cut(base, 6), "\nError:\nAAAARRRRGGGG! AAAARRRRGGGG!\n"},
         {"129 parts", at(base, 0, 129), "\nError:\nAAAARRRRGGGG! AAAARRRRGGGG!\n"},
         {"negative part count", at(base, 0, -1), "\nError:\nAAAARRRRGGGG! AAAARRRRGGGG!\n"},
-        {"9 planes", at(base, 4, 9), "\nError:\nAAAARRRRGGGG! AAAARRRRGGGG!\n"},
+        {"1,000 planes", at(base, 4, 1000), planes_run_out.c_str()},
+        {"2^31 - 1 planes", at(base, 4, 0x7FFFFFFF), planes_run_out.c_str()},
         {"a plane cut at its fifth value", cut(base, 8 + 16 + 2), "\nError:\n5 AAAARRRRGGGG! AAAARRRRGGGG!\n"},
         {"a short table", cut(base, 8 + 36 + 1000), "\nError:\n10 AAAARRRRGGGG! AAAARRRRGGGG!\n"},
         {"a table entry not below the part count", [&] { Bytes b = base; b[8 + 36 + 5 * 128 + 21] = 22; return b; }(),
@@ -393,6 +397,33 @@ TEST_F(PolygonModelTest, TheRowOfPlaneSidesChoosesTheOrder)
     EXPECT_EQ(count_colours(page0_pixels(), 100, 100), 0);
     EXPECT_GT(count_colours(page0_pixels(), 90, 90), 1000);
     EXPECT_EQ(polygon_fill_style, FILL_SOLID);
+}
+
+TEST_F(PolygonModelTest, PlanesBeyondTheEighthAreKeptButDoNotChooseTheRow)
+{
+    // Ten planes: plane 0 is x = 0, planes 1 to 7 are degenerate (their side bit is 0), and
+    // planes 8 and 9 are real planes that the row must not depend on. The eye right of plane 0
+    // gives row 128, which draws part 1 last; left of it row 0 draws part 0 last.
+    TestModel m = model_of({{0, square(64 * 30, 1, 90, 90)}, {1, square(64 * 30, 1, 100, 100)}});
+    m.planes.resize(8, std::array<int32_t, 9>{});
+    m.planes.push_back({0, 0, 0, 0, 64, 0, 64, 0, 0});   // the plane z = 0
+    m.planes.push_back({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    m.table[0][0] = 1;
+    m.table[0][1] = 0;
+    load(m);
+    const ModelSlot& s = model_slots[0];
+    ASSERT_EQ(s.plane_count, 10);
+    EXPECT_EQ(s.plane_point[0][9], 1);   // x1 of plane 9
+    EXPECT_EQ(s.plane_point[8][9], 9);   // z3 of plane 9
+    EXPECT_EQ(s.plane_point[4][8], 64);  // y2 of plane 8
+    EXPECT_EQ(s.parts[0].face[FACE_BASE_COLOUR][0], 90);   // the parts follow the table
+    EXPECT_EQ(s.parts[1].face[FACE_BASE_COLOUR][0], 100);
+    draw(-20, 0, 200);
+    EXPECT_EQ(count_colours(page0_pixels(), 90, 90), 0);
+    EXPECT_GT(count_colours(page0_pixels(), 100, 100), 1000);
+    draw(20, 0, 200);
+    EXPECT_EQ(count_colours(page0_pixels(), 100, 100), 0);
+    EXPECT_GT(count_colours(page0_pixels(), 90, 90), 1000);
 }
 
 }  // namespace
