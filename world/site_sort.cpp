@@ -86,9 +86,10 @@ void draw_site_member(const SiteMember& m, int32_t index)
     const int32_t dz = site_sort_block.dz[index];
     switch (m.kind) {
     case MEMBER_PARAMETRIC_BUILDING:
-        if (m.look != nullptr) {
-            set_building_params(*m.look);
+        if (m.look == nullptr) {
+            break;   // never drawn with the parameters another building left
         }
+        set_building_params(*m.look);
         draw_parametric_building(o.x, o.y, o.z, dx, dz);
         break;
     case MEMBER_ROOFED_BUILDING: draw_roofed_building(m.arg, o.x, o.y, o.z, dx, dz); break;

@@ -54,12 +54,23 @@ struct SiteMember {
     SitePoint at;
     SitePoint sort;
     int32_t arg;                 // roofed-building variant or road-vehicle heading
-    const BuildingLook* look;    // parametric buildings only
+    const BuildingLook* look;    // parametric buildings only, and every one of them
 };
+// A member sorted at another point than it is drawn at. A parametric building must be given
+// its look and no other kind a look: a table that breaks this does not compile (the throw is
+// no constant expression).
+constexpr SiteMember site_member(SiteMemberKind kind, SitePoint at, SitePoint sort, int32_t arg = 0,
+                                 const BuildingLook* look = nullptr)
+{
+    if ((kind == MEMBER_PARAMETRIC_BUILDING) != (look != nullptr)) {
+        throw "a parametric building member needs its look, and only it";
+    }
+    return SiteMember{kind, at, sort, arg, look};
+}
 constexpr SiteMember site_member(SiteMemberKind kind, int32_t x, int32_t z, int32_t arg = 0,
                                  const BuildingLook* look = nullptr)
 {
-    return SiteMember{kind, {x, z}, {x, z}, arg, look};
+    return site_member(kind, SitePoint{x, z}, SitePoint{x, z}, arg, look);
 }
 
 // One step of a site's flat ground, in drawing order: a polygon of 3 .. 6 corners at height 0
@@ -104,7 +115,8 @@ int32_t site_members_of_slot(int32_t slot, int32_t n, int32_t* out);
 void draw_site_slot(int32_t slot, const SiteMember* members, int32_t n);
 
 // Draws member `index` of a site table by its kind: at the cell origin plus its offset, the
-// face-choosing models given site_sort_block.dx/dz of the member.
+// face-choosing models given site_sort_block.dx/dz of the member. A parametric building
+// writes all of building_params from its own look first; one without a look is not drawn.
 void draw_site_member(const SiteMember& member, int32_t index);
 
 // Sorts the members and draws every slot in order: the whole member part of a site.

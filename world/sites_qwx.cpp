@@ -107,12 +107,14 @@ constexpr BuildingLook W7 = look(1, 1, 2, 0, 0, 2, 3, 0, 0, 0, 1, 0, 0, 0, 1, 1,
 constexpr BuildingLook W9 = look(1, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 2, 4, 1, 0, 0, 1);
 constexpr BuildingLook W11 = look(1, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 2, 3, 1, 0, 0, 1);
 
+// The member tables of W and X are built once, at compile time; each draw moves only their
+// two road vehicles to the frame's traffic offsets.
 constexpr int32_t SITE_W_FORWARD_VEHICLE = 12;
 constexpr int32_t SITE_W_BACKWARD_VEHICLE = 13;
-constexpr SiteMember SITE_W_MEMBERS[] = {
+constinit SiteMember site_w_members[] = {
     site_member(MEMBER_SMOKESTACK, 1856, 1200),              // target object 0
     site_member(MEMBER_ROOFED_BUILDING, 1856, 1120, 0),      // target object 1
-    SiteMember{MEMBER_PARAMETRIC_BUILDING, {1992, 1120}, {1984, 1128}, 0, &W2},
+    site_member(MEMBER_PARAMETRIC_BUILDING, {1992, 1120}, {1984, 1128}, 0, &W2),
     site_member(MEMBER_PARAMETRIC_BUILDING, 2048, 640, 0, &W3),
     site_member(MEMBER_PARAMETRIC_BUILDING, 2048, 1024, 0, &W4),
     site_member(MEMBER_PARAMETRIC_BUILDING, 2144, 832, 0, &W5),
@@ -125,7 +127,7 @@ constexpr SiteMember SITE_W_MEMBERS[] = {
     site_member(MEMBER_ROAD_VEHICLE, 16, 0, HEADING_NORTH),    // at the forward offset
     site_member(MEMBER_ROAD_VEHICLE, -16, 0, HEADING_SOUTH),   // at the backward offset
 };
-constexpr int32_t SITE_W_COUNT = static_cast<int32_t>(std::size(SITE_W_MEMBERS));
+constexpr int32_t SITE_W_COUNT = static_cast<int32_t>(std::size(site_w_members));
 static_assert(SITE_W_COUNT <= SITE_SORT_ENTRIES);
 
 // --- site X --------------------------------------------------------------------------------------
@@ -161,7 +163,7 @@ constexpr BuildingLook X_BLOCK = look(0, 0, 2, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 2, 
 
 constexpr int32_t SITE_X_FORWARD_VEHICLE = 23;
 constexpr int32_t SITE_X_BACKWARD_VEHICLE = 24;
-constexpr SiteMember SITE_X_MEMBERS[] = {
+constinit SiteMember site_x_members[] = {
     site_member(MEMBER_ROOFED_BUILDING, 736, -1952, 1),   // target object 0
     site_member(MEMBER_SMOKESTACK, 736, -1856),           // target object 1
     site_member(MEMBER_PARAMETRIC_BUILDING, 384, -1792, 0, &X2),
@@ -188,7 +190,7 @@ constexpr SiteMember SITE_X_MEMBERS[] = {
     site_member(MEMBER_ROAD_VEHICLE, 0, -16, HEADING_EAST),   // at the forward offset
     site_member(MEMBER_ROAD_VEHICLE, 0, 16, HEADING_WEST),    // at the backward offset
 };
-constexpr int32_t SITE_X_COUNT = static_cast<int32_t>(std::size(SITE_X_MEMBERS));
+constexpr int32_t SITE_X_COUNT = static_cast<int32_t>(std::size(site_x_members));
 static_assert(SITE_X_COUNT <= SITE_SORT_ENTRIES);
 
 // --- sites '[' and '\' ---------------------------------------------------------------------------
@@ -207,13 +209,8 @@ constexpr SiteMember SITE_LBRACKET_MEMBERS[] = {
 constexpr int32_t SITE_LBRACKET_COUNT = static_cast<int32_t>(std::size(SITE_LBRACKET_MEMBERS));
 static_assert(SITE_LBRACKET_COUNT <= SITE_SORT_ENTRIES);
 
-// The member tables of W and X with the moving vehicles placed at this frame's offsets.
-SiteMember site_w_members[SITE_W_COUNT];
-SiteMember site_x_members[SITE_X_COUNT];
-
 void place_site_w_vehicles()
 {
-    for (int32_t j = 0; j < SITE_W_COUNT; ++j) site_w_members[j] = SITE_W_MEMBERS[j];
     site_w_members[SITE_W_FORWARD_VEHICLE].at.z = traffic_offsets.forward;
     site_w_members[SITE_W_BACKWARD_VEHICLE].at.z = traffic_offsets.backward;
     for (const int32_t j : {SITE_W_FORWARD_VEHICLE, SITE_W_BACKWARD_VEHICLE}) {
@@ -223,7 +220,6 @@ void place_site_w_vehicles()
 
 void place_site_x_vehicles()
 {
-    for (int32_t j = 0; j < SITE_X_COUNT; ++j) site_x_members[j] = SITE_X_MEMBERS[j];
     site_x_members[SITE_X_FORWARD_VEHICLE].at.x = traffic_offsets.forward;
     site_x_members[SITE_X_BACKWARD_VEHICLE].at.x = traffic_offsets.backward;
     for (const int32_t j : {SITE_X_FORWARD_VEHICLE, SITE_X_BACKWARD_VEHICLE}) {

@@ -242,4 +242,21 @@ TEST_F(SiteSortTest, BuildingLooksDoNotDependOnDrawingOrder)
     }
 }
 
+// A parametric building without a look (which no site table can give) draws nothing rather
+// than the building that the previous member left in BuildingParams.
+TEST_F(SiteSortTest, ABuildingMemberWithoutALookDoesNotInheritTheLastOne)
+{
+    constexpr BuildingLook LIT = {1, 2, 2, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}};
+    const SiteMember members[] = {
+        site_member(MEMBER_PARAMETRIC_BUILDING, 0, 0, 0, &LIT),
+        SiteMember{MEMBER_PARAMETRIC_BUILDING, {0, -500}, {0, -500}, 0, nullptr},
+    };
+    place_at_cell(0, 1000, 900);
+    draw_log.clear();
+    draw_sorted_site_members(members, 2);
+    ASSERT_EQ(member_order(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(colours_of(calls_of_member(0), DrawCall::POLYGON).count(119), 1u);
+    EXPECT_TRUE(calls_of_member(1).empty());
+}
+
 }  // namespace
