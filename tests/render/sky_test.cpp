@@ -1,5 +1,8 @@
 // The horizon fills and bands by detail, the off-screen fills, the sun, the moon and the
 // stars by time of day and under the overcast deck.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <set>
 
 #include "core/interface_bitmaps.h"
@@ -137,30 +140,67 @@ TEST_F(SkyTest, SunStarsAndMoonByTimeOfDay)
     EXPECT_EQ(count_colour(0, COLOUR_SKY), 320 * 239);
     sky_state = 1;
 
-    // The low sun of dusk: colour 115, radius 17, in the view toward it.
+    // The low sun of dusk (−1,400, −100, −600) seen looking due west: Z = 1,400, X = −600
+    // (north is to the right) and Y = −100, so the centre lies at 160 − 85 = 75 and 14 rows
+    // above the centre row; colour 115, radius 17.
     clear_page0();
     time_of_day = 5;
-    place_camera(0, -2000, 0, angle_of(-1400, -600), 600, 0);
-    int32_t x, y;
-    const int32_t sun[3] = {-1400, -100, -600};
-    ASSERT_TRUE(project_direction(sun, &x, &y));
+    place_camera(0, -2000, 0, -16384, 0, 0);
     draw_horizon();
-    EXPECT_EQ(pixel_at(0, x, y), 115);
-    EXPECT_EQ(pixel_at(0, x - 17, y), 115);
-    EXPECT_NE(pixel_at(0, x - 19, y), 115);
+    const int sun_y = view_centre_row - 14;
+    EXPECT_EQ(pixel_at(0, 75, sun_y), 115);
+    EXPECT_EQ(pixel_at(0, 75 - 17, sun_y), 115);
+    EXPECT_EQ(pixel_at(0, 75 + 17, sun_y), 115);
+    EXPECT_NE(pixel_at(0, 75 - 19, sun_y), 115);
+    EXPECT_NE(pixel_at(0, 75 + 19, sun_y), 115);
+    EXPECT_EQ(pixel_at(0, 75, sun_y - 17), 115);
 
-    // The moon: the image with its lower-left corner 15 left of and 13 below the point.
+    // The moon (−100, −100, −50): the 21 × 29 image with its lower-left corner 15 left of and
+    // 13 below the projected point. Looking due west, level: Z = 100, X = −50 and Y = −100,
+    // so the point lies at x = 160 − 100 = 60, 200 rows above the centre row; a centre row
+    // low on the page brings it into view.
     clear_page0();
     time_of_day = 6;
     std::memset(moon_image, 200, sizeof moon_image);
-    place_camera(0, -2000, 0, angle_of(-100, -50), 5000, 0);
-    const int32_t moon[3] = {-100, -100, -50};
-    ASSERT_TRUE(project_direction(moon, &x, &y));
+    place_camera(0, -2000, 0, -16384, 0, 0);
+    const int32_t centre_row = view_centre_row;
+    view_centre_row = 230;
     draw_horizon();
+    view_centre_row = centre_row;
     EXPECT_EQ(count_colour(0, 200), 21 * 29);
-    EXPECT_EQ(pixel_at(0, x - 15, y + 13), 200);
-    EXPECT_EQ(pixel_at(0, x + 5, y - 15), 200);
-    EXPECT_NE(pixel_at(0, x - 16, y + 13), 200);
+    EXPECT_EQ(pixel_at(0, 60 - 15, 30 + 13), 200);   // lower left
+    EXPECT_EQ(pixel_at(0, 60 + 5, 30 - 15), 200);    // upper right
+    EXPECT_NE(pixel_at(0, 60 - 16, 30 + 13), 200);
+    EXPECT_NE(pixel_at(0, 60 - 15, 30 + 14), 200);
+
+    // In a view pitched up toward it (heading −21,000, pitch 6,000), where the point is
+    // derived here in floating point from the camera's angles; the short direction vector
+    // leaves the game's integer projection within 2 pixels of it.
+    clear_page0();
+    const int32_t heading = -21000, pitch = 6000;
+    place_camera(0, -2000, 0, heading, pitch, 0);
+    draw_horizon();
+    const double h = heading * std::numbers::pi / 32768.0, p = pitch * std::numbers::pi / 32768.0;
+    const double v[3] = {-100, -100, -50};
+    const double forward = std::sin(h) * std::cos(p) * v[0] - std::sin(p) * v[1] + std::cos(h) * std::cos(p) * v[2];
+    const double right = std::cos(h) * v[0] - std::sin(h) * v[2];
+    const double down = std::sin(h) * std::sin(p) * v[0] + std::cos(p) * v[1] + std::cos(h) * std::sin(p) * v[2];
+    const double moon_x = 160 + right * 200 / forward, moon_y = view_centre_row + down * 200 / forward;
+    int left = 320, right_edge = -1, top = 240, bottom = -1;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (pixel_at(0, x, y) != 200) continue;
+            left = std::min(left, x);
+            right_edge = std::max(right_edge, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    EXPECT_EQ(count_colour(0, 200), 21 * 29);
+    EXPECT_EQ(right_edge - left + 1, 21);
+    EXPECT_EQ(bottom - top + 1, 29);
+    EXPECT_NEAR(left + 15, moon_x, 2.0);
+    EXPECT_NEAR(bottom - 13, moon_y, 2.0);
 }
 
 }  // namespace
