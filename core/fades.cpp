@@ -12,6 +12,7 @@
 #include "core/world_map.h"
 #include "platform/dosfile.h"
 #include "platform/kit.h"
+#include "render/palette_effects.h"
 
 uint8_t saved_dac_palette[768];
 CombatMissionTitles combat_mission_titles;

@@ -24,6 +24,7 @@
 #include "platform/kit.h"
 #include "render/camera.h"
 #include "render/camera_state.h"
+#include "render/palette_effects.h"
 #include "render/terrain_height.h"
 #include "sound/sound.h"
 

@@ -25,6 +25,7 @@
 #include "core/pending_services.h"
 #include "core/player_state.h"
 #include "core/system.h"
+#include "render/palette_effects.h"
 #include "render/render_services.h"
 #include "core/threat_state.h"
 #include "core/weapon_records.h"

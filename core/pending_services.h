@@ -17,8 +17,3 @@ extern int32_t missile_camera_slot;
 extern int32_t lamp_engine_out;
 // 1 clear sky or above the overcast deck, 2 below it.
 extern int32_t sky_state;
-
-// In place on work_palette, for colours first..last: each component c moves toward its
-// target t by c += (((t - c) * 65,536 / 63) * level) >> 16; r, g, b and level are signed
-// 8-bit values.
-void fade_palette_range(int first, int last, int red, int green, int blue, int level);

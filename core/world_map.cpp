@@ -10,6 +10,7 @@
 #include "core/pending_services.h"
 #include "platform/dosfile.h"
 #include "platform/kit.h"
+#include "render/palette_effects.h"
 
 uint8_t world_map[WORLD_MAP_BYTES];
 uint8_t game_palette[PALETTE_BYTES];

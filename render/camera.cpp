@@ -18,6 +18,7 @@
 #include "platform/ports.h"
 #include "render/camera_math.h"
 #include "render/camera_state.h"
+#include "render/palette_effects.h"
 #include "render/render_services.h"
 #include "render/view_tables.h"
 #include "sound/sound.h"

@@ -1,10 +1,15 @@
 // Time of day, haze, the cloud layer, the overcast deck and G-load blackout are shown only
 // through the palette: the sky palette is rebuilt from game_palette for the camera's
-// altitude and uploaded whenever one of its inputs changed. (The blending primitive,
-// fade_palette_range, is declared in core/pending_services.h.)
+// altitude and uploaded whenever one of its inputs changed. The blending primitive below
+// also serves the screen fades and the time-of-day darkening of the cockpit colours.
 #pragma once
 
 #include <cstdint>
+
+// In place on work_palette, for colours first..last (bounded to 0 .. 255): each component c
+// moves toward its target t by c += (((t - c) * 65,536 / 63) * level) >> 16; r, g, b and
+// level are signed 8-bit values.
+void fade_palette_range(int first, int last, int red, int green, int blue, int level);
 
 // Altitudes (feet) of the palette's bands.
 constexpr int32_t OVERCAST_DECK_FEET = 9322;
