@@ -31,23 +31,9 @@ namespace {
 constexpr int32_t SPRITE_MAX_SIZE = 140;
 uint8_t sprite_work[SPRITE_MAX_SIZE * SPRITE_MAX_SIZE];
 
-// Camera-space point of a world point, 1/1,024 ft.
-struct View64 {
-    int64_t x, y, z;
-};
-View64 camera_transform(int32_t x, int32_t y, int32_t z)
-{
-    const int64_t d[3] = {static_cast<int64_t>(x) - view_camera.x, static_cast<int64_t>(y) - view_camera.y,
-                          static_cast<int64_t>(z) - view_camera.z};
-    const ViewCamera& c = view_camera;
-    return View64{c.right_q10[0] * d[0] + c.right_q10[1] * d[1] + c.right_q10[2] * d[2],
-                  c.down_q10[0] * d[0] + c.down_q10[1] * d[1] + c.down_q10[2] * d[2],
-                  c.forward_q10[0] * d[0] + c.forward_q10[1] * d[1] + c.forward_q10[2] * d[2]};
-}
-
 CameraVertex camera_units(int32_t x, int32_t y, int32_t z)
 {
-    const View64 v = camera_transform(x, y, z);
+    const CameraPoint64 v = camera_point_of(x, y, z);
     return CameraVertex{static_cast<int32_t>(v.x >> 4), static_cast<int32_t>(v.y >> 4), static_cast<int32_t>(v.z >> 4)};
 }
 
@@ -244,14 +230,7 @@ void update_bomb(int i)
         b.release_tick[i] = 0;
         return;
     }
-    const uint32_t now = game_ticks;
-    const int32_t a1 = static_cast<int16_t>(static_cast<uint16_t>((((now >> 1) + 4u * i) % 192u) * 182u));
-    const int32_t a2 = static_cast<int16_t>(static_cast<uint16_t>(((now + 8u * i) % 192u) * 182u));
-    if ((i & 1) != 0) {
-        draw_bomb_model(b.x[i], b.y[i], b.z[i], cosine_of(a1), sine_of(a1), cosine_of(a2), sine_of(a2));
-    } else {
-        draw_bomb_model(b.x[i], b.y[i], b.z[i], cosine_of(a2), sine_of(a2), cosine_of(a1), sine_of(a1));
-    }
+    draw_tumbling_bomb(i, b.x[i], b.y[i], b.z[i]);
 }
 
 // Chaff (dashed, colour 55) and flares (three arms in 115, 117, 119).
@@ -265,27 +244,7 @@ void update_decoy(PointSlot& d, int i, bool chaff)
     if (d.y[i] > 0) {
         d.tick[i] = 0;   // sunk: still drawn this frame
     }
-    const CameraVertex c = camera_units(d.x[i], d.y[i], d.z[i]);
-    const ViewVectorTable& v = view_vector_table;
-    auto arm = [&](int entry, int sign) {
-        return CameraVertex{c.x + sign * v.x[entry], c.y + sign * v.y[entry], c.z + sign * v.z[entry]};
-    };
-    CameraVertex segment[2];
-    if (chaff) {
-        const CameraVertex points[6] = {arm(21, 1), arm(21, -1), arm(22, 1), arm(22, -1), arm(23, 1), arm(23, -1)};
-        for (int s = 0; s < 5; ++s) {
-            segment[0] = points[s];
-            segment[1] = points[s + 1];
-            draw_line_3d_unclipped(segment, 55, 1);
-        }
-    } else {
-        const int32_t colours[3] = {115, 117, 119};
-        for (int axis = 0; axis < 3; ++axis) {
-            segment[0] = arm(3 + axis, 1);
-            segment[1] = arm(3 + axis, -1);
-            draw_line_3d_unclipped(segment, colours[axis], 0);
-        }
-    }
+    draw_decoy(d.x[i], d.y[i], d.z[i], chaff);
 }
 
 void gun_hit(int k)
@@ -356,7 +315,7 @@ void update_gun_round(int i)
         g.fire_tick[i] = 0;
         play_sound_slot(SFX_HIT, PLAY_ONCE, 0, 255);
     }
-    const View64 v = camera_transform(g.x[i], g.y[i], g.z[i]);
+    const CameraPoint64 v = camera_point_of(g.x[i], g.y[i], g.z[i]);
     const int64_t Z = v.z >> 4;
     if (Z < 64) {
         return;
@@ -485,7 +444,72 @@ void update_explosion(int i)
         e.tick[i] = 0;
         return;
     }
-    const View64 v = camera_transform(e.x[i], e.y[i], e.z[i]);
+    draw_explosion_sprite(e.x[i], e.y[i], e.z[i], e.tick[i]);
+}
+
+void update_smoke(int i)
+{
+    SmokeSlot& sm = smoke_slots;
+    if (sm.tick[i] == 0) {
+        return;
+    }
+    draw_smoke_column(sm.x[i], sm.y[i], sm.z[i], sm.tick[i]);
+}
+
+}  // namespace
+
+CameraPoint64 camera_point_of(int32_t x, int32_t y, int32_t z)
+{
+    const int64_t d[3] = {static_cast<int64_t>(x) - view_camera.x, static_cast<int64_t>(y) - view_camera.y,
+                          static_cast<int64_t>(z) - view_camera.z};
+    const ViewCamera& c = view_camera;
+    return CameraPoint64{c.right_q10[0] * d[0] + c.right_q10[1] * d[1] + c.right_q10[2] * d[2],
+                         c.down_q10[0] * d[0] + c.down_q10[1] * d[1] + c.down_q10[2] * d[2],
+                         c.forward_q10[0] * d[0] + c.forward_q10[1] * d[1] + c.forward_q10[2] * d[2]};
+}
+
+void draw_tumbling_bomb(int32_t slot, int32_t x, int32_t y, int32_t z)
+{
+    const uint32_t now = game_ticks;
+    const uint32_t i = static_cast<uint32_t>(slot);
+    const int32_t a1 = static_cast<int16_t>(static_cast<uint16_t>((((now >> 1) + 4u * i) % 192u) * 182u));
+    const int32_t a2 = static_cast<int16_t>(static_cast<uint16_t>(((now + 8u * i) % 192u) * 182u));
+    if ((i & 1) != 0) {
+        draw_bomb_model(x, y, z, cosine_of(a1), sine_of(a1), cosine_of(a2), sine_of(a2));
+    } else {
+        draw_bomb_model(x, y, z, cosine_of(a2), sine_of(a2), cosine_of(a1), sine_of(a1));
+    }
+}
+
+void draw_decoy(int32_t x, int32_t y, int32_t z, bool chaff)
+{
+    const CameraVertex c = camera_units(x, y, z);
+    const ViewVectorTable& v = view_vector_table;
+    auto arm = [&](int entry, int sign) {
+        return CameraVertex{c.x + sign * v.x[entry], c.y + sign * v.y[entry], c.z + sign * v.z[entry]};
+    };
+    CameraVertex segment[2];
+    if (chaff) {
+        const CameraVertex points[6] = {arm(21, 1), arm(21, -1), arm(22, 1), arm(22, -1), arm(23, 1), arm(23, -1)};
+        for (int s = 0; s < 5; ++s) {
+            segment[0] = points[s];
+            segment[1] = points[s + 1];
+            draw_line_3d_unclipped(segment, 55, 1);
+        }
+    } else {
+        const int32_t colours[3] = {115, 117, 119};
+        for (int axis = 0; axis < 3; ++axis) {
+            segment[0] = arm(3 + axis, 1);
+            segment[1] = arm(3 + axis, -1);
+            draw_line_3d_unclipped(segment, colours[axis], 0);
+        }
+    }
+}
+
+void draw_explosion_sprite(int32_t x, int32_t y, int32_t z, uint32_t tick)
+{
+    const uint32_t now = game_ticks;
+    const CameraPoint64 v = camera_point_of(x, y, z);
     const int64_t Xc = v.x >> 10, Yc = v.y >> 10, Z = v.z >> 10;
     if (Z <= 1) {
         return;
@@ -495,27 +519,23 @@ void update_explosion(int i)
         return;
     }
     // A slot restored from outside can hold a tick in the future: the frame stays in 1..12.
-    const int64_t age = static_cast<int64_t>(now) - static_cast<int64_t>(e.tick[i]);
+    const int64_t age = static_cast<int64_t>(now) - static_cast<int64_t>(tick);
     const int32_t n = age < 0 ? 1 : static_cast<int32_t>(age / 22 + 1);
     const int32_t s = clamp_size((Xc + 100) * 200 / Z - Xc * 200 / Z);
     draw_sprite(explosion_frame(n), static_cast<int>(X), static_cast<int>(Y), s);
 }
 
-void update_smoke(int i)
+void draw_smoke_column(int32_t x, int32_t y, int32_t z, uint32_t tick)
 {
-    SmokeSlot& sm = smoke_slots;
-    if (sm.tick[i] == 0) {
-        return;
-    }
-    const int64_t dx = static_cast<int64_t>(sm.x[i]) - view_camera.x, dz = static_cast<int64_t>(sm.z[i]) - view_camera.z;
+    const int64_t dx = static_cast<int64_t>(x) - view_camera.x, dz = static_cast<int64_t>(z) - view_camera.z;
     if (dx <= -24576 || dx >= 24576 || dz <= -24576 || dz >= 24576) {
         return;
     }
     const uint32_t now = game_ticks;
-    const uint32_t seconds = (now - sm.tick[i]) / 128u + 1u;
+    const uint32_t seconds = (now - tick) / 128u + 1u;
     const int32_t count = seconds > 6u ? 6 : static_cast<int32_t>(seconds);
-    const int32_t rise = static_cast<int32_t>(((now + sm.tick[i]) & 127u) / 2u);
-    CameraVertex p = camera_units(sm.x[i], sm.y[i] - rise, sm.z[i]);
+    const int32_t rise = static_cast<int32_t>(((now + tick) & 127u) / 2u);
+    CameraVertex p = camera_units(x, y - rise, z);
     for (int32_t k = 1; k <= count; ++k) {
         if (k > 1) {
             p.x -= view_vector_table.x[52];
@@ -537,11 +557,9 @@ void update_smoke(int i)
     }
 }
 
-}  // namespace
-
 void project_world_point(int32_t x, int32_t y, int32_t z, int32_t radius)
 {
-    const View64 v = camera_transform(x, y, z);
+    const CameraPoint64 v = camera_point_of(x, y, z);
     projected_x = static_cast<int32_t>(v.x);
     projected_y = static_cast<int32_t>(v.y);
     projected_z = static_cast<int32_t>(v.z);

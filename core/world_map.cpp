@@ -109,16 +109,7 @@ void set_up_mission_palette()
 {
     load_palette_file("colors.pal", game_palette);
     merge_pcx_palette("cockpit.pcx");
-    std::memcpy(overcast_sky_colours, OVERCAST_SKY_TABLE, sizeof overcast_sky_colours);
-    if (weather == 1) {
-        std::memcpy(clear_sky_colours, game_palette, sizeof clear_sky_colours);
-        sky_state = 1;
-    } else {
-        std::memcpy(clear_sky_colours, HAZY_CLEAR_SKY_TABLE, sizeof clear_sky_colours);
-        weather = 2;
-        sky_state = 2;
-        std::memcpy(game_palette, overcast_sky_colours, sizeof overcast_sky_colours);
-    }
+    choose_sky_colour_sets();
     if (haze == 2) {
         haze = 28;
     } else if (haze == 3) {
@@ -137,9 +128,28 @@ void set_up_mission_palette()
         fade_palette_range(120, 239, 0, 0, 0, darkening);
     }
     std::memcpy(game_palette, work_palette, PALETTE_BYTES);
+    darken_sky_colour_sets(darkening);
+}
+
+void choose_sky_colour_sets()
+{
+    std::memcpy(overcast_sky_colours, OVERCAST_SKY_TABLE, sizeof overcast_sky_colours);
+    if (weather == 1) {
+        std::memcpy(clear_sky_colours, game_palette, sizeof clear_sky_colours);
+        sky_state = 1;
+    } else {
+        std::memcpy(clear_sky_colours, HAZY_CLEAR_SKY_TABLE, sizeof clear_sky_colours);
+        weather = 2;
+        sky_state = 2;
+        std::memcpy(game_palette, overcast_sky_colours, sizeof overcast_sky_colours);
+    }
+}
+
+void darken_sky_colour_sets(int level)
+{
     for (uint8_t* set : {overcast_sky_colours, clear_sky_colours}) {
         std::memcpy(work_palette, set, 42);
-        fade_palette_range(1, 13, 0, 0, 0, darkening);
+        fade_palette_range(1, 13, 0, 0, 0, level);
         std::memcpy(set, work_palette, 42);
     }
 }

@@ -53,3 +53,9 @@ void merge_palette_file(const char* palette_file_name);
 // sets, the haze amount and the darkening by time of day. Reads and writes time_of_day,
 // weather, haze and sky_state.
 void set_up_mission_palette();
+// The two working sky sets from game_palette's colours 0..13: the overcast set from its table;
+// in clear weather the clear set from game_palette (sky_state 1), otherwise the hazy clear
+// table, weather 2, sky_state 2 and game_palette's sky colours from the overcast set.
+void choose_sky_colour_sets();
+// Both working sky sets faded toward black by level / 63 (colours 1..13; uses work_palette).
+void darken_sky_colour_sets(int level);

@@ -47,8 +47,20 @@ int32_t clamp32(int64_t v)
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+void set_full_view_rows()
+{
+    view_centre_row = FULL_VIEW_CENTRE_ROW;
+    view_bottom_row = FULL_VIEW_BOTTOM_ROW;
+}
+
+// The eye `distance` ft from (x, z) toward the binary angle a (negative: away from it).
+int64_t toward_x(int64_t x, int32_t distance, int32_t a) { return x + ((int64_t(distance) * sine_of(a)) >> 14); }
+int64_t toward_z(int64_t z, int32_t distance, int32_t a) { return z + ((int64_t(distance) * cosine_of(a)) >> 14); }
+
+}  // namespace
+
 // The camera's three angles and their six terms.
-void set_angles(int32_t heading, int32_t pitch, int32_t roll)
+void set_camera_angles(int32_t heading, int32_t pitch, int32_t roll)
 {
     ViewCamera& c = view_camera;
     c.heading = wrap16(heading);
@@ -62,60 +74,50 @@ void set_angles(int32_t heading, int32_t pitch, int32_t roll)
     c.cos_roll = cosine_of(c.roll);
 }
 
-void set_eye(int64_t x, int64_t y, int64_t z)
+void set_camera_eye(int64_t x, int64_t y, int64_t z)
 {
     view_camera.x = clamp32(x);
     view_camera.y = clamp32(y);
     view_camera.z = clamp32(z);
 }
 
-void set_full_view_rows()
-{
-    view_centre_row = FULL_VIEW_CENTRE_ROW;
-    view_bottom_row = FULL_VIEW_BOTTOM_ROW;
-}
-
-// The eye `distance` ft from (x, z) toward the binary angle a (negative: away from it).
-int64_t toward_x(int64_t x, int32_t distance, int32_t a) { return x + ((int64_t(distance) * sine_of(a)) >> 14); }
-int64_t toward_z(int64_t z, int32_t distance, int32_t a) { return z + ((int64_t(distance) * cosine_of(a)) >> 14); }
-
 // The outside views around the aircraft: the eye 65 ft toward `place` (behind when
 // `behind`), 6 ft above, looking along `look` with pitch and roll 0.
-void place_outside(int32_t place, bool behind, int32_t look)
+void place_outside_camera(int32_t place, bool behind, int32_t look)
 {
     const int64_t dx = (int64_t(OUTSIDE_DISTANCE) * sine_of(place)) >> 14;
     const int64_t dz = (int64_t(OUTSIDE_DISTANCE) * cosine_of(place)) >> 14;
-    set_eye(behind ? player_x - dx : player_x + dx, int64_t(player_y) - OUTSIDE_HEIGHT,
-            behind ? player_z - dz : player_z + dz);
-    set_angles(look, 0, 0);
+    set_camera_eye(behind ? player_x - dx : player_x + dx, int64_t(player_y) - OUTSIDE_HEIGHT,
+                   behind ? player_z - dz : player_z + dz);
+    set_camera_angles(look, 0, 0);
 }
 
 // Orbiting eye around (x, y, z): the orbit turns by 64 units a tick.
-void place_orbit(int32_t x, int32_t y, int32_t z, int32_t distance, int32_t height)
+void place_orbit_camera(int32_t x, int32_t y, int32_t z, int32_t distance, int32_t height)
 {
     orbit_angle = wrap16(int32_t(orbit_angle) - frame_ticks * ORBIT_STEP_PER_TICK);
     const int64_t ex = toward_x(x, distance, orbit_angle);
     const int64_t ez = toward_z(z, distance, orbit_angle);
-    set_eye(ex, int64_t(y) - height, ez);
-    set_angles(angle_of(clamp32(x - ex), clamp32(z - ez)), 0, 0);
+    set_camera_eye(ex, int64_t(y) - height, ez);
+    set_camera_angles(angle_of(clamp32(x - ex), clamp32(z - ez)), 0, 0);
 }
 
 // A lock view: the eye `back` ft behind the anchor on the line of sight from the anchor to
 // the target, `height` ft higher; the camera aims from the anchor at the target, roll 0.
-void place_on_line_of_sight(int32_t ax, int32_t ay, int32_t az, int32_t tx, int32_t ty, int32_t tz, int32_t back,
-                            int32_t height)
+void place_camera_on_line_of_sight(int32_t ax, int32_t ay, int32_t az, int32_t tx, int32_t ty, int32_t tz,
+                                   int32_t back, int32_t height)
 {
     int16_t heading, pitch;
     aim_at_point(ax, ay, az, tx, ty, tz, &heading, &pitch);
     const int64_t back_horizontal = (int64_t(-back) * cosine_of(pitch)) >> 14;
     const int64_t back_vertical = (int64_t(-back) * sine_of(pitch)) >> 14;
-    set_eye(ax + ((back_horizontal * sine_of(heading)) >> 14), int64_t(ay) - back_vertical - height,
-            az + ((back_horizontal * cosine_of(heading)) >> 14));
-    set_angles(heading, pitch, 0);
+    set_camera_eye(ax + ((back_horizontal * sine_of(heading)) >> 14), int64_t(ay) - back_vertical - height,
+                   az + ((back_horizontal * cosine_of(heading)) >> 14));
+    set_camera_angles(heading, pitch, 0);
 }
 
 // The aircraft's rows turned by the look yaw and look pitch, back to three angles.
-void compose_look(int16_t look_yaw)
+void compose_cockpit_look(int16_t look_yaw)
 {
     ViewCamera& c = view_camera;
     c.look_yaw = look_yaw;
@@ -145,6 +147,8 @@ void compose_look(int16_t look_yaw)
     c.sin_roll = s.sin_roll;
     c.cos_roll = s.cos_roll;
 }
+
+namespace {
 
 bool valid_missile_slot(int32_t slot) { return slot >= 0 && slot < PROJECTILE_SLOTS; }
 
@@ -186,7 +190,7 @@ void follow_missile(int32_t slot)
     const double dz = double(s.target_z[slot]) - double(z);
     const double distance = std::trunc(std::sqrt(dx * dx + dy * dy + dz * dz));
     if (distance > MISSILE_CAMERA_FREEZE_FEET) {
-        place_on_line_of_sight(clamp32(x), clamp32(y), clamp32(z), s.target_x[slot], s.target_y[slot],
+        place_camera_on_line_of_sight(clamp32(x), clamp32(y), clamp32(z), s.target_x[slot], s.target_y[slot],
                                s.target_z[slot], MISSILE_CAMERA_BACK, MISSILE_CAMERA_HEIGHT);
     }
 
@@ -216,7 +220,7 @@ void return_to_cockpit()
 void place_view()
 {
     ViewCamera& c = view_camera;
-    set_eye(player_x, int64_t(player_y) - COCKPIT_EYE_HEIGHT, player_z);
+    set_camera_eye(player_x, int64_t(player_y) - COCKPIT_EYE_HEIGHT, player_z);
     c.heading = player_heading;
     c.pitch = player_pitch;
     c.roll = player_roll;
@@ -254,42 +258,44 @@ void place_view()
         c.sin_roll = -sin_roll;
         c.cos_roll = cos_roll;
         return;
-    case VIEW_LEFT: compose_look(-QUARTER_TURN); return;
-    case VIEW_RIGHT: compose_look(QUARTER_TURN); return;
+    case VIEW_LEFT: compose_cockpit_look(-QUARTER_TURN); return;
+    case VIEW_RIGHT: compose_cockpit_look(QUARTER_TURN); return;
     case VIEW_TOWER: {
         int16_t heading, pitch;
-        set_eye(tower_camera_position[0], tower_camera_position[1], tower_camera_position[2]);
+        set_camera_eye(tower_camera_position[0], tower_camera_position[1], tower_camera_position[2]);
         aim_at_point(c.x, c.y, c.z, player_x, player_y, player_z, &heading, &pitch);
-        set_angles(heading, pitch, 0);
+        set_camera_angles(heading, pitch, 0);
         return;
     }
-    case VIEW_ORBIT: place_orbit(player_x, player_y, player_z, OUTSIDE_DISTANCE, OUTSIDE_HEIGHT); return;
-    case VIEW_CHASE: place_outside(player_heading, true, player_heading); return;
-    case VIEW_FRONT: place_outside(player_heading, false, int32_t(player_heading) + HALF_TURN); return;
+    case VIEW_ORBIT: place_orbit_camera(player_x, player_y, player_z, OUTSIDE_DISTANCE, OUTSIDE_HEIGHT); return;
+    case VIEW_CHASE: place_outside_camera(player_heading, true, player_heading); return;
+    case VIEW_FRONT: place_outside_camera(player_heading, false, int32_t(player_heading) + HALF_TURN); return;
     case VIEW_SIDE_A:
-        place_outside(int32_t(player_heading) + QUARTER_TURN, false, int32_t(player_heading) - QUARTER_TURN);
+        place_outside_camera(int32_t(player_heading) + QUARTER_TURN, false, int32_t(player_heading) - QUARTER_TURN);
         return;
     case VIEW_SIDE_B:
-        place_outside(int32_t(player_heading) - QUARTER_TURN, false, int32_t(player_heading) + QUARTER_TURN);
+        place_outside_camera(int32_t(player_heading) - QUARTER_TURN, false, int32_t(player_heading) + QUARTER_TURN);
         return;
     case VIEW_TO_TARGET:
         if (valid_aircraft(locked_aircraft)) {
             const AiAircraftRecord& t = ai_aircraft[locked_aircraft];
-            place_on_line_of_sight(player_x, player_y, player_z, t.x, t.y, t.z, OUTSIDE_DISTANCE, OUTSIDE_HEIGHT);
+            place_camera_on_line_of_sight(player_x, player_y, player_z, t.x, t.y, t.z, OUTSIDE_DISTANCE,
+                                          OUTSIDE_HEIGHT);
             return;
         }
         break;
     case VIEW_FROM_TARGET:
         if (lock_class != 0 && valid_aircraft(locked_aircraft)) {
             const AiAircraftRecord& t = ai_aircraft[locked_aircraft];
-            place_on_line_of_sight(t.x, t.y, t.z, player_x, player_y, player_z, OUTSIDE_DISTANCE, OUTSIDE_HEIGHT);
+            place_camera_on_line_of_sight(t.x, t.y, t.z, player_x, player_y, player_z, OUTSIDE_DISTANCE,
+                                          OUTSIDE_HEIGHT);
             return;
         }
         break;
-    case VIEW_EJECT: place_orbit(pilot_x, pilot_y, pilot_z, EJECT_DISTANCE, EJECT_HEIGHT); return;
+    case VIEW_EJECT: place_orbit_camera(pilot_x, pilot_y, pilot_z, EJECT_DISTANCE, EJECT_HEIGHT); return;
     default: break;
     }
-    compose_look(0);
+    compose_cockpit_look(0);
 }
 
 void wait_for_retrace_start()

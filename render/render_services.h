@@ -1,8 +1,7 @@
 // What the camera and the world renderer use of other parts of the program: the radar lock,
 // the player's missile slots and their guidance, the fly-by sound, the projectile drawer, the
 // caution lamp of an engine fire, the home cell, the other aircraft, the polygon model, trail
-// puffs, the parachute and the replay's drawer. The replay's drawer still has a minimal
-// version in render/projectiles_standin.cpp.
+// puffs, the parachute and the replay's drawer.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,15 @@
 #include "replay/replay_panel.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/control_tick.h"
 #include "core/flight_loop.h"
 #include "core/interface_bitmaps.h"
 #include "core/run_game.h"
+#include "core/config.h"
+#include "replay/recording_files.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 
@@ -27,7 +31,10 @@ constexpr int TEXT_COLOUR = 254;
 constexpr int GLYPH_WIDTH = 3, GLYPH_HEIGHT = 5, GLYPH_ADVANCE = 4;
 constexpr int PAGE_RIGHT = 319;
 
-int32_t bounded_selection() { return panel_selection >= 0 && panel_selection < PANEL_BUTTON_COUNT ? panel_selection : 0; }
+int32_t bounded_selection()
+{
+    return panel_selection >= 0 && panel_selection < PANEL_BUTTON_COUNT ? panel_selection : 0;
+}
 
 void button_centre(int32_t b, int32_t* cx, int32_t* cy)
 {
@@ -169,6 +176,31 @@ void draw_text_box_right(int32_t x1, int32_t x2, int32_t y1, int32_t y2, const c
             }
         }
     }
+}
+
+void draw_replay_panel_boxes(uint32_t t, uint32_t first_tick, uint32_t last_tick)
+{
+    copy_rect_between_pages(0, 319, PANEL_FIRST_ROW, 239, 0, 239, PANEL_PAGE, back_page);
+    const PanelBox& bar = PANEL_TIMELINE_BAR;
+    clear_box(bar.x1, bar.x2, bar.y1, bar.y2);
+    const int64_t span = last_tick > first_tick ? int64_t(last_tick) - first_tick : 1;
+    const int64_t along = std::clamp<int64_t>(int64_t(t) - int64_t(first_tick), 0, span);
+    move_to(static_cast<int>(bar.x1 + 96 * along / span), bar.y2);
+    draw_image(timeline_marker_image, TIMELINE_MARKER_SIZE, TIMELINE_MARKER_SIZE);
+
+    auto box = [](const PanelBox& b, const char* text, bool right) {
+        (right ? draw_text_box_right : draw_text_box)(b.x1, b.x2, b.y1, b.y2, text);
+    };
+    box(PANEL_NAME_BOX, recording_name_box_text(), false);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(int64_t(t) - int64_t(first_tick)) * 0.0078125);
+    box(PANEL_TIME_BOX, seconds, true);
+    static const char* const DETAIL[] = {"", "LOW", "MED", "HIGH"};
+    box(PANEL_DETAIL_BOX, scenery_detail >= 1 && scenery_detail <= 3 ? DETAIL[scenery_detail] : "", true);
+    char range[16];
+    std::snprintf(range, sizeof range, "%d", static_cast<int>(view_range_miles));
+    box(PANEL_RANGE_BOX, range, true);
+    box(PANEL_SHADING_BOX, ground_shading != 0 ? "ON" : "OFF", true);
 }
 
 void cut_replay_panel_images()

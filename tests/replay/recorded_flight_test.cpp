@@ -2,6 +2,7 @@
 // as a recording, loaded back snapshot for snapshot, and listed by rec_list.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,14 @@ TEST_F(RecordedFlightTest, AFlownMissionIsSavedAndLoadedBackSnapshotForSnapshot)
     char first_line[64];
     std::snprintf(first_line, sizeof first_line, "%10u", flown[0].tick);
     EXPECT_NE(text.find(first_line), std::string::npos);
+#endif
+#ifdef REPLAY_FRAME_EXE
+    // A replay frame of it, from behind the aircraft, as a picture.
+    std::filesystem::copy_file(QZ_GAME_DIR "/f-18.3dm", "f-18.3dm");
+    const std::string frame = std::string("'") + REPLAY_FRAME_EXE + "' FLIGHT.REC 2.5 chase frame.png > frame.txt";
+    ASSERT_EQ(std::system(frame.c_str()), 0);
+    const std::vector<uint8_t> png = read_bytes("frame.png");
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(png[1], 'P');
 #endif
 }

@@ -4,7 +4,9 @@
 
 #include <deque>
 #include <fstream>
+#include <string>
 
+#include "core/config.h"
 #include "core/control_tick.h"
 #include "core/flight_loop.h"
 #include "core/interface_bitmaps.h"
@@ -317,11 +319,52 @@ TEST_F(ReplayPanelTest, TextBoxesClearAndWriteLeftOrRightAligned)
     EXPECT_EQ(pixel(1, 172, 223), 0);
     EXPECT_EQ(pixel(1, 173, 223), 9);
     // A text longer than the page is cut at the page's edges.
-    draw_text_box_right(0, 319, 1, 5, "01234567890123456789012345678901234567890123456789012345678901234567890123456789012345");
+    const std::string longer_than_the_page(86, '0');
+    draw_text_box_right(0, 319, 1, 5, longer_than_the_page.c_str());
     EXPECT_EQ(pixel(1, 319, 5), 254);
     EXPECT_EQ(pixel(1, 1, 5), 254);
     draw_text_box(300, 319, 1, 5, "TOO LONG FOR THE PAGE");
     EXPECT_EQ(pixel(1, 300, 5), GLYPH_INK);
+}
+
+TEST_F(ReplayPanelTest, ThePanelOfAFrameShowsTheTimeTheSettingsAndTheMarkerOnTheTimeline)
+{
+    fill(2, 248);
+    fill(1, 7);
+    std::memset(timeline_marker_image, 61, sizeof timeline_marker_image);
+    std::strcpy(recording_file_name, "X.REC");
+    scenery_detail = 2;
+    view_range_miles = 15;
+    ground_shading = 0;
+    set_active_page(1);
+    back_page = 1;
+    // A quarter of the way from 1,000 to 1,400: x 73 + 24; 100 ticks are 0.78 s.
+    draw_replay_panel_boxes(1100, 1000, 1400);
+    EXPECT_EQ(pixel(1, 100, 200), 248);            // the panel from page 2
+    EXPECT_EQ(pixel(1, 100, 150), 7);              // the view above it untouched
+    EXPECT_EQ(pixel(1, 97, 186), 61);              // the marker's lower-left corner
+    EXPECT_EQ(pixel(1, 99, 184), 61);
+    EXPECT_EQ(pixel(1, 96, 186), 0);               // the rest of the bar cleared
+    EXPECT_EQ(pixel(1, 74, 165), GLYPH_INK);       // the name
+    int time_ink = 0, detail_ink = 0, range_ink = 0, shading_ink = 0;
+    for (int x = 0; x < 320; ++x) {
+        for (int y = 165; y <= 233; ++y) {
+            const bool ink = pixel(1, x, y) == 254;
+            time_ink += ink && x >= 145 && x <= 170 && y <= 169;
+            detail_ink += ink && x >= 156 && x <= 172 && y >= 209 && y <= 213;
+            range_ink += ink && x >= 156 && x <= 172 && y >= 219 && y <= 223;
+            shading_ink += ink && x >= 156 && x <= 172 && y >= 229 && y <= 233;
+        }
+    }
+    EXPECT_EQ(time_ink, 4 * 15);        // "0.78" (every test glyph a block)
+    EXPECT_EQ(detail_ink, 3 * 15);      // "MED"
+    EXPECT_EQ(range_ink, 2 * 15 - 1);   // "15", the 5 with its hole
+    EXPECT_EQ(shading_ink, 3 * 15);     // "OFF"
+    // At the end the marker stands at x 169; a range of no length puts it at the start.
+    draw_replay_panel_boxes(1400, 1000, 1400);
+    EXPECT_EQ(pixel(1, 169, 186), 61);
+    draw_replay_panel_boxes(1000, 1000, 1000);
+    EXPECT_EQ(pixel(1, 73, 186), 61);
 }
 
 TEST_F(ReplayPanelTest, ThePanelImagesAreCutFromTheCornerOfPageTwo)
@@ -355,10 +398,11 @@ TEST_F(ReplayPanelTest, TheNameEditorTakesFileNameCharactersOnlyAndEightAtMost)
         {"a capital, a digit and a minus", {{K_A, true}, {K_1, false}, {K_MINUS, false}, {K_ENTER, false}}, 1, "A1-",
          "A1-.REC"},
         {"dots, slashes and blanks are ignored",
-         {{K_DOT, false}, {K_DOT, false}, {K_SLASH, false}, {K_B, false}, {K_SPACE, false}, {K_ENTER, false}}, 1, "b", "b.REC"},
+         {{K_DOT, false}, {K_DOT, false}, {K_SLASH, false}, {K_B, false}, {K_SPACE, false}, {K_ENTER, false}},
+         1, "b", "b.REC"},
         {"a ninth character is ignored",
-         {{K_A, false}, {K_B, false}, {K_C, false}, {K_A, false}, {K_B, false}, {K_C, false}, {K_A, false}, {K_B, false},
-          {K_C, false}, {K_ENTER, false}},
+         {{K_A, false}, {K_B, false}, {K_C, false}, {K_A, false}, {K_B, false}, {K_C, false}, {K_A, false},
+          {K_B, false}, {K_C, false}, {K_ENTER, false}},
          1, "abcabcab", "abcabcab.REC"},
         {"Backspace on an empty line does nothing",
          {{K_BACKSPACE, false}, {K_BACKSPACE, false}, {K_C, false}, {K_ENTER, false}}, 1, "c", "c.REC"},

@@ -5,6 +5,7 @@
 //   qz_pilot --list
 //
 // The exit status is the game's, or 3 when the pilot did not do what it set out to.
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include "core/flight_loop.h"
 #include "core/player_state.h"
 #include "core/run_game.h"
+#include "replay/recording_files.h"
+#include "sound/sound.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "tools/test_pilot/flight_director.h"
@@ -39,6 +42,46 @@ constexpr uint64_t TAP_MS = 60;
 
 Pilot* the_pilot = nullptr;
 std::FILE* script_out = nullptr;
+
+// With QZ_PILOT_RECORDINGS set, every screenshot the pilot takes in flight gets a recording of
+// the flight around it (NAME.REC for NAME.png), saved four seconds of game time after the
+// picture so that the replay reaches the picture's moment; the picture's game tick is printed.
+struct ShotRecording {
+    std::string file;
+    uint64_t time_ns;
+    uint32_t tick = 0;
+    bool seen = false;
+};
+std::vector<ShotRecording> shot_recordings;
+constexpr uint32_t RECORDING_AFTER_SHOT_TICKS = 512;
+
+std::string recording_name_for(const std::string& picture)
+{
+    std::string base;
+    for (char c : picture.substr(0, picture.rfind('.'))) {
+        if (base.size() < 8 && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) {
+            base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return base + ".REC";
+}
+
+void save_shot_recordings(uint64_t now_ns)
+{
+    for (ShotRecording& r : shot_recordings) {
+        if (!r.seen && now_ns >= r.time_ns) {
+            r.seen = true;
+            r.tick = game_ticks.load();
+        }
+        if (r.seen && !r.file.empty() && game_ticks.load() - r.tick >= RECORDING_AFTER_SHOT_TICKS) {
+            const std::string name = recording_name_for(r.file);
+            const int32_t saved = save_live_recording(name.c_str());
+            std::printf("recording %s: %s at tick %u%s\n", name.c_str(), r.file.c_str(), r.tick,
+                        saved != 0 ? "" : " (not saved)");
+            r.file.clear();
+        }
+    }
+}
 
 void report_at_exit()
 {
@@ -93,6 +136,9 @@ void Pilot::pump(uint64_t now_ns, std::vector<ScriptEvent>* added)
     }
     step();
     added_ = nullptr;
+    if (!shot_recordings.empty()) {
+        save_shot_recordings(now_ns);
+    }
 }
 
 void Pilot::add(ScriptEvent e, uint64_t delay_ms)
@@ -101,6 +147,9 @@ void Pilot::add(ScriptEvent e, uint64_t delay_ms)
     if (script_out != nullptr) {
         std::fprintf(script_out, "%s\n", format_script_event(e).c_str());
         std::fflush(script_out);
+    }
+    if (e.action == ScriptAction::SCREENSHOT && std::getenv("QZ_PILOT_RECORDINGS") != nullptr && flying()) {
+        shot_recordings.push_back(ShotRecording{e.file, e.time_ns});
     }
     recorded_.push_back(e);
     added_->push_back(std::move(e));
