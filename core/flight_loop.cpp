@@ -60,21 +60,6 @@ void black_top_row()
 
 void copy_shown_page_to_active() { copy_page(get_visual_page(), get_active_page()); }
 
-void start_flight_recorder()
-{
-    last_snapshot_tick = game_ticks.load();
-    previous_roll[0] = player_roll;
-    for (int i = 0; i < AI_AIRCRAFT_COUNT; ++i) {
-        previous_roll[1 + i] = ai_aircraft[i].roll;
-    }
-    newest_slot = 0;
-    radio_request_flag = 0;
-    ring_wrapped = 0;
-    replay_active = 0;
-    first_playable = 1;
-    record_flight_snapshot();
-}
-
 // The first frame, faded in from the black palette prepare_flight left.
 void start_flight()
 {

@@ -15,6 +15,10 @@ extern int32_t replay_active;
 void play_recording(int32_t mode, const char* base_name);
 // Stores a snapshot of the flight when its interval has passed or a roll angle wrapped.
 void record_flight_snapshot();
+// At the start of a flight: the recorder's words from the flight's first state (the clock,
+// the six roll angles, slot 0 as the newest, nothing wrapped, no radio request, slot 1 the
+// first playable), replay_active 0, and the first call of record_flight_snapshot.
+void start_flight_recorder();
 
 // The recorder's control words. The flight loop resets them at the start of every flight.
 extern int32_t newest_slot;          // slot of the most recent snapshot, 0 before the first

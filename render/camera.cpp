@@ -57,6 +57,27 @@ void set_full_view_rows()
 int64_t toward_x(int64_t x, int32_t distance, int32_t a) { return x + ((int64_t(distance) * sine_of(a)) >> 14); }
 int64_t toward_z(int64_t z, int32_t distance, int32_t a) { return z + ((int64_t(distance) * cosine_of(a)) >> 14); }
 
+// The outside views around the aircraft: the eye 65 ft toward `place` (behind when
+// `behind`), 6 ft above, looking along `look` with pitch and roll 0.
+void place_outside_camera(int32_t place, bool behind, int32_t look)
+{
+    const int64_t dx = (int64_t(OUTSIDE_DISTANCE) * sine_of(place)) >> 14;
+    const int64_t dz = (int64_t(OUTSIDE_DISTANCE) * cosine_of(place)) >> 14;
+    set_camera_eye(behind ? player_x - dx : player_x + dx, int64_t(player_y) - OUTSIDE_HEIGHT,
+                   behind ? player_z - dz : player_z + dz);
+    set_camera_angles(look, 0, 0);
+}
+
+// Orbiting eye around (x, y, z): the orbit turns by 64 units a tick.
+void place_orbit_camera(int32_t x, int32_t y, int32_t z, int32_t distance, int32_t height)
+{
+    orbit_angle = wrap16(int32_t(orbit_angle) - frame_ticks * ORBIT_STEP_PER_TICK);
+    const int64_t ex = toward_x(x, distance, orbit_angle);
+    const int64_t ez = toward_z(z, distance, orbit_angle);
+    set_camera_eye(ex, int64_t(y) - height, ez);
+    set_camera_angles(angle_of(clamp32(x - ex), clamp32(z - ez)), 0, 0);
+}
+
 }  // namespace
 
 // The camera's three angles and their six terms.
@@ -79,27 +100,6 @@ void set_camera_eye(int64_t x, int64_t y, int64_t z)
     view_camera.x = clamp32(x);
     view_camera.y = clamp32(y);
     view_camera.z = clamp32(z);
-}
-
-// The outside views around the aircraft: the eye 65 ft toward `place` (behind when
-// `behind`), 6 ft above, looking along `look` with pitch and roll 0.
-void place_outside_camera(int32_t place, bool behind, int32_t look)
-{
-    const int64_t dx = (int64_t(OUTSIDE_DISTANCE) * sine_of(place)) >> 14;
-    const int64_t dz = (int64_t(OUTSIDE_DISTANCE) * cosine_of(place)) >> 14;
-    set_camera_eye(behind ? player_x - dx : player_x + dx, int64_t(player_y) - OUTSIDE_HEIGHT,
-                   behind ? player_z - dz : player_z + dz);
-    set_camera_angles(look, 0, 0);
-}
-
-// Orbiting eye around (x, y, z): the orbit turns by 64 units a tick.
-void place_orbit_camera(int32_t x, int32_t y, int32_t z, int32_t distance, int32_t height)
-{
-    orbit_angle = wrap16(int32_t(orbit_angle) - frame_ticks * ORBIT_STEP_PER_TICK);
-    const int64_t ex = toward_x(x, distance, orbit_angle);
-    const int64_t ez = toward_z(z, distance, orbit_angle);
-    set_camera_eye(ex, int64_t(y) - height, ez);
-    set_camera_angles(angle_of(clamp32(x - ex), clamp32(z - ez)), 0, 0);
 }
 
 // A lock view: the eye `back` ft behind the anchor on the line of sight from the anchor to
@@ -146,6 +146,31 @@ void compose_cockpit_look(int16_t look_yaw)
     c.cos_pitch = s.cos_pitch;
     c.sin_roll = s.sin_roll;
     c.cos_roll = s.cos_roll;
+}
+
+bool place_outside_view(int32_t view)
+{
+    switch (view) {
+    case VIEW_TOWER: {
+        const ViewCamera& c = view_camera;
+        set_camera_eye(tower_camera_position[0], tower_camera_position[1], tower_camera_position[2]);
+        int16_t heading, pitch;
+        aim_at_point(c.x, c.y, c.z, player_x, player_y, player_z, &heading, &pitch);
+        set_camera_angles(heading, pitch, 0);
+        return true;
+    }
+    case VIEW_ORBIT: place_orbit_camera(player_x, player_y, player_z, OUTSIDE_DISTANCE, OUTSIDE_HEIGHT); return true;
+    case VIEW_CHASE: place_outside_camera(player_heading, true, player_heading); return true;
+    case VIEW_FRONT: place_outside_camera(player_heading, false, int32_t(player_heading) + HALF_TURN); return true;
+    case VIEW_SIDE_A:
+        place_outside_camera(int32_t(player_heading) + QUARTER_TURN, false, int32_t(player_heading) - QUARTER_TURN);
+        return true;
+    case VIEW_SIDE_B:
+        place_outside_camera(int32_t(player_heading) - QUARTER_TURN, false, int32_t(player_heading) + QUARTER_TURN);
+        return true;
+    case VIEW_EJECT: place_orbit_camera(pilot_x, pilot_y, pilot_z, EJECT_DISTANCE, EJECT_HEIGHT); return true;
+    default: return false;
+    }
 }
 
 namespace {
@@ -260,22 +285,6 @@ void place_view()
         return;
     case VIEW_LEFT: compose_cockpit_look(-QUARTER_TURN); return;
     case VIEW_RIGHT: compose_cockpit_look(QUARTER_TURN); return;
-    case VIEW_TOWER: {
-        int16_t heading, pitch;
-        set_camera_eye(tower_camera_position[0], tower_camera_position[1], tower_camera_position[2]);
-        aim_at_point(c.x, c.y, c.z, player_x, player_y, player_z, &heading, &pitch);
-        set_camera_angles(heading, pitch, 0);
-        return;
-    }
-    case VIEW_ORBIT: place_orbit_camera(player_x, player_y, player_z, OUTSIDE_DISTANCE, OUTSIDE_HEIGHT); return;
-    case VIEW_CHASE: place_outside_camera(player_heading, true, player_heading); return;
-    case VIEW_FRONT: place_outside_camera(player_heading, false, int32_t(player_heading) + HALF_TURN); return;
-    case VIEW_SIDE_A:
-        place_outside_camera(int32_t(player_heading) + QUARTER_TURN, false, int32_t(player_heading) - QUARTER_TURN);
-        return;
-    case VIEW_SIDE_B:
-        place_outside_camera(int32_t(player_heading) - QUARTER_TURN, false, int32_t(player_heading) + QUARTER_TURN);
-        return;
     case VIEW_TO_TARGET:
         if (valid_aircraft(locked_aircraft)) {
             const AiAircraftRecord& t = ai_aircraft[locked_aircraft];
@@ -292,8 +301,11 @@ void place_view()
             return;
         }
         break;
-    case VIEW_EJECT: place_orbit_camera(pilot_x, pilot_y, pilot_z, EJECT_DISTANCE, EJECT_HEIGHT); return;
-    default: break;
+    default:
+        if (place_outside_view(view_mode)) {
+            return;
+        }
+        break;
     }
     compose_cockpit_look(0);
 }

@@ -20,12 +20,10 @@ void reload_cockpit_palette();
 // (clamped to 32 bits) and its angles with their six terms.
 void set_camera_eye(int64_t x, int64_t y, int64_t z);
 void set_camera_angles(int32_t heading, int32_t pitch, int32_t roll);
-// The outside views around the player's aircraft: the eye 65 ft toward the binary angle place
-// (away from it when behind), 6 ft above, looking along look, level, without roll.
-void place_outside_camera(int32_t place, bool behind, int32_t look);
-// An eye orbiting (x, y, z) at distance ft and height ft above it, orbit_angle turning by 64
-// units a tick of frame_ticks; it looks horizontally at the point.
-void place_orbit_camera(int32_t x, int32_t y, int32_t z, int32_t distance, int32_t height);
+// The views around the player's aircraft that the flight and the replay share: the tower, the
+// orbit, chase, front, both sides and the orbit of the ejected pilot. False (nothing placed)
+// for any other view.
+bool place_outside_view(int32_t view);
 // The eye back ft behind the anchor a on the line of sight from a to the target t, height ft
 // higher, aiming from a at t, without roll.
 void place_camera_on_line_of_sight(int32_t ax, int32_t ay, int32_t az, int32_t tx, int32_t ty, int32_t tz,

@@ -391,6 +391,21 @@ void record_flight_snapshot()
     take_snapshot(snapshot_ring[newest_slot], wrapped);
 }
 
+void start_flight_recorder()
+{
+    last_snapshot_tick = game_ticks.load();
+    previous_roll[0] = player_roll;
+    for (int i = 0; i < AI_AIRCRAFT_COUNT; ++i) {
+        previous_roll[1 + i] = ai_aircraft[i].roll;
+    }
+    newest_slot = 0;
+    radio_request_flag = 0;
+    ring_wrapped = 0;
+    replay_active = 0;
+    first_playable = 1;
+    record_flight_snapshot();
+}
+
 void reset_flight_recorder()
 {
     std::memset(snapshot_ring, 0, sizeof snapshot_ring);

@@ -17,10 +17,6 @@ namespace {
 constexpr int32_t OUTSIDE_DISTANCE = 65;   // ft from the aircraft in the outside views
 constexpr int32_t OUTSIDE_HEIGHT = 6;
 constexpr int32_t EYE_HEIGHT = 3;
-constexpr int32_t EJECT_DISTANCE = 120;
-constexpr int32_t EJECT_HEIGHT = 60;
-constexpr int32_t HALF_TURN = 32768;
-constexpr int32_t QUARTER_TURN = 16384;
 constexpr int32_t LOW_TARGET_FEET = 7;
 constexpr int32_t TOWER_DISTANCE = 750;
 constexpr int32_t TOWER_OFFSET_ANGLE = 910;   // about 5 degrees
@@ -63,32 +59,16 @@ void place_view()
         place_camera_on_line_of_sight(player_x, player_y, player_z, t->x, t->y, t->z, OUTSIDE_DISTANCE,
                                       OUTSIDE_HEIGHT);
         return;
-    case VIEW_TOWER: {
-        const ViewCamera& c = view_camera;
-        set_camera_eye(tower_camera_position[0], tower_camera_position[1], tower_camera_position[2]);
-        int16_t heading, pitch;
-        aim_at_point(c.x, c.y, c.z, player_x, player_y, player_z, &heading, &pitch);
-        set_camera_angles(heading, pitch, 0);
-        return;
-    }
-    case VIEW_ORBIT: place_orbit_camera(player_x, player_y, player_z, OUTSIDE_DISTANCE, OUTSIDE_HEIGHT); return;
-    case VIEW_CHASE: place_outside_camera(player_heading, true, player_heading); return;
-    case VIEW_FRONT: place_outside_camera(player_heading, false, int32_t(player_heading) + HALF_TURN); return;
-    case VIEW_SIDE_A:
-        place_outside_camera(int32_t(player_heading) + QUARTER_TURN, false, int32_t(player_heading) - QUARTER_TURN);
-        return;
-    case VIEW_SIDE_B:
-        place_outside_camera(int32_t(player_heading) - QUARTER_TURN, false, int32_t(player_heading) + QUARTER_TURN);
-        return;
     case VIEW_REPLAY_LOOK_AROUND: place_look_around(); return;
     case VIEW_REPLAY_FREE_CAMERA:
         set_camera_eye(free_camera_x, free_camera_y, free_camera_z);
         set_camera_angles(look_yaw, look_pitch, 0);
         return;
-    case VIEW_EJECT: place_orbit_camera(pilot_x, pilot_y, pilot_z, EJECT_DISTANCE, EJECT_HEIGHT); return;
     default:
-        // Any other view a movie names: the pilot's eye with the aircraft's whole attitude.
-        compose_cockpit_look(0);
+        if (!place_outside_view(view_mode)) {
+            // Any other view a movie names: the pilot's eye with the aircraft's whole attitude.
+            compose_cockpit_look(0);
+        }
         return;
     }
 }

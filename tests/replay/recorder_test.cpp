@@ -31,22 +31,7 @@ protected:
         reset_camera_state();
         frame_ticks = 8;
         game_ticks.store(START);
-        start_recorder();
-    }
-
-    // What the flight loop does at the start of a flight.
-    static void start_recorder()
-    {
-        last_snapshot_tick = game_ticks.load();
-        previous_roll[0] = player_roll;
-        for (int i = 0; i < AI_AIRCRAFT_COUNT; ++i) {
-            previous_roll[1 + i] = ai_aircraft[i].roll;
-        }
-        newest_slot = 0;
-        radio_request_flag = 0;
-        ring_wrapped = 0;
-        first_playable = 1;
-        record_flight_snapshot();
+        start_flight_recorder();
     }
 
     // One frame: the clock moves on and the recorder runs.
