@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that two builds of the project (made with different compilers) agree byte for byte:
-# the data set their generators write, the 3-D scenes render_scene draws from it, and a
-# four-minute combat flight flown by the first build's test pilot and played back by the
-# second build's qz (every screenshot, the captured sound and every file the game writes).
+# the data set their generators write (the movies included), the 3-D scenes render_scene draws
+# from it, and a four-minute combat flight flown by the first build's test pilot and played
+# back by the second build's qz (every screenshot, the captured sound and every file the game
+# writes).
 #
 #   scripts/compare_builds.sh BUILD_DIR_A BUILD_DIR_B
 set -euo pipefail
@@ -26,6 +27,7 @@ differ() {
 for side in a b; do
   build=${!side}
   "$build/tools/datagen" "$work/data_$side" >/dev/null
+  "$build/tools/movies/make_movies" "$work/data_$side" >/dev/null
   mkdir "$work/scenes_$side"
   "$build/tools/render3d/render_scene" "$work/scenes_$side" "$work/data_$side" >/dev/null
 done
