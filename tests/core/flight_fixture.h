@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,8 +104,28 @@ struct MissionBytes {
 
 class FlightTest : public StartupTest {
 public:
-    // Home cell of the test missions and its code byte.
-    static constexpr int HOME_CX = 20, HOME_CZ = 45;
+    // The first cell (x outermost, then z) of the generated world map that holds a code, as
+    // the offset of its code byte; -1 when there is none.
+    static int32_t generated_cell(uint8_t code)
+    {
+        static std::vector<char> map;
+        if (map.empty()) {
+            std::ifstream in(std::string(QZ_GAME_DIR) + "/ascenery.dat", std::ios::binary);
+            map.assign(WORLD_MAP_BYTES, 0);
+            in.read(map.data(), WORLD_MAP_BYTES);
+        }
+        for (int cx = 0; cx < MAP_CELLS; ++cx) {
+            for (int cz = 0; cz < MAP_CELLS; ++cz) {
+                if (static_cast<uint8_t>(map[static_cast<size_t>(cell_code_offset(cx, cz))]) == code) {
+                    return cell_code_offset(cx, cz);
+                }
+            }
+        }
+        return -1;
+    }
+    // Home cell of the test missions: an airbase cell 'N' of the generated map.
+    static int home_cx() { return generated_cell('N') % 255 / 2; }
+    static int home_cz() { return (253 - generated_cell('N') / 255) / 2; }
 
     void SetUp() override
     {
@@ -151,15 +172,15 @@ public:
         m.put32(0, 3);
         m.put32(4, 1);
         m.bytes[8] = 1;
-        m.put32(9, cell_centre(HOME_CX) - 96);
-        m.put32(17, cell_centre(HOME_CZ) - 2300);
+        m.put32(9, cell_centre(home_cx()) - 96);
+        m.put32(17, cell_centre(home_cz()) - 2300);
         m.put32(31, 1);   // brakes
         m.put32(35, 1);   // gear
         m.put32(39, 1);   // on the ground
         m.put32(51, 10000);
         m.put32(127, 2);
-        m.waypoint(0, cell_centre(HOME_CX), cell_centre(HOME_CZ + 4), "NORTH");
-        m.waypoint(1, cell_centre(HOME_CX), cell_centre(HOME_CZ), "HOME");
+        m.waypoint(0, cell_centre(home_cx()), cell_centre(home_cz() + 4), "NORTH");
+        m.waypoint(1, cell_centre(home_cx()), cell_centre(home_cz()), "HOME");
         return m;
     }
 

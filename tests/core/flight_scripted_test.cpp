@@ -34,9 +34,8 @@ TEST_F(FlightScripted, TakesOffClimbsTurnsAndLandsOnTheHomeCell)
     reset_flight_shared_state();
     scripted_flight::Flight f;
     ASSERT_TRUE(scripted_flight::set_up(f, "training.1"));
-    // On the generated home runway (cell (20, 45), an airbase cell) with the mission's fuel.
-    EXPECT_EQ(f.home_cx, 20);
-    EXPECT_EQ(f.home_cz, 45);
+    // On the generated home runway (an airbase cell, the mission's last waypoint) with the
+    // mission's fuel.
     EXPECT_EQ(cell_offset_of(player_x, player_z), cell_code_offset(f.home_cx, f.home_cz));
     EXPECT_EQ(world_map[cell_code_offset(f.home_cx, f.home_cz)], 'N');
     EXPECT_EQ(on_ground, 1);

@@ -14,10 +14,10 @@ namespace {
 
 using MissionLoadTest = FlightTest;
 
-// Offsets of named cells of the generated map.
-constexpr int32_t TARGET_AIRBASE = cell_code_offset(24, 40);   // 'M'
-constexpr int32_t COMPOUND = cell_code_offset(20, 42);         // 'T'
-constexpr int32_t HOME_BASE = cell_code_offset(20, 45);        // 'N'
+// Offsets of cells of the generated map, found by their codes.
+int32_t target_airbase() { return FlightTest::generated_cell('M'); }
+int32_t compound() { return FlightTest::generated_cell('T'); }
+int32_t home_base() { return FlightTest::generated_cell('N'); }
 
 int32_t centre_x(int32_t offset)
 {
@@ -52,11 +52,11 @@ TEST_F(MissionLoadTest, ARunwayStartLoadsItsFieldsAndTheStoresFollow)
     EXPECT_EQ(touchdown_ok, 1);
     EXPECT_EQ(vertical_speed, 0);
     EXPECT_EQ(load_factor, 10);
-    EXPECT_EQ(home_cell_offset, HOME_BASE);
+    EXPECT_EQ(home_cell_offset, home_base());
     EXPECT_EQ(left_home_cell, 0);
     // The last waypoint moves onto the runway's centre line.
-    EXPECT_EQ(waypoint_x[1], cell_centre(HOME_CX) - 96);
-    EXPECT_EQ(waypoint_x[0], cell_centre(HOME_CX));
+    EXPECT_EQ(waypoint_x[1], cell_centre(home_cx()) - 96);
+    EXPECT_EQ(waypoint_x[0], cell_centre(home_cx()));
 
     EXPECT_EQ(throttle_right, 50);
     EXPECT_EQ(fuel_flow_left, 101);   // 203 × 50 / 100
@@ -121,18 +121,18 @@ TEST_F(MissionLoadTest, TheMissionTargetCountsTheObjectsOfItsCell)
         uint8_t mask;
     };
     const Case cases[] = {
-        {TARGET_AIRBASE, "MAIRBASE", 5, 31},
-        {COMPOUND, "MTANKS", 6, 63},
-        {HOME_BASE, "MHOME", 0, 0},              // 'N': an airbase without targets
-        {cell_code_offset(60, 60), "MFIELD", 0, 0},   // a terrain cell
-        {COMPOUND, "WAYPT", 6, 63},              // no 'M' waypoint: the first waypoint's cell
+        {target_airbase(), "MAIRBASE", 5, 31},
+        {compound(), "MTANKS", 6, 63},
+        {home_base(), "MHOME", 0, 0},              // 'N': an airbase without targets
+        {FlightTest::generated_cell(3), "MFIELD", 0, 0},   // a terrain cell
+        {compound(), "WAYPT", 6, 63},              // no 'M' waypoint: the first waypoint's cell
     };
     for (const Case& c : cases) {
         MissionBytes m = runway_mission();
         m.put32(127, 3);
         m.waypoint(0, centre_x(c.cell), centre_z(c.cell), c.name);
-        m.waypoint(1, centre_x(TARGET_AIRBASE), centre_z(TARGET_AIRBASE) + MAP_CELL_FEET, "AFTER");
-        m.waypoint(2, cell_centre(HOME_CX), cell_centre(HOME_CZ), "HOME");
+        m.waypoint(1, centre_x(target_airbase()), centre_z(target_airbase()) + MAP_CELL_FEET, "AFTER");
+        m.waypoint(2, cell_centre(home_cx()), cell_centre(home_cz()), "HOME");
         use_mission(m);
         load_mission_and_world();
         EXPECT_EQ(mission_target_cell, c.cell) << c.name;

@@ -1,24 +1,31 @@
 // The mission files (959 bytes each) and combat.dat: eight training missions, eight combat
-// missions, and the templates of the create-mission and free-flight screens.
+// missions, and the templates of the create-mission and free-flight screens, all placed on the
+// generated world by looking it up: the home airbase, the training range beside it, the enemy's
+// airfields, bridges, radar and SAM sites.
 //
-// Ground starts are on the runway of the home base (cell 'N' of the showcase), heading north on
-// the runway's centre line with the wheel brake on; airborne starts are over an airbase too.
-// Every mission ends with an 'H' waypoint at the centre of an airbase cell, has at most one
-// mission-target cell (an object cell with objects) and never puts two ordinary waypoints in a
-// row into one cell. write_missions checks these rules on every file it writes.
+// Ground starts are on the runway of the home base, heading north on the runway's centre line
+// with the wheel brake on; airborne starts are over an airbase too. Every mission ends with an
+// 'H' waypoint at the centre of the home base, has at most one mission-target cell (an object
+// cell with objects) and never puts two ordinary waypoints in a row into one cell. Each leg
+// passes well above the ground it crosses at the height the mission is meant to be flown, the
+// target lies on open low ground, and the home base's approaches are flat. write_missions
+// checks these rules against the map on every file it writes.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tools/datagen/datagen.h"
-#include "tools/datagen/world_layout.h"
+#include "tools/datagen/world/world.h"
 
 namespace {
 
 using namespace datagen;
 using datagen::world::Cell;
 using datagen::world::cell_centre;
+using datagen::world::World;
 
 enum Weapon : int32_t {
     NONE = 0, GUN = 1, AIM9M = 2, AGM65F = 3, AGM88A = 4, AIM7M = 5, MK82 = 6, MK83 = 7, MK84 = 8,
@@ -57,66 +64,98 @@ struct Mission {
     std::vector<Waypoint> waypoints;
     std::vector<int32_t> inactive_sams;
     Aircraft aircraft[5];
+    // The height above sea level the route is meant to be flown at, and the height the last
+    // leg comes down to for the landing.
+    int32_t route_height = 6000;
+    int32_t landing_height = 2000;
 };
 
-// The cells that missions name, with the code the world map gives each.
-struct NamedCell {
-    Cell cell;
-    char code;
-};
-const NamedCell NAMED_CELLS[] = {
-    {world::HOME_BASE, 'N'},   {world::TARGET_AIRBASE, 'M'}, {world::TRUSS_BRIDGE, '?'}, {world::PIER_BRIDGE, '@'},
-    {world::RADAR_SITE, 'O'},  {world::COMPOUND, 'T'},       {world::SAM_SITE, 'Y'},     {world::SITE_X, 'X'},
-    {world::SITE_U, 'U'},      {world::ENEMY_BASE, 'M'},
-};
+// Clearance wanted over the ground on every leg, and the ground that a target's surroundings
+// and the home base's approaches may reach.
+constexpr int32_t LEG_CLEARANCE = 2000;
+constexpr int32_t TARGET_GROUND = 1024;
+constexpr int TARGET_RADIUS = 3;
+constexpr int HOME_RADIUS = 5;
+// The training targets lie within this many cells of the home base.
+constexpr int TRAINING_RANGE = 10;
+// How far off its target a strike's initial point lies: room to slow down and line up.
+constexpr int IP_CELLS = 7;
 
-int32_t code_offset(Cell c) { return 64516 + 2 * c.cx - 510 * c.cz; }
+// --- the world --------------------------------------------------------------------------------
+
+const World& world() { return datagen::world::generated_world(); }
+const std::vector<uint8_t>& map() { return world().maps[datagen::world::SUN_MORNING]; }
+
+int code_at(Cell c)
+{
+    if (c.cx < 0 || c.cx >= world::CELLS || c.cz < 0 || c.cz >= world::CELLS) {
+        return -1;
+    }
+    return world().code[c.cx][c.cz];
+}
+
+int32_t code_offset(Cell c) { return world::code_offset(c.cx, c.cz); }
 
 Cell cell_of(int32_t x, int32_t z) { return {x / world::CELL_FEET, z / world::CELL_FEET}; }
 
-bool same_cell(Cell a, Cell b) { return a.cx == b.cx && a.cz == b.cz; }
+Cell offset_cell(Cell c, int dx, int dz) { return {c.cx + dx, c.cz + dz}; }
 
-// The map code of a named cell, 0 for any other cell.
-char code_of(Cell c)
+double cells_apart(Cell a, Cell b) { return std::hypot(double(a.cx - b.cx), double(a.cz - b.cz)); }
+
+Cell home_base() { return world().home_base; }
+
+// The site of a code nearest to a cell among those that keep a rule (the world places them; the
+// missions only look them up), and whether there is one.
+template <typename Rule>
+bool nearest_site(uint8_t code, Cell from, Rule rule, Cell* found)
 {
-    for (const NamedCell& named : NAMED_CELLS) {
-        if (same_cell(named.cell, c)) {
-            return named.code;
+    bool any = false;
+    for (const world::Site& s : world().sites) {
+        if (s.code == code && rule(s) && (!any || cells_apart(s.cell, from) < cells_apart(*found, from))) {
+            *found = s.cell;
+            any = true;
         }
     }
-    return 0;
+    return any;
 }
 
-bool object_cell_with_objects(char code)
+// The nearest site of a code that keeps a rule and stands on open low ground (room for the
+// attack runs); the generator stops when the world has none.
+Cell must_find(uint8_t code, Cell from, bool (*rule)(const world::Site&), const char* what)
+{
+    Cell c{};
+    auto open_ground = [rule](const world::Site& s) {
+        return rule(s) && world::highest_ground_around(map(), s.cell, TARGET_RADIUS) <= TARGET_GROUND;
+    };
+    if (!nearest_site(code, from, open_ground, &c)) {
+        std::fprintf(stderr, "datagen: no %s on the generated world\n", what);
+        std::exit(1);
+    }
+    return c;
+}
+
+bool any_site(const world::Site&) { return true; }
+bool enemy_site(const world::Site& s) { return world::enemy_side(s.cell); }
+bool training_site(const world::Site& s) { return s.role == world::ROLE_TRAINING || s.role == world::ROLE_BRIDGE; }
+bool enemy_airbase(const world::Site& s) { return s.role == world::ROLE_ENEMY_BASE; }
+bool other_airbase(const world::Site& s) { return world::is_airbase(s.code) && !(s.cell == home_base()); }
+
+bool object_cell_with_objects(int code)
 {
     return code == '?' || code == '@' || code == 'M' || code == 'O' || (code >= 'P' && code <= 'Z') || code == '[' ||
            code == ']';
 }
 
-// The code byte offset of one of the map's 'Y' cells.
-bool is_sam_site_offset(int32_t offset)
-{
-    if (offset == code_offset(world::SAM_SITE)) {
-        return true;
-    }
-    for (const auto& site : world::EXTRA_SAM_SITES) {
-        if (offset == code_offset({site[0], site[1]})) {
-            return true;
-        }
-    }
-    return false;
-}
+// --- building missions -------------------------------------------------------------------------
 
 Waypoint waypoint_at(Cell c, const char* name) { return {cell_centre(c.cx), cell_centre(c.cz), name}; }
-
-Cell offset_cell(Cell c, int dx, int dz) { return {c.cx + dx, c.cz + dz}; }
 
 // On the home runway: the centre line 96 ft west of the cell centre, near its south end.
 Start runway_start()
 {
     Start s;
-    s.x = cell_centre(world::HOME_BASE.cx) - 96;
-    s.z = cell_centre(world::HOME_BASE.cz) - 2300;
+    s.x = cell_centre(home_base().cx) - 96;
+    s.z = cell_centre(home_base().cz) - 2300;
     return s;
 }
 
@@ -136,13 +175,33 @@ Start airborne_start(Cell over, int16_t heading)
     return s;
 }
 
+// The binary heading from one cell toward another.
+int16_t heading_toward(Cell from, Cell to)
+{
+    const double a = std::atan2(double(to.cx - from.cx), double(to.cz - from.cz));
+    return static_cast<int16_t>(std::lround(a * 32768.0 / 3.14159265358979323846));
+}
+
 [[noreturn]] void reject(const std::string& file, const char* rule)
 {
     std::fprintf(stderr, "datagen: %s breaks a mission rule: %s\n", file.c_str(), rule);
     std::exit(1);
 }
 
-// The rules the game's mission load and lessons rely on.
+// The ground under the legs of a route: from the start through every waypoint.
+int32_t highest_ground_of_route(const Mission& m, size_t legs)
+{
+    int32_t top = 0, x = m.start.x, z = m.start.z;
+    for (size_t i = 0; i < legs && i < m.waypoints.size(); ++i) {
+        top = std::max(top, world::highest_ground_along(map(), x, z, m.waypoints[i].x, m.waypoints[i].z));
+        x = m.waypoints[i].x;
+        z = m.waypoints[i].z;
+    }
+    return top;
+}
+
+// The rules the game's mission load and lessons rely on, and those of the map that the
+// mission's route, target and home depend on.
 void check_mission(const std::string& file, const Mission& m)
 {
     const int count = static_cast<int>(m.waypoints.size());
@@ -156,7 +215,8 @@ void check_mission(const std::string& file, const Mission& m)
         reject(file, "at most 30 inactive SAM sites");
     }
     for (int32_t offset : m.inactive_sams) {
-        if (!is_sam_site_offset(offset)) {
+        if (offset < 0 || offset >= world::MAP_BYTES || map()[static_cast<size_t>(offset)] != 'Y' ||
+            offset % world::SIDE % 2 != 1 || offset / world::SIDE % 2 != 1) {
             reject(file, "inactive SAM sites are 'Y' cells");
         }
     }
@@ -176,37 +236,50 @@ void check_mission(const std::string& file, const Mission& m)
             reject(file, "waypoint names of 1 to 8 characters");
         }
         const Cell c = cell_of(w.x, w.z);
-        if (c.cx < 0 || c.cx >= world::CELLS || c.cz < 0 || c.cz >= world::CELLS) {
+        if (w.x < 0 || w.z < 0 || code_at(c) < 0) {
             reject(file, "waypoints inside the map");
         }
         if (w.name[0] == 'M') {
-            if (!object_cell_with_objects(code_of(c))) {
+            if (!object_cell_with_objects(code_at(c))) {
                 reject(file, "a mission target on an object cell with objects");
             }
-            if (has_target && !same_cell(target, c)) {
+            if (has_target && !(target == c)) {
                 reject(file, "one mission-target cell");
+            }
+            if (world::highest_ground_around(map(), c, TARGET_RADIUS) > TARGET_GROUND) {
+                reject(file, "a mission target on open low ground");
             }
             has_target = true;
             target = c;
         }
         if (i > 0 && w.name[0] != 'M' && m.waypoints[i - 1].name[0] != 'M' &&
-            same_cell(c, cell_of(m.waypoints[i - 1].x, m.waypoints[i - 1].z))) {
+            c == cell_of(m.waypoints[i - 1].x, m.waypoints[i - 1].z)) {
             reject(file, "consecutive ordinary waypoints in different cells");
         }
     }
     const Waypoint& last = m.waypoints.back();
     const Cell home = cell_of(last.x, last.z);
-    const char home_code = code_of(home);
-    if (last.name[0] != 'H' || (home_code != 'M' && home_code != 'N') || last.x != cell_centre(home.cx) ||
+    if (last.name[0] != 'H' || !(home == home_base()) || last.x != cell_centre(home.cx) ||
         last.z != cell_centre(home.cz)) {
-        reject(file, "the last waypoint 'H' at the centre of an airbase cell");
+        reject(file, "the last waypoint 'H' at the centre of the home base");
     }
-    const char start_code = code_of(cell_of(m.start.x, m.start.z));
-    if (start_code != 'M' && start_code != 'N') {
+    if (world::highest_ground_around(map(), home, HOME_RADIUS) != 0) {
+        reject(file, "flat ground around the home base");
+    }
+    if (!world::is_airbase(code_at(cell_of(m.start.x, m.start.z)))) {
         reject(file, "the flight starts over an airbase");
     }
     if (m.start.y == 0 && (m.start.on_ground != 1 || m.start.gear != 1 || m.start.airspeed != 0)) {
         reject(file, "a ground start stands on its wheels");
+    }
+    if (highest_ground_of_route(m, m.waypoints.size()) + LEG_CLEARANCE > m.route_height) {
+        reject(file, "every leg well above the ground at the mission's height");
+    }
+    for (const Aircraft& a : m.aircraft) {
+        if (a.active != 0 && a.y != 0 &&
+            -a.y < world::highest_ground_around(map(), cell_of(a.x, a.z), 1) + LEG_CLEARANCE) {
+            reject(file, "aircraft in the air start well above the ground");
+        }
     }
 }
 
@@ -384,26 +457,166 @@ Mission base_mission(int time_of_day, int weather, int haze)
     return m;
 }
 
-// An ordinary waypoint on the way, the target and the way home.
+void home(Mission& m) { m.waypoints.push_back(waypoint_at(home_base(), "HOME")); }
+
+// An ordinary waypoint on the way out, the target, and the way home. The waypoint lies a little
+// off the halfway point; for a target near the home base, five cells to one side of the
+// target, so that the leg to it is long enough to be flown.
 void with_route(Mission& m, Cell target, const char* target_name)
 {
-    Cell leg{(world::HOME_BASE.cx + target.cx) / 2 + 2, (world::HOME_BASE.cz + target.cz) / 2 + 3};
+    const Cell base = home_base();
+    Cell leg{(base.cx + target.cx) / 2 + 2, (base.cz + target.cz) / 2 + 3};
+    if (cells_apart(leg, base) < 5 || cells_apart(leg, target) < 4) {
+        const double length = std::max(cells_apart(base, target), 1.0);
+        const double ux = (target.cx - base.cx) / length, uz = (target.cz - base.cz) / length;
+        for (int side : {1, -1}) {
+            leg = {target.cx + static_cast<int>(std::lround(5 * uz * side)),
+                   target.cz - static_cast<int>(std::lround(5 * ux * side))};
+            if (code_at(offset_cell(leg, -2, -2)) >= 0 && code_at(offset_cell(leg, 2, 2)) >= 0) {
+                break;
+            }
+        }
+    }
     m.waypoints.push_back(waypoint_at(leg, "WAYPT1"));
     m.waypoints.push_back(waypoint_at(target, target_name));
-    m.waypoints.push_back(waypoint_at(world::HOME_BASE, "HOME"));
+    home(m);
 }
 
-void home(Mission& m) { m.waypoints.push_back(waypoint_at(world::HOME_BASE, "HOME")); }
+// Waypoints that lead from one point to another over ground that stays well below a height:
+// the shortest way over the cells whose ground allows it, cut into straight legs that keep the
+// clearance (each leg as long as it can be). The end point itself is not among them. False when
+// the ground leaves no way.
+bool waypoints_between(int32_t x0, int32_t z0, Cell to, int32_t height, const char* name, std::vector<Waypoint>* out)
+{
+    constexpr int N = world::CELLS;
+    auto passable = [&](Cell c) {
+        return code_at(c) >= 0 && world::highest_ground_around(map(), c, 1) + LEG_CLEARANCE <= height;
+    };
+    const Cell from = cell_of(x0, z0);
+    std::vector<double> cost(static_cast<size_t>(N) * N, 1e30);
+    std::vector<int> previous(cost.size(), -1);
+    std::vector<std::pair<double, int>> open{{0.0, from.cx * N + from.cz}};
+    cost[static_cast<size_t>(from.cx * N + from.cz)] = 0;
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), std::greater<>());
+        const auto [c_cost, at] = open.back();
+        open.pop_back();
+        if (c_cost > cost[static_cast<size_t>(at)]) {
+            continue;
+        }
+        const Cell c{at / N, at % N};
+        if (c == to) {
+            break;
+        }
+        for (int d = 0; d < 8; ++d) {
+            const Cell n{c.cx + world::DX[d], c.cz + world::DZ[d]};
+            const double v = c_cost + ((d & 1) != 0 ? 1.41421356 : 1.0);
+            if (passable(n) && v < cost[static_cast<size_t>(n.cx * N + n.cz)]) {
+                cost[static_cast<size_t>(n.cx * N + n.cz)] = v;
+                previous[static_cast<size_t>(n.cx * N + n.cz)] = at;
+                open.push_back({v, n.cx * N + n.cz});
+                std::push_heap(open.begin(), open.end(), std::greater<>());
+            }
+        }
+    }
+    if (!(to == from) && previous[static_cast<size_t>(to.cx * N + to.cz)] < 0) {
+        return false;
+    }
+    std::vector<Cell> path;
+    for (int at = to.cx * N + to.cz; at >= 0 && !(Cell{at / N, at % N} == from); at = previous[static_cast<size_t>(at)]) {
+        path.push_back({at / N, at % N});
+    }
+    std::reverse(path.begin(), path.end());
+    int32_t x = x0, z = z0;
+    size_t at = 0;
+    int count = 0;
+    while (at < path.size()) {
+        size_t reach = at;
+        for (size_t k = at; k < path.size(); ++k) {
+            if (world::highest_ground_along(map(), x, z, cell_centre(path[k].cx), cell_centre(path[k].cz)) +
+                    LEG_CLEARANCE <= height) {
+                reach = k;
+            }
+        }
+        if (reach + 1 == path.size()) {
+            break;
+        }
+        const Waypoint w = waypoint_at(path[reach], (std::string(name) + std::to_string(++count)).c_str());
+        out->push_back(w);
+        x = w.x;
+        z = w.z;
+        at = reach + 1;
+    }
+    return true;
+}
+
+// The route of a strike that comes in on the target from one compass direction: over the
+// ground to its initial point (IP_CELLS off the target on that side), the target, and back home.
+// The direction is the first of the wanted ones for which the ground leaves a way at the
+// mission's height; false when none does.
+bool with_approach(Mission& m, Cell target, const char* target_name, const std::vector<int>& wanted, int* approach)
+{
+    for (int d : wanted) {
+        Mission trial = m;
+        const Cell ip{target.cx + IP_CELLS * world::DX[d], target.cz + IP_CELLS * world::DZ[d]};
+        if (code_at(offset_cell(ip, -2, -2)) < 0 || code_at(offset_cell(ip, 2, 2)) < 0 ||
+            !waypoints_between(m.start.x, m.start.z, ip, m.route_height, "WAYPT", &trial.waypoints)) {
+            continue;
+        }
+        trial.waypoints.push_back(waypoint_at(ip, "IP"));
+        trial.waypoints.push_back(waypoint_at(target, target_name));
+        if (!waypoints_between(cell_centre(target.cx), cell_centre(target.cz), home_base(), m.route_height, "RTB",
+                               &trial.waypoints)) {
+            continue;
+        }
+        home(trial);
+        if (highest_ground_of_route(trial, trial.waypoints.size()) + LEG_CLEARANCE <= trial.route_height) {
+            m = trial;
+            *approach = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every SAM site within a distance of a route's legs: the sites that an earlier strike has put
+// out of action for a mission.
+std::vector<int32_t> sam_sites_along(const Mission& m, double cells)
+{
+    std::vector<int32_t> offsets;
+    for (const world::Site& s : world().sites) {
+        if (s.code != 'Y') {
+            continue;
+        }
+        double nearest = 1e9;
+        int32_t x = m.start.x, z = m.start.z;
+        for (const Waypoint& w : m.waypoints) {
+            for (int k = 0; k <= 16; ++k) {
+                const double px = (x + (w.x - double(x)) * k / 16) / world::CELL_FEET - 0.5;
+                const double pz = (z + (w.z - double(z)) * k / 16) / world::CELL_FEET - 0.5;
+                nearest = std::min(nearest, std::hypot(px - s.cell.cx, pz - s.cell.cz));
+            }
+            x = w.x;
+            z = w.z;
+        }
+        if (nearest <= cells && offsets.size() < 30) {
+            offsets.push_back(code_offset(s.cell));
+        }
+    }
+    return offsets;
+}
 
 void write_training(const std::string& dir)
 {
-    const Cell patrol = offset_cell(world::HOME_BASE, 3, 4);
+    const Cell base = home_base();
+    const Cell patrol = offset_cell(base, 3, 4);
     for (int k = 1; k <= 8; ++k) {
         Mission m = base_mission(3, 1, 1);
+        m.route_height = 10000;   // the lessons climb to 10,000 ft first
         switch (k) {
         case 1:   // take-off, a circuit of waypoints and the landing
-            m.waypoints.push_back(waypoint_at(offset_cell(world::HOME_BASE, 0, 4), "NORTH"));
-            m.waypoints.push_back(waypoint_at(offset_cell(world::HOME_BASE, 4, 4), "EAST"));
+            m.waypoints.push_back(waypoint_at(offset_cell(base, 0, 4), "NORTH"));
+            m.waypoints.push_back(waypoint_at(offset_cell(base, 4, 4), "EAST"));
             home(m);
             break;
         case 2:   // the AIM-7M against one bandit
@@ -418,8 +631,8 @@ void write_training(const std::string& dir)
             m.stations[1] = {AIM9M, 1};
             m.stations[9] = {AIM9M, 1};
             m.stations[5] = {EXT_TANK, 1};
-            bandit_patrolling_ahead(m, offset_cell(world::HOME_BASE, 0, 2));
-            m.waypoints.push_back(waypoint_at(offset_cell(world::HOME_BASE, 0, 6), "CHASE"));
+            bandit_patrolling_ahead(m, offset_cell(base, 0, 2));
+            m.waypoints.push_back(waypoint_at(offset_cell(base, 0, 6), "CHASE"));
             home(m);
             break;
         case 4:   // the gun against one bandit
@@ -427,25 +640,35 @@ void write_training(const std::string& dir)
             m.waypoints.push_back(waypoint_at(patrol, "CAP"));
             home(m);
             break;
-        case 5:   // the AGM-65F on the compound
+        case 5:   // the AGM-65F on the training range's tank farm
             strike(m, NONE, AGM65F);
-            with_route(m, world::COMPOUND, "MTANKS");
+            with_route(m, must_find('T', base, training_site, "training tank farm"), "MTANKS");
             break;
-        case 6:   // the AGM-88A on the radar site
+        case 6:   // the AGM-88A on the training range's radar site
             strike(m, NONE, AGM88A);
-            with_route(m, world::RADAR_SITE, "MRADAR");
+            with_route(m, must_find('O', base, training_site, "training radar site"), "MRADAR");
             break;
-        case 7:   // bombs and rockets on the bridge
+        case 7:   // bombs and rockets on the training range's bridge
             strike(m, MK82, NONE);
             m.stations[3] = {M151, 19};
             m.stations[7] = {M151, 19};
-            with_route(m, world::TRUSS_BRIDGE, "MBRIDGE");
+            with_route(m, must_find('?', base, training_site, "training bridge"), "MBRIDGE");
             break;
-        default:   // an airborne start over the other airbase and the landing with the ILS
-            m.start = airborne_start(world::TARGET_AIRBASE, -7040);   // north-west, toward home
-            m.waypoints.push_back(waypoint_at(offset_cell(world::HOME_BASE, 0, -4), "FINAL"));
+        default: {   // an airborne start over the nearest other airbase and the landing with the ILS
+            const Cell other = must_find('M', base, any_site, "airbase");
+            Cell start = other;
+            nearest_site('N', base, other_airbase, &start);
+            m.start = airborne_start(start, heading_toward(start, base));
+            m.route_height = 3000;
+            m.waypoints.push_back(waypoint_at(offset_cell(base, 0, -4), "FINAL"));
             home(m);
             break;
+        }
+        }
+        for (const Waypoint& w : m.waypoints) {
+            if (w.name[0] == 'M' && cells_apart(cell_of(w.x, w.z), base) > TRAINING_RANGE) {
+                reject("training." + std::to_string(k), "training targets near the home base");
+            }
         }
         write_mission(dir, "training." + std::to_string(k), m);
     }
@@ -453,26 +676,51 @@ void write_training(const std::string& dir)
 
 void write_combat(const std::string& dir)
 {
+    const Cell base = home_base();
+    enum Target { FRONT_AIRFIELD, ENEMY_BRIDGE, FRONT_RADAR, TANK_FARM, PIER_BRIDGE, DEEP_AIRFIELD, SAM_SITE, PATROL };
     struct Combat {
         const char* title;
-        Cell target;
-        const char* waypoint;   // nullptr: no ground target (an air patrol)
+        Target target;
+        const char* waypoint;   // the target's waypoint name; nullptr for the air patrol
         Weapon bombs, missiles;
         int bandit_count;
         int time_of_day, weather, haze;
-        bool airborne;
+        int32_t height;                // the height the route is flown at
+        std::vector<int> approaches;   // compass directions of the initial point, in order of choice
     };
-    static const Combat COMBAT[] = {
-        {"Close the enemy airfield", world::TARGET_AIRBASE, "MAIRBASE", MK82, AGM65F, 1, 3, 1, 1, false},
-        {"Drop the river bridge", world::TRUSS_BRIDGE, "MBRIDGE", MK84, NONE, 0, 2, 1, 2, false},
-        {"Blind the radar", world::RADAR_SITE, "MRADAR", NONE, AGM88A, 1, 4, 2, 1, false},
-        {"Tank farm at dusk", world::COMPOUND, "MTANKS", MK83, AGM65F, 2, 5, 1, 2, false},
-        {"Cut the pier bridge", world::PIER_BRIDGE, "MPIER", MK82, NONE, 1, 1, 1, 3, false},
-        {"Deep strike on the far base", world::ENEMY_BASE, "MFARBASE", MK84, AGM65F, 3, 6, 2, 1, false},
-        {"Silence the SAM site", world::SAM_SITE, "MSAMSITE", M151, AGM88A, 1, 3, 2, 2, false},
-        {"Intercept over the coast", offset_cell(world::HOME_BASE, -14, 4), nullptr, NONE, NONE, 3, 2, 1, 1, true},
+    using namespace datagen::world;
+    // The airfield strike comes in from the north along the line of its hangars; the test pilots
+    // fly it and the SAM mission (straight out at 3,000 ft) low over the plain.
+    const Combat COMBAT[] = {
+        {"Close the enemy airfield", FRONT_AIRFIELD, "MAIRBASE", MK82, AGM65F, 1, 3, 1, 1, 6000, {NORTH}},
+        {"Drop the river bridge", ENEMY_BRIDGE, "MBRIDGE", MK84, NONE, 0, 2, 1, 2, 7000, {SOUTH_WEST, SOUTH, WEST}},
+        {"Blind the radar", FRONT_RADAR, "MRADAR", NONE, AGM88A, 1, 4, 2, 1, 7000, {WEST, NORTH_WEST, SOUTH_WEST}},
+        {"Tank farm at dusk", TANK_FARM, "MTANKS", MK83, AGM65F, 2, 5, 1, 2, 7000, {SOUTH, SOUTH_EAST, EAST}},
+        {"Cut the pier bridge", PIER_BRIDGE, "MPIER", MK82, NONE, 1, 1, 1, 3, 7000, {SOUTH_EAST, EAST, NORTH_EAST}},
+        {"Deep strike on the far base", DEEP_AIRFIELD, "MFARBASE", MK84, AGM65F, 3, 6, 2, 1, 7000,
+         {NORTH_EAST, EAST, NORTH}},
+        {"Silence the SAM site", SAM_SITE, "MSAMSITE", M151, AGM88A, 1, 3, 2, 2, 3000, {}},
+        {"Intercept over the coast", PATROL, nullptr, NONE, NONE, 3, 2, 1, 1, 6000, {}},
     };
     constexpr int COMBAT_COUNT = static_cast<int>(sizeof COMBAT / sizeof COMBAT[0]);
+    // The enemy airfields from the nearest outward.
+    std::vector<Cell> airfields;
+    for (const Site& s : world().sites) {
+        if (s.role == ROLE_ENEMY_BASE) {
+            airfields.push_back(s.cell);
+        }
+    }
+    std::sort(airfields.begin(), airfields.end(),
+              [&](Cell a, Cell b) { return cells_apart(a, base) < cells_apart(b, base); });
+    if (airfields.size() < 2) {
+        reject("combat.dat", "two enemy airfields");
+    }
+    // The coast west of the home base, for the air patrol: the first water cell going west.
+    Cell coast = base;
+    while (coast.cx > 2 && !is_water(code_at(coast))) {
+        --coast.cx;
+    }
+
     std::string list;
     auto record = [&](const std::string& text) {
         std::string line = text;
@@ -480,32 +728,73 @@ void write_combat(const std::string& dir)
         list += line + "\n";
     };
     record(std::to_string(COMBAT_COUNT));
+    std::vector<Cell> targets;
+    std::vector<int> approaches;
     for (int k = 0; k < COMBAT_COUNT; ++k) {
         const Combat& c = COMBAT[k];
+        const std::string file = "combat." + std::to_string(k + 1);
         Mission m = base_mission(c.time_of_day, c.weather, c.haze);
-        if (c.airborne) {
-            m.start = airborne_start(world::HOME_BASE, -16384);   // west, toward the coast
+        m.route_height = c.height;
+        Cell target = base;
+        switch (c.target) {
+        case FRONT_AIRFIELD: target = airfields[0]; break;
+        case DEEP_AIRFIELD: target = airfields[1]; break;
+        case ENEMY_BRIDGE: target = must_find('?', base, enemy_site, "enemy truss bridge"); break;
+        case PIER_BRIDGE: target = must_find('@', base, enemy_site, "enemy pier bridge"); break;
+        case FRONT_RADAR: target = must_find('O', base, enemy_site, "enemy radar site"); break;
+        case TANK_FARM: target = must_find('T', base, enemy_site, "enemy tank farm"); break;
+        case SAM_SITE: target = must_find('Y', base, any_site, "SAM site"); break;
+        case PATROL:
+            // Out over the coast, from a side that no strike comes in from.
+            for (int dz : {2, -2, 0, 4, -4, 8, -8, 12, -12}) {
+                target = offset_cell(coast, 0, dz);
+                const int octant = (heading_toward(target, base) + 65536 + 4096) % 65536 / 8192;
+                if (std::find(approaches.begin(), approaches.end(), octant) == approaches.end()) {
+                    break;
+                }
+            }
+            break;
         }
-        if (c.waypoint != nullptr) {
-            strike(m, c.bombs, c.missiles);
-            with_route(m, c.target, c.waypoint);
-        } else {
+        int approach = -1;
+        if (c.target == PATROL) {
+            m.start = airborne_start(base, heading_toward(base, target));   // toward the coast
             air_to_air(m);
-            m.waypoints.push_back(waypoint_at(c.target, "PATROL"));
+            m.waypoints.push_back(waypoint_at(target, "PATROL"));
             home(m);
+            approach = (heading_toward(target, base) + 65536 + 4096) % 65536 / 8192;   // the side it comes from
+        } else {
+            strike(m, c.bombs, c.missiles);
+            if (c.approaches.empty()) {
+                // Straight out from home by a waypoint halfway: the flights the test pilots fly.
+                with_route(m, target, c.waypoint);
+                approach = (heading_toward(cell_of(m.waypoints[0].x, m.waypoints[0].z), target) + 65536 + 4096) %
+                           65536 / 8192;
+                approach = (approach + 4) % 8;   // the side the flight comes from
+            } else if (!with_approach(m, target, c.waypoint, c.approaches, &approach)) {
+                reject(file, "an approach to the target clear of the ground");
+            }
         }
         wingmen(m);
-        bandits(m, c.target, c.bandit_count);
-        if (k == 0) {
-            // The mission's own list of sites already out of action.
-            m.inactive_sams.push_back(code_offset(world::SAM_SITE));
-            // The bandit guarding the airfield meets the flight head-on: radar missiles for it.
+        bandits(m, target, c.bandit_count);
+        if (c.target == FRONT_AIRFIELD) {
+            // The SAM sites along the way are already out of action.
+            m.inactive_sams = sam_sites_along(m, 9);
+            // The bandit guarding the airfield meets the flight head-on, low over the plain:
+            // radar missiles for it.
             sparrows(m);
-            // A second patrol far to the north-west draws the wingmen off (both take the third
-            // bandit record before the first), so the airfield's guard is the leader's.
-            distant_bandit(m, offset_cell(world::HOME_BASE, -12, 25));
+            m.aircraft[2].y = -5000;
+            // A second patrol far off to the north-west draws the wingmen away (both take the
+            // third bandit record before the first), so the airfield's guard is the leader's.
+            distant_bandit(m, offset_cell(base, -12, 36));
         }
-        write_mission(dir, "combat." + std::to_string(k + 1), m);
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (targets[i] == target || approaches[i] == approach) {
+                reject(file, "a target and an approach of its own");
+            }
+        }
+        targets.push_back(target);
+        approaches.push_back(approach);
+        write_mission(dir, file, m);
         record(std::string("\"") + c.title + "\"");
     }
     write_text(dir, "combat.dat", list);
@@ -517,11 +806,12 @@ void write_missions(const std::string& dir)
     write_combat(dir);
 
     // Templates that the create-mission and free-flight screens patch before a flight.
+    const Cell airfield = must_find('M', home_base(), enemy_airbase, "enemy airfield");
     Mission create = base_mission(3, 1, 1);
     strike(create, MK82, AGM65F);
     wingmen(create);
-    bandits(create, world::TARGET_AIRBASE, 2);
-    with_route(create, world::TARGET_AIRBASE, "MTARGET");
+    bandits(create, airfield, 2);
+    with_route(create, airfield, "MTARGET");
     write_mission(dir, "create.mis", create);
 
     Mission free_flight = base_mission(3, 1, 1);

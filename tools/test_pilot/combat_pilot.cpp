@@ -287,13 +287,14 @@ private:
         const int32_t type = station_weapon_type[selected_station];
         // Behind a missile Space first takes the view back to the cockpit; the next press fires.
         if (type == WEAPON_AIM7M && station_count[selected_station] > 0 && view_mode == VIEW_MISSILE_CAMERA &&
-            now_ms() >= next_missile_ms_) {
+            now_ms() >= next_missile_ms_ && !player_missile_flying()) {
             press(KEY_SPACE);
             next_missile_ms_ = now_ms() + 2500;
             log("AIM-7M: back to the cockpit from the missile camera");
         }
+        // One missile at a time, so that the missile camera rides behind the one that hits.
         if (type == WEAPON_AIM7M && station_count[selected_station] > 0 && launch_ready != 0 && can_fire() &&
-            target_in_cone != 0 && range < 40000 && now_ms() >= next_missile_ms_) {
+            target_in_cone != 0 && range < 40000 && now_ms() >= next_missile_ms_ && !player_missile_flying()) {
             press(KEY_SPACE);
             ++missiles_fired_;
             next_missile_ms_ = now_ms() + 2500;
