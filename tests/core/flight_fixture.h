@@ -124,8 +124,8 @@ public:
         return -1;
     }
     // Home cell of the test missions: an airbase cell 'N' of the generated map.
-    static int home_cx() { return generated_cell('N') % 255 / 2; }
-    static int home_cz() { return (253 - generated_cell('N') / 255) / 2; }
+    static inline const int HOME_CX = generated_cell('N') % 255 / 2;
+    static inline const int HOME_CZ = (253 - generated_cell('N') / 255) / 2;
 
     void SetUp() override
     {
@@ -172,15 +172,15 @@ public:
         m.put32(0, 3);
         m.put32(4, 1);
         m.bytes[8] = 1;
-        m.put32(9, cell_centre(home_cx()) - 96);
-        m.put32(17, cell_centre(home_cz()) - 2300);
+        m.put32(9, cell_centre(HOME_CX) - 96);
+        m.put32(17, cell_centre(HOME_CZ) - 2300);
         m.put32(31, 1);   // brakes
         m.put32(35, 1);   // gear
         m.put32(39, 1);   // on the ground
         m.put32(51, 10000);
         m.put32(127, 2);
-        m.waypoint(0, cell_centre(home_cx()), cell_centre(home_cz() + 4), "NORTH");
-        m.waypoint(1, cell_centre(home_cx()), cell_centre(home_cz()), "HOME");
+        m.waypoint(0, cell_centre(HOME_CX), cell_centre(HOME_CZ + 4), "NORTH");
+        m.waypoint(1, cell_centre(HOME_CX), cell_centre(HOME_CZ), "HOME");
         return m;
     }
 

@@ -55,8 +55,8 @@ TEST_F(MissionLoadTest, ARunwayStartLoadsItsFieldsAndTheStoresFollow)
     EXPECT_EQ(home_cell_offset, home_base());
     EXPECT_EQ(left_home_cell, 0);
     // The last waypoint moves onto the runway's centre line.
-    EXPECT_EQ(waypoint_x[1], cell_centre(home_cx()) - 96);
-    EXPECT_EQ(waypoint_x[0], cell_centre(home_cx()));
+    EXPECT_EQ(waypoint_x[1], cell_centre(HOME_CX) - 96);
+    EXPECT_EQ(waypoint_x[0], cell_centre(HOME_CX));
 
     EXPECT_EQ(throttle_right, 50);
     EXPECT_EQ(fuel_flow_left, 101);   // 203 × 50 / 100
@@ -132,7 +132,7 @@ TEST_F(MissionLoadTest, TheMissionTargetCountsTheObjectsOfItsCell)
         m.put32(127, 3);
         m.waypoint(0, centre_x(c.cell), centre_z(c.cell), c.name);
         m.waypoint(1, centre_x(target_airbase()), centre_z(target_airbase()) + MAP_CELL_FEET, "AFTER");
-        m.waypoint(2, cell_centre(home_cx()), cell_centre(home_cz()), "HOME");
+        m.waypoint(2, cell_centre(HOME_CX), cell_centre(HOME_CZ), "HOME");
         use_mission(m);
         load_mission_and_world();
         EXPECT_EQ(mission_target_cell, c.cell) << c.name;

@@ -296,8 +296,8 @@ TEST(WorldGeneratorTest, TheSameSeedMakesTheSameWorldAndTheDataSetHoldsIt)
     EXPECT_TRUE(again.maps[SUN_MORNING] == morning());
     EXPECT_TRUE(again.maps[SUN_AFTERNOON] == afternoon());
     EXPECT_TRUE(again.home_base == generated_world().home_base);
-    EXPECT_EQ(read_game_file("ascenery.dat"), morning());
-    EXPECT_EQ(read_game_file("pscenery.dat"), afternoon());
+    EXPECT_TRUE(read_game_file("ascenery.dat") == morning());
+    EXPECT_TRUE(read_game_file("pscenery.dat") == afternoon());
 }
 
 }  // namespace

@@ -552,11 +552,21 @@ bool waypoints_between(int32_t x0, int32_t z0, Cell to, int32_t height, const ch
 
 // The route of a strike that comes in on the target from one compass direction: over the
 // ground to its initial point (IP_CELLS off the target on that side), the target, and back home.
-// The direction is the first of the wanted ones for which the ground leaves a way at the
-// mission's height; false when none does.
-bool with_approach(Mission& m, Cell target, const char* target_name, const std::vector<int>& wanted, int* approach)
+// The direction is the first of the wanted ones (then of the others), not yet taken by another
+// mission, for which the ground leaves a way at the mission's height; false when none does.
+bool with_approach(Mission& m, Cell target, const char* target_name, const std::vector<int>& wanted,
+                   const std::vector<int>& taken, int* approach)
 {
-    for (int d : wanted) {
+    std::vector<int> sides = wanted;
+    for (int d = 0; d < 8; ++d) {
+        if (std::find(sides.begin(), sides.end(), d) == sides.end()) {
+            sides.push_back(d);
+        }
+    }
+    for (int d : sides) {
+        if (std::find(taken.begin(), taken.end(), d) != taken.end()) {
+            continue;
+        }
         Mission trial = m;
         const Cell ip{target.cx + IP_CELLS * world::DX[d], target.cz + IP_CELLS * world::DZ[d]};
         if (code_at(offset_cell(ip, -2, -2)) < 0 || code_at(offset_cell(ip, 2, 2)) < 0 ||
@@ -730,7 +740,19 @@ void write_combat(const std::string& dir)
     record(std::to_string(COMBAT_COUNT));
     std::vector<Cell> targets;
     std::vector<int> approaches;
-    for (int k = 0; k < COMBAT_COUNT; ++k) {
+    // The missions whose side is set by their route first, then those that choose among sides,
+    // then the air patrol (any stretch of the coast does).
+    std::vector<int> order;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int k = 0; k < COMBAT_COUNT; ++k) {
+            const int kind = COMBAT[k].target == PATROL ? 2 : (COMBAT[k].approaches.size() == 1 ? 0 : 1);
+            if ((COMBAT[k].approaches.empty() && COMBAT[k].target != PATROL ? 0 : kind) == pass) {
+                order.push_back(k);
+            }
+        }
+    }
+    std::vector<Mission> missions(COMBAT_COUNT);
+    for (int k : order) {
         const Combat& c = COMBAT[k];
         const std::string file = "combat." + std::to_string(k + 1);
         Mission m = base_mission(c.time_of_day, c.weather, c.haze);
@@ -770,7 +792,7 @@ void write_combat(const std::string& dir)
                 approach = (heading_toward(cell_of(m.waypoints[0].x, m.waypoints[0].z), target) + 65536 + 4096) %
                            65536 / 8192;
                 approach = (approach + 4) % 8;   // the side the flight comes from
-            } else if (!with_approach(m, target, c.waypoint, c.approaches, &approach)) {
+            } else if (!with_approach(m, target, c.waypoint, c.approaches, approaches, &approach)) {
                 reject(file, "an approach to the target clear of the ground");
             }
         }
@@ -794,8 +816,12 @@ void write_combat(const std::string& dir)
         }
         targets.push_back(target);
         approaches.push_back(approach);
-        write_mission(dir, file, m);
-        record(std::string("\"") + c.title + "\"");
+        check_mission(file, m);
+        missions[static_cast<size_t>(k)] = m;
+    }
+    for (int k = 0; k < COMBAT_COUNT; ++k) {
+        write_mission(dir, "combat." + std::to_string(k + 1), missions[static_cast<size_t>(k)]);
+        record(std::string("\"") + COMBAT[k].title + "\"");
     }
     write_text(dir, "combat.dat", list);
 }

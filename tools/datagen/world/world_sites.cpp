@@ -279,9 +279,9 @@ void place_sites(Builder& b)
     // SAM sites along the front: one abreast of the home base, one to the north and one to the
     // south of it.
     for (int k = -1; k <= 1; ++k) {
-        const int wanted_z = home.cell.cz + 24 * k;
-        place(b, 'Y', ROLE_DEFENCE, [](Cell c) { return c.cx > FRONT_X && c.cx <= FRONT_X + 5; },
-              [&](Cell c) { return std::abs(c.cz - wanted_z) + std::abs(c.cx - (FRONT_X + 2)) * 0.5; });
+        const int wanted_z = home.cell.cz + 3 + 24 * k;
+        place(b, 'Y', ROLE_DEFENCE, [](Cell c) { return c.cx >= FRONT_X && c.cx <= FRONT_X + 4; },
+              [&](Cell c) { return std::abs(c.cz - wanted_z) + std::abs(c.cx - FRONT_X) * 0.5; });
     }
 
     // Bridges over the rivers, spread out: truss bridges where a river runs east to west,
