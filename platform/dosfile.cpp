@@ -334,6 +334,45 @@ int dos_rename(const char* from, const char* to)
     return std::rename(from_path.c_str(), to_path.c_str());
 }
 
+int dos_replace_file(const char* name, const uint8_t* bytes, size_t size)
+{
+    std::string path;
+    if (!resolve(name, path)) {
+        return ENOENT;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+        return EACCES;   // read-only, as dos_open treats it
+    }
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    for (size_t done = 0; done < size && error == 0;) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno != EINTR) {
+            error = errno;
+        } else if (n > 0) {
+            done += static_cast<size_t>(n);
+        }
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+    }
+    return error;
+}
+
 int dos_find_first(const char* pattern, DosFindData* data)
 {
     if (pattern == nullptr || data == nullptr || std::strlen(pattern) >= sizeof data->pattern ||

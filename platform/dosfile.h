@@ -32,6 +32,11 @@ int dos_remove(const char* name);
 // Renames a file over another (an existing target of any letter case is replaced); 0 done,
 // -1 with errno set.
 int dos_rename(const char* from, const char* to);
+// Replaces a file's whole contents (the file matched without regard to case, or created):
+// the bytes go to a temporary file beside it, every write is checked, the file is flushed to
+// disk and closed, and only then renamed over the old one. 0 when done; otherwise the errno
+// value of the failure, and the old file is left as it was.
+int dos_replace_file(const char* name, const uint8_t* bytes, size_t size);
 
 struct DosFindData {
     char name[13];        // 8.3, upper case

@@ -25,24 +25,25 @@ TEST_F(InstructorE2eTest, TrainingOneFromTheRunwayIntoTheClimb)
     const int status = run("380 key 0x39 down\n"
                            "560 key 0x39 up\n"
                            "1700 tap 0x1C\n"                   // pilot 1
-                           "2700 tap 0x1C\n"                   // fly training.1
-                           "5100 tap 0x25\n"                   // K: wheel brake off
-                           "5600 screenshot hint_throttle.png\n"
-                           "5700 tap 0x37\n"                   // keypad *: full afterburner
-                           "26100 key 0x50 down\n"             // rotate
-                           "27300 key 0x50 up\n"
-                           "28500 tap 0x22\n"                  // G: gear up
-                           "29500 screenshot box_so_far.png\n"
-                           "30000 tap 0x1C\n"                  // any key ends the box
-                           "30500 key 0x50 down\n"             // climb
-                           "32000 key 0x50 up\n"
-                           "36000 screenshot hint_climb.png\n"
-                           "40500 key 0x1D down\n"            // Ctrl+C: back to the menu
-                           "40550 key 0x2E down\n"
-                           "40700 key 0x2E up\n"
-                           "40750 key 0x1D up\n"
-                           "43100 tap 0x01\n"
-                           "47000 exit\n");
+                           "2700 tap 0x14\n"                   // T: the training missions
+                           "3700 tap 0x1C\n"                   // Enter: fly training.1
+                           "6100 tap 0x25\n"                   // K: wheel brake off
+                           "6600 screenshot hint_throttle.png\n"
+                           "6700 tap 0x37\n"                   // keypad *: full afterburner
+                           "27100 key 0x50 down\n"             // rotate
+                           "28300 key 0x50 up\n"
+                           "29500 tap 0x22\n"                  // G: gear up
+                           "30500 screenshot box_so_far.png\n"
+                           "31000 tap 0x1C\n"                  // any key ends the box
+                           "31500 key 0x50 down\n"             // climb
+                           "33000 key 0x50 up\n"
+                           "37000 screenshot hint_climb.png\n"
+                           "41500 key 0x1D down\n"             // Ctrl+C: back to the menu
+                           "41550 key 0x2E down\n"
+                           "41700 key 0x2E up\n"
+                           "41750 key 0x1D up\n"
+                           "44100 tap 0x2D\n"                  // X: leave
+                           "48000 exit\n");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(read("stdout.txt"), "");
 

@@ -28,22 +28,25 @@ TEST_F(StartupE2eTest, TitlePilotMenuOneCycleAndACleanExit)
                      "1600 screenshot pilot.png\n"
                      "1700 tap 0x1C\n"          // pilot 1
                      "2600 screenshot menu.png\n"
-                     "2700 tap 0x50\n"          // down to training.2
-                     "3000 screenshot menu_down.png\n"
-                     "3100 tap 0x1C\n"          // fly it
-                     "5500 key 0x1D down\n"     // Ctrl+C ends the flight
-                     "5550 key 0x2E down\n"
-                     "5700 key 0x2E up\n"
-                     "5750 key 0x1D up\n"
-                     "9000 screenshot menu_again.png\n"
-                     "9100 tap 0x01\n"          // leave
-                     "13000 exit\n");
+                     "2700 tap 0x14\n"          // T: the training missions
+                     "3600 screenshot list.png\n"
+                     "3700 tap 0x50\n"          // down to training.2
+                     "4000 screenshot list_down.png\n"
+                     "4100 tap 0x1C\n"          // fly it
+                     "6500 key 0x1D down\n"     // Ctrl+C ends the flight
+                     "6550 key 0x2E down\n"
+                     "6700 key 0x2E up\n"
+                     "6750 key 0x1D up\n"
+                     "10000 screenshot menu_again.png\n"
+                     "10100 tap 0x2D\n"         // X: leave
+                     "14000 exit\n");
     EXPECT_EQ(status, 0) << read("stdout.txt") << read("stderr.txt");
-    for (const char* shot : {"title.png", "pilot.png", "menu.png", "menu_down.png", "menu_again.png"}) {
+    for (const char* shot : {"title.png", "pilot.png", "menu.png", "list.png", "list_down.png", "menu_again.png"}) {
         EXPECT_TRUE(exists(shot)) << shot;
     }
     EXPECT_NE(read("title.png"), read("menu.png"));
-    EXPECT_NE(read("menu.png"), read("menu_down.png"));
+    EXPECT_NE(read("menu.png"), read("list.png"));
+    EXPECT_NE(read("list.png"), read("list_down.png"));
     EXPECT_EQ(read("menu.png"), read("menu_again.png"));
     // Leaving the menu saves the settings.
     EXPECT_EQ(read("config.dat").size(), 248u);
@@ -53,7 +56,7 @@ TEST_F(StartupE2eTest, TitlePilotMenuOneCycleAndACleanExit)
 TEST_F(StartupE2eTest, PilotFromTheCommandLineSkipsThePilotScreen)
 {
     int status = run("1600 screenshot menu.png\n"
-                     "1700 tap 0x01\n"
+                     "1700 tap 0x2D\n"
                      "6000 exit\n",
                      "3");
     EXPECT_EQ(status, 0);

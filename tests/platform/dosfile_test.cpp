@@ -119,6 +119,28 @@ TEST_F(DosFileTest, OnlyRegularFilesOpen)
     EXPECT_TRUE(std::filesystem::is_directory("ascenery.dat"));
 }
 
+// A replacement lands whole under the existing name (any case) or not at all: when its
+// temporary file cannot be written (here a directory stands in its way), or the file is
+// read-only, the old contents stay and the error comes back.
+TEST_F(DosFileTest, ReplacingAFileIsWholeOrNothing)
+{
+    const uint8_t bytes[4] = {1, 2, 0, 4};
+    EXPECT_EQ(dos_replace_file("KICKIN.MOD", bytes, 4), 0);
+    EXPECT_EQ(dos_file_size("Kickin.mod"), 4);
+    EXPECT_FALSE(std::filesystem::exists("KICKIN.MOD") && std::filesystem::exists("Kickin.mod"));
+    EXPECT_FALSE(std::filesystem::exists("Kickin.mod.tmp"));
+    EXPECT_EQ(dos_replace_file("fresh.dat", bytes, 3), 0);
+    EXPECT_EQ(dos_file_size("fresh.dat"), 3);
+
+    std::filesystem::create_directory("COOL2.MOD.tmp");
+    EXPECT_EQ(dos_replace_file("cool2.mod", bytes, 4), EISDIR);
+    EXPECT_EQ(dos_file_size("COOL2.MOD"), 1);
+    std::filesystem::permissions("longername.mod", std::filesystem::perms::owner_read);
+    EXPECT_EQ(dos_replace_file("longername.mod", bytes, 4), EACCES);
+    EXPECT_EQ(dos_file_size("longername.mod"), 1);
+    EXPECT_EQ(dos_replace_file("../outside", bytes, 4), ENOENT);
+}
+
 TEST_F(DosFileTest, FindFirstAndNextGiveUpperCase83NamesInOrder)
 {
     DosFindData data;

@@ -6,6 +6,7 @@
 
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/fonts.h"
+#include "tools/datagen/menu_strips.h"
 #include "tools/datagen/palette_plan.h"
 
 namespace {
@@ -37,25 +38,11 @@ Picture sheet()
 void write_menutext(const std::string& dir)
 {
     Picture p = sheet();
-    auto value_strip = [&p](int x, int y, const char* text) {
-        p.fill_rect(x, y - 4, x + 53, y, plan::MENU_BACKGROUND);
-        const int width = static_cast<int>(std::string(text).size()) * 4 - 1;
-        fonts::draw_text(p, x + (54 - width) / 2, y, text, plan::TEXT_WHITE);
-    };
-    static const char* const COLUMN_0[20] = {
-        "DAWN", "MORNING", "MIDDAY", "AFTERNOON", "DUSK", "NIGHT",     // time of day 1..6
-        "CLEAR", "OVERCAST",                                          // weather
-        "0", "LIGHT", "HEAVY",                                        // haze 1..3; "0" also the
-                                                                      // aspect and counts 0
-        "1", "2", "3",                                                // counts
-        "AHEAD", "BEHIND",                                            // aspect 1 and 2
-        "10,000 FT", "20,000 FT", "30,000 FT", "40,000 FT",           // start altitude
-    };
     for (int k = 1; k <= 20; ++k) {
-        value_strip(0, 10 * k, COLUMN_0[k - 1]);
+        menu_strips::draw_value_strip(p, 0, 10 * k, menu_strips::COLUMN_0[k - 1]);
     }
-    value_strip(80, 10, "ANTI-RADAR");    // weapon sets 0 and 1
-    value_strip(80, 20, "STRIKE");
+    menu_strips::draw_value_strip(p, 80, 10, menu_strips::WEAPON_SETS[0]);
+    menu_strips::draw_value_strip(p, 80, 20, menu_strips::WEAPON_SETS[1]);
     static const char* const DETAIL_AND_RANGE[8] = {"LOW", "MEDIUM", "HIGH", "5 MILES", "10 MILES", "15 MILES",
                                                     "20 MILES", "25 MILES"};
     for (int i = 0; i < 8; ++i) {

@@ -831,9 +831,12 @@ void write_missions(const std::string& dir)
     write_training(dir);
     write_combat(dir);
 
-    // Templates that the create-mission and free-flight screens patch before a flight.
+    // Templates that the create-mission and free-flight screens patch before a flight. The
+    // created mission starts in the air (its place, height and heading are patched in), so
+    // its aircraft carry airborne speeds and throttles.
     const Cell airfield = must_find('M', home_base(), enemy_airbase, "enemy airfield");
     Mission create = base_mission(3, 1, 1);
+    create.start = airborne_start(home_base(), 0);
     strike(create, MK82, AGM65F);
     wingmen(create);
     bandits(create, airfield, 2);

@@ -68,6 +68,7 @@ private:
     int32_t stick_x_ = -1, stick_y_ = -1, stick_buttons_ = -1;
     uint64_t flight_from_ms_ = UINT64_MAX;
     uint32_t frame_tick_seen_ = 0;
+    bool frame_tick_taken_ = false;
     bool flight_seen_ = false;
     bool announced_ = false;
     bool gear_raised_ = false;

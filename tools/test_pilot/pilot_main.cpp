@@ -248,17 +248,24 @@ void Pilot::configure_combat_pilot()
 
 void Pilot::start_mission(int index)
 {
-    // The same steps a person takes: any key on the title, Enter for pilot 1, then the list.
+    // The same steps a person takes: any key on the title, Enter for pilot 1, T or C on the
+    // main menu for the training or the combat list, Down to the mission and Enter.
+    constexpr int SCAN_T = 0x14, SCAN_C = 0x2E, SCAN_DOWN = 0x50, SCAN_ENTER = 0x1C;
+    constexpr int TRAINING_MISSIONS = 8;
     key_down(0x39, 380);
     key_up(0x39, 560);
-    tap(0x1C, 1700);
-    uint64_t t = 2200;
-    for (int k = 0; k < index; ++k, t += 150) {
-        tap(0x50, t);
+    tap(SCAN_ENTER, 1700);
+    tap(index < TRAINING_MISSIONS ? SCAN_T : SCAN_C, 2700);
+    const int row = index < TRAINING_MISSIONS ? index : index - TRAINING_MISSIONS;
+    uint64_t t = 3700;   // the list is up
+    for (int k = 0; k < row; ++k, t += 150) {
+        tap(SCAN_DOWN, t);
     }
-    tap(0x1C, t + 500);
-    flight_from_ms_ = now_ms() + t + 500;
-    frame_tick_seen_ = last_frame_tick;
+    const uint64_t enter = t + (index < TRAINING_MISSIONS ? 500 : 200);
+    tap(SCAN_ENTER, enter);
+    // The lists keep last_frame_tick as their key-repeat timer: the flight's first frame is the
+    // next change after the list has gone (the screen then fades out before the flight).
+    flight_from_ms_ = now_ms() + enter + 100;
 }
 
 bool Pilot::flying()
@@ -267,6 +274,10 @@ bool Pilot::flying()
         return false;
     }
     if (!flight_seen_) {
+        if (!frame_tick_taken_) {
+            frame_tick_taken_ = true;
+            frame_tick_seen_ = last_frame_tick;
+        }
         if (last_frame_tick == frame_tick_seen_) {
             return false;
         }

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int SCAN_ESC = 0x01;
+constexpr int SCAN_X = 0x2D;
 constexpr int SCAN_RIGHT_BRACKET = 0x1B;
 constexpr int SCAN_ENTER = 0x1C;
 constexpr int SCAN_CTRL = 0x1D;
@@ -381,7 +381,7 @@ private:
             key_up(SCAN_C, 200);
             key_up(SCAN_CTRL, 250);
             screenshot("menu_after_flight.png", 2400);
-            tap(SCAN_ESC, 2600);   // the main menu's Esc ends the game
+            tap(SCAN_X, 2600);   // the main menu's X ends the game
             exit_run(8000);
             esc_at_ms_ = now_ms() + 2600;
         }

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int KEY_ENTER = 0x1C, KEY_SPACE = 0x39, KEY_K = 0x25, KEY_G = 0x22, KEY_STAR = 0x37;
-constexpr int KEY_LEFT_BRACKET = 0x1A, KEY_TIME = 0x14, KEY_CTRL = 0x1D, KEY_C = 0x2E, KEY_ESC = 0x01;
+constexpr int KEY_LEFT_BRACKET = 0x1A, KEY_TIME = 0x14, KEY_CTRL = 0x1D, KEY_C = 0x2E, KEY_X = 0x2D;
 constexpr int KEY_THROTTLE_80 = 0x09, KEY_THROTTLE_60 = 0x07, KEY_THROTTLE_40 = 0x05;
 constexpr int KEY_COMMA = 0x33;
 
@@ -104,7 +104,7 @@ public:
             if (phase_ == Phase::LEAVING && flight_seen_ && !left_) {
                 // The flight is over: the menu is back; leave it and end the program.
                 left_ = true;
-                tap(KEY_ESC, 2400);
+                tap(KEY_X, 2400);   // the main menu's X ends the game
                 exit_run(5000);
                 phase_ = Phase::DONE;
             }

@@ -1,0 +1,167 @@
+#include "frontend/menu_screens.h"
+
+#include "core/fades.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+#include "sound/sound.h"
+
+MenuMouseState menu_mouse_state;
+
+void reset_menu_mouse_state() { menu_mouse_state = MenuMouseState{}; }
+
+const MenuButton MAIN_MENU_BUTTONS[MAIN_MENU_BUTTON_COUNT] = {
+    {5, 28, 153, 43, SCAN_T},  {5, 45, 153, 60, SCAN_C},   {5, 62, 153, 77, SCAN_M},
+    {5, 79, 153, 94, SCAN_F},  {5, 96, 153, 111, SCAN_R},  {5, 113, 153, 128, SCAN_N},
+    {5, 130, 153, 145, SCAN_H}, {5, 147, 153, 162, SCAN_E}, {5, 164, 153, 179, SCAN_X},
+};
+
+const MenuButton MISSION_LIST_BUTTONS[MISSION_LIST_BUTTON_COUNT] = {
+    {185, 28, 195, 38, SCAN_UP},        {185, 100, 195, 110, SCAN_DOWN}, {197, 28, 244, 50, SCAN_PAGE_UP},
+    {197, 52, 244, 74, SCAN_PAGE_DOWN}, {197, 76, 244, 92, SCAN_O},      {197, 94, 244, 110, SCAN_C},
+};
+
+const MenuButton CREATE_MISSION_BUTTONS[CREATE_MISSION_BUTTON_COUNT] = {
+    {5, 83, 146, 98, SCAN_T},   {5, 100, 146, 115, SCAN_S}, {5, 117, 146, 132, SCAN_F}, {5, 134, 146, 149, SCAN_A},
+    {5, 151, 146, 166, SCAN_B}, {5, 168, 146, 183, SCAN_N}, {5, 185, 146, 200, SCAN_G}, {5, 202, 146, 217, SCAN_L},
+    {5, 219, 106, 234, SCAN_O}, {107, 219, 208, 234, SCAN_C},
+};
+
+const MenuButton FREE_FLIGHT_BUTTONS[FREE_FLIGHT_BUTTON_COUNT] = {
+    {5, 168, 111, 183, SCAN_T}, {5, 185, 111, 200, SCAN_S}, {5, 202, 111, 217, SCAN_F},
+    {5, 219, 89, 234, SCAN_O},  {90, 219, 173, 234, SCAN_C},
+};
+
+void draw_button_bevel(int x1, int x2, int y1, int y2, int state)
+{
+    const int lit = state > 0 ? BEVEL_DARK_COLOUR : BEVEL_LIGHT_COLOUR;
+    const int shadowed = state > 0 ? BEVEL_LIGHT_COLOUR : BEVEL_DARK_COLOUR;
+    show_mouse_cursor(0);
+    set_color(lit);
+    move_to(x1 + 1, y1);
+    line_to(x2, y1);
+    line_to(x2, y2 - 1);
+    set_color(shadowed);
+    move_to(x1, y1 + 1);
+    line_to(x1, y2);
+    line_to(x2 - 1, y2);
+    show_mouse_cursor(1);
+}
+
+void draw_buttons_raised(const MenuButton* table, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        draw_button_bevel(table[k].x1, table[k].x2, table[k].y1, table[k].y2, -1);
+    }
+}
+
+bool point_in_button(const MenuButton& button, int x, int y)
+{
+    return x > button.x1 && x < button.x2 && y > button.y1 && y < button.y2;
+}
+
+void press_button_if_inside(const MenuButton& button, int x, int y)
+{
+    if (point_in_button(button, x, y)) {
+        draw_button_bevel(button.x1, button.x2, button.y1, button.y2, 1);
+    }
+}
+
+void press_button_at_point(const MenuButton* table, int count, int x, int y)
+{
+    for (int k = 0; k < count; ++k) {
+        press_button_if_inside(table[k], x, y);
+    }
+}
+
+int is_click_inside(const MenuButton& button, int press_x, int press_y, int release_x, int release_y)
+{
+    return point_in_button(button, press_x, press_y) && point_in_button(button, release_x, release_y) ? 1 : 0;
+}
+
+void discard_mouse_events()
+{
+    int count = 0, x = 0, y = 0;
+    get_mouse_button_event(-1, &count, &x, &y);
+    get_mouse_button_event(1, &count, &x, &y);
+}
+
+void discard_mouse_presses()
+{
+    int count = 0, x = 0, y = 0;
+    get_mouse_button_event(1, &count, &x, &y);
+}
+
+void query_mouse_releases()
+{
+    MenuMouseState& m = menu_mouse_state;
+    int count = 0, x = 0, y = 0;
+    get_mouse_button_event(-1, &count, &x, &y);
+    m.release_count = count;
+    m.release_x = x;
+    m.release_y = y;
+}
+
+void query_mouse_presses()
+{
+    MenuMouseState& m = menu_mouse_state;
+    int count = 0, x = 0, y = 0;
+    get_mouse_button_event(1, &count, &x, &y);
+    m.press_count = count;
+    m.press_x = x;
+    m.press_y = y;
+    if (count != 0) {
+        m.press_pending = 1;
+    }
+}
+
+void menu_mouse_pass(const MenuButton* table, int count, int32_t* clicked)
+{
+    MenuMouseState& m = menu_mouse_state;
+    query_mouse_releases();
+    if (m.release_count > 0) {
+        draw_buttons_raised(table, count);
+        m.press_pending = 0;
+        for (int k = 0; k < count; ++k) {
+            if (is_click_inside(table[k], m.press_x, m.press_y, m.release_x, m.release_y) != 0) {
+                clicked[k] = 1;
+            }
+        }
+    } else if (m.press_pending == 0) {
+        query_mouse_presses();
+        press_button_at_point(table, count, m.press_x, m.press_y);
+    }
+}
+
+void wait_for_key_release(int scancode)
+{
+    while (key_down_table[scancode] != 0) {
+    }
+}
+
+void wait_for_keys_released()
+{
+    while (key_down_table[0] != 0) {
+    }
+}
+
+void play_select_sound() { play_sound_slot(SFX_SELECT, PLAY_ONCE, 0, 255); }
+
+void enter_menu_screen(const char* picture, int page, bool hidden_page_1)
+{
+    show_mouse_cursor(0);
+    fade_out_screen();
+    set_visual_page(page);
+    set_active_page(page);
+    if (hidden_page_1) {
+        set_hidden_page(1);
+    }
+    show_picture_with_fade(picture);
+    resume_menu_screen();
+}
+
+void resume_menu_screen()
+{
+    show_mouse_cursor(1);
+    menu_mouse_state.press_pending = 0;
+    discard_mouse_events();
+}

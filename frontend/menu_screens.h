@@ -1,0 +1,107 @@
+// What every menu screen shares: the button record and its bevel, the hit test, the mouse
+// bookkeeping of menu_mouse_state, the steps of a screen's pass, the waits for a key's
+// release, the select sound, and the button tables of the main menu and the screens it opens.
+//
+// A screen is a modal loop over one picture. Each pass reads the keys from key_down_table
+// (held state, not latches) and asks the mouse for releases or presses; a button acts only
+// when the press and the release both lie strictly inside it.
+#pragma once
+
+#include <cstdint>
+
+struct MenuButton {
+    int32_t x1, y1;    // left and top edge
+    int32_t x2, y2;    // right and bottom edge
+    int32_t hot_key;   // scan code of its key; the screens test their keys themselves
+};
+
+struct MenuMouseState {
+    int32_t release_count, release_x, release_y;   // the last release query
+    int32_t press_count, press_x, press_y;         // the last press query; (0, 0) for none
+    int32_t press_pending;                         // a counted press waits for its release
+};
+// Shared by every screen and never reset between them.
+extern MenuMouseState menu_mouse_state;
+void reset_menu_mouse_state();
+
+// Scan codes the screens read.
+constexpr int SCAN_ESC = 0x01;
+constexpr int SCAN_E = 0x12;
+constexpr int SCAN_R = 0x13;
+constexpr int SCAN_T = 0x14;
+constexpr int SCAN_O = 0x18;
+constexpr int SCAN_ENTER = 0x1C;
+constexpr int SCAN_CTRL = 0x1D;
+constexpr int SCAN_A = 0x1E;
+constexpr int SCAN_S = 0x1F;
+constexpr int SCAN_F = 0x21;
+constexpr int SCAN_G = 0x22;
+constexpr int SCAN_H = 0x23;
+constexpr int SCAN_L = 0x26;
+constexpr int SCAN_X = 0x2D;
+constexpr int SCAN_C = 0x2E;
+constexpr int SCAN_B = 0x30;
+constexpr int SCAN_N = 0x31;
+constexpr int SCAN_M = 0x32;
+constexpr int SCAN_UP = 0x48;
+constexpr int SCAN_PAGE_UP = 0x49;
+constexpr int SCAN_DOWN = 0x50;
+constexpr int SCAN_PAGE_DOWN = 0x51;
+
+// Fixed palette indices of the menu pictures.
+constexpr int MENU_BACKGROUND_COLOUR = 248;   // value and name boxes, the list's highlight bar
+constexpr int BEVEL_DARK_COLOUR = 249;
+constexpr int SCROLL_TROUGH_COLOUR = 250;
+constexpr int BEVEL_LIGHT_COLOUR = 251;
+constexpr int LIST_BOX_COLOUR = 253;
+
+constexpr int MAIN_MENU_BUTTON_COUNT = 9;
+constexpr int MISSION_LIST_BUTTON_COUNT = 6;
+constexpr int CREATE_MISSION_BUTTON_COUNT = 10;
+constexpr int FREE_FLIGHT_BUTTON_COUNT = 5;
+extern const MenuButton MAIN_MENU_BUTTONS[MAIN_MENU_BUTTON_COUNT];
+extern const MenuButton MISSION_LIST_BUTTONS[MISSION_LIST_BUTTON_COUNT];
+extern const MenuButton CREATE_MISSION_BUTTONS[CREATE_MISSION_BUTTON_COUNT];
+extern const MenuButton FREE_FLIGHT_BUTTONS[FREE_FLIGHT_BUTTON_COUNT];
+
+// The four edges as one-pixel lines: raised (state <= 0) lit on the top and right edges and
+// shadowed on the left and bottom ones, sunken (state > 0) the other way round. The mouse
+// cursor is hidden while they are drawn.
+void draw_button_bevel(int x1, int x2, int y1, int y2, int state);
+void draw_buttons_raised(const MenuButton* table, int count);
+// Strictly between the edges: a point on an edge is outside.
+bool point_in_button(const MenuButton& button, int x, int y);
+// Draws the button sunken when (x, y) lies inside it.
+void press_button_if_inside(const MenuButton& button, int x, int y);
+void press_button_at_point(const MenuButton* table, int count, int x, int y);
+// 1 when both the press and the release lie inside the button.
+int is_click_inside(const MenuButton& button, int press_x, int press_y, int release_x, int release_y);
+
+// One release query and one press query whose results are dropped: the kit's counters start
+// again, so nothing the mouse did before counts.
+void discard_mouse_events();
+// One press query whose result is dropped.
+void discard_mouse_presses();
+// The release query of a pass: into release_count, release_x and release_y.
+void query_mouse_releases();
+// The press query of a pass: into press_count, press_x and press_y; a counted press makes
+// press_pending 1.
+void query_mouse_presses();
+// The mouse half of a plain screen's pass: after a release all buttons are drawn raised and
+// clicked[k] is set for the button that both the press and the release lie in; otherwise,
+// while no press is pending, the press query, and the pressed button is drawn sunken.
+void menu_mouse_pass(const MenuButton* table, int count, int32_t* clicked);
+
+// Spins until the key is up (at once when the action came from the mouse).
+void wait_for_key_release(int scancode);
+// Spins until the most recent key event is a key going up.
+void wait_for_keys_released();
+// The select sound: slot 23 once, centred, at full volume.
+void play_select_sound();
+
+// The standard way into a screen: hides the mouse cursor, fades the shown screen out, draws
+// and shows on the given page (hidden page 1 when asked), shows the picture with a fade,
+// then shows the cursor with press_pending 0 and the mouse's past discarded.
+void enter_menu_screen(const char* picture, int page, bool hidden_page_1);
+// The mouse cursor back on a screen that stays: shown, press_pending 0, the past discarded.
+void resume_menu_screen();

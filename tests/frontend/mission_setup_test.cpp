@@ -1,0 +1,261 @@
+// The create-mission and free-flight screens and the patches of their template files.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/angles.h"
+#include "core/interface_bitmaps.h"
+#include "core/mission_file.h"
+#include "frontend/screens.h"
+#include "tests/frontend/frontend_fixture.h"
+
+namespace {
+
+// The C library's generator, as the patch must use it.
+struct LibraryRand {
+    uint32_t state;
+    int32_t next()
+    {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int32_t>((state >> 16) & 0x7FFF);
+    }
+};
+
+// The first seed whose third number makes the given heading (negated when the fourth number
+// mod 11 is below 5).
+uint32_t seed_for_heading(int32_t heading)
+{
+    for (uint32_t seed = 1;; ++seed) {
+        LibraryRand r{seed};
+        r.next();
+        r.next();
+        int32_t h = r.next() % 32768;
+        if (r.next() % 11 < 5) {
+            h = -h;
+        }
+        if (h == heading) {
+            return seed;
+        }
+    }
+}
+
+int32_t le32(const std::vector<uint8_t>& b, size_t at)
+{
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+}
+int16_t le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
+
+using MissionPatchTest = FrontEndTest;
+
+std::vector<uint8_t> pattern_template()
+{
+    std::vector<uint8_t> bytes(MISSION_FILE_BYTES);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    }
+    return bytes;
+}
+
+// Heading 0, bandits behind: every patched field with the placements written out by hand,
+// and every other byte as the template had it.
+TEST_F(MissionPatchTest, CreatePatchAtHeadingZeroWithBanditsBehind)
+{
+    const std::vector<uint8_t> before = pattern_template();
+    write_file("create.mis", before);
+    time_of_day = 5;
+    weather = 2;
+    haze = 3;
+    create_mission_choices = {ASPECT_BANDITS_BEHIND, 3, 2, 1, 4};
+    const uint32_t seed = seed_for_heading(0);
+    game_ticks.store(seed);
+    write_create_mission_patch();
+
+    LibraryRand r{seed};
+    const int32_t x = (r.next() % 32767 + 1) * 15 + 266240;
+    const int32_t z = (r.next() % 32767 + 1) * 15 + 266240;
+    const int32_t y = -40000;
+    const std::vector<uint8_t> after = read_file("create.mis");
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<bool> patched(after.size(), false);
+    auto field = [&](size_t at, int width, int32_t expected) {
+        for (int k = 0; k < width; ++k) {
+            patched[at + k] = true;
+        }
+        EXPECT_EQ(width == 4 ? le32(after, at) : (width == 2 ? le16(after, at) : after[at]), expected) << at;
+    };
+    field(0, 4, 5);
+    field(4, 4, 2);
+    field(8, 1, 3);
+    field(9, 4, x);
+    field(13, 4, y);
+    field(17, 4, z);
+    field(25, 2, 0);
+    const int32_t stations[4][3] = {{63, 4, 1}, {71, 3, 1}, {103, 7, 2}, {111, 9, 7}};   // AGM-88A, AGM-65F, MK-83, M151
+    for (const auto& s : stations) {
+        field(s[0], 4, s[1]);
+        field(s[0] + 4, 4, s[2]);
+    }
+    const int32_t placed[5][3] = {{x - 128, y + 12, z + 256},
+                                  {x - 256, y - 12, z + 512},
+                                  {x + 128, y - 56, z - 32768},
+                                  {x + 256, y - 56, z - 32512},
+                                  {x + 384, y - 56, z - 32256}};
+    for (int k = 0; k < 5; ++k) {
+        const size_t at = 769 + 38 * k;
+        field(at, 4, 1);
+        field(at + 8, 4, placed[k][0]);
+        field(at + 12, 4, placed[k][1]);
+        field(at + 16, 4, placed[k][2]);
+        field(at + 24, 2, 0);
+    }
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (!patched[i]) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+}
+
+// Head-on at heading -1,000: the bandits fly the opposite way, 31,768 in 16 bits; the
+// entries the counts leave out are written inactive with their places all the same; the
+// anti-radar set leaves stations 2 and 8 empty.
+TEST_F(MissionPatchTest, CreatePatchHeadOnTurnsTheBanditsAround)
+{
+    write_file("create.mis", pattern_template());
+    time_of_day = 3;
+    weather = 1;
+    haze = 1;
+    create_mission_choices = {ASPECT_HEAD_ON, 1, 0, 0, 1};
+    const uint32_t seed = seed_for_heading(-1000);
+    game_ticks.store(seed);
+    write_create_mission_patch();
+
+    LibraryRand r{seed};
+    const int32_t x = (r.next() % 32767 + 1) * 15 + 266240;
+    const int32_t z = (r.next() % 32767 + 1) * 15 + 266240;
+    const int32_t s = sine_of(-1000), c = cosine_of(-1000);
+    const std::vector<uint8_t> after = read_file("create.mis");
+    EXPECT_EQ(le32(after, 13), -10000);
+    EXPECT_EQ(le16(after, 25), -1000);
+    EXPECT_EQ(le32(after, 63), 0);
+    EXPECT_EQ(le32(after, 67), 0);
+    EXPECT_EQ(le32(after, 71), 4);
+    EXPECT_EQ(le32(after, 103), 4);
+    EXPECT_EQ(le32(after, 111), 0);
+    const int32_t offsets[5][3] = {{-128, 12, 256}, {-256, -12, 512}, {128, -56, 32768}, {256, -56, 32512}, {384, -56, 32256}};
+    const int32_t active[5] = {0, 0, 1, 0, 0};
+    const int16_t headings[5] = {-1000, -1000, 31768, 31768, 31768};
+    for (int k = 0; k < 5; ++k) {
+        const size_t at = 769 + 38 * k;
+        const int32_t ox = offsets[k][0], oy = offsets[k][1], oz = offsets[k][2];
+        EXPECT_EQ(le32(after, at), active[k]) << k;
+        EXPECT_EQ(le32(after, at + 8), x + ((c * ox + s * oz) >> 14)) << k;
+        EXPECT_EQ(le32(after, at + 12), -10000 + oy) << k;
+        EXPECT_EQ(le32(after, at + 16), z + ((c * oz - s * ox) >> 14)) << k;
+        EXPECT_EQ(le16(after, at + 24), headings[k]) << k;
+    }
+}
+
+// The free-flight patch writes bytes 0..8 and nothing else.
+TEST_F(MissionPatchTest, FreeFlightPatchTouchesOnlyItsNineBytes)
+{
+    const std::vector<uint8_t> before = pattern_template();
+    write_file("freeflig.mis", before);
+    time_of_day = 6;
+    weather = 2;
+    haze = 2;
+    write_free_flight_patch();
+    const std::vector<uint8_t> after = read_file("freeflig.mis");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(le32(after, 0), 6);
+    EXPECT_EQ(le32(after, 4), 2);
+    EXPECT_EQ(after[8], 2);
+    EXPECT_TRUE(std::equal(after.begin() + 9, after.end(), before.begin() + 9));
+}
+
+// A template that is missing, or that cannot be replaced, ends the program with its name and
+// the reason; a failed replacement leaves the template as it was.
+TEST_F(MissionPatchTest, TemplateFailuresAreFatalAndKeepTheFile)
+{
+    std::filesystem::remove("create.mis");
+    EXPECT_EXIT(
+        {
+            frontend_stdout_to_stderr();
+            write_create_mission_patch();
+        },
+        testing::ExitedWithCode(1), "\nError:\ncreate.mis: No such file or directory\n");
+
+    const std::vector<uint8_t> before = pattern_template();
+    write_file("freeflig.mis", before);
+    std::filesystem::create_directory("freeflig.mis.tmp");
+    EXPECT_EXIT(
+        {
+            frontend_stdout_to_stderr();
+            write_free_flight_patch();
+        },
+        testing::ExitedWithCode(1), "\nError:\nfreeflig.mis: Is a directory\n");
+    EXPECT_EQ(read_file("freeflig.mis"), before);
+}
+
+using SetupScreenTest = FrontEndTest;
+
+// Region of page 0 against the strip drawn on page 1 at the same place.
+void expect_strip(int x, int y, int strip)
+{
+    set_active_page(1);
+    move_to(x, y);
+    draw_image(menu_text_strips[strip], MENU_TEXT_STRIP_WIDTH, MENU_TEXT_STRIP_HEIGHT);
+    for (int row = y - 4; row <= y; ++row) {
+        for (int col = x; col < x + MENU_TEXT_STRIP_WIDTH; ++col) {
+            ASSERT_EQ(video_page_pixel(0, col, row), video_page_pixel(1, col, row)) << "strip " << strip;
+        }
+    }
+}
+
+// Each value key steps its value and shows its strip; a click on a value's button does the
+// same; OK returns 1 once O is released. Every visit starts from the initial values.
+TEST_F(SetupScreenTest, CreateMissionValuesCycleAndShowTheirStrips)
+{
+    std::string script;
+    int t = 1000;
+    for (int key : {0x14, 0x14, 0x14, 0x14, 0x1F, 0x21, 0x21, 0x1E, 0x1E, 0x30, 0x30, 0x30, 0x30, 0x31, 0x22, 0x26,
+                    0x26, 0x26}) {
+        script += std::to_string(t) + " tap " + std::to_string(key) + "\n";
+        t += 150;
+    }
+    script += std::to_string(t) + " mouse 60 158 1\n" + std::to_string(t + 50) + " mouse 60 158 0\n";   // bandits
+    script += std::to_string(t + 200) + " key 0x18 down\n" + std::to_string(t + 800) + " key 0x18 up\n";
+    start(script);
+    EXPECT_EQ(run_create_mission_screen(), 1);
+    EXPECT_GE(now_ms(), static_cast<uint64_t>(t + 800));
+    EXPECT_EQ(time_of_day, 1);   // 3 .. 6, then 1
+    EXPECT_EQ(weather, 2);
+    EXPECT_EQ(haze, 3);
+    EXPECT_EQ(create_mission_choices.aspect, ASPECT_BANDITS_BEHIND);
+    EXPECT_EQ(create_mission_choices.bandit_count, 1);   // four presses back to 0, then the button
+    EXPECT_EQ(create_mission_choices.wingman_count, 1);
+    EXPECT_EQ(create_mission_choices.weapon_set, 1);
+    EXPECT_EQ(create_mission_choices.start_altitude, 4);
+    expect_strip(152, 92, 0);     // dawn (0, 10)
+    expect_strip(152, 109, 7);    // overcast (0, 80)
+    expect_strip(152, 126, 10);   // heavy haze (0, 110)
+    expect_strip(152, 143, 15);   // behind (0, 160)
+    expect_strip(152, 160, 11);   // one bandit (0, 120)
+    expect_strip(152, 177, 11);   // one wingman
+    expect_strip(152, 194, 21);   // weapon set 1 (80, 20)
+    expect_strip(152, 211, 19);   // 40,000 ft (0, 200)
+}
+
+// Weather stepped twice on the free-flight screen is 1 again with its first strip; cancel
+// (Esc) returns 0 and leaves the values where they were stepped to.
+TEST_F(SetupScreenTest, FreeFlightWeatherComesBackAndCancelKeepsTheValues)
+{
+    start("1000 tap 0x1F\n1200 tap 0x1F\n1400 tap 0x14\n1600 tap 0x01\n");
+    EXPECT_EQ(run_free_flight_screen(), 0);
+    EXPECT_EQ(weather, 1);
+    EXPECT_EQ(time_of_day, 4);
+    EXPECT_EQ(haze, 1);
+    expect_strip(117, 194, 6);   // clear (0, 70)
+    expect_strip(117, 177, 3);   // afternoon (0, 40)
+}
+
+}  // namespace
