@@ -211,7 +211,7 @@ int run_mission_list(MissionList& list)
             draw_buttons_raised(MISSION_LIST_BUTTONS, MISSION_LIST_BUTTON_COUNT);
             list.up = list.down = list.page_up = list.page_down = false;
             m.press_pending = 0;
-            auto clicked = [&m](ListButton b) {
+            auto clicked = [&](ListButton b) {
                 return is_click_inside(MISSION_LIST_BUTTONS[b], m.press_x, m.press_y, m.release_x, m.release_y) != 0;
             };
             list.page_up = clicked(BUTTON_PAGE_UP);

@@ -112,7 +112,7 @@ struct HoldCase {
 class ScrollRepeatTest : public MissionListTest, public ::testing::WithParamInterface<HoldCase> {};
 
 // A held Down moves one row at once, then waits 128 ticks (about a second) before it repeats
-// on every pass: held 900 ms it has moved one row, held 1,300 ms it has run to the end.
+// on every pass: held 900 ms it has moved one row, held 1,040 ms it has run to the end.
 TEST_P(ScrollRepeatTest, HeldDownWaitsASecondBeforeItRepeats)
 {
     const HoldCase c = GetParam();
@@ -123,13 +123,13 @@ TEST_P(ScrollRepeatTest, HeldDownWaitsASecondBeforeItRepeats)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ScrollRepeatTest,
-                         ::testing::Values(HoldCase{900, "combat.2"}, HoldCase{1300, "combat.20"}));
+                         ::testing::Values(HoldCase{900, "combat.2"}, HoldCase{1040, "combat.20"}));
 
 // Two presses in the list within 64 ticks confirm the row of the second; further apart they
 // only select.
 TEST_F(MissionListTest, DoubleClickConfirmsTheSecondRow)
 {
-    start("1500 mouse 60 56 1\n1550 mouse 60 56 0\n1750 mouse 60 76 1\n1800 mouse 60 76 0\n");
+    start("1500 mouse 60 56 1\n1505 mouse 60 56 0\n1750 mouse 60 76 1\n1755 mouse 60 76 0\n");
     set_combat_titles(20);
     EXPECT_EQ(choose_combat_mission(), 1);
     EXPECT_STREQ(mission_file_name, "combat.5");
@@ -137,7 +137,7 @@ TEST_F(MissionListTest, DoubleClickConfirmsTheSecondRow)
 
 TEST_F(MissionListTest, ClicksFurtherApartOnlySelect)
 {
-    start("1500 mouse 60 56 1\n1550 mouse 60 56 0\n2300 mouse 60 76 1\n2350 mouse 60 76 0\n3000 tap 0x01\n");
+    start("1500 mouse 60 56 1\n1505 mouse 60 56 0\n2300 mouse 60 76 1\n2305 mouse 60 76 0\n3000 tap 0x01\n");
     set_combat_titles(20);
     EXPECT_EQ(choose_combat_mission(), 0);
     expect_list(combat_mission_titles.titles, 20, 1, 5);
@@ -165,10 +165,10 @@ TEST_F(MissionListTest, EnterConfirmsAtOnceAndOWaitsForItsRelease)
 }
 
 // Pressed in the list and dragged above it, the list scrolls up a row a pass: from the third
-// page it is back at the top long before the button is let go.
+// page it is back at the top within 20 ms.
 TEST_F(MissionListTest, DraggingAboveTheListScrollsUp)
 {
-    start("1000 tap 0x51\n1200 tap 0x51\n1500 mouse 60 35 1\n1550 mouse 60 20 1\n1900 mouse 60 20 0\n"
+    start("1000 tap 0x51\n1200 tap 0x51\n1500 mouse 60 35 1\n1502 mouse 60 20 1\n1520 mouse 60 20 0\n"
           "2200 tap 0x1C\n");
     set_combat_titles(20);
     EXPECT_EQ(choose_combat_mission(), 1);
@@ -179,7 +179,7 @@ TEST_F(MissionListTest, DraggingAboveTheListScrollsUp)
 // past the last mission; a single mission keeps the thumb at the top.
 TEST_F(MissionListTest, ShortListsKeepTheSelectionOnTheirMissions)
 {
-    start("1000 mouse 60 76 1\n1050 mouse 60 76 0\n"
+    start("1000 mouse 60 76 1\n1005 mouse 60 76 0\n"
           "1200 tap 0x50\n1400 tap 0x50\n1600 tap 0x50\n1800 tap 0x50\n2200 tap 0x1C\n");
     set_combat_titles(3);
     EXPECT_EQ(choose_combat_mission(), 1);
