@@ -5,7 +5,6 @@
 #include <cstdint>
 
 constexpr int32_t REPLAY_MOVIE = 1;
-constexpr int32_t REPLAY_LOAD = 2;   // a recording file with the replay panel
 // The movie header: snapshot count, time of day, weather (int32 each) and the haze amount.
 constexpr int RECORDING_HEADER_BYTES = 13;
 

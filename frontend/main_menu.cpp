@@ -7,6 +7,7 @@
 #include "core/fatal_error.h"
 #include "core/frontend_services.h"
 #include "core/replay_services.h"
+#include "replay/replay_state.h"
 #include "core/system.h"
 #include "core/world_map.h"
 #include "frontend/menu_screens.h"

@@ -502,12 +502,12 @@ void render_aircraft(Canvas& canvas, const std::string& game_dir, const Aircraft
                     nn = {-nn.x, -nn.y, -nn.z};
                 }
                 const double diffuse = std::max(0.0, dot(nn, light));
-                const double spec = std::pow(std::max(0.0, dot(nn, half)), 24) * shine;
+                const double specular = std::pow(std::max(0.0, dot(nn, half)), 24) * shine;
                 const double sky = 0.5 - 0.5 * nn.y;   // light from above
                 const double k = ambient * (0.6 + 0.6 * sky) + 0.85 * diffuse;
                 depth[at] = z;
-                colour[at] = {std::min(63.0, base.r * k + 63 * spec), std::min(63.0, base.g * k + 63 * spec),
-                              std::min(63.0, base.b * k + 63 * spec)};
+                colour[at] = {std::min(63.0, base.r * k + 63 * specular), std::min(63.0, base.g * k + 63 * specular),
+                              std::min(63.0, base.b * k + 63 * specular)};
             }
         }
     }
