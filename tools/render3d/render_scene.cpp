@@ -6,6 +6,7 @@
 // Exit status 1 when anything fails.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,17 +26,89 @@
 namespace {
 
 constexpr int32_t CELL = 8192;
-constexpr int32_t HILLS_X = 56 * CELL, HILLS_Z = 56 * CELL;   // south-west of the hill range
-constexpr int32_t SHOWCASE_X = 19 * CELL, SHOWCASE_Z = 44 * CELL;
-// Cell centres of the generated map's open-country blocks.
-constexpr int32_t centre(int cell) { return cell * CELL + CELL / 2; }
-constexpr int32_t HOME_X = centre(20), HOME_Z = centre(45);         // airbase 'N'
-constexpr int32_t CROSSING_X = centre(13), CROSSING_Z = centre(45); // road crossing '2' west of home
-constexpr int32_t RIVERS_X = centre(12), RIVERS_Z = centre(38);      // amid the river west of home
-constexpr int32_t FIELDS_X = centre(23) + 4096, FIELDS_Z = centre(49) - 6000;   // south of trees and fields
-constexpr int32_t PAD_X = centre(27), PAD_Z = centre(48);           // marked pad ']'
 
-const Scene SCENES[] = {
+// Places of the generated world, looked up on its map: a cell's centre (the first cell of a
+// code, scanning x, then z), or for the hills the south-west corner of a flat cell with high
+// ground to its north-east.
+struct Places {
+    int32_t hills_x, hills_z;
+    int32_t town_x, town_z;
+    int32_t home_x, home_z;
+    int32_t crossing_x, crossing_z;
+    int32_t rivers_x, rivers_z;
+    int32_t fields_x, fields_z;
+    int32_t pad_x, pad_z;
+    int32_t radar_x, radar_z, compound_x, compound_z, bridge_x, bridge_z;
+    int32_t stacks_x, stacks_z, site_v_x, site_v_z, trailer_x, trailer_z;
+};
+
+bool find_places(Places* p)
+{
+    uint8_t map[255 * 255];
+    std::FILE* file = std::fopen("ascenery.dat", "rb");
+    const bool read = file != nullptr && std::fread(map, 1, sizeof map, file) == sizeof map;
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    if (!read) {
+        return false;
+    }
+    auto code = [&](int cx, int cz) { return map[64516 + 2 * cx - 510 * cz]; };
+    auto height = [&](int i, int j) { return map[255 * (254 - 2 * j) + 2 * i] & 7; };
+    bool found = true;
+    auto centre_of = [&](uint8_t wanted, int32_t* x, int32_t* z) {
+        for (int cx = 0; cx < 127; ++cx) {
+            for (int cz = 0; cz < 127; ++cz) {
+                if (code(cx, cz) == wanted) {
+                    *x = cx * CELL + CELL / 2;
+                    *z = cz * CELL + CELL / 2;
+                    return;
+                }
+            }
+        }
+        found = false;
+    };
+    centre_of('W', &p->town_x, &p->town_z);
+    p->town_x -= CELL / 2;
+    p->town_z -= CELL / 2;
+    centre_of('N', &p->home_x, &p->home_z);
+    centre_of('2', &p->crossing_x, &p->crossing_z);
+    centre_of('D', &p->rivers_x, &p->rivers_z);
+    centre_of('*', &p->fields_x, &p->fields_z);
+    p->fields_x += 4096;
+    p->fields_z -= 6000;
+    centre_of(']', &p->pad_x, &p->pad_z);
+    centre_of('O', &p->radar_x, &p->radar_z);
+    centre_of('T', &p->compound_x, &p->compound_z);
+    centre_of('?', &p->bridge_x, &p->bridge_z);
+    centre_of('P', &p->stacks_x, &p->stacks_z);
+    centre_of('V', &p->site_v_x, &p->site_v_z);
+    centre_of('Z', &p->trailer_x, &p->trailer_z);
+    // The hills: the first flat corner with ground of 6 levels or more within six cells to its
+    // north-east.
+    for (int i = 0; i + 6 < 128; ++i) {
+        for (int j = 0; j + 6 < 128; ++j) {
+            int top = 0;
+            for (int di = 1; di <= 6; ++di) {
+                for (int dj = 1; dj <= 6; ++dj) {
+                    top = std::max(top, height(i + di, j + dj));
+                }
+            }
+            if (height(i, j) == 0 && top >= 6) {
+                p->hills_x = i * CELL;
+                p->hills_z = j * CELL;
+                return found;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<Scene> scenes(const Places& p)
+{
+    const int32_t HILLS_X = p.hills_x, HILLS_Z = p.hills_z, HOME_X = p.home_x, HOME_Z = p.home_z;
+    const int32_t CROSSING_X = p.crossing_x, CROSSING_Z = p.crossing_z, FIELDS_X = p.fields_x, FIELDS_Z = p.fields_z;
+    return {
     // name, time, weather, haze, view, panel, x, y, z, heading, pitch, roll, detail, range, shading, blackout
     {"noon_clear_cockpit_panel", 3, 1, 1, VIEW_COCKPIT, 1, HILLS_X, -2500, HILLS_Z, 8192, -1200, 0, 3, 25, 1, 0},
     {"noon_clear_chase", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0},
@@ -45,22 +118,22 @@ const Scene SCENES[] = {
     {"noon_overcast_cockpit", 3, 2, 2, VIEW_COCKPIT, 0, HILLS_X, -2500, HILLS_Z, 8192, -800, 0, 3, 25, 1, 0},
     {"noon_overcast_above_deck_orbit", 3, 2, 2, VIEW_ORBIT, 0, HILLS_X, -11000, HILLS_Z, 8192, -2000, 0, 3, 25, 1,
      0},
-    {"dusk_clear_side", 5, 1, 2, VIEW_SIDE_A, 0, SHOWCASE_X, -1500, SHOWCASE_Z, -4216, 0, 0, 3, 20, 1, 0},
+    {"dusk_clear_side", 5, 1, 2, VIEW_SIDE_A, 0, p.town_x, -1500, p.town_z, -4216, 0, 0, 3, 20, 1, 0},
     {"night_clear_cockpit", 6, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -3000, HILLS_Z, -21220, 5000, 0, 3, 25, 1, 0},
     {"dawn_overcast_tower", 1, 2, 3, VIEW_TOWER, 0, HILLS_X, -250, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0},
     {"dawn_clear_rear_detail2", 1, 1, 1, VIEW_REAR, 1, HILLS_X + 30000, -4000, HILLS_Z + 30000, -24000, 0, 0, 2, 15, 1,
      0},
     {"noon_clear_detail1_redout", 3, 1, 1, VIEW_RIGHT, 0, HILLS_X, -2500, HILLS_Z, 0, 0, 0, 1, 25, 1, -40},
     // Single sites of the showcase, low and close.
-    {"noon_radar_site", 3, 1, 1, VIEW_COCKPIT, 0, centre(26) + 300, -250, centre(42) - 1800, -2000, -1200, 0, 3, 5, 1, 0},
-    {"night_compound_site", 6, 1, 1, VIEW_COCKPIT, 0, centre(20) - 600, -300, centre(42) - 1200, -1000, -2000, 0, 3, 5,
+    {"noon_radar_site", 3, 1, 1, VIEW_COCKPIT, 0, p.radar_x + 300, -250, p.radar_z - 1800, -2000, -1200, 0, 3, 5, 1, 0},
+    {"night_compound_site", 6, 1, 1, VIEW_COCKPIT, 0, p.compound_x - 600, -300, p.compound_z - 1200, -1000, -2000, 0, 3, 5,
      1, 0},
-    {"noon_truss_bridge", 3, 1, 1, VIEW_COCKPIT, 0, centre(23) + 600, -200, centre(47) - 900, -8000, -1500, 0, 3, 5, 1,
+    {"noon_truss_bridge", 3, 1, 1, VIEW_COCKPIT, 0, p.bridge_x + 600, -200, p.bridge_z - 900, -8000, -1500, 0, 3, 5, 1,
      0},
-    {"noon_smokestacks", 3, 1, 1, VIEW_COCKPIT, 0, centre(23) - 380, -300, centre(48) - 700, -1000, -1200, 0, 3, 5, 1,
+    {"noon_smokestacks", 3, 1, 1, VIEW_COCKPIT, 0, p.stacks_x - 380, -300, p.stacks_z - 700, -1000, -1200, 0, 3, 5, 1,
      0},
-    {"night_site_v", 6, 1, 1, VIEW_COCKPIT, 0, centre(23) + 800, -300, centre(44) + 3000, 0, -3000, 0, 3, 5, 1, 0},
-    {"noon_vehicle_with_trailer", 3, 1, 1, VIEW_COCKPIT, 0, centre(27) + 60, -30, centre(47) - 80, -4000, -2000, 0, 3,
+    {"night_site_v", 6, 1, 1, VIEW_COCKPIT, 0, p.site_v_x + 800, -300, p.site_v_z + 3000, 0, -3000, 0, 3, 5, 1, 0},
+    {"noon_vehicle_with_trailer", 3, 1, 1, VIEW_COCKPIT, 0, p.trailer_x + 60, -30, p.trailer_z - 80, -4000, -2000, 0, 3,
      5, 1, 0},
     // Open country: the airbase, roads with traffic, rivers, fields, trees, clouds, the pad.
     {"scenery_airbase_noon", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X + 3000, -1200, HOME_Z - 5000, -5600, -2000, 0, 3, 10,
@@ -82,15 +155,16 @@ const Scene SCENES[] = {
      0, 3, 10, 1, 0},
     {"scenery_road_traffic_night", 6, 1, 1, VIEW_COCKPIT, 0, CROSSING_X - 70, -25, CROSSING_Z - 4096 - 160, 1500,
      -600, 0, 3, 10, 1, 0},
-    {"scenery_rivers", 3, 1, 1, VIEW_COCKPIT, 0, RIVERS_X, -22000, RIVERS_Z - 6000, 0, -12000, 0, 3, 10, 1, 0},
+    {"scenery_rivers", 3, 1, 1, VIEW_COCKPIT, 0, p.rivers_x, -22000, p.rivers_z - 6000, 0, -12000, 0, 3, 10, 1, 0},
     {"scenery_fields_trees", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X, -600, FIELDS_Z + 3500, -3000, -2600, 0, 3, 10, 1, 0},
     {"scenery_fields", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X + 3 * CELL, -1500, FIELDS_Z + 2500, 0, -3000, 0, 3, 10, 1,
      0},
     {"scenery_clouds_below", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X, -5000, FIELDS_Z, 0, 1800, 0, 3, 10, 1, 0},
     {"scenery_clouds_above", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X, -12000, FIELDS_Z - 4000, 0, -3500, 0, 3, 10, 1, 0},
-    {"scenery_marked_pad", 3, 1, 1, VIEW_COCKPIT, 0, PAD_X - 500, -350, PAD_Z - 1000, 4500, -3000, 0, 3, 10, 1, 0},
+    {"scenery_marked_pad", 3, 1, 1, VIEW_COCKPIT, 0, p.pad_x - 500, -350, p.pad_z - 1000, 4500, -3000, 0, 3, 10, 1, 0},
     {"scenery_eject", 3, 1, 1, VIEW_EJECT, 0, HOME_X + 2000, -900, HOME_Z - 3000, 0, 0, 0, 3, 10, 1, 0},
-};
+    };
+}
 
 // A scene with aircraft: the player's gear and afterburner, the aircraft detail, the orbit
 // angle, and the aircraft around the player: none (0), wingmen, bandits and trails (1), or
@@ -104,7 +178,10 @@ struct AircraftScene {
     int32_t traffic;
 };
 
-const AircraftScene AIRCRAFT_SCENES[] = {
+std::vector<AircraftScene> aircraft_scenes(const Places& p)
+{
+    const int32_t HILLS_X = p.hills_x, HILLS_Z = p.hills_z;
+    return {
     {{"aircraft_chase", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0}, 0, 100, 3, 0, 1},
     {{"aircraft_chase_banked_detail2", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 1500, -6000, 3, 25, 1,
       0}, 0, 100, 2, 0, 1},
@@ -125,7 +202,8 @@ const AircraftScene AIRCRAFT_SCENES[] = {
      3, 0, 1},
     {{"aircraft_bandits_close", 3, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0}, 0, 0, 3,
      0, 2},
-};
+    };
+}
 
 // A record placed relative to the player: right, up and ahead in feet along the player's
 // heading, with its own heading offset, pitch and roll.
@@ -240,11 +318,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "render_scene: cannot enter %s\n", game_dir.c_str());
         return 1;
     }
+    Places places{};
+    if (!find_places(&places)) {
+        std::fprintf(stderr, "render_scene: the world map lacks a place the scenes need\n");
+        return 1;
+    }
     int failures = 0;
-    for (const Scene& scene : SCENES) {
+    for (const Scene& scene : scenes(places)) {
         failures += render_picture(out, scene.name, draw_plain_scene, &scene) ? 0 : 1;
     }
-    for (const AircraftScene& scene : AIRCRAFT_SCENES) {
+    for (const AircraftScene& scene : aircraft_scenes(places)) {
         failures += render_picture(out, scene.scene.name, draw_aircraft_scene, &scene) ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;

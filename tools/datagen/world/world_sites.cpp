@@ -4,6 +4,7 @@
 // After the roads, SAM sites guard the bridges and depots on the enemy's side.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "tools/datagen/world/world_internal.h"
@@ -91,7 +92,9 @@ Site place(Builder& b, uint8_t code, SiteRole role, const std::function<bool(Cel
         }
     }
     if (!found) {
-        give_up("find a place for a site");
+        char what[48];
+        std::snprintf(what, sizeof what, "find a place for a site of code '%c'", code);
+        give_up(what);
     }
     b.code(best) = code;
     const uint8_t exits = site_road_exits(code);
