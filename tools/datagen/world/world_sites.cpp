@@ -66,8 +66,10 @@ bool site_ground(const Builder& b, Cell c, uint8_t code)
     return true;
 }
 
-// Places one site: of the cells that keep the rule and the site's ground, the one with the
-// lowest score (ties go to a fixed shuffled order).
+bool bridge_ground(const Builder& b, Cell c, uint8_t bridge);
+
+// Places one site (a bridge among them): of the cells that keep the rule and the site's
+// ground, the one with the lowest score (ties go to a fixed shuffled order).
 Site place(Builder& b, uint8_t code, SiteRole role, const std::function<bool(Cell)>& rule,
            const std::function<double(Cell)>& score)
 {
@@ -78,7 +80,8 @@ Site place(Builder& b, uint8_t code, SiteRole role, const std::function<bool(Cel
     for (int cx = 0; cx < CELLS; ++cx) {
         for (int cz = 0; cz < CELLS; ++cz) {
             const Cell c{cx, cz};
-            if (!site_ground(b, c, code) || !rule(c)) {
+            const bool bridge = code == '?' || code == '@';
+            if (!(bridge ? bridge_ground(b, c, code) : site_ground(b, c, code)) || !rule(c)) {
                 continue;
             }
             const double s = score(c);
@@ -183,38 +186,6 @@ bool bridge_ground(const Builder& b, Cell c, uint8_t bridge)
     return true;
 }
 
-Site place_bridge(Builder& b, uint8_t bridge, const std::function<bool(Cell)>& rule,
-                  const std::function<double(Cell)>& score)
-{
-    bool found = false;
-    Cell best{};
-    double best_score = 0;
-    for (int cx = 0; cx < CELLS; ++cx) {
-        for (int cz = 0; cz < CELLS; ++cz) {
-            const Cell c{cx, cz};
-            if (!bridge_ground(b, c, bridge) || !rule(c)) {
-                continue;
-            }
-            const double s = score(c);
-            if (!found || s < best_score) {
-                found = true;
-                best = c;
-                best_score = s;
-            }
-        }
-    }
-    if (!found) {
-        give_up("find a place for a bridge");
-    }
-    b.code(best) = bridge;
-    const int along = bridge == '?' ? NORTH : EAST;
-    for (const int d : {along, opposite(along)}) {
-        b.reserved[best.cx + DX[d]][best.cz + DZ[d]] = true;
-    }
-    const Site site{bridge, best, ROLE_BRIDGE};
-    b.world.sites.push_back(site);
-    return site;
-}
 
 }  // namespace
 
@@ -238,8 +209,8 @@ void place_sites(Builder& b)
     const Site range_radar = place(
         b, 'O', ROLE_TRAINING, [&](Cell c) { return ring(home.cell, 4, 12)(c) && across(c); },
         [&](Cell c) { return std::abs(distance(c, home.cell) - 6.5); });
-    place_bridge(
-        b, '?', [&](Cell c) { return friendly(c); },
+    place(
+        b, '?', ROLE_BRIDGE, [&](Cell c) { return friendly(c); },
         [&](Cell c) { return distance(c, home.cell) + distance(c, range_radar.cell); });
 
     // A reserve field along the coast.
@@ -290,7 +261,7 @@ void place_sites(Builder& b)
     // Bridges over the rivers, spread out: truss bridges where a river runs east to west,
     // pier bridges where one runs north to south.
     for (const uint8_t bridge : {'?', '@', '@', '?', '@'}) {
-        place_bridge(b, bridge, [](Cell) { return true; }, [&b](Cell c) {
+        place(b, bridge, ROLE_BRIDGE, [](Cell) { return true; }, [&b](Cell c) {
             double nearest = 1e9;
             for (const Site& s : b.world.sites) {
                 if (s.role == ROLE_BRIDGE || is_airbase(s.code)) {
