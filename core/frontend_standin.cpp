@@ -1,6 +1,6 @@
 // The front end's screens that are not built yet: the pilot screen (Enter takes pilot 1), the
-// scores file, the debriefing, and the options and pilot records screens the main menu opens
-// (both return to the menu at once).
+// scores file, the debriefing, and the pilot records screen the main menu opens (it returns
+// to the menu at once).
 #include "core/control_tick.h"
 #include "core/fades.h"
 #include "core/frontend_services.h"
@@ -60,7 +60,5 @@ void run_pilot_menu()
 void load_scores_file() {}
 
 void show_mission_score_screen() {}
-
-void run_options_screen() {}
 
 void show_pilot_records_screen() {}

@@ -45,6 +45,9 @@ int run_free_flight_screen();
 void write_create_mission_patch();
 void write_free_flight_patch();
 
-// --- screens the main menu opens that are not built yet -------------------------------------
+// --- options screen ----------------------------------------------------------------------------
+// The control devices, their calibration and the three option menus.
 void run_options_screen();
+
+// --- screens the main menu opens that are not built yet -------------------------------------
 void show_pilot_records_screen();

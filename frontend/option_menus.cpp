@@ -1,0 +1,257 @@
+// The training options menu (beginner mode and its easy-play settings, the instructor, the
+// hint bar, the text-box pause and the voice volume) and the visual options menu (scenery
+// detail, view range, aircraft detail, ground shading and the retrace wait). Both edit
+// working copies that OK stores and Cancel drops.
+#include "core/config.h"
+#include "core/flight_services.h"
+#include "core/mission_file.h"
+#include "core/player_state.h"
+#include "core/weapon_records.h"
+#include "frontend/option_menus.h"
+#include "platform/kit.h"
+#include "sound/sound.h"
+
+const MenuButton TRAINING_MENU_BUTTONS[TRAINING_MENU_BUTTON_COUNT] = {
+    {14, 39, 24, 49, SCAN_B},   {29, 56, 39, 66, SCAN_N},    {29, 73, 39, 83, SCAN_I},
+    {29, 90, 39, 100, SCAN_U},  {14, 107, 24, 117, SCAN_F},  {29, 124, 39, 134, SCAN_M},
+    {29, 141, 39, 151, SCAN_D}, {29, 158, 116, 168, SCAN_V}, {5, 176, 91, 194, SCAN_O},
+    {92, 176, 177, 194, SCAN_C},
+};
+
+const MenuButton VISUAL_MENU_BUTTONS[VISUAL_MENU_BUTTON_COUNT] = {
+    {5, 28, 111, 43, SCAN_D}, {5, 45, 111, 60, SCAN_S},   {5, 62, 111, 77, SCAN_I},   {9, 82, 19, 92, SCAN_G},
+    {9, 97, 19, 107, SCAN_A}, {5, 113, 89, 128, SCAN_O}, {90, 113, 173, 128, SCAN_C},
+};
+
+namespace {
+
+// Menu text strips of the detail levels 1..3 and the view ranges 5..25 miles.
+int detail_strip(int32_t detail) { return detail >= 1 && detail <= 3 ? 21 + detail : -1; }
+int range_strip(int32_t miles) { return miles >= 5 && miles <= 25 && miles % 5 == 0 ? 35 + miles / 5 : -1; }
+
+}  // namespace
+
+int32_t step_training_volume(int32_t volume)
+{
+    const int32_t v = volume + 25;
+    return v > 255 ? 0 : (v == 25 ? 30 : v);
+}
+
+void refill_stores()
+{
+    chaff_count = 30;
+    flare_count = 30;
+    station_count[0] = 540;
+    for (int s = 1; s < STATION_COUNT; ++s) {
+        switch (station_weapon_type[s]) {
+        case WEAPON_AIM9M:
+        case WEAPON_AGM65F:
+        case WEAPON_AGM88A:
+        case WEAPON_AIM7M:
+        case WEAPON_MK84:
+            station_count[s] = 1;
+            break;
+        case WEAPON_MK82:
+        case WEAPON_MK83:
+            station_count[s] = 2;
+            break;
+        case WEAPON_M151_ROCKETS:
+        case WEAPON_MK5_ROCKETS:
+            station_count[s] = 7;
+            break;
+        default:   // no store, the gun, the fuel tank
+            break;
+        }
+    }
+}
+
+void draw_training_options_values(int32_t beginner, int32_t blackouts_off, int32_t damage_off,
+                                  int32_t stores_unlimited, int32_t instructor, int32_t hint_bar,
+                                  int32_t text_box_pause, int32_t voice)
+{
+    draw_value_strip(138, 167, 159, 167, 141, 165, volume_strip(voice));
+    const int32_t boxes[7] = {beginner, blackouts_off, damage_off, stores_unlimited, instructor, hint_bar, text_box_pause};
+    for (int k = 0; k < 7; ++k) {
+        draw_check_box(TRAINING_MENU_BUTTONS[k], boxes[k]);
+    }
+}
+
+void draw_visual_options_values(int32_t scenery, int32_t range, int32_t aircraft, int32_t shading,
+                                int32_t retrace_wait)
+{
+    draw_value_strip(113, 172, 29, 42, 116, 37, detail_strip(scenery));
+    draw_value_strip(113, 172, 46, 59, 117, 54, range_strip(range));
+    draw_value_strip(113, 172, 63, 75, 117, 71, detail_strip(aircraft));
+    draw_check_box(VISUAL_MENU_BUTTONS[3], shading);
+    draw_check_box(VISUAL_MENU_BUTTONS[4], retrace_wait);
+}
+
+namespace {
+
+OptionMenuFrame training_frame{"qzmenu13.pcx", 182, 199, 0, 0, {}, {}};
+OptionMenuFrame visual_frame{"qzmenu11.pcx", 178, 133, 0, 0, {}, {}};
+
+enum TrainingButton { BEGINNER, NO_BLACKOUTS, NO_DAMAGE, UNLIMITED, INSTRUCTOR, HINT_BAR, PAUSE, VOICE, T_OK, T_CANCEL };
+const MenuKeys TRAINING_KEYS[TRAINING_MENU_BUTTON_COUNT] = {
+    {SCAN_B, 0}, {SCAN_N, 0}, {SCAN_I, 0}, {SCAN_U, 0}, {SCAN_F, 0},
+    {SCAN_M, 0}, {SCAN_D, 0}, {SCAN_V, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
+};
+
+struct TrainingSettings {
+    int32_t beginner, blackouts_off, damage_off, stores_unlimited, instructor, hint_bar, pause, voice;
+};
+
+void draw_training(const TrainingSettings& t)
+{
+    draw_training_options_values(t.beginner, t.blackouts_off, t.damage_off, t.stores_unlimited, t.instructor,
+                                 t.hint_bar, t.pause, t.voice);
+}
+
+void redraw_training(const TrainingSettings& t)
+{
+    show_mouse_cursor(0);
+    draw_training(t);
+    show_mouse_cursor(1);
+}
+
+// An easy-play setting switched off takes beginner mode with it.
+void toggle_easy_play(int32_t& setting, int32_t& beginner)
+{
+    setting = 1 - setting;
+    if (setting == 0) {
+        beginner = 0;
+    }
+}
+
+enum VisualButton { SCENERY, RANGE, AIRCRAFT, SHADING, RETRACE, V_OK, V_CANCEL };
+const MenuKeys VISUAL_KEYS[VISUAL_MENU_BUTTON_COUNT] = {
+    {SCAN_D, 0}, {SCAN_S, 0}, {SCAN_I, 0}, {SCAN_G, 0}, {SCAN_A, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
+};
+
+struct VisualSettings {
+    int32_t scenery, range, aircraft, shading, retrace_wait;
+};
+
+void redraw_visual(const VisualSettings& v)
+{
+    show_mouse_cursor(0);
+    draw_visual_options_values(v.scenery, v.range, v.aircraft, v.shading, v.retrace_wait);
+    show_mouse_cursor(1);
+}
+
+int32_t step_detail(int32_t detail) { return detail + 1 == 4 ? 1 : detail + 1; }
+
+int32_t step_range(int32_t miles)
+{
+    switch (miles) {
+    case 5: return 10;
+    case 10: return 15;
+    case 15: return 20;
+    case 20: return 25;
+    case 25: return 5;
+    default: return miles;
+    }
+}
+
+}  // namespace
+
+void run_training_options_menu()
+{
+    show_mouse_cursor(0);
+    TrainingSettings t{beginner_mode, no_blackouts, no_damage, unlimited_stores, instructor_on, hint_bar_on,
+                       text_box_pause_on, voice_volume};
+    begin_option_menu_frame(training_frame, true);
+    draw_training(t);
+    show_option_menu_frame(training_frame);
+
+    for (;;) {
+        int32_t fired[TRAINING_MENU_BUTTON_COUNT];
+        option_menu_pass(TRAINING_MENU_BUTTONS, TRAINING_KEYS, TRAINING_MENU_BUTTON_COUNT, fired);
+        for (int b = BEGINNER; b <= VOICE; ++b) {
+            if (fired[b] == 0) {
+                continue;
+            }
+            switch (b) {
+            case BEGINNER:
+                t.beginner = 1 - t.beginner;
+                t.blackouts_off = t.damage_off = t.stores_unlimited = t.beginner;
+                break;
+            case NO_BLACKOUTS: toggle_easy_play(t.blackouts_off, t.beginner); break;
+            case NO_DAMAGE: toggle_easy_play(t.damage_off, t.beginner); break;
+            case UNLIMITED: toggle_easy_play(t.stores_unlimited, t.beginner); break;
+            case INSTRUCTOR: t.instructor = 1 - t.instructor; break;
+            case HINT_BAR: t.hint_bar = 1 - t.hint_bar; break;
+            case PAUSE: t.pause = 1 - t.pause; break;
+            default: t.voice = step_training_volume(t.voice); break;
+            }
+            redraw_training(t);
+            finish_menu_action(TRAINING_KEYS[b].key);
+        }
+        if (fired[T_OK] != 0) {
+            beginner_mode = t.beginner;
+            no_blackouts = t.blackouts_off;
+            no_damage = t.damage_off;
+            unlimited_stores = t.stores_unlimited;
+            instructor_on = t.instructor;
+            hint_bar_on = t.hint_bar;
+            text_box_pause_on = t.pause;
+            voice_volume = t.voice;
+            set_slot_base_volume(SFX_VOICE_CLIP, static_cast<uint16_t>(voice_volume));
+            if (beginner_mode != 0) {
+                refill_stores();
+            }
+            if (unlimited_stores != 0) {
+                refill_stores();
+            }
+            finish_menu_action(SCAN_O);
+            break;
+        }
+        if (fired[T_CANCEL] != 0) {
+            finish_menu_action(SCAN_C);
+            break;
+        }
+    }
+    close_option_menu_frame(training_frame);
+}
+
+void run_visual_options_menu()
+{
+    show_mouse_cursor(0);
+    VisualSettings v{scenery_detail, view_range_miles, aircraft_detail, ground_shading, wait_for_retrace};
+    begin_option_menu_frame(visual_frame, true);
+    draw_visual_options_values(v.scenery, v.range, v.aircraft, v.shading, v.retrace_wait);
+    show_option_menu_frame(visual_frame);
+
+    for (;;) {
+        int32_t fired[VISUAL_MENU_BUTTON_COUNT];
+        option_menu_pass(VISUAL_MENU_BUTTONS, VISUAL_KEYS, VISUAL_MENU_BUTTON_COUNT, fired);
+        for (int b = SCENERY; b <= RETRACE; ++b) {
+            if (fired[b] == 0) {
+                continue;
+            }
+            switch (b) {
+            case SCENERY: v.scenery = step_detail(v.scenery); break;
+            case RANGE: v.range = step_range(v.range); break;
+            case AIRCRAFT: v.aircraft = step_detail(v.aircraft); break;
+            case SHADING: v.shading = 1 - v.shading; break;
+            default: v.retrace_wait = 1 - v.retrace_wait; break;
+            }
+            redraw_visual(v);
+            finish_menu_action(VISUAL_KEYS[b].key);
+        }
+        if (fired[V_OK] != 0) {
+            scenery_detail = v.scenery;
+            view_range_miles = v.range;
+            aircraft_detail = v.aircraft;
+            ground_shading = v.shading;
+            wait_for_retrace = v.retrace_wait;
+            finish_menu_action(SCAN_O);
+            break;
+        }
+        if (fired[V_CANCEL] != 0) {
+            finish_menu_action(SCAN_C);
+            break;
+        }
+    }
+    close_option_menu_frame(visual_frame);
+}

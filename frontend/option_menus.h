@@ -1,0 +1,114 @@
+// The in-flight menu, the training, visual and sound option menus, the options screen of the
+// main menu and the controls calibration.
+//
+// The in-flight menu and the three option menus share one frame: while one is open the game
+// clock stands still, the page on show and page 2 (the cockpit picture in flight) are kept
+// in memory, the menu's picture is shown on page 2 and its rectangle copied onto page 0; on
+// closing the pages come back, the clock is put back and the next frame counts one tick.
+#pragma once
+
+#include <cstdint>
+
+#include "frontend/menu_screens.h"
+
+// Scan codes these menus read beside those of the other screens.
+constexpr int SCAN_2 = 0x03;
+constexpr int SCAN_3 = 0x04;
+constexpr int SCAN_4 = 0x05;
+constexpr int SCAN_W = 0x11;
+constexpr int SCAN_Y = 0x15;
+constexpr int SCAN_U = 0x16;
+constexpr int SCAN_I = 0x17;
+constexpr int SCAN_D = 0x20;
+constexpr int SCAN_J = 0x24;
+constexpr int SCAN_K = 0x25;
+constexpr int SCAN_V = 0x2F;
+
+constexpr int CHECK_BOX_ON_COLOUR = 252;
+constexpr int CHECK_BOX_OFF_COLOUR = 249;
+
+// --- the frame -------------------------------------------------------------------------------
+constexpr int PAGE_PIXELS = 320 * 240;
+
+struct OptionMenuFrame {
+    const char* picture;
+    int32_t right, bottom;            // the menu rectangle: x 0..right, y 0..bottom
+    uint32_t saved_game_ticks;
+    int32_t was_shaking;
+    uint8_t shown_page[PAGE_PIXELS];  // the page on show when the menu opened
+    uint8_t page_2[PAGE_PIXELS];
+};
+
+// Opening up to the picture: the clock kept, looping sounds and the shake stopped, the palette
+// without blackout, the shown page (copied onto the other flight page first for an option
+// menu) and page 2 kept, the picture shown on page 2, which is left active for the menu's
+// values.
+void begin_option_menu_frame(OptionMenuFrame& frame, bool option_menu);
+// The rest of the opening: the menu rectangle copied onto page 0, which is shown and drawn on,
+// and the mouse cursor back.
+void show_option_menu_frame(const OptionMenuFrame& frame);
+// Puts everything back, once no key is down.
+void close_option_menu_frame(const OptionMenuFrame& frame);
+
+// The keys of a menu's button: its own and a second one (0 for none), such as Enter for OK.
+struct MenuKeys {
+    int key, other_key;
+};
+// One pass of a menu: fired[k] is set for every button whose key is held or that
+// was clicked (press and release inside it); the bevels follow the mouse as on every screen.
+void option_menu_pass(const MenuButton* table, const MenuKeys* keys, int count, int32_t* fired);
+// The end of an action that keeps the menu open: the wait for its key's release and the
+// select sound.
+void finish_menu_action(int scancode);
+
+// A check box: the inner square of its button in the on or off colour.
+void draw_check_box(const MenuButton& button, int32_t on);
+// A value box filled with the menu background and the menu text strip (0..40) at the strip's
+// lower-left corner; nothing at all for a strip of -1.
+void draw_value_strip(int minx, int maxx, int miny, int maxy, int strip_x, int strip_y, int strip);
+// The menu text strip (80, 60 + 10k) showing a volume v with k = v / 25, -1 for a value off
+// the strips' table.
+int volume_strip(int32_t volume);
+
+// --- in-flight menu ----------------------------------------------------------------------------
+constexpr int IN_FLIGHT_MENU_BUTTON_COUNT = 9;
+extern const MenuButton IN_FLIGHT_MENU_BUTTONS[IN_FLIGHT_MENU_BUTTON_COUNT];
+// (run_in_flight_menu and the three option menus are declared with the flight's services.)
+
+// --- training and visual options -------------------------------------------------------------
+constexpr int TRAINING_MENU_BUTTON_COUNT = 10;
+constexpr int VISUAL_MENU_BUTTON_COUNT = 7;
+extern const MenuButton TRAINING_MENU_BUTTONS[TRAINING_MENU_BUTTON_COUNT];
+extern const MenuButton VISUAL_MENU_BUTTONS[VISUAL_MENU_BUTTON_COUNT];
+
+void draw_training_options_values(int32_t beginner, int32_t blackouts_off, int32_t damage_off,
+                                  int32_t stores_unlimited, int32_t instructor, int32_t hint_bar,
+                                  int32_t text_box_pause, int32_t voice);
+void draw_visual_options_values(int32_t scenery, int32_t range, int32_t aircraft, int32_t shading,
+                                int32_t retrace_wait);
+// The training menu's voice-volume step: +25, above 255 back to 0, and 25 becomes 30.
+int32_t step_training_volume(int32_t volume);
+// Chaff and flares 30, the gun 540 rounds, and every loaded station its full count by type.
+void refill_stores();
+
+// --- sound options -----------------------------------------------------------------------------
+constexpr int SOUND_MENU_BUTTON_COUNT = 10;
+extern const MenuButton SOUND_MENU_BUTTONS[SOUND_MENU_BUTTON_COUNT];
+
+void draw_sound_options_values(int32_t midi, int32_t mod, int32_t effects, int32_t engine, int32_t voice,
+                               int32_t source_is_mod, int32_t output_mode);
+// The sound menu's volume step: 0 becomes 30, 255 becomes 0, any other value gains 25.
+int32_t step_sound_volume(int32_t volume);
+
+// --- options screen and calibration ------------------------------------------------------------
+constexpr int OPTIONS_SCREEN_BUTTON_COUNT = 15;
+extern const MenuButton OPTIONS_SCREEN_BUTTONS[OPTIONS_SCREEN_BUTTON_COUNT];
+
+// The nine lights of the device choices.
+void draw_option_lights(int32_t stick, int32_t throttle, int32_t pedals);
+// Measures the configured stick, pedals, throttle axis or hat with the prompt pictures into
+// the calibration settings. Esc during a prompt leaves that control as it was.
+void calibrate_controls();
+// A control's dead band and live ranges from its three readings (minimum < centre < maximum).
+void derive_axis_calibration(int32_t minimum, int32_t centre, int32_t maximum, int32_t* deadband_low,
+                             int32_t* deadband_high, int32_t* scale_low, int32_t* scale_high);
