@@ -37,10 +37,14 @@ protected:
     void key_up(int scancode, uint64_t delay_ms = 0);
     void tap(int scancode, uint64_t delay_ms = 0);   // down, and up 60 ms later
     void screenshot(const std::string& file, uint64_t delay_ms = 0);
+    // The mouse at (x, y) of the 320 x 240 screen with the buttons (bit 0 the left one).
+    void mouse(int x, int y, int buttons, uint64_t delay_ms = 0);
     void exit_run(uint64_t delay_ms = 0);
     // Joystick 1 at control values -256..256 (roll right and pull positive); sent only when
     // it moves. configure_joystick() makes the game read it with a linear calibration.
     void stick(int32_t roll, int32_t pitch, int buttons = 0);
+    // Joystick 1's raw counts and buttons, delay_ms after now.
+    void joystick_raw(int32_t x, int32_t y, int buttons, uint64_t delay_ms);
     static void configure_joystick();
     // From the runway: stick neutral until rotate_speed ft/s, then the nose 10 degrees up; from
     // 150 ft the gear comes up and the director holds heading and altitude_ft.

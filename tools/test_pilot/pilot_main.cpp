@@ -185,6 +185,16 @@ void Pilot::screenshot(const std::string& file, uint64_t delay_ms)
     add(e, delay_ms);
 }
 
+void Pilot::mouse(int x, int y, int buttons, uint64_t delay_ms)
+{
+    ScriptEvent e;
+    e.action = ScriptAction::MOUSE;
+    e.a = x;
+    e.b = y;
+    e.c = buttons;
+    add(e, delay_ms);
+}
+
 void Pilot::exit_run(uint64_t delay_ms)
 {
     ScriptEvent e;
@@ -209,6 +219,17 @@ void Pilot::stick(int32_t roll, int32_t pitch, int buttons)
     e.c = y;
     e.d = buttons;
     add(e, 0);
+}
+
+void Pilot::joystick_raw(int32_t x, int32_t y, int buttons, uint64_t delay_ms)
+{
+    ScriptEvent e;
+    e.action = ScriptAction::JOYSTICK;
+    e.a = 1;
+    e.b = x;
+    e.c = y;
+    e.d = buttons;
+    add(e, delay_ms);
 }
 
 void Pilot::climb_out(FlightDirector& director, int16_t heading, int32_t altitude_ft, int32_t rotate_speed)
