@@ -26,9 +26,14 @@ void reset_menu_mouse_state();
 
 // Scan codes the screens read.
 constexpr int SCAN_ESC = 0x01;
+constexpr int SCAN_1 = 0x02;
+constexpr int SCAN_2 = 0x03;
+constexpr int SCAN_3 = 0x04;
+constexpr int SCAN_4 = 0x05;
 constexpr int SCAN_E = 0x12;
 constexpr int SCAN_R = 0x13;
 constexpr int SCAN_T = 0x14;
+constexpr int SCAN_Y = 0x15;
 constexpr int SCAN_O = 0x18;
 constexpr int SCAN_ENTER = 0x1C;
 constexpr int SCAN_CTRL = 0x1D;

@@ -12,11 +12,7 @@
 #include "frontend/menu_screens.h"
 
 // Scan codes these menus read beside those of the other screens.
-constexpr int SCAN_2 = 0x03;
-constexpr int SCAN_3 = 0x04;
-constexpr int SCAN_4 = 0x05;
 constexpr int SCAN_W = 0x11;
-constexpr int SCAN_Y = 0x15;
 constexpr int SCAN_U = 0x16;
 constexpr int SCAN_I = 0x17;
 constexpr int SCAN_D = 0x20;

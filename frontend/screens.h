@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/fades.h"
+#include "frontend/menu_screens.h"
 
 // --- main menu -----------------------------------------------------------------------------
 extern int32_t exit_chosen;      // X was chosen
@@ -49,5 +50,41 @@ void write_free_flight_patch();
 // The control devices, their calibration and the three option menus.
 void run_options_screen();
 
-// --- screens the main menu opens that are not built yet -------------------------------------
+// --- pilot screens -------------------------------------------------------------------------
+constexpr int PILOT_SELECT_BUTTON_COUNT = 5;   // pilots 1..4, create pilot
+constexpr int PILOT_SLOT_BUTTON_COUNT = 5;     // slots 1..4, cancel
+constexpr int CONFIRM_BUTTON_COUNT = 2;        // yes, no
+extern const MenuButton PILOT_SELECT_BUTTONS[PILOT_SELECT_BUTTON_COUNT];
+extern const MenuButton PILOT_SLOT_BUTTONS[PILOT_SLOT_BUTTON_COUNT];
+extern const MenuButton CONFIRM_BUTTONS[CONFIRM_BUTTON_COUNT];
+// The pilot screen, until a pilot is chosen (selected_pilot); creating one saves the roster.
+void select_pilot_screen();
+// The four call signs in their name boxes.
+void draw_pilot_names();
+// 1..4 for a slot, 0 for cancel.
+int choose_pilot_slot_screen();
+// 1 for yes, 0 for no.
+int confirm_pilot_replace_screen();
+// The call-sign editor, starting from at most 13 characters of start; false when the text is
+// empty at the end (Esc, or Enter on nothing). text holds CALL_SIGN_BYTES.
+bool enter_call_sign_screen(const char* start, char* text);
+// The rectangle filled with 248 and the text in score_font from (x, y), 7 pixels a character.
+void draw_text_in_box(int x1, int x2, int y1, int y2, int x, int y, const char* text);
+
+// --- pilot records and debriefing ------------------------------------------------------------
+// The figures of one pilot's records.
+struct PilotFigures {
+    int32_t next_mission, worst_mission, best_mission;
+    int32_t air_kills, ground_kills, missions_completed;
+    int32_t total_score, effectiveness_rating;
+};
+PilotFigures pilot_figures(int pilot);
 void show_pilot_records_screen();
+// Texts at (x, y) in the records fonts, 4 pixels a character.
+void draw_label_text(int x, int y, const char* text);
+void draw_value_text(int x, int y, const char* text);
+// Text at (x, y) in score_font, 6 pixels a character.
+void draw_score_text(int x, int y, const char* text);
+
+// The debriefing's picture for the flight that ended: 1..8 for score1.pcx .. score8.pcx.
+int debriefing_picture();

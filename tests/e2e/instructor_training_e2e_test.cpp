@@ -24,7 +24,7 @@ TEST_F(InstructorE2eTest, TrainingOneFromTheRunwayIntoTheClimb)
 {
     const int status = run("380 key 0x39 down\n"
                            "560 key 0x39 up\n"
-                           "1700 tap 0x1C\n"                   // pilot 1
+                           "1700 tap 0x02\n"                   // 1: pilot 1
                            "2700 tap 0x14\n"                   // T: the training missions
                            "3700 tap 0x1C\n"                   // Enter: fly training.1
                            "6100 tap 0x25\n"                   // K: wheel brake off

@@ -26,7 +26,7 @@ TEST_F(StartupE2eTest, TitlePilotMenuOneCycleAndACleanExit)
                      "450 screenshot title.png\n"
                      "560 key 0x39 up\n"
                      "1600 screenshot pilot.png\n"
-                     "1700 tap 0x1C\n"          // pilot 1
+                     "1700 tap 0x02\n"          // 1: pilot 1
                      "2600 screenshot menu.png\n"
                      "2700 tap 0x14\n"          // T: the training missions
                      "3600 screenshot list.png\n"

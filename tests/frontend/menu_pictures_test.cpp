@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/interface_bitmaps.h"
+#include "frontend/screens.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {
@@ -22,6 +23,19 @@ const PictureButtons PICTURES[] = {
     {"menu3.pcx", CREATE_MISSION_BUTTONS, CREATE_MISSION_BUTTON_COUNT},
     {"menu4.pcx", FREE_FLIGHT_BUTTONS, FREE_FLIGHT_BUTTON_COUNT},
     {"menu8.pcx", nullptr, 0},
+    {"pilot1.pcx", PILOT_SELECT_BUTTONS, PILOT_SELECT_BUTTON_COUNT},
+    {"pilot2.pcx", PILOT_SLOT_BUTTONS, PILOT_SLOT_BUTTON_COUNT},
+    {"pilot3.pcx", CONFIRM_BUTTONS, CONFIRM_BUTTON_COUNT},
+    {"pilot4.pcx", nullptr, 0},
+    {"menu7.pcx", nullptr, 0},
+    {"score1.pcx", nullptr, 0},
+    {"score2.pcx", nullptr, 0},
+    {"score3.pcx", nullptr, 0},
+    {"score4.pcx", nullptr, 0},
+    {"score5.pcx", nullptr, 0},
+    {"score6.pcx", nullptr, 0},
+    {"score7.pcx", nullptr, 0},
+    {"score8.pcx", nullptr, 0},
 };
 
 class MenuPicturesTest : public FrontEndTest {
@@ -110,6 +124,36 @@ TEST_F(MenuPicturesTest, ListPicturesHoldTheBoxTroughAndThumb)
         }
         EXPECT_EQ(thumb, 121) << file;
     }
+}
+
+// The pilot screens: pilot2 to pilot4, shown with their own palettes over pilot1, carry its
+// palette; the name boxes and the call-sign box are 248; the fonts' inks are defined.
+TEST_F(MenuPicturesTest, PilotScreensShareOnePaletteAndHoldTheirBoxes)
+{
+    start("");
+    uint8_t first[768];
+    ASSERT_EQ(read_pcx_palette("pilot1.pcx", first), 0);
+    for (const char* file : {"pilot2.pcx", "pilot3.pcx", "pilot4.pcx"}) {
+        show(file);
+        EXPECT_EQ(std::memcmp(palette_, first, 768), 0) << file;
+    }
+    for (int c = 32; c < 127; ++c) {
+        for (int i = 0; i < SCORE_GLYPH_BYTES; ++i) {
+            const int ink = glyph_for(score_font, c)[i];
+            ASSERT_TRUE(ink == 0 || first[3 * ink] + first[3 * ink + 1] + first[3 * ink + 2] > 0) << c;
+        }
+    }
+    show("pilot1.pcx");
+    const int rows[4][2] = {{153, 164}, {173, 182}, {187, 198}, {204, 215}};
+    for (const auto& r : rows) {
+        for (int y = r[0]; y <= r[1]; ++y) {
+            EXPECT_EQ(pixel(0, 65, y), MENU_BACKGROUND_COLOUR);
+            EXPECT_EQ(pixel(0, 167, y), MENU_BACKGROUND_COLOUR);
+        }
+    }
+    show("pilot4.pcx");
+    EXPECT_EQ(pixel(0, 14, 206), MENU_BACKGROUND_COLOUR);
+    EXPECT_EQ(pixel(0, 116, 217), MENU_BACKGROUND_COLOUR);
 }
 
 // The create-mission and free-flight pictures show the initial values' strips, exactly as the

@@ -415,6 +415,97 @@ void paint_scene(Canvas& canvas, int x0, int y0, int x1, int y1, const SceneStyl
     }
 }
 
+SceneStyle dusk_sky()
+{
+    SceneStyle s;
+    s.zenith = {3, 5, 18};
+    s.horizon = {50, 34, 26};
+    s.ground_far = {14, 13, 15};
+    s.ground_near = {4, 6, 5};
+    s.horizon_y = 176;
+    s.sun_x = 292;
+    s.sun_y = 164;
+    s.sun_strength = 0.9;
+    s.seed = 5;
+    s.cloud_count = 5;
+    return s;
+}
+
+SceneStyle day_sky(uint32_t seed)
+{
+    SceneStyle s;
+    s.zenith = {6, 14, 36};
+    s.horizon = {40, 46, 56};
+    s.ground_far = {24, 28, 22};
+    s.ground_near = {10, 16, 6};
+    s.horizon_y = 150;
+    s.sun_x = 60;
+    s.sun_y = 40;
+    s.sun_strength = 0;
+    s.seed = seed;
+    s.cloud_count = 7;
+    return s;
+}
+
+void draw_fire(Canvas& canvas, int x, int y, double size, uint32_t seed)
+{
+    // Smoke first: a column that leans and widens as it rises.
+    const int top = y - static_cast<int>(size * 9);
+    for (int py = top; py <= y; ++py) {
+        const double t = double(y - py) / std::max(1, y - top);
+        const double cx = x + t * t * size * 2.5;
+        const double r = size * (0.7 + 2.2 * t);
+        for (int px = static_cast<int>(cx - r - 2); px <= cx + r + 2; ++px) {
+            const double n = fractal(px / (size * 0.9), py / (size * 0.9), seed);
+            const double d = std::fabs(px - cx) / r;
+            const double a = std::clamp((1.0 - d) * 1.6 + (n - 0.5) * 1.2, 0.0, 1.0) * (1.0 - 0.6 * t);
+            canvas.blend(px, py, mix(Rgb{10, 8, 8}, Rgb{26, 24, 24}, n), a);
+        }
+    }
+    // The glow on the ground, then the flames.
+    for (int py = y - static_cast<int>(size * 3); py <= y + static_cast<int>(size); ++py) {
+        for (int px = x - static_cast<int>(size * 3); px <= x + static_cast<int>(size * 3); ++px) {
+            const double dx = (px - x) / size, dy = (py - y) / (size * 0.6);
+            const double glow = std::exp(-(dx * dx + dy * dy) * 0.35);
+            canvas.blend(px, py, Rgb{63, 30, 4}, glow * 0.45);
+            const double fy = (y - py) / (size * 2.2);
+            if (fy >= 0 && fy <= 1) {
+                const double width = (1.0 - fy) * 0.9 + 0.1;
+                const double n = fractal(px / 3.0, py / 4.0 + seed, seed + 3);
+                if (std::fabs(dx) < width * (0.7 + 0.6 * n)) {
+                    canvas.blend(px, py, mix(Rgb{63, 58, 30}, Rgb{58, 14, 2}, fy + 0.3 * n), 0.9);
+                }
+            }
+        }
+    }
+}
+
+void draw_parachute(Canvas& canvas, int x, int y, int width, Rgb canopy)
+{
+    const int r = width / 2;
+    const int cy = y - width;   // the canopy's centre
+    for (int py = cy - r; py <= cy; ++py) {
+        for (int px = x - r; px <= x + r; ++px) {
+            const double dx = double(px - x) / r, dy = double(py - cy) / (r * 0.8);
+            if (dx * dx + dy * dy <= 1.0) {
+                const bool stripe = ((px - x + r) / std::max(1, width / 6)) % 2 == 0;
+                const double shade = 0.75 + 0.25 * (-dy);
+                const Rgb c = stripe ? canopy : Rgb{58, 58, 56};
+                canvas.set(px, py, {c.r * shade, c.g * shade, c.b * shade});
+            }
+        }
+    }
+    for (int k = -2; k <= 2; ++k) {
+        const double x0 = x + k * r / 2.0;
+        for (int i = 0; i <= 40; ++i) {
+            const double t = i / 40.0;
+            canvas.blend(static_cast<int>(x0 + (x - x0) * t), static_cast<int>(cy + (y - 3 - cy) * t), Rgb{20, 20, 20},
+                         0.8);
+        }
+    }
+    canvas.fill_rect(x - 1, y - 3, x + 1, y + 2, Rgb{14, 16, 12});   // the pilot
+}
+
 void render_aircraft(Canvas& canvas, const std::string& game_dir, const AircraftView& view)
 {
     static std::vector<Triangle> model;
@@ -665,6 +756,42 @@ void draw_small_text(Canvas& canvas, int x, int y, const std::string& text, Rgb 
                 }
             }
         }
+    }
+}
+
+int draw_lines(Canvas& canvas, int x, int y, const std::vector<std::string>& lines, Rgb ink)
+{
+    for (const std::string& line : lines) {
+        draw_small_text(canvas, x, y, line, ink);
+        y += 7;
+    }
+    return y;
+}
+
+void draw_panel(Canvas& canvas, int x0, int y0, int x1, int y1, double alpha)
+{
+    canvas.shade_rect(x0, y0, x1, y1, Rgb{1, 2, 5}, alpha);
+    for (int x = x0; x <= x1; ++x) {
+        canvas.blend(x, y0, Rgb{40, 42, 48}, 0.7);
+        canvas.blend(x, y1, Rgb{4, 4, 6}, 0.8);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        canvas.blend(x0, y, Rgb{40, 42, 48}, 0.7);
+        canvas.blend(x1, y, Rgb{4, 4, 6}, 0.8);
+    }
+}
+
+void draw_buttons(Canvas& canvas, const std::vector<MenuPictureButton>& buttons)
+{
+    for (const MenuPictureButton& b : buttons) {
+        draw_button_face(canvas, b.x1, b.y1, b.x2, b.y2, b.caption, b.key);
+    }
+}
+
+void set_bevels(Picture& picture, const std::vector<MenuPictureButton>& buttons)
+{
+    for (const MenuPictureButton& b : buttons) {
+        set_raised_bevel(picture, b.x1, b.y1, b.x2, b.y2);
     }
 }
 

@@ -48,6 +48,12 @@ struct Canvas {
 // (0 none, 1 one ramp step) to keep gradients smooth.
 Picture quantise(const Canvas& canvas, double dither);
 
+// Colours the pictures share.
+constexpr Rgb SILVER{46, 48, 52};
+constexpr Rgb DIM_SILVER{30, 32, 38};
+constexpr Rgb GOLD{62, 50, 16};
+constexpr Rgb SHADOW{1, 1, 2};
+
 // --- scenery --------------------------------------------------------------------------------
 // Sky from zenith to horizon at horizon_y, a sun glow, soft clouds, distant hills and the
 // ground below the horizon, fading into haze.
@@ -60,6 +66,13 @@ struct SceneStyle {
     int cloud_count = 6;
 };
 void paint_scene(Canvas& canvas, int x0, int y0, int x1, int y1, const SceneStyle& style);
+// A dusk sky with a low sun at the right, and a clear day sky.
+SceneStyle dusk_sky();
+SceneStyle day_sky(uint32_t seed);
+// A fire on the ground at (x, y) of the given size, its glow and a column of smoke.
+void draw_fire(Canvas& canvas, int x, int y, double size, uint32_t seed);
+// A parachute canopy of the given width with its lines down to the pilot at (x, y).
+void draw_parachute(Canvas& canvas, int x, int y, int width, Rgb canopy);
 
 // The game's own aircraft (f-18.3dm from the game directory), rendered into the canvas with
 // smooth shading. yaw, pitch and roll in degrees (0: nose away from the viewer, level);
@@ -89,8 +102,22 @@ void draw_caption_shadowed(Canvas& canvas, int x, int y_top, const std::string& 
 void draw_heading(Canvas& canvas, int x, int y_top, const std::string& text, Rgb top_ink, Rgb bottom_ink);
 // The 3 x 5 font of the game's sheets: (x, y) the lower-left corner of the first glyph.
 void draw_small_text(Canvas& canvas, int x, int y, const std::string& text, Rgb ink);
+// Lines of small text, 7 pixels apart, from the lower-left corner of the first; answers the
+// next line's y.
+int draw_lines(Canvas& canvas, int x, int y, const std::vector<std::string>& lines, Rgb ink);
 
 // --- panels and buttons ----------------------------------------------------------------------
+// A dark glass panel over the background, with a thin metal rim.
+void draw_panel(Canvas& canvas, int x0, int y0, int x1, int y1, double alpha = 0.62);
+
+// A button of a picture: its edges, its caption and its key's name ("" for none).
+struct MenuPictureButton {
+    int x1, y1, x2, y2;
+    const char* caption;
+    const char* key;
+};
+void draw_buttons(Canvas& canvas, const std::vector<MenuPictureButton>& buttons);
+void set_bevels(Picture& picture, const std::vector<MenuPictureButton>& buttons);
 // The title bar across the top (rows 0..23) with a heading at the left.
 void draw_title_bar(Canvas& canvas, const std::string& heading);
 // A brushed-metal frame of the given width around a rectangle (outside it).

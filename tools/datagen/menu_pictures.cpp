@@ -17,77 +17,6 @@ namespace {
 using namespace datagen;
 using namespace datagen::menu_art;
 
-struct Button {
-    int x1, y1, x2, y2;
-    const char* caption;
-    const char* key;
-};
-
-const Rgb SILVER{46, 48, 52};
-const Rgb DIM_SILVER{30, 32, 38};
-const Rgb GOLD{62, 50, 16};
-const Rgb SHADOW{1, 1, 2};
-
-void draw_buttons(Canvas& canvas, const std::vector<Button>& buttons)
-{
-    for (const Button& b : buttons) {
-        draw_button_face(canvas, b.x1, b.y1, b.x2, b.y2, b.caption, b.key);
-    }
-}
-
-void set_bevels(Picture& picture, const std::vector<Button>& buttons)
-{
-    for (const Button& b : buttons) {
-        set_raised_bevel(picture, b.x1, b.y1, b.x2, b.y2);
-    }
-}
-
-// A dark glass panel over the background, with a thin metal rim.
-void draw_panel(Canvas& canvas, int x0, int y0, int x1, int y1, double alpha = 0.62)
-{
-    canvas.shade_rect(x0, y0, x1, y1, Rgb{1, 2, 5}, alpha);
-    for (int x = x0; x <= x1; ++x) {
-        canvas.blend(x, y0, Rgb{40, 42, 48}, 0.7);
-        canvas.blend(x, y1, Rgb{4, 4, 6}, 0.8);
-    }
-    for (int y = y0; y <= y1; ++y) {
-        canvas.blend(x0, y, Rgb{40, 42, 48}, 0.7);
-        canvas.blend(x1, y, Rgb{4, 4, 6}, 0.8);
-    }
-}
-
-SceneStyle dusk_sky()
-{
-    SceneStyle s;
-    s.zenith = {3, 5, 18};
-    s.horizon = {50, 34, 26};
-    s.ground_far = {14, 13, 15};
-    s.ground_near = {4, 6, 5};
-    s.horizon_y = 176;
-    s.sun_x = 292;
-    s.sun_y = 164;
-    s.sun_strength = 0.9;
-    s.seed = 5;
-    s.cloud_count = 5;
-    return s;
-}
-
-SceneStyle day_sky(uint32_t seed)
-{
-    SceneStyle s;
-    s.zenith = {6, 14, 36};
-    s.horizon = {40, 46, 56};
-    s.ground_far = {24, 28, 22};
-    s.ground_near = {10, 16, 6};
-    s.horizon_y = 150;
-    s.sun_x = 60;
-    s.sun_y = 40;
-    s.sun_strength = 0;
-    s.seed = seed;
-    s.cloud_count = 7;
-    return s;
-}
-
 void write_main_menu(const std::string& dir)
 {
     Canvas canvas;
@@ -104,7 +33,7 @@ void write_main_menu(const std::string& dir)
     draw_panel(canvas, 0, 24, 158, 239);
     draw_title_bar(canvas, "MAIN MENU");
 
-    const std::vector<Button> buttons = {
+    const std::vector<MenuPictureButton> buttons = {
         {5, 28, 153, 43, "TRAINING", "T"},       {5, 45, 153, 60, "COMBAT", "C"},
         {5, 62, 153, 77, "CREATE MISSION", "M"}, {5, 79, 153, 94, "FREE FLIGHT", "F"},
         {5, 96, 153, 111, "REPLAY", "R"},        {5, 113, 153, 128, "OPTIONS", "N"},
@@ -120,16 +49,6 @@ void write_main_menu(const std::string& dir)
     write_file(dir, "menu0.pcx", encode_pcx(picture));
 }
 
-
-// Lines of small text, 7 pixels apart, from the lower-left corner of the first.
-int draw_lines(Canvas& canvas, int x, int y, const std::vector<std::string>& lines, Rgb ink)
-{
-    for (const std::string& line : lines) {
-        draw_small_text(canvas, x, y, line, ink);
-        y += 7;
-    }
-    return y;
-}
 
 // Key and meaning in two aligned small-text columns.
 int draw_key_table(Canvas& canvas, int x, int y, int meaning_x, const std::vector<std::pair<std::string, std::string>>& rows)
@@ -244,7 +163,7 @@ void write_mission_list(const std::string& dir, const char* file, const char* he
     draw_title_bar(canvas, heading);
 
     // The list box's sunken frame, the arrow buttons and the scroll bar.
-    std::vector<Button> buttons = {
+    std::vector<MenuPictureButton> buttons = {
         {185, 28, 195, 38, "", ""},
         {185, 100, 195, 110, "", ""},
         {197, 28, 244, 50, "PAGE", ""},
@@ -351,7 +270,7 @@ void write_create_mission(const std::string& dir)
                 "IN THE AIR OVER A RANDOM PLACE.", "ASPECT: 0 HEAD-ON, AHEAD OR BEHIND YOU."},
                SILVER);
 
-    const std::vector<Button> buttons = {
+    const std::vector<MenuPictureButton> buttons = {
         {5, 83, 146, 98, "TIME OF DAY", "T"}, {5, 100, 146, 115, "WEATHER", "S"},
         {5, 117, 146, 132, "HAZE", "F"},      {5, 134, 146, 149, "ASPECT", "A"},
         {5, 151, 146, 166, "BANDITS", "B"},   {5, 168, 146, 183, "WINGMEN", "N"},
@@ -396,7 +315,7 @@ void write_free_flight(const std::string& dir)
                 "WHEN YOU WISH."},
                SILVER);
 
-    const std::vector<Button> buttons = {
+    const std::vector<MenuPictureButton> buttons = {
         {5, 168, 111, 183, "TIME", "T"}, {5, 185, 111, 200, "WEATHER", "S"}, {5, 202, 111, 217, "HAZE", "F"},
         {5, 219, 89, 234, "OK", "O"},    {90, 219, 173, 234, "CANCEL", "C"},
     };

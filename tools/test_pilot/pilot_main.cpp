@@ -20,6 +20,7 @@
 #include "replay/recording_files.h"
 #include "sound/sound.h"
 #include "platform/host.h"
+#include "platform/input.h"
 #include "platform/machine.h"
 #include "tools/test_pilot/flight_director.h"
 #include "tools/test_pilot/pilot.h"
@@ -267,21 +268,63 @@ void Pilot::configure_combat_pilot()
     beginner_mode = 0;
 }
 
+void Pilot::type_text(const std::string& text, uint64_t delay_ms)
+{
+    constexpr int SCAN_SHIFT = 0x2A;
+    for (char c : text) {
+        for (int scancode = 1; scancode < 0x59; ++scancode) {
+            const bool shift = bios_character(static_cast<uint8_t>(scancode), false, false) != static_cast<uint8_t>(c);
+            if (bios_character(static_cast<uint8_t>(scancode), shift, false) != static_cast<uint8_t>(c)) {
+                continue;
+            }
+            if (shift) {
+                key_down(SCAN_SHIFT, delay_ms);
+            }
+            tap(scancode, delay_ms + 5);
+            if (shift) {
+                key_up(SCAN_SHIFT, delay_ms + 70);
+            }
+            break;
+        }
+        delay_ms += 100;
+    }
+}
+
 void Pilot::start_mission(int index)
 {
-    // The same steps a person takes: any key on the title, Enter for pilot 1, T or C on the
-    // main menu for the training or the combat list, Down to the mission and Enter.
+    // The same steps a person takes: any key on the title, 1 for pilot 1 (or first C, slot 2,
+    // Y, the call sign typed over the old one and Enter, then 2 for the new pilot), T or C on
+    // the main menu for the training or the combat list, Down to the mission and Enter.
+    constexpr int SCAN_1 = 0x02, SCAN_2 = 0x03, SCAN_Y = 0x15, SCAN_BACKSPACE = 0x0E;
     constexpr int SCAN_T = 0x14, SCAN_C = 0x2E, SCAN_DOWN = 0x50, SCAN_ENTER = 0x1C;
     constexpr int TRAINING_MISSIONS = 8;
+    constexpr int CALL_SIGN_MAX = 13;
     key_down(0x39, 380);
     key_up(0x39, 560);
-    tap(SCAN_ENTER, 1700);
-    tap(index < TRAINING_MISSIONS ? SCAN_T : SCAN_C, 2700);
+    uint64_t after_pilot = 0;   // how much later than with pilot 1 the main menu is up
+    if (new_call_sign_.empty()) {
+        tap(SCAN_1, 1700);
+    } else {
+        tap(SCAN_C, 1700);
+        tap(SCAN_2, 2000);
+        tap(SCAN_Y, 2300);
+        for (int k = 0; k < CALL_SIGN_MAX; ++k) {
+            tap(SCAN_BACKSPACE, 2600 + 80 * static_cast<uint64_t>(k));
+        }
+        type_text(new_call_sign_, 3700);
+        const uint64_t typed = 3700 + 100 * static_cast<uint64_t>(new_call_sign_.size());
+        tap(SCAN_ENTER, typed + 200);
+        tap(SCAN_2, typed + 600);
+        after_pilot = typed + 600 - 1700;
+    }
+    tap(index < TRAINING_MISSIONS ? SCAN_T : SCAN_C, 2700 + after_pilot);
     const int row = index < TRAINING_MISSIONS ? index : index - TRAINING_MISSIONS;
-    uint64_t t = 3700;   // the list is up
+    uint64_t t = 3700 + after_pilot;   // the list is up
     for (int k = 0; k < row; ++k, t += 150) {
         tap(SCAN_DOWN, t);
     }
+    // Enter 500 ms after the last Down on the training list and 200 ms on the combat list:
+    // the pilots' flights are tuned to the machine times these give.
     const uint64_t enter = t + (index < TRAINING_MISSIONS ? 500 : 200);
     tap(SCAN_ENTER, enter);
     // The lists keep last_frame_tick as their key-repeat timer: the flight's first frame is the

@@ -1,0 +1,44 @@
+// The four pilots, their best scores per scored mission, and scores.dat that keeps them
+// between runs.
+//
+// scores.dat: four pilot blocks, pilot 1 first, little-endian, no header. With N the combat
+// mission count of this run a block is 40 + 20 (N + 1) bytes: the 40-byte call-sign field,
+// then mission records 0 (the created mission) to N (combat.N), five int32 words each.
+#pragma once
+
+#include <cstdint>
+
+#include "core/frontend_services.h"   // selected_pilot, load_scores_file
+
+constexpr int PILOT_COUNT = 4;
+constexpr int CALL_SIGN_BYTES = 40;
+constexpr int CALL_SIGN_MAX = 13;
+constexpr int PILOT_MISSION_RECORDS = 130;   // the created mission and up to 129 combat missions
+
+struct PilotMissionRecord {
+    int32_t reserved[2];    // unused; 0 when created, otherwise kept as read
+    int32_t ground_kills;   // of the flight that set best_score
+    int32_t air_kills;
+    int32_t best_score;     // 0: never scored
+};
+
+struct PilotRecord {
+    char call_sign[CALL_SIGN_BYTES];   // NUL-terminated within 14 bytes; the bytes behind kept
+    PilotMissionRecord missions[PILOT_MISSION_RECORDS];
+};
+
+extern PilotRecord pilot_roster[PILOT_COUNT];
+
+// The combat mission count of this run, the last mission record in use (0..129).
+int32_t scored_mission_count();
+
+// load_scores_file reads scores.dat, or writes it with the four default pilots when it does
+// not exist. A file written with another combat mission count is read with that count and
+// saved again in this run's layout. A file that cannot be read, or whose size fits no count,
+// is fatal.
+// Replaces scores.dat with the roster (a checked temporary file renamed over it); fatal when
+// that fails, the old file then left as it was.
+void save_scores_file();
+
+// The roster back to zeros (tests).
+void reset_pilot_roster();
