@@ -49,8 +49,6 @@ constexpr unsigned char CHARACTER_BACKSPACE = 8;
 constexpr unsigned char CHARACTER_ENTER = 13;
 constexpr unsigned char CHARACTER_ESC = 27;
 
-const int DIGIT_KEYS[PILOT_COUNT] = {SCAN_1, SCAN_2, SCAN_3, SCAN_4};
-
 // The keys of a small screen's buttons in their order of tests; the first held key or clicked
 // button wins, after its key's release and the select sound.
 int run_button_screen(const MenuButton* buttons, const int* keys, int count)
