@@ -155,25 +155,10 @@ void write_sound_menu(const std::string& dir)
 
 using menu_art::Canvas;
 using menu_art::Rgb;
-
-const Rgb SILVER{46, 48, 52};
-const Rgb DIM_SILVER{30, 32, 38};
-const Rgb GOLD{62, 50, 16};
-const Rgb SHADOW{1, 1, 2};
-
-// A dark glass panel over the background, with a thin metal rim.
-void glass_panel(Canvas& canvas, int x0, int y0, int x1, int y1, double alpha)
-{
-    canvas.shade_rect(x0, y0, x1, y1, Rgb{1, 2, 5}, alpha);
-    for (int x = x0; x <= x1; ++x) {
-        canvas.blend(x, y0, Rgb{40, 42, 48}, 0.7);
-        canvas.blend(x, y1, Rgb{4, 4, 6}, 0.8);
-    }
-    for (int y = y0; y <= y1; ++y) {
-        canvas.blend(x0, y, Rgb{40, 42, 48}, 0.7);
-        canvas.blend(x1, y, Rgb{4, 4, 6}, 0.8);
-    }
-}
+using menu_art::DIM_SILVER;
+using menu_art::GOLD;
+using menu_art::SHADOW;
+using menu_art::SILVER;
 
 struct Choice {
     int y1;
@@ -201,17 +186,10 @@ const WideButton SCREEN_BUTTONS[6] = {
 void write_options_screen(const std::string& dir)
 {
     Canvas canvas;
-    menu_art::SceneStyle sky;
-    sky.zenith = {4, 10, 30};
-    sky.horizon = {38, 42, 52};
-    sky.ground_far = {20, 24, 20};
-    sky.ground_near = {8, 13, 6};
+    menu_art::SceneStyle sky = menu_art::day_sky(11);
     sky.horizon_y = 132;
     sky.sun_x = 300;
-    sky.sun_y = 40;
     sky.sun_strength = 0.6;
-    sky.seed = 11;
-    sky.cloud_count = 6;
     menu_art::paint_scene(canvas, 0, 0, 319, 239, sky);
     menu_art::AircraftView jet;
     jet.yaw = 205;
@@ -221,8 +199,8 @@ void write_options_screen(const std::string& dir)
     jet.cy = 104;
     jet.scale = 2.2;
     menu_art::render_aircraft(canvas, dir, jet);
-    glass_panel(canvas, 0, 24, 168, 239, 0.7);
-    glass_panel(canvas, 138, 173, 319, 239, 0.7);
+    menu_art::draw_panel(canvas, 0, 24, 168, 239, 0.7);
+    menu_art::draw_panel(canvas, 138, 173, 319, 239, 0.7);
     menu_art::draw_title_bar(canvas, "OPTIONS");
 
     menu_art::draw_caption_shadowed(canvas, 8, 27, "CONTROLS", GOLD, SHADOW);

@@ -213,13 +213,7 @@ void Pilot::stick(int32_t roll, int32_t pitch, int buttons)
     stick_x_ = x;
     stick_y_ = y;
     stick_buttons_ = buttons;
-    ScriptEvent e;
-    e.action = ScriptAction::JOYSTICK;
-    e.a = 1;
-    e.b = x;
-    e.c = y;
-    e.d = buttons;
-    add(e, 0);
+    joystick_raw(x, y, buttons, 0);
 }
 
 void Pilot::joystick_raw(int32_t x, int32_t y, int buttons, uint64_t delay_ms)
