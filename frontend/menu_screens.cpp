@@ -144,6 +144,17 @@ void wait_for_keys_released()
     }
 }
 
+void wait_for_key_or_button()
+{
+    for (;;) {
+        int x = 0, y = 0, buttons = 0;
+        get_mouse_state(&x, &y, &buttons);
+        if (key_down_table[0] != 0 || buttons != 0) {
+            return;
+        }
+    }
+}
+
 void play_select_sound() { play_sound_slot(SFX_SELECT, PLAY_ONCE, 0, 255); }
 
 void enter_menu_screen(const char* picture, int page, bool hidden_page_1)

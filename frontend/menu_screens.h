@@ -101,6 +101,8 @@ void menu_mouse_pass(const MenuButton* table, int count, int32_t* clicked);
 void wait_for_key_release(int scancode);
 // Spins until the most recent key event is a key going up.
 void wait_for_keys_released();
+// Spins until the most recent key event is a key going down or a mouse button is held.
+void wait_for_key_or_button();
 // The select sound: slot 23 once, centred, at full volume.
 void play_select_sound();
 

@@ -122,13 +122,7 @@ void show_pilot_records_screen()
         }
     }
     fade_in_palette(game_palette);
-    for (;;) {
-        int x = 0, y = 0, buttons = 0;
-        get_mouse_state(&x, &y, &buttons);
-        if (key_down_table[0] != 0 || buttons != 0) {
-            break;
-        }
-    }
+    wait_for_key_or_button();
     discard_mouse_presses();
     clear_key_events();
 }

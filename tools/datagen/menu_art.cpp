@@ -795,6 +795,14 @@ void set_bevels(Picture& picture, const std::vector<MenuPictureButton>& buttons)
     }
 }
 
+Picture picture_with_buttons(Canvas& canvas, const std::vector<MenuPictureButton>& buttons)
+{
+    draw_buttons(canvas, buttons);
+    Picture picture = quantise(canvas, 0.8);
+    set_bevels(picture, buttons);
+    return picture;
+}
+
 void draw_title_bar(Canvas& canvas, const std::string& heading)
 {
     canvas.vertical_gradient(0, 0, 319, 22, Rgb{26, 28, 33}, Rgb{8, 9, 12});

@@ -118,6 +118,8 @@ struct MenuPictureButton {
 };
 void draw_buttons(Canvas& canvas, const std::vector<MenuPictureButton>& buttons);
 void set_bevels(Picture& picture, const std::vector<MenuPictureButton>& buttons);
+// The buttons' faces painted, the canvas quantised (dither 0.8) and their bevels set.
+Picture picture_with_buttons(Canvas& canvas, const std::vector<MenuPictureButton>& buttons);
 // The title bar across the top (rows 0..23) with a heading at the left.
 void draw_title_bar(Canvas& canvas, const std::string& heading);
 // A brushed-metal frame of the given width around a rectangle (outside it).

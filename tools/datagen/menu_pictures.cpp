@@ -21,14 +21,7 @@ void write_main_menu(const std::string& dir)
 {
     Canvas canvas;
     paint_scene(canvas, 0, 0, 319, 239, dusk_sky());
-    AircraftView jet;
-    jet.yaw = 110;
-    jet.pitch = 8;
-    jet.roll = 45;
-    jet.cx = 238;
-    jet.cy = 102;
-    jet.scale = 3.1;
-    jet.afterburner = true;
+    AircraftView jet{.yaw = 110, .pitch = 8, .roll = 45, .cx = 238, .cy = 102, .scale = 3.1, .afterburner = true};
     render_aircraft(canvas, dir, jet);
     draw_panel(canvas, 0, 24, 158, 239);
     draw_title_bar(canvas, "MAIN MENU");
@@ -40,12 +33,10 @@ void write_main_menu(const std::string& dir)
         {5, 130, 153, 145, "PILOT RECORDS", "H"}, {5, 147, 153, 162, "INFORMATION", "E"},
         {5, 164, 153, 179, "EXIT", "X"},
     };
-    draw_buttons(canvas, buttons);
     draw_small_text(canvas, 8, 194, "CLICK A BUTTON OR PRESS ITS KEY", DIM_SILVER);
     draw_caption_shadowed(canvas, 178, 222, "F/A-18 STRIKE FIGHTER", SILVER, SHADOW);
 
-    Picture picture = quantise(canvas, 0.8);
-    set_bevels(picture, buttons);
+    Picture picture = picture_with_buttons(canvas, buttons);
     write_file(dir, "menu0.pcx", encode_pcx(picture));
 }
 
@@ -137,27 +128,14 @@ void write_mission_list(const std::string& dir, const char* file, const char* he
         sky.horizon_y = 214;
     }
     paint_scene(canvas, 0, 0, 319, 239, sky);
-    AircraftView jet;
     if (combat) {
-        jet.yaw = 240;
-        jet.pitch = 10;
-        jet.roll = -40;
-        jet.cx = 150;
-        jet.cy = 176;
-        jet.scale = 2.3;
-        jet.afterburner = true;
-        render_aircraft(canvas, dir, jet);
+        render_aircraft(canvas, dir,
+                        {.yaw = 240, .pitch = 10, .roll = -40, .cx = 150, .cy = 176, .scale = 2.3, .afterburner = true});
         draw_jet_silhouette(canvas, 262, 150, 250, 7, Rgb{6, 6, 10});
         draw_jet_silhouette(canvas, 286, 160, 255, 5, Rgb{8, 8, 12});
     } else {
-        jet.yaw = 75;
-        jet.pitch = 4;
-        jet.roll = 12;
-        jet.cx = 170;
-        jet.cy = 178;
-        jet.scale = 2.3;
-        jet.gear_down = true;
-        render_aircraft(canvas, dir, jet);
+        render_aircraft(canvas, dir,
+                        {.yaw = 75, .pitch = 4, .roll = 12, .cx = 170, .cy = 178, .scale = 2.3, .gear_down = true});
     }
     draw_panel(canvas, 0, 24, 319, 115, 0.7);
     draw_title_bar(canvas, heading);
@@ -252,14 +230,7 @@ void write_create_mission(const std::string& dir)
 {
     Canvas canvas;
     paint_scene(canvas, 0, 0, 319, 239, dusk_sky());
-    AircraftView jet;
-    jet.yaw = 250;
-    jet.pitch = 6;
-    jet.roll = -20;
-    jet.cx = 262;
-    jet.cy = 50;
-    jet.scale = 1.5;
-    jet.afterburner = true;
+    AircraftView jet{.yaw = 250, .pitch = 6, .roll = -20, .cx = 262, .cy = 50, .scale = 1.5, .afterburner = true};
     render_aircraft(canvas, dir, jet);
     draw_panel(canvas, 3, 27, 206, 77, 0.7);
     draw_panel(canvas, 0, 80, 319, 239, 0.72);
@@ -277,12 +248,10 @@ void write_create_mission(const std::string& dir)
         {5, 185, 146, 200, "WEAPONS", "G"},   {5, 202, 146, 217, "ALTITUDE", "L"},
         {5, 219, 106, 234, "OK", "O"},        {107, 219, 208, 234, "CANCEL", "C"},
     };
-    draw_buttons(canvas, buttons);
     draw_formation_display(canvas, 216, 85, 314, 232);
     draw_metal_frame(canvas, 216, 85, 314, 232, 2);
 
-    Picture picture = quantise(canvas, 0.8);
-    set_bevels(picture, buttons);
+    Picture picture = picture_with_buttons(canvas, buttons);
     // The values every visit starts from.
     const char* const initial[8] = {menu_strips::COLUMN_0[2], menu_strips::COLUMN_0[6], menu_strips::COLUMN_0[8],
                                     menu_strips::COLUMN_0[8], menu_strips::COLUMN_0[8], menu_strips::COLUMN_0[8],
@@ -299,13 +268,7 @@ void write_free_flight(const std::string& dir)
     SceneStyle sky = day_sky(11);
     sky.horizon_y = 140;
     paint_scene(canvas, 0, 0, 319, 239, sky);
-    AircraftView jet;
-    jet.yaw = 62;
-    jet.pitch = 5;
-    jet.roll = 30;
-    jet.cx = 176;
-    jet.cy = 90;
-    jet.scale = 3.0;
+    AircraftView jet{.yaw = 62, .pitch = 5, .roll = 30, .cx = 176, .cy = 90, .scale = 3.0};
     render_aircraft(canvas, dir, jet);
     draw_panel(canvas, 0, 165, 319, 239, 0.72);
     draw_title_bar(canvas, "FREE FLIGHT");
@@ -319,9 +282,7 @@ void write_free_flight(const std::string& dir)
         {5, 168, 111, 183, "TIME", "T"}, {5, 185, 111, 200, "WEATHER", "S"}, {5, 202, 111, 217, "HAZE", "F"},
         {5, 219, 89, 234, "OK", "O"},    {90, 219, 173, 234, "CANCEL", "C"},
     };
-    draw_buttons(canvas, buttons);
-    Picture picture = quantise(canvas, 0.8);
-    set_bevels(picture, buttons);
+    Picture picture = picture_with_buttons(canvas, buttons);
     const char* const initial[3] = {menu_strips::COLUMN_0[2], menu_strips::COLUMN_0[6], menu_strips::COLUMN_0[8]};
     for (int k = 0; k < 3; ++k) {
         set_value_box(picture, 117, 177 + 17 * k, buttons[k].y1, buttons[k].y2, initial[k]);

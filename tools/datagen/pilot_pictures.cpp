@@ -34,14 +34,7 @@ Canvas pilot_backdrop(const std::string& dir, const std::string& heading)
             canvas.fill_rect(229, y, 230 + static_cast<int>(2 * t), y, Rgb{44, 44, 40});
         }
     }
-    AircraftView jet;
-    jet.yaw = 215;
-    jet.pitch = 0;
-    jet.roll = 0;
-    jet.cx = 232;
-    jet.cy = 112;
-    jet.scale = 2.2;
-    jet.gear_down = true;
+    AircraftView jet{.yaw = 215, .pitch = 0, .roll = 0, .cx = 232, .cy = 112, .scale = 2.2, .gear_down = true};
     render_aircraft(canvas, dir, jet);
     draw_title_bar(canvas, heading);
     return canvas;
@@ -73,13 +66,11 @@ void write_pilot_select(const std::string& dir)
         {5, 151, 62, 166, "PILOT 1", ""},  {5, 168, 62, 183, "PILOT 2", ""},       {5, 185, 62, 200, "PILOT 3", ""},
         {5, 202, 62, 217, "PILOT 4", ""},  {5, 219, 168, 234, "CREATE PILOT", "C"},
     };
-    draw_buttons(canvas, buttons);
     draw_caption_shadowed(canvas, 180, 156, "PILOT ROSTER", GOLD, SHADOW);
     draw_lines(canvas, 180, 176, {"A NEW PILOT STARTS", "WITH NO SCORES: HIS", "RECORDS FILL AS HE", "FLIES THE COMBAT",
                                   "MISSIONS."},
                SILVER);
-    Picture picture = quantise(canvas, 0.8);
-    set_bevels(picture, buttons);
+    Picture picture = picture_with_buttons(canvas, buttons);
     set_name_boxes(picture);
     write_file(dir, "pilot1.pcx", encode_pcx(picture));
 }
@@ -96,9 +87,7 @@ void write_pilot_slot(const std::string& dir)
         {5, 151, 168, 166, "SLOT 1", "1"}, {5, 168, 168, 183, "SLOT 2", "2"}, {5, 185, 168, 200, "SLOT 3", "3"},
         {5, 202, 168, 217, "SLOT 4", "4"}, {5, 219, 168, 234, "CANCEL", "C"},
     };
-    draw_buttons(canvas, buttons);
-    Picture picture = quantise(canvas, 0.8);
-    set_bevels(picture, buttons);
+    Picture picture = picture_with_buttons(canvas, buttons);
     write_file(dir, "pilot2.pcx", encode_pcx(picture));
 }
 
@@ -112,9 +101,7 @@ void write_pilot_confirm(const std::string& dir)
         {5, 219, 65, 234, "YES", "Y"},
         {66, 219, 124, 234, "NO", "N"},
     };
-    draw_buttons(canvas, buttons);
-    Picture picture = quantise(canvas, 0.8);
-    set_bevels(picture, buttons);
+    Picture picture = picture_with_buttons(canvas, buttons);
     write_file(dir, "pilot3.pcx", encode_pcx(picture));
 }
 
@@ -138,13 +125,7 @@ void write_pilot_records(const std::string& dir)
     sky.horizon_y = 84;
     paint_scene(canvas, 0, 0, 319, 92, sky);
     for (int k = 0; k < 3; ++k) {
-        AircraftView jet;
-        jet.yaw = 70;
-        jet.pitch = 3;
-        jet.roll = 20;
-        jet.cx = 150 + 48 * k;
-        jet.cy = 44 + 12 * k;
-        jet.scale = 0.9;
+        AircraftView jet{.yaw = 70, .pitch = 3, .roll = 20, .cx = 150.0 + 48 * k, .cy = 44.0 + 12 * k, .scale = 0.9};
         render_aircraft(canvas, dir, jet);
     }
     draw_title_bar(canvas, "PILOT RECORDS");
@@ -171,13 +152,7 @@ void draw_debriefing_art(Canvas& canvas, const std::string& dir, int number)
         sky.cloud_count = 9;
     }
     paint_scene(canvas, 0, 0, 319, 160, sky);
-    AircraftView jet;
-    jet.scale = 2.0;
-    jet.cx = 110;
-    jet.cy = 70;
-    jet.yaw = 60;
-    jet.pitch = 10;
-    jet.roll = 25;
+    AircraftView jet{.yaw = 60, .pitch = 10, .roll = 25, .cx = 110, .cy = 70, .scale = 2.0};
     switch (number) {
     case 1:   // the target and more: burning targets and a bandit going down
         draw_fire(canvas, 230, 138, 6.5, 1);
