@@ -26,6 +26,7 @@ extern uint8_t menu_text_strips[MENU_TEXT_STRIP_COUNT][MENU_TEXT_STRIP_WIDTH * M
 // 3 x 5 fonts, glyph c - 32 for character c.
 extern uint8_t menu_font[SMALL_FONT_GLYPHS][SMALL_GLYPH_BYTES];
 extern uint8_t caption_font[SMALL_FONT_GLYPHS][SMALL_GLYPH_BYTES];
+// The pilot records' labels and their figures, in two inks.
 extern uint8_t label_font[SMALL_FONT_GLYPHS][SMALL_GLYPH_BYTES];
 extern uint8_t value_font[SMALL_FONT_GLYPHS][SMALL_GLYPH_BYTES];
 extern uint8_t cockpit_font[SMALL_FONT_GLYPHS][SMALL_GLYPH_BYTES];
@@ -58,10 +59,6 @@ inline const uint8_t* glyph_for(const uint8_t (&font)[GLYPHS][BYTES], int c)
 {
     return c >= 32 && c < 32 + GLYPHS ? font[c - 32] : font[0];
 }
-
-// The same images under the names the front-end code uses.
-inline auto& records_label_font = label_font;
-inline auto& records_value_font = value_font;
 
 // The PCX sheets, in the order they are cut.
 extern const char* const INTERFACE_SHEETS[6];

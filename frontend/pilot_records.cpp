@@ -37,9 +37,9 @@ int32_t add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint
 
 }  // namespace
 
-void draw_label_text(int x, int y, const char* text) { draw_text(records_label_font, x, y, text); }
+void draw_label_text(int x, int y, const char* text) { draw_text(label_font, x, y, text); }
 
-void draw_value_text(int x, int y, const char* text) { draw_text(records_value_font, x, y, text); }
+void draw_value_text(int x, int y, const char* text) { draw_text(value_font, x, y, text); }
 
 PilotFigures pilot_figures(int pilot)
 {

@@ -1,6 +1,7 @@
 // Buttons, their bevels and the mouse idiom; the main menu's keys, order of tests and waits;
 // the information screen.
 #include <cstring>
+#include <string>
 
 #include "core/frontend_services.h"
 #include "frontend/screens.h"
@@ -136,13 +137,19 @@ TEST_F(MainMenuTest, OnlyAPressAndReleaseInsideOneButtonActs)
     EXPECT_STREQ(mission_file_name, "combat.1");
 }
 
-// The information screen: Ctrl alone keeps it; any other key leaves it for the menu.
-TEST_F(MainMenuTest, InformationScreenLeavesOnAnyKeyButNotCtrlAlone)
+struct InfoLeave {
+    const char* what;
+    const char* script;   // at 3000 ms
+};
+class InformationScreenTest : public MainMenuTest, public ::testing::WithParamInterface<InfoLeave> {};
+
+// The information screen: Ctrl alone keeps it; any other key or a mouse button leaves it for
+// the menu.
+TEST_P(InformationScreenTest, LeavesOnAnyKeyOrButtonButNotCtrlAlone)
 {
-    start("800 tap 0x12\n"
-          "2000 key 0x1D down\n2600 key 0x1D up\n"   // Ctrl alone
-          "3000 tap 0x39\n"                          // any key
-          "5000 tap 0x2D\n");
+    start(std::string("800 tap 0x12\n"
+                      "2000 key 0x1D down\n2600 key 0x1D up\n") +   // Ctrl alone
+          GetParam().script + "5000 key 0x2D down\n6000 key 0x2D up\n");
     uint64_t info_left_ms = 0;
     watch([&info_left_ms](uint64_t now) {
         if (info_left_ms == 0 && now > 1500 && get_visual_page() == 2) {
@@ -150,8 +157,13 @@ TEST_F(MainMenuTest, InformationScreenLeavesOnAnyKeyButNotCtrlAlone)
         }
     });
     EXPECT_EQ(run_main_menu(), 0);
-    EXPECT_GE(info_left_ms, 3000u);
+    EXPECT_GE(info_left_ms, 3000u) << GetParam().what;
+    EXPECT_LT(info_left_ms, 3500u) << GetParam().what;
 }
+
+INSTANTIATE_TEST_SUITE_P(Menu, InformationScreenTest,
+                         ::testing::Values(InfoLeave{"a key", "3000 tap 0x39\n"},
+                                           InfoLeave{"a mouse button", "3000 mouse 300 230 1\n3050 mouse 300 230 0\n"}));
 
 TEST_F(MainMenuTest, CtrlCOnTheInformationScreenEndsTheProgram)
 {

@@ -175,6 +175,36 @@ TEST_F(MissionListTest, DraggingAboveTheListScrollsUp)
     EXPECT_STREQ(mission_file_name, "combat.1");
 }
 
+struct MouseCase {
+    const char* what;
+    const char* script;   // from 1000 ms; Enter follows at 2500 ms
+    const char* file;
+};
+class MouseScrollTest : public MissionListTest, public ::testing::WithParamInterface<MouseCase> {};
+
+// Twenty missions worked by the mouse alone: a click on PgDn pages once (its flag is cleared
+// by the next pass), the Down arrow acts on the press, and a drag below the list scrolls down
+// a row a pass.
+TEST_P(MouseScrollTest, ScrollsByTheMouse)
+{
+    const MouseCase c = GetParam();
+    start(std::string(c.script) + "2500 tap 0x1C\n");
+    set_combat_titles(20);
+    EXPECT_EQ(choose_combat_mission(), 1);
+    EXPECT_STREQ(mission_file_name, c.file) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, MouseScrollTest,
+    ::testing::Values(MouseCase{"PgDn button", "1000 mouse 220 63 1\n1050 mouse 220 63 0\n", "combat.9"},
+                      MouseCase{"PgDn button twice", "1000 mouse 220 63 1\n1050 mouse 220 63 0\n"
+                                                     "1200 mouse 220 63 1\n1250 mouse 220 63 0\n", "combat.17"},
+                      MouseCase{"Down arrow", "1000 mouse 190 105 1\n1050 mouse 190 105 0\n", "combat.2"},
+                      MouseCase{"pressed on the Down arrow, released beside it",
+                                "1000 mouse 190 105 1\n1050 mouse 150 150 1\n1100 mouse 150 150 0\n", "combat.2"},
+                      MouseCase{"drag below the list", "1000 mouse 60 35 1\n1002 mouse 60 120 1\n1020 mouse 60 120 0\n",
+                                "combat.20"}));
+
 // Fewer missions than rows: clicks on the empty rows are ignored and the selection never goes
 // past the last mission; a single mission keeps the thumb at the top.
 TEST_F(MissionListTest, ShortListsKeepTheSelectionOnTheirMissions)

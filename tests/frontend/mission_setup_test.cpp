@@ -258,4 +258,45 @@ TEST_F(SetupScreenTest, FreeFlightWeatherComesBackAndCancelKeepsTheValues)
     expect_strip(117, 177, 3);   // afternoon (0, 40)
 }
 
+// Two keys held together: the first in the screen's order of tests acts (cancel, OK, then T,
+// S, G, F, N, B, A, L on the create-mission screen, T, S, F on the free-flight one), and the
+// other key, let go with it, does nothing.
+struct HeldPair {
+    bool create;
+    int first, second;
+    int result;   // of the screen, left with Esc when the pair did not end it
+    int32_t time, weather, haze, weapon_set, wingmen, bandits, aspect, altitude;
+};
+class SetupOrderTest : public FrontEndTest, public ::testing::WithParamInterface<HeldPair> {};
+
+TEST_P(SetupOrderTest, TheFirstKeyInTheOrderOfTestsActs)
+{
+    const HeldPair c = GetParam();
+    start("1000 key " + std::to_string(c.second) + " down\n1000 key " + std::to_string(c.first) + " down\n" +
+          "1600 key " + std::to_string(c.first) + " up\n1600 key " + std::to_string(c.second) + " up\n" +
+          "2000 tap 0x01\n");
+    EXPECT_EQ(c.create ? run_create_mission_screen() : run_free_flight_screen(), c.result);
+    EXPECT_EQ(time_of_day, c.time);
+    EXPECT_EQ(weather, c.weather);
+    EXPECT_EQ(haze, c.haze);
+    if (c.create) {
+        const CreateMissionChoices& m = create_mission_choices;
+        EXPECT_EQ(m.weapon_set, c.weapon_set);
+        EXPECT_EQ(m.wingman_count, c.wingmen);
+        EXPECT_EQ(m.bandit_count, c.bandits);
+        EXPECT_EQ(m.aspect, c.aspect);
+        EXPECT_EQ(m.start_altitude, c.altitude);
+    }
+}
+
+constexpr int C = 0x2E, O = 0x18, T = 0x14, S = 0x1F, G = 0x22, F = 0x21, N = 0x31, B = 0x30, A = 0x1E, L = 0x26;
+INSTANTIATE_TEST_SUITE_P(
+    Setup, SetupOrderTest,
+    ::testing::Values(HeldPair{true, C, O, 0, 3, 1, 1, 0, 0, 0, 0, 1}, HeldPair{true, O, T, 1, 3, 1, 1, 0, 0, 0, 0, 1},
+                      HeldPair{true, T, S, 0, 4, 1, 1, 0, 0, 0, 0, 1}, HeldPair{true, S, G, 0, 3, 2, 1, 0, 0, 0, 0, 1},
+                      HeldPair{true, G, F, 0, 3, 1, 1, 1, 0, 0, 0, 1}, HeldPair{true, F, N, 0, 3, 1, 2, 0, 0, 0, 0, 1},
+                      HeldPair{true, N, B, 0, 3, 1, 1, 0, 1, 0, 0, 1}, HeldPair{true, B, A, 0, 3, 1, 1, 0, 0, 1, 0, 1},
+                      HeldPair{true, A, L, 0, 3, 1, 1, 0, 0, 0, 1, 1}, HeldPair{false, S, F, 0, 3, 2, 1, 0, 0, 0, 0, 1},
+                      HeldPair{false, C, O, 0, 3, 1, 1, 0, 0, 0, 0, 1}));
+
 }  // namespace

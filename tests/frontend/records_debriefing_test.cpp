@@ -94,15 +94,15 @@ TEST_F(RecordsTest, TheScreenShowsEachPilotsLines)
     show_pilot_records_screen();
     EXPECT_GE(now_ms(), 1500u);
     const auto blanks = [](int n) { return std::string(static_cast<size_t>(n), ' '); };
-    expect_text(records_label_font, 134, "PILOT 2 - CALLSIGN:");
-    expect_text(records_value_font, 134, blanks(20) + "\"ACE\"");
-    expect_text(records_label_font, 143, "NEXT MISSION:" + blanks(11) + "WORST MISSION:" + blanks(10) + "BEST MISSION:");
-    expect_text(records_value_font, 143, blanks(14) + "1" + blanks(24) + "3" + blanks(22) + "3");
-    expect_text(records_label_font, 152, "AIR KILLS:" + blanks(14) + "GROUND KILLS:" + blanks(11) + "MISSIONS COMPLETED:");
-    expect_text(records_value_font, 152, blanks(11) + "1" + blanks(26) + "2" + blanks(29) + "  1/9");
-    expect_text(records_label_font, 161, "COMBAT EFFECTIVENESS RATING:" + blanks(20) + "TOTAL SCORE:");
-    expect_text(records_value_font, 161, blanks(29) + "200%" + blanks(28) + "1600");
-    expect_text(records_value_font, 235, blanks(31) + "0%" + blanks(28) + "0");   // pilot 4: no scores
+    expect_text(label_font, 134, "PILOT 2 - CALLSIGN:");
+    expect_text(value_font, 134, blanks(20) + "\"ACE\"");
+    expect_text(label_font, 143, "NEXT MISSION:" + blanks(11) + "WORST MISSION:" + blanks(10) + "BEST MISSION:");
+    expect_text(value_font, 143, blanks(14) + "1" + blanks(24) + "3" + blanks(22) + "3");
+    expect_text(label_font, 152, "AIR KILLS:" + blanks(14) + "GROUND KILLS:" + blanks(11) + "MISSIONS COMPLETED:");
+    expect_text(value_font, 152, blanks(11) + "1" + blanks(26) + "2" + blanks(29) + "  1/9");
+    expect_text(label_font, 161, "COMBAT EFFECTIVENESS RATING:" + blanks(20) + "TOTAL SCORE:");
+    expect_text(value_font, 161, blanks(29) + "200%" + blanks(28) + "1600");
+    expect_text(value_font, 235, blanks(31) + "0%" + blanks(28) + "0");   // pilot 4: no scores
 }
 
 using DebriefingTest = RecordsTest;
@@ -234,6 +234,51 @@ INSTANTIATE_TEST_SUITE_P(Debriefing, DebriefingStoreTest,
                          ::testing::Values(Stored{"create.mis", 0, 0}, Stored{"combat.8", 8, 150},
                                            Stored{"combat.3", 3, 200}, Stored{"combat.9", -1, 0}, Stored{"combat.200", -1, 0},
                                            Stored{"combat.x", -1, 0}));
+
+struct Unscored {
+    const char* what;
+    int no_damage, unlimited, scored, ejected, crashed, picture;
+};
+class DebriefingWithoutLinesTest : public DebriefingTest, public ::testing::WithParamInterface<Unscored> {};
+
+// A flight that does not count, an ejection and a crash: whatever the flight earned, the
+// picture shows only the career total and nothing is stored.
+TEST_P(DebriefingWithoutLinesTest, OnlyTheCareerTotalAndNothingStored)
+{
+    const Unscored c = GetParam();
+    start("1500 tap 0x39\n");
+    combat_mission_titles.count = 8;
+    selected_pilot = 1;
+    score(1, 4, 300);
+    score(1, 0, 250);
+    std::filesystem::create_directory("scores.dat.tmp");   // a save would be fatal
+    flown("combat.4", 500, 100, 300, -50, 1);              // 1,050 points if it counted
+    no_damage = c.no_damage;
+    unlimited_stores = c.unlimited;
+    mission_scored = c.scored;
+    ejected = c.ejected;
+    crashed = c.crashed;
+    show_mission_score_screen();
+    EXPECT_EQ(debriefing_picture(), c.picture) << c.what;
+    EXPECT_EQ(pilot_roster[1].missions[4].best_score, 300) << c.what;
+    expect_score_line(228, 550);
+    // Where the six lines would stand, the picture as it is.
+    char name[16];
+    std::snprintf(name, sizeof name, "score%d.pcx", c.picture);
+    set_active_page(1);
+    ASSERT_EQ(show_pcx_file(name, 1), 0);
+    for (int y = 164; y <= 218; ++y) {
+        for (int x = 126; x <= 161; ++x) {
+            ASSERT_EQ(video_page_pixel(0, x, y), video_page_pixel(1, x, y)) << c.what << " at " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Debriefing, DebriefingWithoutLinesTest,
+                         ::testing::Values(Unscored{"no damage", 1, 0, 1, 0, 0, 6},
+                                           Unscored{"unlimited stores", 0, 1, 1, 0, 0, 6},
+                                           Unscored{"not scored from the start", 0, 0, 0, 0, 0, 6},
+                                           Unscored{"ejected", 0, 0, 1, 1, 0, 4}, Unscored{"crashed", 0, 0, 1, 0, 1, 5}));
 
 // After a training mission or the free flight there is no debriefing: nothing is shown and
 // nothing waits for a key.
