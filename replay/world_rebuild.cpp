@@ -44,13 +44,17 @@ int32_t clamp_position(int64_t v)
     return static_cast<int32_t>(std::clamp<int64_t>(v, -REPLAY_POSITION_LIMIT, REPLAY_POSITION_LIMIT));
 }
 
-// Linear interpolation between the snapshots A (at ta) and B (at tb) at t, the product in 64
-// bits and the quotient truncated toward zero.
+// Linear interpolation between the snapshots A (at ta) and B (at tb) at t, the quotient
+// truncated toward zero. The product is formed in 128 bits: a difference of two 32-bit values
+// times a span of ticks from a file can pass 64 bits; every other result is the 64-bit one.
 struct Interpolation {
     int64_t elapsed;   // t - ta
     int64_t span;      // tb - ta, at least 1
 
-    int64_t value(int64_t a, int64_t b) const { return a + (b - a) * elapsed / span; }
+    int64_t value(int64_t a, int64_t b) const
+    {
+        return a + static_cast<int64_t>(static_cast<__int128>(b - a) * elapsed / span);
+    }
     int32_t position(int32_t a, int32_t b) const { return clamp_position(value(a, b)); }
 };
 

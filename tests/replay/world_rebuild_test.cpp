@@ -212,6 +212,18 @@ TEST_F(WorldRebuildTest, TheAircraftAreInterpolatedWithTheirTermsAndAForeignLock
     B().player_x = 2000000000;
     ASSERT_EQ(rebuild(1099), 1);
     EXPECT_EQ(player_x, REPLAY_POSITION_LIMIT);
+    // Also from one end of the 32 bits to the other over nearly the whole clock: the value
+    // lies at B's end, not wrapped round to the other side.
+    A().tick = 1;
+    B().tick = 0xFFFFFFF0u;
+    snapshot_ring[3].tick = 0xFFFFFFF8u;
+    A().player_x = INT32_MIN;
+    B().player_x = INT32_MAX;
+    A().aircraft[3].z = INT32_MAX;
+    B().aircraft[3].z = INT32_MIN;
+    ASSERT_EQ(rebuild(0xFFFFFFEFu), 1);
+    EXPECT_EQ(player_x, REPLAY_POSITION_LIMIT);
+    EXPECT_EQ(ai_aircraft[3].z, -REPLAY_POSITION_LIMIT);
 }
 
 TEST_F(WorldRebuildTest, AMovieTakesEachDirectiveOnceAndPlacesTheTowerWhereTheTowerShotBegins)
