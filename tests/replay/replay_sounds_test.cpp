@@ -137,8 +137,30 @@ TEST_F(ReplaySoundsTest, ATouchdownAtTheCameraIsCentredAndTheRadioTakesOnlyItsOw
     play_replay_sounds(1, 2);
     ASSERT_TRUE(sounding(SFX_TOUCHDOWN));
     EXPECT_EQ(mixer_voices[SFX_TOUCHDOWN].left_volume, mixer_voices[SFX_TOUCHDOWN].right_volume);
+    // Nearer is louder, and it sounds from the side it is on.
+    struct Case {
+        int32_t x, z, pan, volume;
+    };
+    const Case cases[] = {
+        {4096, 0, 127, 128},      // 4,096 ft to the right: half the distance, half as loud
+        {-2000, 3000, -70, 143},  // 3,605 ft away, 2,000 ft to the left
+    };
+    for (const Case& c : cases) {
+        stop_all_slots();
+        play_sound_slot(SFX_TOUCHDOWN, PLAY_ONCE, c.pan, c.volume);
+        const int16_t left = mixer_voices[SFX_TOUCHDOWN].left_volume;
+        const int16_t right = mixer_voices[SFX_TOUCHDOWN].right_volume;
+        stop_all_slots();
+        player_x = c.x;
+        player_z = c.z;
+        play_replay_sounds(2, 3);
+        play_replay_sounds(1, 2);
+        EXPECT_EQ(mixer_voices[SFX_TOUCHDOWN].left_volume, left) << c.x;
+        EXPECT_EQ(mixer_voices[SFX_TOUCHDOWN].right_volume, right) << c.x;
+    }
     // Beyond 8,192 ft it is not heard.
     stop_all_slots();
+    player_x = 0;
     player_z = 8192;
     play_replay_sounds(2, 3);
     play_replay_sounds(1, 2);

@@ -6,6 +6,7 @@
 #include "core/angles.h"
 #include "core/world_map.h"
 #include "render/palette_effects.h"
+#include "replay/replay_panel.h"
 #include "tests/replay/replay_world_fixture.h"
 
 namespace {
@@ -240,6 +241,9 @@ TEST_F(WorldRebuildTest, AMovieTakesEachDirectiveOnceAndPlacesTheTowerWhereTheTo
     snapshot_ring[3].view = VIEW_TOWER;
     snapshot_ring[4].view = VIEW_REPLAY_FREE_CAMERA;
     snapshot_ring[4].camera_x = 123;
+    snapshot_ring[4].camera_y = -456;
+    snapshot_ring[4].camera_z = 789;
+    snapshot_ring[4].look_pitch = -1500;
     snapshot_ring[4].look_yaw = 4000;
 
     ASSERT_EQ(rebuild(1000), 1);
@@ -258,6 +262,9 @@ TEST_F(WorldRebuildTest, AMovieTakesEachDirectiveOnceAndPlacesTheTowerWhereTheTo
     ASSERT_EQ(rebuild(1250), 1);
     EXPECT_EQ(view_mode, VIEW_REPLAY_FREE_CAMERA);
     EXPECT_EQ(free_camera_x, 123);
+    EXPECT_EQ(free_camera_y, -456);
+    EXPECT_EQ(free_camera_z, 789);
+    EXPECT_EQ(look_pitch, -1500);
     EXPECT_EQ(look_yaw, 4000);
     // A replay with the panel takes no directives.
     replay_mode = REPLAY_LOAD;
@@ -269,17 +276,34 @@ TEST_F(WorldRebuildTest, AMovieTakesEachDirectiveOnceAndPlacesTheTowerWhereTheTo
 
 TEST_F(WorldRebuildTest, HoldingBackquoteShowsTheFreeCameraAtTheTop)
 {
+    const auto top_rows = [] {
+        std::vector<int> p;
+        for (int y = 1; y <= 5; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                p.push_back(video_page_pixel(back_page, x, y));
+            }
+        }
+        return p;
+    };
     two_snapshots();
     clear_draw_page();
     ASSERT_EQ(rebuild(1000), 1);
-    const int before = count_pixels(0, 319, 1, 5, 254);
+    EXPECT_EQ(count_pixels(0, 319, 1, 5, 254), 0);
     key_down_table.set(41, 1);
     free_camera_x = -12;
+    free_camera_y = -3400;
+    free_camera_z = 560000;
+    look_pitch = -91;
+    look_yaw = 16384;
     ASSERT_EQ(rebuild(1000), 1);
     key_down_table.set(41, 0);
+    const std::vector<int> shown = top_rows();
     EXPECT_GT(count_pixels(200, 319, 1, 5, 254), 20);
-    EXPECT_EQ(count_pixels(0, 100, 1, 5), 0);   // a black band left of the text
-    EXPECT_EQ(before, 0);
+    // The numbers a movie's directives take, right-aligned over a black band.
+    clear_draw_page();
+    set_clip_rect(0, 319, 0, 239);
+    draw_text_box_right(0, 319, 1, 5, "-12,-3400,560000 P:-91,Y:16384");
+    EXPECT_EQ(shown, top_rows());
 }
 
 TEST_F(WorldRebuildTest, TheEnvironmentGivesTheMapThePaletteAndTheReplaysOwnDarkening)
