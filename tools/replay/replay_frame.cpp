@@ -154,6 +154,16 @@ int main(int argc, char** argv)
         }
     }
     last_directive_snapshot = -1;
+    if (movie) {
+        // A movie takes its directives in order, as it plays: a tower shot places its tower
+        // where the shot begins, not at the time drawn.
+        for (int32_t s = first_playable; s != last_playable && snapshot_ring[(s + 1) % RECORDER_SLOTS].tick <= t;
+             s = (s + 1) % RECORDER_SLOTS) {
+            game_ticks.store(snapshot_ring[s].tick);
+            rebuild_world_at_time(snapshot_ring[s].tick);
+        }
+        game_ticks.store(t);
+    }
     set_color(0);
     draw_filled_rect(0, 319, 0, 239);
     rebuild_world_at_time(t);
