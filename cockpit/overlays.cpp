@@ -17,20 +17,11 @@ constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
 constexpr uint8_t MAP_MASK_INDEX = 2;
 constexpr int PLANE_ROW_BYTES = SCREEN_WIDTH / 4;
 
-// Writes one plane's runs of an image to the page at page_address, four bytes at a time.
+// Writes one plane's runs of an image to the page at page_address, a run at a time.
 void write_plane_runs(const OverlayImage& image, int plane, uint32_t page_address)
 {
     for (const OverlayRun& run : image.runs[plane]) {
-        const uint8_t* bytes = image.pixels.data() + run.first;
-        const uint32_t address = page_address + run.offset;
-        int i = 0;
-        for (; i + 4 <= run.length; i += 4) {
-            poke32(address + i, uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
-                                    uint32_t(bytes[i + 3]) << 24);
-        }
-        for (; i < run.length; ++i) {
-            poke8(address + i, bytes[i]);
-        }
+        poke_bytes(page_address + run.offset, image.pixels.data() + run.first, run.length);
     }
 }
 

@@ -33,8 +33,19 @@ void kit_fill_span(int page, int64_t x0, int64_t x1, int64_t y, uint8_t colour, 
     if (x1 > b.maxx) {
         x1 = b.maxx;
     }
-    for (int64_t x = x0; x <= x1; ++x) {
-        kit_pixel(page, x, y) = colour;
+    if (x1 - x0 < 32) {
+        for (int64_t x = x0; x <= x1; ++x) {
+            kit_pixel(page, x, y) = colour;
+        }
+        return;
+    }
+    // A long span: each plane's bytes at once.
+    for (int64_t p = 0; p < 4; ++p) {
+        const int64_t first = x0 + ((p - x0) & 3);
+        const int64_t last = x1 - ((x1 - p) & 3);
+        if (first <= last) {
+            std::memset(&kit_pixel(page, first, y), colour, static_cast<size_t>((last >> 2) - (first >> 2) + 1));
+        }
     }
 }
 
@@ -70,8 +81,8 @@ void load_default_dac()
 }
 
 // Copies a rectangle (source lower-left (minx, maxy) to the destination lower-left (newx,
-// newy)) pixel by pixel, through a buffer so that overlapping copies on one page are exact.
-// Pixels whose source or destination lies outside the page are left out.
+// newy)), exact also where source and destination overlap on one page. Pixels whose source or
+// destination lies outside the page are left out.
 void copy_rect(int minx, int maxx, int miny, int maxy, int newx, int newy, int source_page, int dest_page,
                bool skip_transparent)
 {
@@ -84,6 +95,23 @@ void copy_rect(int minx, int maxx, int miny, int maxy, int newx, int newy, int s
     KitRect src = kit_intersect(KitRect{minx, maxx, miny, maxy}, page);
     src = kit_intersect(src, KitRect{page.minx - dx, page.maxx - dx, page.miny - dy, page.maxy - dy});
     if (kit_rect_empty(src)) {
+        return;
+    }
+    if (!skip_transparent && (dx & 3) == 0) {
+        // Every pixel keeps its plane: each plane's bytes of a row move at once, the rows in
+        // the order that reads a source row before the copy can overwrite it.
+        const bool upward = source_page == dest_page && dy > 0;
+        for (int64_t i = 0; i <= src.maxy - src.miny; ++i) {
+            const int64_t y = upward ? src.maxy - i : src.miny + i;
+            for (int64_t p = 0; p < 4; ++p) {
+                const int64_t x0 = src.minx + ((p - src.minx) & 3);
+                const int64_t x1 = src.maxx - ((src.maxx - p) & 3);
+                if (x0 <= x1) {
+                    std::memmove(&kit_pixel(dest_page, x0 + dx, y + dy), &kit_pixel(source_page, x0, y),
+                                 static_cast<size_t>((x1 >> 2) - (x0 >> 2) + 1));
+                }
+            }
+        }
         return;
     }
     static uint8_t buffer[SCREEN_WIDTH * SCREEN_HEIGHT];

@@ -23,6 +23,16 @@ int64_t floor_div(Wide num, Wide den)
     return static_cast<int64_t>(q);
 }
 
+// The same in 64 bits, for the quotients whose numerator fits.
+int64_t floor_div(int64_t num, int64_t den)
+{
+    int64_t q = num / den;
+    if (num % den != 0 && num < 0) {
+        --q;
+    }
+    return q;
+}
+
 inline uint8_t current_colour() { return static_cast<uint8_t>(kit_state.colour); }
 
 // A line from (x0, y0) to (x1, y1), both ends included. Pixel i (0..N, N the longer of |dx|
@@ -238,10 +248,15 @@ void draw_filled_polygon(const int* pairs, int* work_area, int n)
                 x_left = xa < xb ? xa : xb;
                 x_right = xa < xb ? xb : xa;
             } else {
-                // x = xa + (xb - xa) * (y - ya) / (yb - ya), rounded to the nearest.
-                Wide num = static_cast<Wide>(xb - xa) * (y - ya);
-                Wide den = yb - ya;
-                x_left = x_right = xa + floor_div(2 * num + den, 2 * den);
+                // x = xa + (xb - xa) * (y - ya) / (yb - ya), rounded to the nearest; in 64 bits
+                // unless the edge is too long for its product.
+                const int64_t run = xb - xa, rise = y - ya, den = yb - ya;
+                if (run >= -(int64_t(1) << 30) && run <= (int64_t(1) << 30) && rise <= (int64_t(1) << 31)) {
+                    x_left = x_right = xa + floor_div(2 * run * rise + den, 2 * den);
+                } else {
+                    const Wide num = static_cast<Wide>(run) * rise;
+                    x_left = x_right = xa + floor_div(2 * num + Wide(den), 2 * Wide(den));
+                }
             }
             lo = x_left < lo ? x_left : lo;
             hi = x_right > hi ? x_right : hi;

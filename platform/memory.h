@@ -24,6 +24,8 @@ uint8_t* linear_to_host(uint32_t linear, size_t len);
 void poke8(uint32_t linear, uint8_t value);
 void poke16(uint32_t linear, uint16_t value);
 void poke32(uint32_t linear, uint32_t value);
+// count consecutive bytes stored the same way, as a block move would.
+void poke_bytes(uint32_t linear, const uint8_t* bytes, uint32_t count);
 // Reads conventional memory; the VGA window reads plane 0 (reads are not used by the game).
 uint8_t peek8(uint32_t linear);
 uint16_t peek16(uint32_t linear);

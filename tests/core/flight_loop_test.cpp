@@ -1,5 +1,6 @@
 // The flight loop: the start of a flight, the fixed order of a frame, the frame time, the
 // palette switch and the ways a flight ends.
+#include "cockpit/overlays.h"
 #include "core/angles.h"
 #include "core/flight_keys.h"
 #include "core/interface_bitmaps.h"
@@ -88,13 +89,32 @@ bool caption_on_page(int page, const char* text)
     return before == after;
 }
 
+// A pixel of the cockpit frame image on one of the combiner's posts (rows 40 to 100, below
+// the radio caption's rows), with its colour.
+struct OverlayPixel {
+    int x, y;
+    uint8_t colour;
+};
+OverlayPixel combiner_post_pixel()
+{
+    for (int plane = 0; plane < 4; ++plane) {
+        for (const OverlayRun& run : cockpit_frame_overlay.runs[plane]) {
+            const int y = run.offset / 80;
+            if (y >= 40 && y <= 100) {
+                return {4 * (run.offset % 80) + plane, y, cockpit_frame_overlay.pixels[run.first]};
+            }
+        }
+    }
+    return {-1, -1, 0};
+}
+
 // Each step of a frame works on what the steps before it left in the same frame. Flying east
 // across a cell boundary into the cell of the first waypoint, every frame shows: the frame's
 // own time moved the aircraft (a frame with no tick moves nothing), the camera sits where the
 // aircraft is after its move, the world was drawn from that camera (its cell), the waypoint
-// was passed in the frame that first drew its cell, the cockpit was drawn after the waypoint
-// sequencing (its bearing is to the new waypoint), and the radio caption of a frame lands on
-// the picture that the next flip shows.
+// was passed in the frame that first drew its cell, the cockpit was drawn over the world and
+// after the waypoint sequencing (its bearing is to the new waypoint), and the radio caption of
+// a frame lands on the picture that the next flip shows.
 TEST_F(FlightLoopTest, AFrameRunsItsStepsInOrder)
 {
     const int32_t boundary = (HOME_CX + 1) * MAP_CELL_FEET;
@@ -113,6 +133,9 @@ TEST_F(FlightLoopTest, AFrameRunsItsStepsInOrder)
     m.put32(127, 3);
     use_mission(m);
     cut_interface_bitmaps();   // the caption font
+    load_cockpit_overlays();
+    const OverlayPixel post = combiner_post_pixel();
+    ASSERT_GE(post.x, 0);
     sound_output_mode = OUTPUT_OFF;   // radio lines last their silent length
     prepare_flight();
 
@@ -135,6 +158,12 @@ TEST_F(FlightLoopTest, AFrameRunsItsStepsInOrder)
             }
             // The waypoint is passed in the frame that first draws its cell.
             EXPECT_EQ(current_waypoint, camera_cell_offset == cell_offset_of(boundary, player_z) ? 1 : 0) << frame;
+            // The picture shown now: the cockpit frame and the head-up display's heading index
+            // lie over the sky and the world of the same frame.
+            EXPECT_EQ(page_pixel(shown, post.x, post.y), post.colour) << frame;
+            for (const auto& [x, y] : {std::pair{160, 29}, {159, 30}, {161, 30}, {160, 31}}) {
+                EXPECT_EQ(page_pixel(shown, x, y), COLOUR_HUD) << frame;
+            }
             if (passed_at < 0 && current_waypoint == 1) {
                 passed_at = frame - 1;
             }

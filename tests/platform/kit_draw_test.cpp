@@ -213,6 +213,8 @@ TEST_F(KitDrawTest, FilledPolygonsFillTheirInsideWithinTheClipRegion)
         {{-9999, -9999, 9999, -9999, 0, 9999}, {0, 319, 0, 239}},
         {{-9999, 100, 9999, 110, 9999, 140, -9999, 130}, {20, 300, 0, 239}},
         {{160, -5000, 5000, 120, 160, 5000, -5000, 120}, {10, 309, 10, 229}},
+        {{-2000000000, 100, 2000000000, 110, 2000000000, 140, -2000000000, 130}, {20, 300, 0, 239}},
+        {{150, -2000000000, 170, 2000000000, 100, 2000000000}, {0, 319, 0, 239}},
     };
     for (const Case& c : cases) {
         clear_page(0);
@@ -232,8 +234,9 @@ TEST_F(KitDrawTest, FilledPolygonsFillTheirInsideWithinTheClipRegion)
                 }
                 for (int k = 0; k < n; ++k) {
                     int j = (k + 1) % n;
-                    double ex = c.pairs[2 * j] - c.pairs[2 * k], ey = c.pairs[2 * j + 1] - c.pairs[2 * k + 1];
-                    double cross = ex * (y - c.pairs[2 * k + 1]) - ey * (x - c.pairs[2 * k]);
+                    double ex = double(c.pairs[2 * j]) - c.pairs[2 * k];
+                    double ey = double(c.pairs[2 * j + 1]) - c.pairs[2 * k + 1];
+                    double cross = ex * (y - double(c.pairs[2 * k + 1])) - ey * (x - double(c.pairs[2 * k]));
                     double d = (area > 0 ? cross : -cross) / std::sqrt(ex * ex + ey * ey);
                     inside_margin = std::min(inside_margin, d);
                 }
@@ -254,6 +257,26 @@ TEST_F(KitDrawTest, FilledPolygonsFillTheirInsideWithinTheClipRegion)
     draw_filled_polygon(one, nullptr, 1);
     draw_filled_polygon(one, nullptr, 0);
     EXPECT_EQ(lit(), (Pixels{{30, 40}}));
+}
+
+// A filled polygon's edge crosses each row at its exact x rounded to the nearest pixel (a
+// half to the right), for a short edge and for one that runs far off the page alike: both
+// edges below cross rows 1, 2 and 3 at x 0.75, 1.5 and 2.25.
+TEST_F(KitDrawTest, FilledPolygonEdgesRoundToTheNearestPixel)
+{
+    const std::vector<std::vector<int>> cases = {
+        {0, 0, 3, 4, 0, 4},
+        {0, 0, 1500000000, 2000000000, 0, 2000000000},
+    };
+    for (const std::vector<int>& pairs : cases) {
+        clear_page(0);
+        set_clip_rect(0, 319, 0, 3);
+        set_color(9);
+        draw_filled_polygon(pairs.data(), nullptr, 3);
+        set_clip_rect(0, 319, 0, 239);
+        EXPECT_EQ(lit(), (Pixels{{0, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}}))
+            << pairs[2];
+    }
 }
 
 TEST_F(KitDrawTest, PolygonOutlineIsClosed)

@@ -123,8 +123,8 @@ TEST_F(KitImageTest, ScaleImageIsNearestNeighbour)
     EXPECT_EQ(0, std::memcmp(same, wide, 8));
 }
 
-// Rectangle copies move exact pixels, also at x not a multiple of 4 and between overlapping
-// places on one page; the transparent copy skips colour 0.
+// Rectangle copies move exact pixels, whether or not they move x by a multiple of 4, also
+// between overlapping places on one page; the transparent copy skips colour 0.
 TEST_F(KitImageTest, PageCopiesAreExact)
 {
     struct Case {
@@ -136,6 +136,13 @@ TEST_F(KitImageTest, PageCopiesAreExact)
         {5, 30, 5, 30, 3, 28, 2, 2, false},      {0, 319, 0, 239, 0, 239, 1, 0, true},
         {290, 319, 200, 239, 301, 238, 1, 0, false},   // runs off the destination page
         {-50, 10, -40, 5, 100, 60, 1, 2, false},
+        // Whole planes apart (x moved by a multiple of 4): between pages, along a row onto
+        // itself, up and down over itself, off the page's edges, and from outside it.
+        {3, 17, 5, 9, 43, 100, 1, 0, false},     {82, 238, 105, 119, 82, 119, 2, 0, false},
+        {1, 318, 0, 239, 5, 239, 1, 1, false},   {6, 317, 3, 200, 2, 200, 1, 1, false},
+        {5, 30, 5, 30, 1, 28, 2, 2, false},      {5, 30, 5, 30, 9, 33, 2, 2, false},
+        {290, 319, 200, 239, 302, 238, 1, 0, false},   {-50, 10, -40, 5, 102, 60, 1, 2, false},
+        {7, 9, 10, 20, 7, 40, 0, 0, false},      {2, 2, 50, 50, 10, 50, 1, 1, false},
     };
     for (const Case& c : cases) {
         set_color(250);

@@ -25,9 +25,10 @@ TEST_F(MachineTest, StoresReachThePlanesOfTheMapMask)
 {
     struct Case {
         uint8_t mask;
-        int width;   // 1, 2 or 4 bytes
+        int width;   // 1, 2 or 4 bytes, or any other count as a block
     };
-    const Case cases[] = {{1, 1}, {5, 1}, {15, 1}, {2, 2}, {5, 2}, {8, 4}, {5, 4}, {15, 4}};
+    const Case cases[] = {{1, 1}, {5, 1}, {15, 1}, {2, 2}, {5, 2}, {8, 4}, {5, 4}, {15, 4}, {6, 3}, {15, 5}};
+    const uint8_t block[5] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
     for (const Case& c : cases) {
         memory_reset();
         set_map_mask(c.mask);
@@ -35,10 +36,11 @@ TEST_F(MachineTest, StoresReachThePlanesOfTheMapMask)
         switch (c.width) {
         case 1: poke8(address, 0xA1); break;
         case 2: poke16(address, 0xA2A1); break;
-        default: poke32(address, 0xA4A3A2A1u); break;
+        case 4: poke32(address, 0xA4A3A2A1u); break;
+        default: poke_bytes(address, block, static_cast<uint32_t>(c.width)); break;
         }
         for (int plane = 0; plane < 4; ++plane) {
-            for (int i = -1; i <= 4; ++i) {
+            for (int i = -1; i <= 5; ++i) {
                 uint8_t expected = 0;
                 if ((c.mask >> plane & 1) && i >= 0 && i < c.width) {
                     expected = static_cast<uint8_t>(0xA1 + i);
@@ -56,6 +58,10 @@ TEST_F(MachineTest, StoresOutsideMemoryAreDropped)
     poke32(VGA_WINDOW_BASE + VGA_PLANE_BYTES - 2, 0x11223344u);   // last two bytes land
     EXPECT_EQ(vga_planes[0][VGA_PLANE_BYTES - 2], 0x44);
     EXPECT_EQ(vga_planes[0][VGA_PLANE_BYTES - 1], 0x33);
+    const uint8_t block[4] = {0x55, 0x66, 0x77, 0x88};
+    poke_bytes(VGA_WINDOW_BASE + VGA_PLANE_BYTES - 3, block, 4);   // the first three land
+    EXPECT_EQ(vga_planes[3][VGA_PLANE_BYTES - 3], 0x55);
+    EXPECT_EQ(vga_planes[3][VGA_PLANE_BYTES - 1], 0x77);
     poke8(0xB0000, 1);
     poke8(0xFFFFFFFFu, 1);
     EXPECT_EQ(linear_to_host(CONVENTIONAL_MEMORY_BYTES - 4, 5), nullptr);
