@@ -26,9 +26,11 @@
 #include "core/radio.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
+#include "platform/kit.h"
 #include "render/camera_state.h"
 #include "render/render_services.h"
 #include "render/world_cells.h"
+#include "replay/replay_state.h"
 #include "tools/test_pilot/flight_director.h"
 #include "tools/test_pilot/pilot.h"
 
@@ -146,6 +148,14 @@ public:
         std::fprintf(out, "%s\n", ok ? "combat-strike: bandit down, target destroyed, going home"
                                      : "combat-strike: FAILED");
         return ok ? 0 : 3;
+    }
+
+protected:
+    // The wingmen's call to go home ends the run; a pilot that carries on past it says so here.
+    virtual void go_home()
+    {
+        exit_sent_ = true;
+        exit_run(1500);
     }
 
 private:
@@ -795,8 +805,7 @@ private:
             if (line == RADIO_GO_HOME && !go_home_heard_) {
                 go_home_heard_ = true;
                 screenshot("go_home.png", 300);
-                exit_sent_ = true;
-                exit_run(1500);
+                go_home();
             }
         }
     }
@@ -907,5 +916,70 @@ private:
 
 QZ_PILOT("combat-strike", "combat.1: shoots down the bandit, destroys the airfield's targets, hears the go-home call",
          CombatPilot);
+
+// The same strike (pilot 1, the same machine times, so the same flight) carried on past the
+// go-home call: the in-flight menu's end flight (Esc, L) ends it in the air. The landing movie
+// ends on a key, the debriefing is photographed and left with Space, and the main menu's X ends
+// the program as a player ends it.
+class DebriefedStrikePilot : public CombatPilot {
+public:
+    void step() override
+    {
+        if (!ending_ || flying()) {
+            CombatPilot::step();
+            return;
+        }
+        const uint64_t t = now_ms();
+        if (replay_active != 0 && every(1000, &movie_key_ms_)) {
+            tap(KEY_SPACE);
+        }
+        // The debriefing and then the main menu, each once its page has been on show a while.
+        const int page = replay_active == 0 ? get_visual_page() : -1;
+        if (page != page_) {
+            page_ = page;
+            page_since_ms_ = t;
+        }
+        if (!debriefed_ && page_ == 0 && t > page_since_ms_ + 1500) {
+            debriefed_ = true;
+            screenshot("combat1_debriefing.png");
+            tap(KEY_SPACE, 500);
+        } else if (debriefed_ && !left_ && page_ == 2 && t > page_since_ms_ + 1000) {
+            left_ = true;
+            tap(KEY_X);
+            exit_run(8000);   // the program ends on X well before this
+        }
+    }
+
+    int finish(std::FILE* out) override
+    {
+        const int flown = CombatPilot::finish(out);
+        std::fprintf(out,
+                     "flight end: landed_at_end %d wingman_0_hit %d wingman_1_hit %d wingman_0_destroyed %d "
+                     "wingman_1_destroyed %d\n",
+                     landed_at_end, wingman_0_hit, wingman_1_hit, wingman_0_destroyed, wingman_1_destroyed);
+        std::fprintf(out, "%s\n", debriefed_ && left_ ? "combat-debriefed: debriefed" : "combat-debriefed: FAILED");
+        return flown == 0 && debriefed_ && left_ ? 0 : 3;
+    }
+
+protected:
+    void go_home() override
+    {
+        ending_ = true;
+        // Held long enough for the control tick to latch Esc across a slow frame.
+        key_down(KEY_ESC, 1500);
+        key_up(KEY_ESC, 1650);
+        tap(KEY_L, 2300);
+    }
+
+private:
+    static constexpr int KEY_ESC = 0x01, KEY_L = 0x26, KEY_X = 0x2D;
+    bool ending_ = false, debriefed_ = false, left_ = false;
+    int page_ = -1;
+    uint64_t page_since_ms_ = 0, movie_key_ms_ = 0;
+};
+
+QZ_PILOT("combat-debriefed",
+         "combat-strike ended from the in-flight menu at the go-home call, then debriefed", 
+         DebriefedStrikePilot);
 
 }  // namespace

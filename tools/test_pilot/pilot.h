@@ -55,12 +55,9 @@ protected:
 
     // From the title through the pilot screen to the main menu's entry at index (training.1 ..
     // training.8 are 0..7, combat.1 .. are 8..); call once at the first step. The pilot flown
-    // is pilot 1, or the one created first in slot 2 when create_pilot named a call sign.
+    // is pilot 1.
     void start_mission(int index);
-    // Before start_mission: create a pilot with this call sign (capitals, digits, blanks) in
-    // slot 2 on the pilot screen, and fly as him.
-    void create_pilot(const std::string& call_sign) { new_call_sign_ = call_sign; }
-    // Keystrokes that type the text, from delay_ms after now, 60 ms apart.
+    // Keystrokes that type the text, from delay_ms after now, 100 ms a character.
     void type_text(const std::string& text, uint64_t delay_ms);
     // True from the first frame of the flight started by start_mission until it ends.
     bool flying();
@@ -79,7 +76,6 @@ private:
     uint64_t flight_from_ms_ = UINT64_MAX;
     uint32_t frame_tick_seen_ = 0;
     bool frame_tick_taken_ = false;
-    std::string new_call_sign_;
     bool flight_seen_ = false;
     bool announced_ = false;
     bool gear_raised_ = false;

@@ -286,34 +286,17 @@ void Pilot::type_text(const std::string& text, uint64_t delay_ms)
 
 void Pilot::start_mission(int index)
 {
-    // The same steps a person takes: any key on the title, 1 for pilot 1 (or first C, slot 2,
-    // Y, the call sign typed over the old one and Enter, then 2 for the new pilot), T or C on
-    // the main menu for the training or the combat list, Down to the mission and Enter.
-    constexpr int SCAN_1 = 0x02, SCAN_2 = 0x03, SCAN_Y = 0x15, SCAN_BACKSPACE = 0x0E;
+    // The same steps a person takes: any key on the title, 1 for pilot 1, T or C on the main
+    // menu for the training or the combat list, Down to the mission and Enter.
+    constexpr int SCAN_1 = 0x02;
     constexpr int SCAN_T = 0x14, SCAN_C = 0x2E, SCAN_DOWN = 0x50, SCAN_ENTER = 0x1C;
     constexpr int TRAINING_MISSIONS = 8;
-    constexpr int CALL_SIGN_MAX = 13;
     key_down(0x39, 380);
     key_up(0x39, 560);
-    uint64_t after_pilot = 0;   // how much later than with pilot 1 the main menu is up
-    if (new_call_sign_.empty()) {
-        tap(SCAN_1, 1700);
-    } else {
-        tap(SCAN_C, 1700);
-        tap(SCAN_2, 2000);
-        tap(SCAN_Y, 2300);
-        for (int k = 0; k < CALL_SIGN_MAX; ++k) {
-            tap(SCAN_BACKSPACE, 2600 + 80 * static_cast<uint64_t>(k));
-        }
-        type_text(new_call_sign_, 3700);
-        const uint64_t typed = 3700 + 100 * static_cast<uint64_t>(new_call_sign_.size());
-        tap(SCAN_ENTER, typed + 200);
-        tap(SCAN_2, typed + 600);
-        after_pilot = typed + 600 - 1700;
-    }
-    tap(index < TRAINING_MISSIONS ? SCAN_T : SCAN_C, 2700 + after_pilot);
+    tap(SCAN_1, 1700);
+    tap(index < TRAINING_MISSIONS ? SCAN_T : SCAN_C, 2700);
     const int row = index < TRAINING_MISSIONS ? index : index - TRAINING_MISSIONS;
-    uint64_t t = 3700 + after_pilot;   // the list is up
+    uint64_t t = 3700;   // the list is up
     for (int k = 0; k < row; ++k, t += 150) {
         tap(SCAN_DOWN, t);
     }

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "core/cockpit_state.h"
-#include "core/config.h"
 #include "core/flight_keys.h"
 #include "core/flight_loop.h"
 #include "core/flight_shared.h"
@@ -38,9 +37,6 @@ constexpr int SCAN_BRAKE = 0x25;
 constexpr int SCAN_ILS = 0x35;          // '/'
 constexpr int SCAN_RUDDER_LEFT = 0x2C;  // Z
 constexpr int SCAN_RUDDER_RIGHT = 0x2D; // X
-constexpr int SCAN_SPACE = 0x39;
-constexpr int SCAN_X = 0x2D;            // the main menu's exit
-constexpr const char* SCORED_CALL_SIGN = "ACE 1";
 
 constexpr double G_FORCE = 36710;       // the flight model's force units per g
 
@@ -111,22 +107,12 @@ std::string box_name()
 
 class LandingPilot : public Pilot {
 public:
-    LandingPilot(int menu_index, const char* tag, bool ground_start, bool scored = false)
-        : menu_index_(menu_index), tag_(tag), ground_start_(ground_start), scored_(scored)
+    LandingPilot(int menu_index, const char* tag, bool ground_start)
+        : menu_index_(menu_index), tag_(tag), ground_start_(ground_start)
     {
     }
 
-    // A scored flight: damage and limited stores on, as the debriefing wants them, flown by a
-    // pilot created for it.
-    void configure() override
-    {
-        configure_joystick();
-        if (scored_) {
-            no_damage = 0;
-            unlimited_stores = 0;
-            create_pilot(SCORED_CALL_SIGN);
-        }
-    }
+    void configure() override { configure_joystick(); }
 
     void step() override
     {
@@ -155,15 +141,6 @@ public:
                 end_waypoint_ = current_waypoint;
                 log("flight over: landed %d crashed %d at x %d z %d speed %d stage %d", end_landed_, end_crashed_,
                     end_x_, end_z_, end_speed_, end_stage_);
-            }
-            if (ended_ && scored_ && !debriefed_) {
-                // The debriefing, then the main menu's X: the program ends as a player ends it.
-                debriefed_ = true;
-                screenshot(std::string(tag_) + "_debriefing.png", 2000);
-                tap(SCAN_SPACE, 2500);
-                tap(SCAN_X, 4500);
-                exit_run(9000);
-                exit_sent_ = true;
             }
             if (ended_ && !exit_sent_ && now_ms() > ended_ms_ + 4000) {
                 exit_run();   // back on the menu by now
@@ -204,11 +181,9 @@ public:
         std::fprintf(out, "%s: stopped %d ft from the runway's middle, %d ft off the centre line: %s\n", tag_, along,
                      across, on_runway ? "on the runway" : "off the runway");
         std::fprintf(out, "%s: grade: %s\n", tag_, grade_.empty() ? "none" : grade_.c_str());
-        const bool landed = exit_sent_ && ended_ && end_landed_ == 1 && end_crashed_ == 0 && end_speed_ == 0 &&
-                            end_on_ground_ == 1 && on_runway && end_waypoint_ == last_waypoint();
-        // A lesson grades its landing; a scored flight ends on the runway and is debriefed.
-        const bool ok = landed && (scored_ ? debriefed_
-                                           : end_stage_ == 5 && touchdown_faults_ == 0 && grade_ == "perfect");
+        const bool ok = exit_sent_ && ended_ && end_landed_ == 1 && end_crashed_ == 0 && end_speed_ == 0 &&
+                        end_on_ground_ == 1 && end_stage_ == 5 && on_runway && touchdown_faults_ == 0 &&
+                        grade_ == "perfect" && end_waypoint_ == last_waypoint();
         std::fprintf(out, "%s: %s\n", tag_, ok ? "landed and graded perfect" : "FAILED");
         return ok ? 0 : 1;
     }
@@ -594,8 +569,6 @@ private:
     const int menu_index_;
     const char* const tag_;
     const bool ground_start_;
-    const bool scored_;
-    bool debriefed_ = false;
     Phase phase_ = Phase::RUNWAY;
     FlightDirector director_;
 
@@ -638,15 +611,5 @@ public:
 
 QZ_PILOT("training-1", "take-off, the waypoint circuit and the landing lesson of training.1", TrainingOnePilot);
 QZ_PILOT("training-8", "the ILS landing lesson of training.8 from its airborne start", TrainingEightPilot);
-
-// combat.1 flown by a new pilot with damage on to a landing on its last waypoint's runway, and
-// debriefed. It lands from an airborne start: the end-to-end test gives combat.1 the final
-// approach of training.8, so that the flight ends in a landing without a fight.
-class ScoredLandingPilot : public LandingPilot {
-public:
-    ScoredLandingPilot() : LandingPilot(8, "combat1", false, true) {}
-};
-
-QZ_PILOT("combat-landing", "a new pilot lands combat.1 (an approach) with damage on and is debriefed", ScoredLandingPilot);
 
 }  // namespace
