@@ -4,14 +4,20 @@
 
 #include <cstdint>
 
+// The replay modes: a movie (name + ".MOV", full screen, no panel), a recording (name + ".REC")
+// with the replay panel, and the flight under way saved as name + ".REC" and replayed.
 constexpr int32_t REPLAY_MOVIE = 1;
+constexpr int32_t REPLAY_LOAD = 2;
+constexpr int32_t REPLAY_LIVE = 3;
 // The movie header: snapshot count, time of day, weather (int32 each) and the haze amount.
 constexpr int RECORDING_HEADER_BYTES = 13;
 
 // 1 while a recording or movie plays.
 extern int32_t replay_active;
 
-// Plays base_name + ".MOV" full screen (mode REPLAY_MOVIE).
+// Plays a movie or a recording (a base name of up to 8 characters); returns with the game
+// state, the palette, game_ticks and (after a replay with the panel) the screen pages as they
+// were. Does nothing when the file is missing or not a sound recording.
 void play_recording(int32_t mode, const char* base_name);
 // Stores a snapshot of the flight when its interval has passed or a roll angle wrapped.
 void record_flight_snapshot();

@@ -234,6 +234,8 @@ int32_t load_recording(const char* name, int32_t* first, int32_t* last)
     return 1;
 }
 
+int32_t recording_is_loadable(const char* name) { return name != nullptr && read_and_check(name).count != 0 ? 1 : 0; }
+
 int32_t save_live_recording(const char* name)
 {
     if (ring_wrapped == 0 && newest_slot - first_playable < MIN_LIVE_SNAPSHOTS) {

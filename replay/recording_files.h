@@ -34,6 +34,8 @@ int32_t save_recording(const char* name, int32_t first, int32_t last);
 // cannot be opened, has N outside 3..128, is shorter than N snapshots, holds an environment out
 // of range or ticks that do not increase loads nothing: 0.
 int32_t load_recording(const char* name, int32_t* first, int32_t* last);
+// 1 when load_recording would load the file (it is only read and checked).
+int32_t recording_is_loadable(const char* name);
 // The live ring as a recording: last = the newest slot - 1, first = the oldest slot once the
 // ring has wrapped, else first_playable (first_playable and last_playable are set to them).
 // 0 without a save when the ring holds fewer than MIN_LIVE_SNAPSHOTS of this flight.

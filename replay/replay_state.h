@@ -5,10 +5,7 @@
 
 #include <cstdint>
 
-#include "core/replay_services.h"   // replay_active, REPLAY_MOVIE
-
-constexpr int32_t REPLAY_LOAD = 2;
-constexpr int32_t REPLAY_LIVE = 3;
+#include "core/replay_services.h"   // replay_active, the replay modes
 
 constexpr int32_t PLAYBACK_TO_START = 1;
 constexpr int32_t PLAYBACK_FAST_REVERSE = 2;

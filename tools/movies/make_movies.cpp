@@ -61,8 +61,6 @@ constexpr int32_t RUNWAY_HALF_LENGTH = 2560;
 constexpr int32_t RUNWAY_START_IN = 260;     // where a take-off begins, from the runway's end
 constexpr uint8_t CELL_CODE_AIRBASE_A = 'M';
 constexpr uint8_t CELL_CODE_AIRBASE_B = 'N';
-// The airbase's control tower, from the cell centre.
-constexpr int32_t TOWER_X = 384, TOWER_Z = 256;
 
 constexpr int32_t MIN_CLEARANCE = 250;       // ft above the ground of both maps in the air
 constexpr int32_t FREE_CAMERA_MIN_HEIGHT = 6;
@@ -270,17 +268,10 @@ class Recording {
 public:
     void start()
     {
-        last_snapshot_tick = game_ticks.load();
-        previous_roll[0] = player_roll;
-        for (int i = 0; i < AI_AIRCRAFT_COUNT; ++i) {
-            previous_roll[1 + i] = ai_aircraft[i].roll;
+        start_flight_recorder();
+        if (newest_slot != 0) {
+            snapshots.push_back(snapshot_ring[newest_slot]);
         }
-        newest_slot = 0;
-        radio_request_flag = 0;
-        ring_wrapped = 0;
-        replay_active = 0;
-        first_playable = 1;
-        take();
     }
 
     // What a frame's sounds would have left in the log with digital sound.
@@ -483,13 +474,14 @@ void write_movie(const Movie& m, const std::vector<FlightSnapshot>& taken, size_
                 (out[out.size() - 3].tick - out[0].tick) / TICKS_PER_SECOND);
 }
 
-// The free camera standing at a ground point `height` ft up, looking at a world point.
-Shot free_camera_at(double from_s, int32_t x, int32_t z, int32_t height, int32_t look_x, int32_t look_y, int32_t look_z)
+// The free camera at a point (at least 6 ft above the ground of both maps), looking at
+// another.
+Shot free_camera_looking(double from_s, int32_t x, int32_t y, int32_t z, int32_t look_x, int32_t look_y, int32_t look_z)
 {
     Shot s{from_s, VIEW_REPLAY_FREE_CAMERA};
     s.x = x;
     s.z = z;
-    s.y = -(ground_height(x, z) + height);
+    s.y = std::min(y, -(ground_height(x, z) + FREE_CAMERA_MIN_HEIGHT));
     const int32_t dx = look_x - x, dz = look_z - z;
     const int32_t horizontal = static_cast<int32_t>(std::hypot(double(dx), double(dz)));
     s.look_yaw = static_cast<int16_t>(angle_of(dx, dz));
@@ -634,8 +626,8 @@ void make_landing(const Airbase& base)
     const double touch_s = seconds_after(t0, touchdown);
     const std::vector<Shot> shots = {
         {0, VIEW_CHASE},                     // on the glide path, the runway ahead
-        {touch_s - 36, VIEW_SIDE_A},
-        {touch_s - 26, VIEW_FRONT},
+        {touch_s - 28, VIEW_SIDE_A},
+        {touch_s - 20, VIEW_FRONT},
         {touch_s - 8, VIEW_TOWER},           // over the threshold, past the camera
         {touch_s + 3, VIEW_SIDE_B},          // the roll-out
         {touch_s + 10, VIEW_CHASE},
@@ -643,9 +635,9 @@ void make_landing(const Airbase& base)
     write_movie({"landing.mov", 3, 1, 1}, rec.snapshots, first, count, shots);
 }
 
-// The intro: a flight of three in a low pass along the home airbase's runway, the leader's
-// flight rolling over it, then a climbing turn away on afterburner; shown from the chase,
-// front, tower, side, look-around and orbit cameras and from the control tower.
+// The intro: a flight of three in a low pass along the home airbase's runway, rolling over it,
+// then a climbing turn away on afterburner; shown from the front, chase, tower, side,
+// look-around and orbit cameras and from a free camera beside the flight's path.
 void make_intro(const Airbase& base)
 {
     load_movie_world("training.1");
@@ -719,21 +711,24 @@ void make_intro(const Airbase& base)
     const FlightSnapshot& t0 = rec.snapshots.front();
     const double roll_s = seconds_after(t0, roll_tick);
     const double pull_s = seconds_after(t0, pull_tick);
-    // The control tower's camera looks at where the flight is a few seconds into that shot.
-    const double tower_from = pull_s + 17;
-    const FlightSnapshot& seen = rec.snapshots[snapshot_at(rec.snapshots, 0, tower_from + 3)];
+    // The free camera waits beside the flight's path a few seconds ahead, looking back along
+    // it, so that the flight comes at it and passes close by.
+    const double free_from = pull_s + 17;
+    const FlightSnapshot& from = rec.snapshots[snapshot_at(rec.snapshots, 0, free_from)];
+    const FlightSnapshot& ahead = rec.snapshots[snapshot_at(rec.snapshots, 0, free_from + 3)];
+    const int32_t across_x = static_cast<int32_t>((int64_t(cosine_of(ahead.player_heading)) * 90) >> 14);
+    const int32_t across_z = static_cast<int32_t>((int64_t(-sine_of(ahead.player_heading)) * 90) >> 14);
     const std::vector<Shot> shots = {
-        {0, VIEW_CHASE},                     // low over the country toward the airbase
-        {roll_s - 15, VIEW_FRONT},
+        {0, VIEW_FRONT},                     // the flight low over the country
+        {roll_s - 15, VIEW_CHASE},           // toward the airbase
         {roll_s - 6, VIEW_TOWER},            // the flight rushes past
         {roll_s - 1, VIEW_SIDE_A},           // the roll over the runway
         {pull_s + 2, VIEW_REPLAY_LOOK_AROUND, -2000, static_cast<int16_t>(heading_units(140))},
         {pull_s + 8, VIEW_ORBIT},
-        free_camera_at(tower_from, base.centre_x + TOWER_X, base.centre_z + TOWER_Z, 60, seen.player_x, seen.player_y,
-                       seen.player_z),
-        {tower_from + 7, VIEW_CHASE},
+        free_camera_looking(free_from, ahead.player_x + across_x, ahead.player_y - 40, ahead.player_z + across_z,
+                            from.player_x, from.player_y, from.player_z),
+        {free_from + 4, VIEW_CHASE},
     };
-    std::printf("intro: roll at %.1f s, pull-up at %.1f s\n", roll_s, pull_s);
     write_movie({"intro.mov", 3, 1, 1}, rec.snapshots, 0, ring_length(rec), shots);
 }
 

@@ -1,0 +1,593 @@
+#include "replay/replay_player.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/angles.h"
+#include "core/config.h"
+#include "core/control_tick.h"
+#include "core/fades.h"
+#include "core/flight_loop.h"
+#include "core/flight_model.h"
+#include "core/flight_services.h"
+#include "core/flight_shared.h"
+#include "core/player_state.h"
+#include "core/replay_services.h"
+#include "core/run_game.h"
+#include "core/sound_logic.h"
+#include "core/threat_state.h"
+#include "core/world_map.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+#include "render/camera_state.h"
+#include "render/palette_effects.h"
+#include "render/rasteriser.h"
+#include "render/render_services.h"
+#include "render/terrain_height.h"
+#include "replay/flight_recorder.h"
+#include "replay/game_state.h"
+#include "replay/recording_files.h"
+#include "replay/replay_camera.h"
+#include "replay/replay_panel.h"
+#include "replay/replay_state.h"
+#include "replay/world_rebuild.h"
+#include "sound/sound.h"
+
+int32_t replay_active;
+
+namespace {
+
+constexpr int32_t FREE_CAMERA_STEP = 10;          // ft a press
+constexpr int32_t FREE_CAMERA_FAST_STEP = 1000;
+constexpr int32_t FREE_CAMERA_CEILING = -70000;   // y of 70,000 ft
+constexpr int32_t FREE_CAMERA_FLOOR = -6;         // 6 ft above sea level
+constexpr int32_t FREE_CAMERA_MIN_HEIGHT = 7;     // below this over the ground, it climbs to 6 ft
+constexpr int32_t MOVIE_BAND_TOP = 30;            // rows 0..30 and 210..239 of a movie are black
+constexpr int32_t MOVIE_BAND_BOTTOM = 210;
+constexpr int32_t SOUND_LOG_CLEARED = 25;         // slot_play_log entries the return clears
+
+// The buttons of the panel.
+constexpr int32_t BUTTON_EXIT = 0;
+constexpr int32_t BUTTON_SAVE = 1;
+constexpr int32_t BUTTON_LOAD = 2;
+constexpr int32_t BUTTON_FIRST_TRANSPORT = 3;   // 3..11: PLAYBACK_TO_START .. PLAYBACK_TO_END
+constexpr int32_t BUTTON_LAST_TRANSPORT = 11;
+constexpr int32_t BUTTON_PLAY = 9;
+constexpr int32_t BUTTON_DETAIL = 12;
+constexpr int32_t BUTTON_RANGE = 13;
+constexpr int32_t BUTTON_SHADING = 14;
+constexpr int32_t BUTTON_CHASE = 15;
+constexpr int32_t BUTTON_FRONT = 16;
+constexpr int32_t BUTTON_SIDE_A = 17;
+constexpr int32_t BUTTON_SIDE_B = 18;
+constexpr int32_t BUTTON_TOWER = 19;
+constexpr int32_t BUTTON_ORBIT = 20;
+constexpr int32_t BUTTON_FROM_TARGET = 21;
+constexpr int32_t BUTTON_TO_TARGET = 22;
+constexpr int32_t BUTTON_LOOK_AROUND = 23;
+constexpr int32_t BUTTON_LOOK_UP = 24;          // 24..27: the look-around diamond
+constexpr int32_t BUTTON_LOOK_LEFT = 25;
+constexpr int32_t BUTTON_LOOK_RIGHT = 26;
+constexpr int32_t BUTTON_LOOK_DOWN = 27;
+constexpr int32_t BUTTON_FREE_CAMERA = 28;
+constexpr int32_t BUTTON_FAST = 29;
+constexpr int32_t BUTTON_FORWARD = 30;          // 30..39: the free camera's moves and aim
+constexpr int32_t BUTTON_BACKWARD = 31;
+constexpr int32_t BUTTON_UP = 32;
+constexpr int32_t BUTTON_DOWN = 33;
+constexpr int32_t BUTTON_LEFT = 34;
+constexpr int32_t BUTTON_RIGHT = 35;
+constexpr int32_t BUTTON_AIM_UP = 36;
+constexpr int32_t BUTTON_AIM_LEFT = 37;
+constexpr int32_t BUTTON_AIM_RIGHT = 38;
+constexpr int32_t BUTTON_AIM_DOWN = 39;
+
+// The DAC as the replay found it, faded in again when a replay with the panel ends.
+uint8_t replay_dac_palette[768];
+
+struct Run {
+    bool movie = false;
+    bool ended = false;
+    bool other_recording_loaded = false;   // a live replay loaded the next recording
+    char live_file[RECORDING_NAME_BYTES] = {};
+};
+
+uint32_t tick_of(int32_t slot) { return snapshot_ring[slot & (RECORDER_SLOTS - 1)].tick; }
+uint32_t first_tick() { return tick_of(first_playable); }
+uint32_t last_tick() { return tick_of(last_playable); }
+
+void form_name(char* out, const char* base_name, const char* extension)
+{
+    std::snprintf(out, RECORDING_NAME_BYTES, "%.8s%s", base_name != nullptr ? base_name : "", extension);
+}
+
+void upper_case(char* text)
+{
+    for (; *text != '\0'; ++text) {
+        if (*text >= 'a' && *text <= 'z') {
+            *text = static_cast<char>(*text - ('a' - 'A'));
+        }
+    }
+}
+
+// Copies a button's look (normal or lit) from page 2 onto a page, over the button.
+void copy_button_look(int32_t button, bool lit, int page)
+{
+    const ReplayPanelButtons& t = REPLAY_PANEL_BUTTONS;
+    const int32_t up = lit ? PANEL_LIT_ROW_OFFSET : 0;
+    copy_rect_between_pages(t.x1[button], t.x2[button], t.y1[button] - up, t.y2[button] - up, t.x1[button],
+                            t.y2[button], PANEL_PAGE, page);
+}
+
+void draw_movie_bands()
+{
+    set_color(0);
+    draw_filled_rect(0, 319, 0, MOVIE_BAND_TOP);
+    draw_filled_rect(0, 319, MOVIE_BAND_BOTTOM, 239);
+}
+
+void flip_replay_pages(const Run& run)
+{
+    back_page = 1 - back_page;
+    set_draw_page(back_page);
+    show_mouse_cursor(0);
+    set_active_page(back_page);
+    set_visual_page(1 - back_page);
+    if (!run.movie) {
+        show_mouse_cursor(1);
+    }
+}
+
+// --- the panel's buttons ------------------------------------------------------------------------
+
+// The look of a held or pressed camera control and its action.
+void turn_look(int32_t button)
+{
+    switch (button) {
+    case BUTTON_LOOK_UP:
+    case BUTTON_AIM_UP: look_pitch = static_cast<int16_t>(std::max<int32_t>(look_pitch - LOOK_STEP, -LOOK_PITCH_LIMIT)); break;
+    case BUTTON_LOOK_DOWN:
+    case BUTTON_AIM_DOWN: look_pitch = static_cast<int16_t>(std::min<int32_t>(look_pitch + LOOK_STEP, LOOK_PITCH_LIMIT)); break;
+    case BUTTON_LOOK_LEFT:
+    case BUTTON_AIM_LEFT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw - LOOK_STEP)); break;
+    case BUTTON_LOOK_RIGHT:
+    case BUTTON_AIM_RIGHT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw + LOOK_STEP)); break;
+    default: break;
+    }
+}
+
+// After a move over the ground: a camera lower than 7 ft above it climbs to 6 ft.
+void keep_free_camera_above_ground()
+{
+    const int32_t height = height_above_terrain(free_camera_x, free_camera_y, free_camera_z);
+    if (height < FREE_CAMERA_MIN_HEIGHT) {
+        free_camera_y -= 6 - height;
+    }
+}
+
+void move_free_camera(int32_t button)
+{
+    const int32_t step = fast_camera != 0 ? FREE_CAMERA_FAST_STEP : FREE_CAMERA_STEP;
+    const int64_t sp = sine_of(look_pitch), cp = cosine_of(look_pitch);
+    const int64_t sy = sine_of(look_yaw), cy = cosine_of(look_yaw);
+    // Forward along the look and right across it, Q14.
+    const int64_t forward[3] = {(cp * sy) >> 14, -sp, (cp * cy) >> 14};
+    const int64_t right[3] = {cy, 0, -sy};
+    auto move = [step](const int64_t* d, int32_t sign) {
+        free_camera_x += static_cast<int32_t>((d[0] * sign * step) >> 14);
+        free_camera_y += static_cast<int32_t>((d[1] * sign * step) >> 14);
+        free_camera_z += static_cast<int32_t>((d[2] * sign * step) >> 14);
+        keep_free_camera_above_ground();
+    };
+    switch (button) {
+    case BUTTON_FORWARD: move(forward, 1); break;
+    case BUTTON_BACKWARD: move(forward, -1); break;
+    case BUTTON_LEFT: move(right, -1); break;
+    case BUTTON_RIGHT: move(right, 1); break;
+    case BUTTON_UP: free_camera_y = std::max(free_camera_y - step, FREE_CAMERA_CEILING); break;
+    case BUTTON_DOWN: free_camera_y = std::min(free_camera_y + step, FREE_CAMERA_FLOOR); break;
+    default: turn_look(button); break;
+    }
+}
+
+// The look-around or free-camera controls (buttons first..last): a press this frame on one of
+// them acts once; otherwise the one under the mouse acts while the left button alone is held.
+void camera_controls(int32_t pressed_button, int32_t first, int32_t last, void (*act)(int32_t))
+{
+    int32_t button = -1;
+    if (pressed_button >= first && pressed_button <= last) {
+        button = pressed_button;
+    } else {
+        int x = 0, y = 0, buttons = 0;
+        get_mouse_state(&x, &y, &buttons);
+        const int32_t under = buttons == 1 ? find_panel_button(x, y) : -1;
+        if (under >= first && under <= last) {
+            button = under;
+        }
+    }
+    if (button >= 0) {
+        act(button);
+        show_panel_button_pressed(button);
+    }
+}
+
+// The view from the target and to it: only when the aircraft that the snapshot in effect had
+// locked is active in that snapshot.
+void choose_target_view(int32_t view)
+{
+    const int32_t a = find_snapshot_pair(replay_time);
+    if (a < 0) {
+        return;
+    }
+    const FlightSnapshot& s = snapshot_ring[a];
+    if (s.locked_aircraft >= 0 && s.locked_aircraft < SNAPSHOT_AIRCRAFT && s.aircraft[s.locked_aircraft].active != 0) {
+        view_mode = view;
+    }
+}
+
+void press_button(int32_t b, Run& run)
+{
+    switch (b) {
+    case BUTTON_EXIT:
+        show_mouse_cursor(0);
+        copy_button_look(BUTTON_EXIT, false, 1 - back_page);
+        run.ended = true;
+        break;
+    case BUTTON_SAVE:
+        playback_state = PLAYBACK_PAUSE;
+        show_mouse_cursor(0);
+        copy_button_look(BUTTON_SAVE, true, 1 - back_page);
+        copy_button_look(BUTTON_SAVE, true, back_page);
+        save_recording_from_panel(first_playable, last_playable);
+        show_mouse_cursor(1);
+        break;
+    case BUTTON_LOAD:
+        show_mouse_cursor(0);
+        copy_button_look(BUTTON_LOAD, true, 1 - back_page);
+        copy_button_look(BUTTON_LOAD, true, back_page);
+        if (load_next_recording(&first_playable, &last_playable) != 0) {
+            run.other_recording_loaded = true;
+            set_scenery_and_palette_for_settings();
+            set_dac_range(0, 256, game_palette);
+            playback_state = PLAYBACK_PAUSE;
+            view_mode = VIEW_CHASE;
+            panel_selection = 7;
+            replay_time = first_tick();
+            game_ticks = replay_time;
+        }
+        show_mouse_cursor(1);
+        break;
+    case BUTTON_DETAIL:
+        scenery_detail = scenery_detail + 1 > 3 ? 1 : scenery_detail + 1;
+        show_panel_button_pressed(b);
+        break;
+    case BUTTON_RANGE:
+        if (view_range_miles >= 5 && view_range_miles <= 25 && view_range_miles % 5 == 0) {
+            view_range_miles = view_range_miles == 25 ? 5 : view_range_miles + 5;
+        }
+        show_panel_button_pressed(b);
+        break;
+    case BUTTON_SHADING:
+        ground_shading = ground_shading == 0 ? 1 : 0;
+        show_panel_button_pressed(b);
+        break;
+    case BUTTON_CHASE: view_mode = VIEW_CHASE; break;
+    case BUTTON_FRONT: view_mode = VIEW_FRONT; break;
+    case BUTTON_SIDE_A: view_mode = VIEW_SIDE_A; break;
+    case BUTTON_SIDE_B: view_mode = VIEW_SIDE_B; break;
+    case BUTTON_TOWER:
+        view_mode = VIEW_TOWER;
+        place_tower_camera();
+        break;
+    case BUTTON_ORBIT:
+        view_mode = VIEW_ORBIT;
+        orbit_angle = static_cast<int16_t>(static_cast<uint16_t>(player_heading + 16384));
+        break;
+    case BUTTON_FROM_TARGET: choose_target_view(VIEW_FROM_TARGET); break;
+    case BUTTON_TO_TARGET: choose_target_view(VIEW_TO_TARGET); break;
+    case BUTTON_LOOK_AROUND:
+        view_mode = VIEW_REPLAY_LOOK_AROUND;
+        look_pitch = look_yaw = 0;
+        break;
+    case BUTTON_FREE_CAMERA:
+        view_mode = VIEW_REPLAY_FREE_CAMERA;
+        free_camera_x = player_x;
+        free_camera_y = player_y;
+        free_camera_z = player_z - 65;
+        look_pitch = look_yaw = 0;
+        break;
+    case BUTTON_FAST:
+        if (view_mode == VIEW_REPLAY_FREE_CAMERA) {
+            fast_camera = 1 - fast_camera;
+        }
+        break;
+    default:
+        if (b >= BUTTON_FIRST_TRANSPORT && b <= BUTTON_LAST_TRANSPORT) {
+            if (b == BUTTON_PLAY) {
+                reset_radio_messages();
+            }
+            playback_state = b - 2;
+        }
+        break;
+    }
+}
+
+// The lit looks of the frame: the exit button, the transport state, the view with its
+// controls.
+void show_lit_looks(int32_t pressed_button)
+{
+    show_panel_button_pressed(BUTTON_EXIT);
+    if (playback_state >= PLAYBACK_TO_START && playback_state <= PLAYBACK_TO_END) {
+        show_panel_button_pressed(playback_state + 2);
+    }
+    switch (view_mode) {
+    case VIEW_CHASE: show_panel_button_pressed(BUTTON_CHASE); break;
+    case VIEW_FRONT: show_panel_button_pressed(BUTTON_FRONT); break;
+    case VIEW_SIDE_A: show_panel_button_pressed(BUTTON_SIDE_A); break;
+    case VIEW_SIDE_B: show_panel_button_pressed(BUTTON_SIDE_B); break;
+    case VIEW_TOWER: show_panel_button_pressed(BUTTON_TOWER); break;
+    case VIEW_ORBIT: show_panel_button_pressed(BUTTON_ORBIT); break;
+    case VIEW_FROM_TARGET: show_panel_button_pressed(BUTTON_FROM_TARGET); break;
+    case VIEW_TO_TARGET: show_panel_button_pressed(BUTTON_TO_TARGET); break;
+    case VIEW_REPLAY_LOOK_AROUND:
+        show_panel_button_pressed(BUTTON_LOOK_AROUND);
+        camera_controls(pressed_button, BUTTON_LOOK_UP, BUTTON_LOOK_DOWN, turn_look);
+        break;
+    case VIEW_REPLAY_FREE_CAMERA:
+        show_panel_button_pressed(BUTTON_FREE_CAMERA);
+        if (fast_camera == 1) {
+            show_panel_button_pressed(BUTTON_FAST);
+        }
+        camera_controls(pressed_button, BUTTON_FORWARD, BUTTON_AIM_DOWN, move_free_camera);
+        break;
+    default: break;
+    }
+}
+
+// --- start-up, frames and the return ------------------------------------------------------------
+
+// The first picture, on both pages (the caller has set the replay's pages up).
+void draw_first_picture(const Run& run)
+{
+    set_scenery_and_palette_for_settings();
+    const FlightSnapshot& first = snapshot_ring[first_playable];
+    view_camera.x = first.player_x;
+    view_camera.y = first.player_y;
+    view_camera.z = first.player_z;
+    blackout_level = 63;
+    update_sky_palette();
+    blackout_level = 0;
+    rebuild_world_at_time(replay_time);
+    if (run.movie) {
+        draw_movie_bands();
+    } else {
+        set_clip_rect(0, 319, 0, 239);
+        for (int page : {0, 1}) {
+            set_active_page(page);
+            set_color(0);
+            move_to(0, 0);
+            line_to(319, 0);
+        }
+        set_active_page(back_page);
+        draw_replay_panel_boxes(replay_time, first_tick(), last_tick());
+        show_panel_button_pressed(BUTTON_EXIT);
+        show_panel_button_pressed(PLAYBACK_PAUSE + 2);
+        show_panel_button_pressed(BUTTON_CHASE);
+    }
+    copy_page(get_active_page(), get_visual_page());
+}
+
+// One frame; false when the replay ends.
+bool replay_frame(Run& run)
+{
+    if (run.movie) {
+        draw_movie_bands();
+        if (key_down_table[0] != 0) {
+            return false;
+        }
+        blackout_level = movie_blackout_level(replay_time, first_tick(), last_tick(), blackout_level);
+    }
+    flip_replay_pages(run);
+    const int32_t state_before = playback_state;
+    step_transport(first_tick(), last_tick());
+    if (run.movie && state_before == PLAYBACK_PAUSE) {
+        return false;
+    }
+    update_sky_palette();
+    rebuild_world_at_time(replay_time);
+    set_clip_rect(0, 319, 0, 239);
+    if (run.movie) {
+        return true;
+    }
+
+    draw_replay_panel_boxes(replay_time, first_tick(), last_tick());
+    int32_t pressed = 0, x = 0, y = 0;
+    read_panel_keyboard(&pressed, &x, &y);
+    if (pressed == 0) {
+        int count = 0, mx = 0, my = 0;
+        get_mouse_button_event(1, &count, &mx, &my);
+        pressed = count;
+        x = mx;
+        y = my;
+    }
+    const int32_t b = pressed != 0 ? find_panel_button(x, y) : -1;
+    if (b >= 0) {
+        press_button(b, run);
+        if (run.ended) {
+            return false;
+        }
+    }
+    show_lit_looks(b);
+    if (mouse_present == 0) {
+        show_panel_cursor();
+    }
+    return true;
+}
+
+}  // namespace
+
+int32_t movie_blackout_level(uint32_t t, uint32_t first_tick, uint32_t last_tick, int32_t current)
+{
+    const int64_t level_in = (int64_t(first_tick) + MOVIE_FADE_TICKS - t) / 4;
+    const int64_t level_out = (int64_t(t) - (int64_t(last_tick) - MOVIE_FADE_TICKS)) / 4;
+    if (int64_t(t) < int64_t(first_tick) + MOVIE_FADE_TICKS) {
+        return static_cast<int32_t>(std::min<int64_t>(level_in, 63));
+    }
+    if (int64_t(t) > int64_t(last_tick) - MOVIE_FADE_TICKS) {
+        return static_cast<int32_t>(std::min<int64_t>(level_out, 63));
+    }
+    return current;
+}
+
+void step_transport(uint32_t first, uint32_t last)
+{
+    const int64_t d = int64_t(static_cast<int32_t>(game_ticks.load() - replay_time));
+    frame_ticks = d <= 0 ? 1 : static_cast<int32_t>(d);
+    int64_t t = replay_time;
+    switch (playback_state) {
+    case PLAYBACK_TO_START:
+        t = first;
+        playback_state = PLAYBACK_PAUSE;
+        break;
+    case PLAYBACK_FAST_REVERSE: t -= 4 * d; break;
+    case PLAYBACK_REVERSE: t -= d; break;
+    case PLAYBACK_STEP_BACK:
+        t -= 8;
+        playback_state = PLAYBACK_PAUSE;
+        break;
+    case PLAYBACK_STEP_FORWARD:
+        t += 8;
+        playback_state = PLAYBACK_PAUSE;
+        break;
+    case PLAYBACK_PLAY: t += d; break;
+    case PLAYBACK_FAST_FORWARD: t += 4 * d; break;
+    case PLAYBACK_TO_END:
+        t = last;
+        playback_state = PLAYBACK_PAUSE;
+        break;
+    default: break;   // paused
+    }
+    // No time outside the recording: either end pauses there.
+    if (t >= int64_t(last)) {
+        t = last;
+        playback_state = PLAYBACK_PAUSE;
+    } else if (t < int64_t(first)) {
+        t = first;
+        playback_state = PLAYBACK_PAUSE;
+    }
+    replay_time = static_cast<uint32_t>(t);
+    game_ticks = replay_time;
+}
+
+void play_recording(int32_t mode, const char* base_name)
+{
+    Run run;
+    run.movie = mode == REPLAY_MOVIE;
+    char file_name[RECORDING_NAME_BYTES];
+    form_name(file_name, base_name, run.movie ? ".MOV" : ".REC");
+    // A live replay plays the flight so far, saved first; nothing happens when the flight is
+    // too young to be saved, or when the file is missing or not a sound recording.
+    if (mode == REPLAY_LIVE) {
+        if (save_live_recording(file_name) == 0) {
+            return;
+        }
+        std::memcpy(run.live_file, file_name, sizeof run.live_file);
+    }
+    if (!recording_is_loadable(file_name)) {
+        return;
+    }
+
+    replay_mode = mode;
+    replay_active = 1;
+    const uint32_t resume_tick = game_ticks.load();
+    save_game_state();
+    get_dac_range(0, 256, replay_dac_palette);
+    playback_state = run.movie ? PLAYBACK_PLAY : PLAYBACK_PAUSE;
+    form_name(recording_base_name, base_name, "");
+    std::memcpy(recording_file_name, file_name, sizeof recording_file_name);
+    const bool loaded = load_recording(recording_file_name, &first_playable, &last_playable) != 0;
+    if (loaded) {
+        newest_slot = last_playable + 1;
+        fade_out_screen();
+        set_active_page(PANEL_PAGE);
+        show_pcx_file("replay.pcx", 1);
+        cut_replay_panel_images();
+        back_page = 1;
+        set_active_page(1);
+        set_draw_page(1);
+        set_visual_page(0);
+
+        blackout_level = 0;
+        cockpit_panel_shown = cockpit_panel_switch = 0;
+        end_flight = 0;
+        view_mode = VIEW_CHASE;
+        locked_aircraft = 1;
+        reset_radio_messages();
+        last_directive_snapshot = last_sound_snapshot = -1;
+        if (engine_sound_on != 0) {
+            engine_pitch_target = engine_pitch = snapshot_ring[first_playable].engine_pitch;
+            set_slot_volume_pan(SFX_ENGINE, 0, 255);
+        }
+        panel_selection = 7;
+        fast_camera = 0;
+        replay_time = first_tick();
+        game_ticks = replay_time;
+        set_clip_rect(0, 319, 0, 239);
+        draw_first_picture(run);
+        if (!run.movie) {
+            fade_in_palette(game_palette);
+            show_panel_cursor();
+            set_mouse_limits(0, 319, PANEL_FIRST_ROW, 239);
+            show_mouse_cursor(1);
+            int count = 0, x = 0, y = 0;
+            get_mouse_button_event(1, &count, &x, &y);
+        }
+        upper_case(recording_file_name);
+        replay_time = first_tick();
+        game_ticks = replay_time;
+
+        while (replay_frame(run)) {
+        }
+
+        if (intro_playing == 0) {
+            while (key_down_table[0] != 0) {
+            }
+        }
+        show_mouse_cursor(0);
+        set_mouse_limits(0, 319, 0, 239);
+        if (intro_playing == 0) {
+            fade_out_screen();
+        }
+        stop_all_slots();
+    }
+    // A live replay leaves the flight's own recording in the ring, also when another one was
+    // loaded meanwhile, with the recorder going on after its last snapshot.
+    if (run.other_recording_loaded && load_recording(run.live_file, &first_playable, &last_playable) != 0) {
+        newest_slot = last_playable + 1;
+    }
+    restore_game_state();
+    std::fill(slot_play_log, slot_play_log + SOUND_LOG_CLEARED, 0);
+    if (loaded && !run.movie) {
+        set_active_page(PANEL_PAGE);
+        show_saved_page(saved_page_2);
+        set_active_page(1);
+        show_saved_page(saved_shown_page);
+        copy_page(1, 0);
+        back_page = 1;
+        set_active_page(1);
+        set_draw_page(1);
+        set_visual_page(0);
+        fade_in_palette(replay_dac_palette);
+    }
+    game_ticks = resume_tick;
+    last_frame_tick = resume_tick;
+    frame_ticks = 1;
+    if (mode == REPLAY_LIVE) {
+        sam_launch_hold_tick = 0;
+        update_ai_aircraft();
+        update_player_flight_model();
+    }
+    replay_active = 0;
+    clear_key_events();
+}

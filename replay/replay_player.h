@@ -1,0 +1,22 @@
+// The replay player: play_recording (core/replay_services.h) shows a recording through the
+// game's own renderer, as a movie (full screen between black bands, ending by itself or on any
+// key) or as a replay with the panel of a video recorder: play, pause, step, rewind, fast
+// forward, every replay camera, three visual settings, save under a typed name, load the next
+// recording. It saves the whole game state first and gives everything back when it returns.
+#pragma once
+
+#include <cstdint>
+
+// Ticks a fade of a movie takes at its start and at its end.
+constexpr uint32_t MOVIE_FADE_TICKS = 256;
+// The look-around and free cameras turn this much a press, and pitch no further than this.
+constexpr int32_t LOOK_STEP = 364;
+constexpr int32_t LOOK_PITCH_LIMIT = 16020;
+
+// One frame's transport: replay_time moved by playback_state for the d ticks that game_ticks
+// has run on since the last frame (frame_ticks := d, at least 1), kept between the first and
+// last playable ticks (reaching either end pauses), and game_ticks set to it.
+void step_transport(uint32_t first_tick, uint32_t last_tick);
+// A movie's blackout level at replay time t: fading in over its first 256 ticks, out over its
+// last 256 (the fade-in first), else unchanged.
+int32_t movie_blackout_level(uint32_t t, uint32_t first_tick, uint32_t last_tick, int32_t current);
