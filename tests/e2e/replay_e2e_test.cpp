@@ -76,7 +76,7 @@ TEST_F(ReplayE2eTest, TheMainMenusReplayShowsTheFlightFromTwoCamerasAndLeavesThe
 
     // The panel's keys move its selection once each (down and up within a frame): from PAUSE
     // (7) to PLAY (9), later to FRONT (16), then to DETAIL (12) and to the exit (0).
-    std::string script = "380 key 0x39 down\n560 key 0x39 up\n1700 tap 0x1C\n"
+    std::string script = "380 key 0x39 down\n560 key 0x39 up\n1700 tap 0x02\n"
                          "2600 screenshot menu_before.png\n2800 tap 0x13\n"
                          "5000 screenshot paused.png\n";
     int t = 5200;
@@ -98,7 +98,7 @@ TEST_F(ReplayE2eTest, TheMainMenusReplayShowsTheFlightFromTwoCamerasAndLeavesThe
     press("0x1C", 1);   // the scenery detail steps on
     press("0x4B", 12);
     press("0x1C", 1);   // leave
-    script += "18000 screenshot menu_after.png\n18200 tap 0x01\n22000 exit\n";
+    script += "18000 screenshot menu_after.png\n18200 tap 0x2D\n22000 exit\n";
     ASSERT_EQ(run(script), 0) << read("stderr.txt");
 
     const std::vector<uint32_t> paused = screenshot("paused.png"), chase = screenshot("chase.png"),
