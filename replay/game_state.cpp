@@ -22,6 +22,7 @@
 #include "core/threat_state.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
+#include "frontend/menu_screens.h"
 #include "platform/kit.h"
 #include "render/camera_math.h"
 #include "render/camera_state.h"
@@ -201,8 +202,8 @@ const GameStateField GAME_STATE_FIELDS[] = {
     one("wingman_shot_down", wingman_shot_down),
     none("after-flight flag of the mission-name check (not kept yet)"),
     one("end_flight", end_flight),
-    none("menu mouse press count (not kept yet)"), none("menu mouse press x (not kept yet)"),
-    none("menu mouse press y (not kept yet)"),
+    one("menu mouse press count", menu_mouse_state.press_count), one("menu mouse press x", menu_mouse_state.press_x),
+    one("menu mouse press y", menu_mouse_state.press_y),
     one("out_of_control", out_of_control), one("overspeed", overspeed), one("back_page", back_page),
     none("horizon scratch x"), none("horizon scratch y"),
     one("screen_shake_phase", screen_shake_phase), one("screen_shake", screen_shake),

@@ -80,6 +80,7 @@ TEST_F(GameStateTest, TheFieldsLieAtTheirPlacesAndFillTheLayout)
         {"moving_map_pan_x", 0, 75058},
         {"home_cell_offset", 0, 75066},
         {"end_flight", 0, 75082},
+        {"menu mouse press count", 0, 75086},
         {"out_of_control", 0, 75098},
         {"screen_shake_phase", 0, 75118},
         {"time_of_day", 0, 75126},
