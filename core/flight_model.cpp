@@ -83,13 +83,6 @@ void recompute_pitch_roll_terms()
     cos_roll = cosine_of(player_roll);
 }
 
-void recompute_attitude_terms()
-{
-    sin_heading = sine_of(player_heading);
-    cos_heading = cosine_of(player_heading);
-    recompute_pitch_roll_terms();
-}
-
 void set_whole_position()
 {
     player_x = player_x_fine >> 4;
@@ -452,6 +445,13 @@ void update_engine_sounds()
 }
 
 }  // namespace
+
+void recompute_attitude_terms()
+{
+    sin_heading = sine_of(player_heading);
+    cos_heading = cosine_of(player_heading);
+    recompute_pitch_roll_terms();
+}
 
 void update_player_flight_model()
 {

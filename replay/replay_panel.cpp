@@ -12,6 +12,7 @@
 #include "replay/recording_files.h"
 #include "platform/input.h"
 #include "platform/kit.h"
+#include "render/rasteriser.h"
 
 int32_t panel_selection = 7;
 uint8_t timeline_marker_image[TIMELINE_MARKER_SIZE * TIMELINE_MARKER_SIZE];
@@ -210,6 +211,16 @@ void cut_replay_panel_images()
     read_image(timeline_marker_image, TIMELINE_MARKER_SIZE, TIMELINE_MARKER_SIZE);
     move_to(0, 25);
     read_image(panel_cursor_image, PANEL_CURSOR_SIZE, PANEL_CURSOR_SIZE);
+}
+
+void set_up_replay_pages()
+{
+    set_active_page(PANEL_PAGE);
+    show_pcx_file("replay.pcx", 1);
+    cut_replay_panel_images();
+    back_page = 1;
+    set_active_page(1);
+    set_draw_page(1);
 }
 
 void reset_replay_panel()

@@ -82,6 +82,9 @@ void draw_replay_panel_boxes(uint32_t t, uint32_t first_tick, uint32_t last_tick
 // Cuts the timeline marker and the keyboard cursor out of replay.pcx shown on page 2 (leaves
 // page 2 active).
 void cut_replay_panel_images();
+// Shows replay.pcx on page 2 (the DAC untouched), cuts its images, and makes page 1 the page
+// drawn (back_page, the active page and the rasteriser's page) for a replay's first picture.
+void set_up_replay_pages();
 
 // The selection and the two images back to their values at start (tests).
 void reset_replay_panel();

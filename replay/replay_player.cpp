@@ -510,12 +510,7 @@ void play_recording(int32_t mode, const char* base_name)
     if (loaded) {
         newest_slot = last_playable + 1;
         fade_out_screen();
-        set_active_page(PANEL_PAGE);
-        show_pcx_file("replay.pcx", 1);
-        cut_replay_panel_images();
-        back_page = 1;
-        set_active_page(1);
-        set_draw_page(1);
+        set_up_replay_pages();
         set_visual_page(0);
 
         blackout_level = 0;

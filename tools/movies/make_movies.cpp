@@ -26,6 +26,7 @@
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
+#include "core/flight_model.h"
 #include "core/flight_services.h"
 #include "core/flight_shared.h"
 #include "core/mission_file.h"
@@ -147,16 +148,6 @@ Airbase find_home_airbase()
 
 // --- the flight ---------------------------------------------------------------------------------
 
-void set_attitude_terms()
-{
-    sin_heading = sine_of(player_heading);
-    cos_heading = cosine_of(player_heading);
-    sin_pitch = sine_of(player_pitch);
-    cos_pitch = cosine_of(player_pitch);
-    sin_roll = sine_of(player_roll);
-    cos_roll = cosine_of(player_roll);
-}
-
 void set_position(int32_t x, int32_t y, int32_t z)
 {
     player_x = x;
@@ -197,7 +188,7 @@ void stand_on_runway(const Airbase& base, bool northbound)
                  northbound ? base.south_end + RUNWAY_START_IN : base.north_end - RUNWAY_START_IN);
     player_heading = northbound ? 0 : -32768;
     player_pitch = player_roll = 0;
-    set_attitude_terms();
+    recompute_attitude_terms();
     airspeed = airspeed_fine = 0;
     gear_down = brakes_on = on_ground = touchdown_ok = 1;
     flaps_down = 0;
@@ -592,7 +583,7 @@ void make_landing(const Airbase& base)
     player_heading = 0;
     player_pitch = static_cast<int16_t>(heading_units(1));
     player_roll = 0;
-    set_attitude_terms();
+    recompute_attitude_terms();
     airspeed = 300;
     airspeed_fine = 300 * 256;
     gear_down = flaps_down = 1;
@@ -646,7 +637,7 @@ void make_intro(const Airbase& base)
     set_position(base.runway_x, -static_cast<int32_t>(pass_height + 100), static_cast<int32_t>(start_z));
     player_heading = 0;
     player_pitch = player_roll = 0;
-    set_attitude_terms();
+    recompute_attitude_terms();
     airspeed = 560;
     airspeed_fine = 560 * 256;
     gear_down = flaps_down = brakes_on = on_ground = 0;

@@ -118,13 +118,7 @@ int main(int argc, char** argv)
     frame_ticks = 0;   // the orbits stand where they are put
     blackout_level = 0;
     set_scenery_and_palette_for_settings();
-    set_active_page(PANEL_PAGE);
-    show_pcx_file("replay.pcx", 1);
-    cut_replay_panel_images();
-
-    back_page = 1;
-    set_active_page(1);
-    set_draw_page(1);
+    set_up_replay_pages();
     set_color(0);
     draw_filled_rect(0, 319, 0, 239);
     // A first pass restores the aircraft, from which the panel's buttons set up their cameras.
