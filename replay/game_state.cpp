@@ -7,6 +7,7 @@
 #include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/damage_flags.h"
+#include "core/flight_checks.h"
 #include "core/flight_loop.h"
 #include "core/frontend_services.h"
 #include "core/instructor_state.h"
@@ -372,11 +373,14 @@ const GameStateField GAME_STATE_FIELDS[] = {
 namespace {
 
 // What a replay changes that the layout does not hold: the radio queue with the recorder's
-// radio words, so that calls heard in a replay are not spent for the flight; the instructor;
+// radio words and the waypoint and load-call words that its reset clears, so that calls heard
+// in a replay are not spent for the flight and none is heard again after it; the instructor;
 // and the camera, sound and sky words that the replay's drawing and sounds leave behind.
 struct BesideState {
     RadioMessageQueue radio;
     int32_t radio_request_flag, radio_request_id;
+    uint32_t moderate_load_tick;
+    int32_t waypoint_guard, last_target_passed;
     int32_t lesson_phase, landing_stage, ground_attack_stage, air_combat_stage, takeoff_roll;
     int32_t gear_reminder_pending, waypoint_intro_pending, targeting_box_shown, over_600_box_shown;
     int32_t too_fast_box_armed, weapon_key_pressed;
@@ -403,6 +407,9 @@ void save_beside()
     beside.radio = radio_queue;
     beside.radio_request_flag = radio_request_flag;
     beside.radio_request_id = radio_request_id;
+    beside.moderate_load_tick = moderate_load_tick;
+    beside.waypoint_guard = waypoint_guard;
+    beside.last_target_passed = last_target_passed;
     beside.lesson_phase = lesson_phase;
     beside.landing_stage = landing_stage;
     beside.ground_attack_stage = ground_attack_stage;
@@ -434,6 +441,9 @@ void restore_beside()
     radio_queue = beside.radio;
     radio_request_flag = beside.radio_request_flag;
     radio_request_id = beside.radio_request_id;
+    moderate_load_tick = beside.moderate_load_tick;
+    waypoint_guard = beside.waypoint_guard;
+    last_target_passed = beside.last_target_passed;
     lesson_phase = beside.lesson_phase;
     landing_stage = beside.landing_stage;
     ground_attack_stage = beside.ground_attack_stage;

@@ -6,6 +6,7 @@
 
 #include "core/ai_aircraft.h"
 #include "core/config.h"
+#include "core/flight_checks.h"
 #include "core/frontend_services.h"
 #include "core/instructor_state.h"
 #include "core/mission_file.h"
@@ -261,6 +262,9 @@ TEST_F(GameStateTest, SaveAndRestorePutTheGameBackAsItWas)
     trail_puff_ring.colour[300] = 56;
     radio_queue.state[RADIO_TAKEOFF_CLEARANCE] = RADIO_SPENT;
     radio_request_id = 6;
+    waypoint_guard = 1;
+    last_target_passed = 1;
+    moderate_load_tick = 4321;
     clip_state[12] = 3;
     view_camera.heading = 1234;
 
@@ -295,6 +299,11 @@ TEST_F(GameStateTest, SaveAndRestorePutTheGameBackAsItWas)
     EXPECT_EQ(trail_puff_ring.colour[300], 56);
     EXPECT_EQ(radio_queue.state[RADIO_TAKEOFF_CLEARANCE], RADIO_SPENT);
     EXPECT_EQ(radio_request_id, 6);
+    // The replay's radio reset clears the waypoint and load-call words: a waypoint already
+    // called is not called again after the replay.
+    EXPECT_EQ(waypoint_guard, 1);
+    EXPECT_EQ(last_target_passed, 1);
+    EXPECT_EQ(moderate_load_tick, 4321u);
     EXPECT_EQ(clip_state[12], 3);
     EXPECT_EQ(view_camera.heading, 1234);
 
