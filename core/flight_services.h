@@ -1,9 +1,7 @@
-// What the mission load, the flight loop and the in-flight keys use of parts of the program
-// that are built later: the radio, the instructor, the flight condition checks, weapon
-// release, radar lock and designation, the computer-flown aircraft, the ground threats,
-// positional sound, the option menus and the flight recorder's control words. Until those
-// parts land, minimal versions live in the *_standin.cpp files of this folder; each does no
-// more than it must.
+// What the mission load, the flight loop and the in-flight keys use of the other parts of the
+// program: the radio, the instructor, the flight condition checks, weapon release, radar lock
+// and designation, the computer-flown aircraft, the ground threats, positional sound, the
+// option menus and the flight recorder's control words.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// Operations and globals of parts of the program that are built later. Until they land,
-// minimal versions live in the *_standin.cpp files of this folder.
+// Operations and globals that the flight core shares with the rest of the program: the
+// flight's preparation and loop, the aircraft model, the missile camera's slot, an engine
+// lamp input and the sky state.
 #pragma once
 
 #include <cstdint>

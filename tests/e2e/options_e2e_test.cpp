@@ -80,7 +80,10 @@ TEST_F(OptionsE2eTest, MenusAroundAFlightAndTheCalibration)
         EXPECT_LE(std::labs(after.at(angle) - before.at(angle)), 64) << angle;
     }
     EXPECT_LE(std::labs(after.at("speed") - before.at("speed")), 1);
-    // The in-flight menu over the frozen cockpit, before and after the replay.
+    // The replay ran with its panel, and the in-flight menu over the frozen cockpit was the
+    // same before and after it.
+    EXPECT_EQ(read("pilot_stdout.txt").find("no replay"), std::string::npos);
+    EXPECT_EQ(screenshot("replay.png").size(), 320u * 240u);
     const std::vector<uint32_t> menu1 = screenshot("menu1.png");
     ASSERT_EQ(menu1.size(), 320u * 240u);
     EXPECT_EQ(screenshot("menu2.png"), menu1);

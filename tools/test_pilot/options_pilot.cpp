@@ -119,7 +119,7 @@ public:
         case Phase::VISUAL:
             // Back in the flight once its frames go on.
             if (t > from_ + 2700 && last_frame_tick != frame_tick_) {
-                log("resumed at tick %u, menu opened at tick %u", last_frame_tick, frame_tick_);
+                log("resumed at tick %u", last_frame_tick);
                 next(Phase::RESUMED);
             }
             break;
