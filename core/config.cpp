@@ -47,13 +47,21 @@ namespace {
 
 const char CONFIG_FILE_NAME[] = "config.dat";
 
-void write_fields(std::FILE* file)
+// Writes every field, little-endian, through a temporary file renamed over config.dat, so a
+// failed write leaves the old settings whole; a failure is fatal with the file's name.
+void write_config_file()
 {
+    uint8_t bytes[4 * CONFIG_FIELD_COUNT];
+    size_t n = 0;
     for (int32_t* field : CONFIG_FIELDS) {
         uint32_t v = static_cast<uint32_t>(*field);
-        uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                            static_cast<uint8_t>(v >> 24)};
-        std::fwrite(bytes, 1, 4, file);
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes[n++] = static_cast<uint8_t>(v >> shift);
+        }
+    }
+    int error = dos_replace_file(CONFIG_FILE_NAME, bytes, n);
+    if (error != 0) {
+        fatal_file_error(CONFIG_FILE_NAME, error);
     }
 }
 
@@ -112,12 +120,7 @@ void load_config()
     reset_config_defaults();
     std::FILE* file = dos_open(CONFIG_FILE_NAME, DOS_READ);
     if (file == nullptr) {
-        file = dos_open(CONFIG_FILE_NAME, DOS_CREATE);
-        if (file == nullptr) {
-            fatal_file_error(CONFIG_FILE_NAME, errno);
-        }
-        write_fields(file);
-        std::fclose(file);
+        write_config_file();
     } else {
         // A short file leaves the fields beyond its end at their defaults.
         for (int32_t* field : CONFIG_FIELDS) {
@@ -137,13 +140,5 @@ void load_config()
 
 void save_config()
 {
-    std::FILE* file = dos_open(CONFIG_FILE_NAME, DOS_READ_WRITE);
-    if (file == nullptr && errno == ENOENT) {
-        file = dos_open(CONFIG_FILE_NAME, DOS_CREATE);
-    }
-    if (file == nullptr) {
-        fatal_file_error(CONFIG_FILE_NAME, errno);
-    }
-    write_fields(file);
-    std::fclose(file);
+    write_config_file();
 }
