@@ -179,9 +179,11 @@ void draw_text_box_right(int32_t x1, int32_t x2, int32_t y1, int32_t y2, const c
     }
 }
 
+void copy_replay_panel() { copy_rect_between_pages(0, 319, PANEL_FIRST_ROW, 239, 0, 239, PANEL_PAGE, back_page); }
+
 void draw_replay_panel_boxes(uint32_t t, uint32_t first_tick, uint32_t last_tick)
 {
-    copy_rect_between_pages(0, 319, PANEL_FIRST_ROW, 239, 0, 239, PANEL_PAGE, back_page);
+    copy_replay_panel();
     const PanelBox& bar = PANEL_TIMELINE_BAR;
     clear_box(bar.x1, bar.x2, bar.y1, bar.y2);
     const int64_t span = last_tick > first_tick ? int64_t(last_tick) - first_tick : 1;

@@ -74,8 +74,9 @@ void read_panel_keyboard(int32_t* pressed, int32_t* x, int32_t* y);
 void draw_text_box(int32_t x1, int32_t x2, int32_t y1, int32_t y2, const char* text);
 // The same with the text's last glyph ending at column x2, drawn in colour 254.
 void draw_text_box_right(int32_t x1, int32_t x2, int32_t y1, int32_t y2, const char* text);
-// The panel of one frame on back_page (the active page): rows 155..239 copied from page 2,
-// then the timeline bar with its marker at time t between the first and last playable ticks,
+// The panel as the picture has it: rows 155..239 copied from page 2 to back_page.
+void copy_replay_panel();
+// The panel of one frame on back_page (the active page): copy_replay_panel, then the timeline bar with its marker at time t between the first and last playable ticks,
 // the name box (recording_name_box_text), the time box (seconds since the first playable tick)
 // and the detail, range and shading boxes. The lit looks are the caller's.
 void draw_replay_panel_boxes(uint32_t t, uint32_t first_tick, uint32_t last_tick);

@@ -370,7 +370,12 @@ void draw_first_picture(const Run& run)
             line_to(319, 0);
         }
         set_active_page(back_page);
-        draw_replay_panel_boxes(replay_time, first_tick(), last_tick());
+        // Only the name goes into the panel here (as given; its capitals come with the first
+        // frame): the palette fades in on the panel as the picture has it.
+        set_clip_rect(0, 319, 1, view_bottom_row);
+        copy_replay_panel();
+        draw_text_box(PANEL_NAME_BOX.x1, PANEL_NAME_BOX.x2, PANEL_NAME_BOX.y1, PANEL_NAME_BOX.y2,
+                      recording_file_name);
         show_panel_button_pressed(BUTTON_EXIT);
         show_panel_button_pressed(PLAYBACK_PAUSE + 2);
         show_panel_button_pressed(BUTTON_CHASE);

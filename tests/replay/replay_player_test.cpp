@@ -292,6 +292,57 @@ TEST_F(ReplayPlayerTest, APanelReplayPlaysPausesAndLeavesEverythingAsItFoundIt)
     EXPECT_EQ(key_events[SCAN_ENTER].load(), 0);
 }
 
+// The first picture, which the palette fades in on, shows the panel as the picture has it
+// with only the name written in (as given: the capitals come with the first frame); the loop
+// then fills every box.
+TEST_F(ReplayPlayerTest, TheFirstPictureShowsOnlyTheNameOnThePanel)
+{
+    copy_movie("takeoff2.mov", "previous.rec");
+    draw_menu();
+    std::vector<Tap> keys;
+    taps(&keys, 2, SCAN_LEFT, 7);   // from PAUSE (7) to the exit (0)
+    keys.push_back({16, SCAN_ENTER});
+    // The boxes the loop fills: time, detail, range, shading, the timeline bar; and the name.
+    const struct {
+        int minx, maxx, miny, maxy;
+    } boxes[] = {{145, 170, 165, 169}, {156, 172, 209, 213}, {156, 172, 219, 223}, {156, 172, 229, 233},
+                 {73, 171, 184, 186}};
+    auto region = [](int page, int minx, int maxx, int miny, int maxy) {
+        std::vector<uint8_t> out;
+        for (int y = miny; y <= maxy; ++y) {
+            for (int x = minx; x <= maxx; ++x) {
+                out.push_back(video_page_pixel(page, x, y));
+            }
+        }
+        return out;
+    };
+    std::vector<std::vector<uint8_t>> first_boxes, panel_boxes, later_boxes;
+    std::vector<uint8_t> first_name, later_name, empty_name;
+    play(REPLAY_LOAD, "previous", keys, [&](int f) {
+        // Frame 1 draws into page 0: page 1 still holds the first picture.
+        const int page = f == 1 ? 1 : f == 10 ? video.visual_page : -1;
+        if (page < 0) {
+            return;
+        }
+        for (const auto& b : boxes) {
+            (f == 1 ? first_boxes : later_boxes).push_back(region(page, b.minx, b.maxx, b.miny, b.maxy));
+            if (f == 1) {
+                panel_boxes.push_back(region(2, b.minx, b.maxx, b.miny, b.maxy));
+            }
+        }
+        (f == 1 ? first_name : later_name) = region(page, 74, 126, 165, 169);
+        empty_name = region(2, 74, 126, 165, 169);
+    });
+    ASSERT_EQ(first_boxes.size(), std::size(boxes));
+    ASSERT_EQ(later_boxes.size(), std::size(boxes));
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        EXPECT_EQ(first_boxes[i], panel_boxes[i]) << "box " << i << " is empty in the first picture";
+        EXPECT_NE(later_boxes[i], panel_boxes[i]) << "box " << i << " is filled by the loop";
+    }
+    EXPECT_NE(first_name, empty_name);
+    EXPECT_NE(first_name, later_name) << "previous.REC first, PREVIOUS.REC from the loop on";
+}
+
 // A movie ends in the frame after a key goes down; the return then waits until the key is up
 // and fades out, except after the intro.
 TEST_F(ReplayPlayerTest, AKeyEndsAMovieAndTheReturnWaitsForItsReleaseExceptAfterTheIntro)
