@@ -193,7 +193,7 @@ void move_free_camera(int32_t button)
 
 // The look-around or free-camera controls (buttons first..last): a press this frame on one of
 // them acts once; otherwise the one under the mouse acts while the left button alone is held.
-void camera_controls(int32_t pressed_button, int32_t first, int32_t last, void (*act)(int32_t))
+void camera_controls(int32_t pressed_button, int32_t first, int32_t last)
 {
     int32_t button = -1;
     if (pressed_button >= first && pressed_button <= last) {
@@ -207,7 +207,7 @@ void camera_controls(int32_t pressed_button, int32_t first, int32_t last, void (
         }
     }
     if (button >= 0) {
-        act(button);
+        act_on_camera_control(button);
         show_panel_button_pressed(button);
     }
 }
@@ -258,58 +258,7 @@ void press_button(int32_t b, Run& run)
         }
         show_mouse_cursor(1);
         break;
-    case BUTTON_DETAIL:
-        scenery_detail = scenery_detail + 1 > 3 ? 1 : scenery_detail + 1;
-        show_panel_button_pressed(b);
-        break;
-    case BUTTON_RANGE:
-        if (view_range_miles >= 5 && view_range_miles <= 25 && view_range_miles % 5 == 0) {
-            view_range_miles = view_range_miles == 25 ? 5 : view_range_miles + 5;
-        }
-        show_panel_button_pressed(b);
-        break;
-    case BUTTON_SHADING:
-        ground_shading = ground_shading == 0 ? 1 : 0;
-        show_panel_button_pressed(b);
-        break;
-    case BUTTON_CHASE: view_mode = VIEW_CHASE; break;
-    case BUTTON_FRONT: view_mode = VIEW_FRONT; break;
-    case BUTTON_SIDE_A: view_mode = VIEW_SIDE_A; break;
-    case BUTTON_SIDE_B: view_mode = VIEW_SIDE_B; break;
-    case BUTTON_TOWER:
-        view_mode = VIEW_TOWER;
-        place_tower_camera();
-        break;
-    case BUTTON_ORBIT:
-        view_mode = VIEW_ORBIT;
-        orbit_angle = static_cast<int16_t>(static_cast<uint16_t>(player_heading + 16384));
-        break;
-    case BUTTON_FROM_TARGET: choose_target_view(VIEW_FROM_TARGET); break;
-    case BUTTON_TO_TARGET: choose_target_view(VIEW_TO_TARGET); break;
-    case BUTTON_LOOK_AROUND:
-        view_mode = VIEW_REPLAY_LOOK_AROUND;
-        look_pitch = look_yaw = 0;
-        break;
-    case BUTTON_FREE_CAMERA:
-        view_mode = VIEW_REPLAY_FREE_CAMERA;
-        free_camera_x = player_x;
-        free_camera_y = player_y;
-        free_camera_z = player_z - 65;
-        look_pitch = look_yaw = 0;
-        break;
-    case BUTTON_FAST:
-        if (view_mode == VIEW_REPLAY_FREE_CAMERA) {
-            fast_camera = 1 - fast_camera;
-        }
-        break;
-    default:
-        if (b >= BUTTON_FIRST_TRANSPORT && b <= BUTTON_LAST_TRANSPORT) {
-            if (b == BUTTON_PLAY) {
-                reset_radio_messages();
-            }
-            playback_state = b - 2;
-        }
-        break;
+    default: act_on_panel_button(b); break;
     }
 }
 
@@ -332,14 +281,14 @@ void show_lit_looks(int32_t pressed_button)
     case VIEW_TO_TARGET: show_panel_button_pressed(BUTTON_TO_TARGET); break;
     case VIEW_REPLAY_LOOK_AROUND:
         show_panel_button_pressed(BUTTON_LOOK_AROUND);
-        camera_controls(pressed_button, BUTTON_LOOK_UP, BUTTON_LOOK_DOWN, turn_look);
+        camera_controls(pressed_button, BUTTON_LOOK_UP, BUTTON_LOOK_DOWN);
         break;
     case VIEW_REPLAY_FREE_CAMERA:
         show_panel_button_pressed(BUTTON_FREE_CAMERA);
         if (fast_camera == 1) {
             show_panel_button_pressed(BUTTON_FAST);
         }
-        camera_controls(pressed_button, BUTTON_FORWARD, BUTTON_AIM_DOWN, move_free_camera);
+        camera_controls(pressed_button, BUTTON_FORWARD, BUTTON_AIM_DOWN);
         break;
     default: break;
     }
@@ -431,6 +380,73 @@ bool replay_frame(Run& run)
 }
 
 }  // namespace
+
+void act_on_panel_button(int32_t b)
+{
+    switch (b) {
+    case BUTTON_DETAIL:
+        scenery_detail = scenery_detail + 1 > 3 ? 1 : scenery_detail + 1;
+        show_panel_button_pressed(b);
+        break;
+    case BUTTON_RANGE:
+        if (view_range_miles >= 5 && view_range_miles <= 25 && view_range_miles % 5 == 0) {
+            view_range_miles = view_range_miles == 25 ? 5 : view_range_miles + 5;
+        }
+        show_panel_button_pressed(b);
+        break;
+    case BUTTON_SHADING:
+        ground_shading = ground_shading == 0 ? 1 : 0;
+        show_panel_button_pressed(b);
+        break;
+    case BUTTON_CHASE: view_mode = VIEW_CHASE; break;
+    case BUTTON_FRONT: view_mode = VIEW_FRONT; break;
+    case BUTTON_SIDE_A: view_mode = VIEW_SIDE_A; break;
+    case BUTTON_SIDE_B: view_mode = VIEW_SIDE_B; break;
+    case BUTTON_TOWER:
+        view_mode = VIEW_TOWER;
+        place_tower_camera();
+        break;
+    case BUTTON_ORBIT:
+        view_mode = VIEW_ORBIT;
+        orbit_angle = static_cast<int16_t>(static_cast<uint16_t>(player_heading + 16384));
+        break;
+    case BUTTON_FROM_TARGET: choose_target_view(VIEW_FROM_TARGET); break;
+    case BUTTON_TO_TARGET: choose_target_view(VIEW_TO_TARGET); break;
+    case BUTTON_LOOK_AROUND:
+        view_mode = VIEW_REPLAY_LOOK_AROUND;
+        look_pitch = look_yaw = 0;
+        break;
+    case BUTTON_FREE_CAMERA:
+        view_mode = VIEW_REPLAY_FREE_CAMERA;
+        free_camera_x = player_x;
+        free_camera_y = player_y;
+        free_camera_z = player_z - 65;
+        look_pitch = look_yaw = 0;
+        break;
+    case BUTTON_FAST:
+        if (view_mode == VIEW_REPLAY_FREE_CAMERA) {
+            fast_camera = 1 - fast_camera;
+        }
+        break;
+    default:
+        if (b >= BUTTON_FIRST_TRANSPORT && b <= BUTTON_LAST_TRANSPORT) {
+            if (b == BUTTON_PLAY) {
+                reset_radio_messages();
+            }
+            playback_state = b - 2;
+        }
+        break;
+    }
+}
+
+void act_on_camera_control(int32_t b)
+{
+    if (b >= BUTTON_LOOK_UP && b <= BUTTON_LOOK_DOWN) {
+        turn_look(b);
+    } else {
+        move_free_camera(b);
+    }
+}
 
 int32_t movie_blackout_level(uint32_t t, uint32_t first_tick, uint32_t last_tick, int32_t current)
 {

@@ -20,3 +20,9 @@ void step_transport(uint32_t first_tick, uint32_t last_tick);
 // A movie's blackout level at replay time t: fading in over its first 256 ticks, out over its
 // last 256 (the fade-in first), else unchanged.
 int32_t movie_blackout_level(uint32_t t, uint32_t first_tick, uint32_t last_tick, int32_t current);
+// What a panel button does, for every button but the exit, save and load buttons (3..39):
+// the transport state, the three visual settings, the views; the look-around and free-camera
+// controls (24..27, 30..39) act only through act_on_camera_control.
+void act_on_panel_button(int32_t b);
+// One step of a look-around control (24..27) or of a free-camera control (30..39).
+void act_on_camera_control(int32_t b);
