@@ -33,7 +33,7 @@ int range_strip(int32_t miles) { return miles >= 5 && miles <= 25 && miles % 5 =
 
 int32_t step_training_volume(int32_t volume)
 {
-    const int32_t v = volume + 25;
+    const int32_t v = add_wrapping(volume, 25);
     return v > 255 ? 0 : (v == 25 ? 30 : v);
 }
 
@@ -139,7 +139,11 @@ void redraw_visual(const VisualSettings& v)
     show_mouse_cursor(1);
 }
 
-int32_t step_detail(int32_t detail) { return detail + 1 == 4 ? 1 : detail + 1; }
+int32_t step_detail(int32_t detail)
+{
+    const int32_t d = add_wrapping(detail, 1);
+    return d == 4 ? 1 : d;
+}
 
 int32_t step_range(int32_t miles)
 {

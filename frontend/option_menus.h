@@ -71,6 +71,13 @@ constexpr int IN_FLIGHT_MENU_BUTTON_COUNT = 9;
 extern const MenuButton IN_FLIGHT_MENU_BUTTONS[IN_FLIGHT_MENU_BUTTON_COUNT];
 // (run_in_flight_menu and the three option menus are declared with the flight's services.)
 
+// a + b as 32-bit arithmetic does it, wrapping round: a setting edited into config.dat may lie
+// anywhere in the int32 range, and the menus' steps only add to it.
+inline int32_t add_wrapping(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 // --- training and visual options -------------------------------------------------------------
 constexpr int TRAINING_MENU_BUTTON_COUNT = 10;
 constexpr int VISUAL_MENU_BUTTON_COUNT = 7;

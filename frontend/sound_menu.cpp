@@ -21,7 +21,7 @@ int32_t step_sound_volume(int32_t volume)
     if (volume == 0) {
         return 30;
     }
-    return volume == 255 ? 0 : volume + 25;
+    return volume == 255 ? 0 : add_wrapping(volume, 25);
 }
 
 void draw_sound_options_values(int32_t midi, int32_t mod, int32_t effects, int32_t engine, int32_t voice,
@@ -83,7 +83,7 @@ void step_music_volume(SoundSettings& s, int32_t apply_music_now)
         if (old == 0) {
             play_mod_song(s.mod_song);
             set_mod_volume(30);
-        } else if (s.mod == 0) {
+        } else if (old == 255) {
             set_mod_volume(0);
             stop_mod_music();
         } else {
@@ -96,7 +96,7 @@ void step_music_volume(SoundSettings& s, int32_t apply_music_now)
     if (old == 0) {
         play_xmi_song(s.xmi_song);
         set_xmi_volume(30);
-    } else if (s.midi == 0) {
+    } else if (old == 255) {
         set_xmi_volume(0);
         stop_xmi_music();
     } else {

@@ -1,13 +1,18 @@
 // The in-flight menu over a prepared flight: the frame freezes the clock and the shake and
 // gives back the pages exactly; the missile camera box, save, the ways out, and the option
 // menus opened from it.
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "core/config.h"
+#include "core/player_state.h"
 #include "frontend/option_menus.h"
+#include "platform/kit.h"
 #include "platform/video.h"
+#include "render/camera_state.h"
+#include "render/palette_effects.h"
 #include "replay/flight_recorder.h"
 #include "tests/cockpit/cockpit_fixture.h"
 
@@ -79,20 +84,33 @@ protected:
 };
 
 // The frame: the clock put back with one tick for the next frame, the shake stopped while the
-// menu shows and started again, page 2 and the shown page back exactly (the shown page now on
-// page 1, the draw page 0 a copy of it), the latches cleared.
+// menu shows and started again, the palette without the blackout while the menu shows, page 2
+// and the shown page back exactly (the shown page now on page 1, the draw page 0 a copy of
+// it), the latches cleared.
 TEST_F(InFlightMenuTest, FrameFreezesTimeAndGivesThePagesBack)
 {
     screen_shake = 1;
     pan_display(0, 1);
+    uint8_t clear[768], dark[768], shown_dac[768];
+    view_camera.y = player_y;
+    blackout_level = 0;
+    update_sky_palette();
+    get_dac_range(0, 256, clear);
+    blackout_level = 40;
+    update_sky_palette();
+    get_dac_range(0, 256, dark);
+    ASSERT_NE(std::memcmp(clear, dark, sizeof clear), 0);
+    view_camera.y = player_y - 30000;   // the camera elsewhere, as a chase view leaves it
     const std::vector<uint8_t> page_2 = page_pixels(2);
     const std::vector<uint8_t> shown = page_pixels(0);
     bool open_seen = false, looked = false;
     run_menu({{400, SCAN_B}}, [&](int now) {
         if (now > 300 && !looked) {
             looked = true;
+            get_dac_range(0, 256, shown_dac);
             open_seen = get_visual_page() == 0 && screen_shake == 0 && video.pan_y == 0 && menu_on_page_0(192, 127) &&
-                        px(0, 250, 200) == shown[200 * 320 + 250] && game_ticks.load() > 50000;
+                        px(0, 250, 200) == shown[200 * 320 + 250] && game_ticks.load() > 50000 &&
+                        std::memcmp(shown_dac, clear, sizeof clear) == 0;
         }
         if (now >= 420 && now < 440) {
             key_events[SCAN_ESC].store(1);   // latched while the menu closes

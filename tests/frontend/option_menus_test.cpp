@@ -1,7 +1,10 @@
 // The training, visual and sound option menus run from the main menu's side (no flight):
 // their steps and couplings, what OK stores and Cancel leaves, the value strips and check
 // boxes they draw, the stores refill, and what the sound menu applies at once.
+#include <climits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/config.h"
@@ -9,6 +12,7 @@
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
+#include "core/system.h"
 #include "core/weapon_records.h"
 #include "frontend/option_menus.h"
 #include "platform/input.h"
@@ -17,11 +21,13 @@
 
 namespace {
 
-// Taps of the keys one after another, 200 ms apart from 200 ms on.
-std::string taps(std::initializer_list<int> keys)
+// Taps of the keys one after another, 200 ms apart from the first. A test that looks at the
+// menu before the first key starts them at 400 ms: the menu is drawn by 200 ms at the latest
+// (its opening may wait for the palette upload), and the look falls in between.
+std::string taps(std::initializer_list<int> keys, int first = 200)
 {
     std::string script;
-    int t = 200;
+    int t = first;
     for (int key : keys) {
         script += std::to_string(t) + " tap " + std::to_string(key) + "\n";
         t += 200;
@@ -57,6 +63,45 @@ bool box_plain(int minx, int maxx, int miny, int maxy, int colour)
 
 uint8_t check_square(const MenuButton& b) { return video_page_pixel(0, b.x1 + 5, b.y1 + 5); }
 
+// What the music plays: "xmi N" or "mod N" for entry N of the play list, "" for nothing. An
+// XMI song is told by its length, a module by its song length (byte 950 of the file).
+std::string music_playing()
+{
+    if (xmi_music.song_playing != 0) {
+        for (int i = 0; i < xmi_playlist_count; ++i) {
+            if (std::filesystem::file_size(xmi_playlist[i]) == xmi_music.song_length) {
+                return "xmi " + std::to_string(i);
+            }
+        }
+        return "xmi ?";
+    }
+    if (mod_music.playing != 0 && mod_music.module != nullptr) {
+        for (int i = 0; i < mod_playlist_count; ++i) {
+            std::ifstream file(mod_playlist[i], std::ios::binary);
+            file.seekg(950);
+            if (file.get() == mod_music.module->song_length) {
+                return "mod " + std::to_string(i);
+            }
+        }
+        return "mod ?";
+    }
+    return "";
+}
+
+// Starts "xmi N" or "mod N" as music_playing names it; "" plays nothing.
+void start_music(const std::string& what)
+{
+    if (what.empty()) {
+        return;
+    }
+    const int i = std::stoi(what.substr(4));
+    if (what.compare(0, 3, "xmi") == 0) {
+        play_xmi_music(xmi_playlist[i]);
+    } else {
+        play_mod_music(mod_playlist[i]);
+    }
+}
+
 using OptionMenusTest = FrontEndTest;
 
 // The two volume steps and the strips of the volumes, the details and the ranges: a value off
@@ -66,7 +111,8 @@ TEST(OptionValuesTest, VolumeStepsAndStripTables)
     struct Step {
         int32_t from, training, sound;
     };
-    const Step steps[] = {{255, 0, 0}, {0, 30, 30}, {30, 55, 55}, {230, 255, 255}, {250, 0, 275}};
+    const Step steps[] = {{255, 0, 0},     {0, 30, 30},     {30, 55, 55}, {230, 255, 255}, {250, 0, 275},
+                          {-25, 0, 0},     {INT32_MAX, INT32_MIN + 24, INT32_MIN + 24}};   // edited files
     for (const Step& s : steps) {
         EXPECT_EQ(step_training_volume(s.from), s.training) << s.from;
         EXPECT_EQ(step_sound_volume(s.from), s.sound) << s.from;
@@ -77,6 +123,22 @@ TEST(OptionValuesTest, VolumeStepsAndStripTables)
     EXPECT_EQ(volume_strip(274), 35);
     EXPECT_EQ(volume_strip(275), -1);
     EXPECT_EQ(volume_strip(-1), -1);
+}
+
+// While an option menu is open no looping sound goes on.
+TEST_F(OptionMenusTest, LoopingSoundsStopWhileAMenuIsOpen)
+{
+    start(taps({SCAN_C}, 400));
+    play_sound_slot(SFX_ENGINE, PLAY_LOOP, 0, 255);
+    ASSERT_EQ(get_slot_status(SFX_ENGINE), PLAY_LOOP);
+    int32_t status = -1;
+    watch([&](uint64_t now) {
+        if (now > 320 && now < 390) {
+            status = get_slot_status(SFX_ENGINE);
+        }
+    });
+    run_visual_options_menu();
+    EXPECT_EQ(status, 0);
 }
 
 // Beginner mode and the three easy-play settings: switching one off takes beginner mode with
@@ -127,7 +189,7 @@ TEST_F(OptionMenusTest, TrainingByMouse)
 // voice slot's volume.
 TEST_F(OptionMenusTest, TrainingDrawsItsValuesAndCancelChangesNothing)
 {
-    start(taps({SCAN_V, SCAN_F, SCAN_D, SCAN_M, SCAN_C}));
+    start(taps({SCAN_V, SCAN_F, SCAN_D, SCAN_M, SCAN_C}, 400));
     voice_volume = 130;
     instructor_on = 1;
     hint_bar_on = 0;
@@ -135,11 +197,11 @@ TEST_F(OptionMenusTest, TrainingDrawsItsValuesAndCancelChangesNothing)
     set_slot_base_volume(SFX_VOICE_CLIP, 130);
     bool first_seen = false, stepped_seen = false;
     watch([&](uint64_t now) {
-        if (now > 120 && now < 190) {
+        if (now > 320 && now < 390) {
             first_seen = strip_at(141, 165, 30) && check_square(TRAINING_MENU_BUTTONS[4]) == CHECK_BOX_ON_COLOUR &&
                          check_square(TRAINING_MENU_BUTTONS[5]) == CHECK_BOX_OFF_COLOUR;
         }
-        if (now > 320 && now < 390) {
+        if (now > 520 && now < 590) {
             stepped_seen = strip_at(141, 165, 31);
         }
     });
@@ -199,7 +261,7 @@ TEST_F(OptionMenusTest, TrainingOkWithoutEasyStoresKeepsTheStores)
 // keeps its value and shows no strip; the check boxes toggle. OK stores all five.
 TEST_F(OptionMenusTest, VisualCyclesAndOk)
 {
-    start(taps({SCAN_D, SCAN_S, SCAN_I, SCAN_I, SCAN_G, SCAN_A, SCAN_O}));
+    start(taps({SCAN_D, SCAN_S, SCAN_I, SCAN_I, SCAN_G, SCAN_A, SCAN_O}, 400));
     scenery_detail = 3;
     view_range_miles = 12;
     aircraft_detail = 1;
@@ -207,7 +269,7 @@ TEST_F(OptionMenusTest, VisualCyclesAndOk)
     wait_for_retrace = 0;
     bool shown = false;
     watch([&](uint64_t now) {
-        if (now > 120 && now < 190) {
+        if (now > 320 && now < 390) {
             shown = strip_at(116, 37, 24) && box_plain(113, 172, 46, 59, MENU_BACKGROUND_COLOUR) && strip_at(117, 71, 22);
         }
     });
@@ -235,6 +297,17 @@ TEST_F(OptionMenusTest, VisualRangeCycleAndCancel)
     run_visual_options_menu();
     EXPECT_EQ(scenery_detail, 2);
     EXPECT_EQ(view_range_miles, 10);
+}
+
+// Details off the cycle (an edited file) only gain one, and 4 becomes 1.
+TEST_F(OptionMenusTest, VisualDetailsOfAnEditedFile)
+{
+    start(taps({SCAN_D, SCAN_I, SCAN_O}));
+    scenery_detail = INT32_MAX;
+    aircraft_detail = -7;
+    run_visual_options_menu();
+    EXPECT_EQ(scenery_detail, INT32_MIN);
+    EXPECT_EQ(aircraft_detail, -6);
 }
 
 // MOD music from 255: one press stops it (volume 0), the next starts the current song again at
@@ -271,34 +344,119 @@ TEST_F(OptionMenusTest, SoundModVolumeStopsAndRestartsOnlyWhenApplied)
     }
 }
 
-// Stereo from mono on a device that refuses stereo: mono stays; on a device without digital
-// output the mode stays off. Reversed swaps the stereo channels.
-TEST_F(OptionMenusTest, SoundStereoRefusedFallsBackToMono)
+// Stereo: stereo and reversed give mono, mono gives stereo; a device that refuses stereo plays
+// mono, and off goes to mono too; a device without digital output stays off. Reversed swaps
+// the channels of stereo and leaves mono and off (set again). OK stores the mode.
+TEST_F(OptionMenusTest, SoundStereoAndReversed)
 {
-    start(taps({SCAN_3, SCAN_O}));
-    sound_drivers_set_digital_accepts_stereo(false);
-    sound_output_mode = OUTPUT_MONO;
-    set_digital_output_mode(OUTPUT_MONO);
-    run_sound_options_menu(0);
-    EXPECT_EQ(sound_output_mode, OUTPUT_MONO);
-    EXPECT_EQ(digital_output_mode, OUTPUT_MONO);
+    enum Device { STEREO_DEVICE, MONO_DEVICE, NO_DIGITAL };
+    struct Case {
+        Device device;
+        int32_t from;
+        std::initializer_list<int> keys;
+        int32_t mode, stereo_box, reversed_box;
+    };
+    const Case cases[] = {
+        {STEREO_DEVICE, OUTPUT_STEREO, {SCAN_3}, OUTPUT_MONO, 0, 0},
+        {STEREO_DEVICE, OUTPUT_STEREO_SWAPPED, {SCAN_3}, OUTPUT_MONO, 0, 0},
+        {STEREO_DEVICE, OUTPUT_MONO, {SCAN_3}, OUTPUT_STEREO, 1, 0},
+        {STEREO_DEVICE, OUTPUT_OFF, {SCAN_3}, OUTPUT_MONO, 0, 0},
+        {STEREO_DEVICE, OUTPUT_MONO, {SCAN_3, SCAN_R}, OUTPUT_STEREO_SWAPPED, 1, 1},
+        {STEREO_DEVICE, OUTPUT_STEREO_SWAPPED, {SCAN_R}, OUTPUT_STEREO, 1, 0},
+        {STEREO_DEVICE, OUTPUT_MONO, {SCAN_R}, OUTPUT_MONO, 0, 0},
+        {STEREO_DEVICE, OUTPUT_OFF, {SCAN_R}, OUTPUT_OFF, 0, 0},
+        {MONO_DEVICE, OUTPUT_MONO, {SCAN_3}, OUTPUT_MONO, 0, 0},
+        {MONO_DEVICE, OUTPUT_OFF, {SCAN_3}, OUTPUT_MONO, 0, 0},
+        {NO_DIGITAL, OUTPUT_OFF, {SCAN_3}, OUTPUT_OFF, 0, 0},
+        {NO_DIGITAL, OUTPUT_STEREO, {SCAN_3}, OUTPUT_OFF, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string keys = taps(c.keys);
+        const int ok_at = 200 + 200 * static_cast<int>(c.keys.size()) + 200;
+        keys += std::to_string(ok_at) + " tap 0x18\n";
+        start(keys);
+        sound_drivers_set_digital_accepts_stereo(c.device == STEREO_DEVICE);
+        sound_output_mode = c.from;
+        set_digital_output_mode(c.from);
+        if (c.device == NO_DIGITAL) {
+            sound_type = SOUND_TYPE_TIMER_ONLY;
+        }
+        int stereo_box = -1, reversed_box = -1;
+        watch([&](uint64_t now) {
+            if (now > static_cast<uint64_t>(ok_at) - 80 && now < static_cast<uint64_t>(ok_at) - 10) {
+                stereo_box = check_square(SOUND_MENU_BUTTONS[5]) == CHECK_BOX_ON_COLOUR;
+                reversed_box = check_square(SOUND_MENU_BUTTONS[6]) == CHECK_BOX_ON_COLOUR;
+            }
+        });
+        run_sound_options_menu(0);
+        const std::string what = std::to_string(c.device) + " from " + std::to_string(c.from);
+        EXPECT_EQ(sound_output_mode, c.mode) << what;
+        if (c.device != NO_DIGITAL) {
+            EXPECT_EQ(digital_output_mode, c.mode) << what;
+        }
+        EXPECT_EQ(stereo_box, c.stereo_box) << what;
+        EXPECT_EQ(reversed_box, c.reversed_box) << what;
+        TearDown();
+        SetUp();
+    }
+}
 
-    TearDown();
-    SetUp();
-    start(taps({SCAN_3, SCAN_R, SCAN_O}));
-    sound_output_mode = OUTPUT_MONO;
-    set_digital_output_mode(OUTPUT_MONO);
-    run_sound_options_menu(0);
-    EXPECT_EQ(sound_output_mode, OUTPUT_STEREO_SWAPPED);
-    EXPECT_EQ(digital_output_mode, OUTPUT_STEREO_SWAPPED);
-
-    TearDown();
-    SetUp();
-    start(taps({SCAN_3, SCAN_O}));
-    sound_type = SOUND_TYPE_TIMER_ONLY;
-    sound_output_mode = OUTPUT_OFF;
-    run_sound_options_menu(0);
-    EXPECT_EQ(sound_output_mode, OUTPUT_OFF);
+// What is heard at once: the XMI music follows its volume also from the main menu (255 -> 0
+// stops it, 0 -> 30 starts the current play-list song in place of the menu music); with
+// apply_music_now the source switch, the stereo switch (the module starts again) and the next
+// song (whatever the volume) play at once, without it they leave the music alone. A volume
+// off the steps (an edited file) that steps to 0 only sets the volume.
+TEST_F(OptionMenusTest, SoundMusicHeardAtOnce)
+{
+    struct Case {
+        int32_t apply, source_is_mod, midi, mod, xmi_song, mod_song;
+        const char* before;
+        int key;
+        const char* after;
+        int32_t volume_after;   // the XMI volume, or the MOD volume for a MOD source after the key
+    };
+    const Case cases[] = {
+        {0, 0, 255, 130, 2, 0, "xmi 7", SCAN_M, "", 0},
+        {0, 0, 0, 130, 2, 0, "xmi 7", SCAN_M, "xmi 2", 30},
+        {0, 0, 130, 130, 2, 0, "xmi 7", SCAN_M, "xmi 7", 155},
+        {1, 1, 255, 130, 3, 1, "mod 1", SCAN_D, "xmi 3", 255},
+        {1, 0, 255, 130, 0, 2, "xmi 0", SCAN_D, "mod 2", 130},
+        {1, 0, 255, 0, 0, 2, "xmi 0", SCAN_D, "", 0},
+        {0, 1, 255, 130, 0, 2, "xmi 7", SCAN_D, "xmi 7", 255},
+        {1, 1, 255, 130, 0, 1, "mod 1", SCAN_3, "mod 1", 130},
+        {1, 1, 255, 0, 0, 0, "", SCAN_H, "mod 1", 0},
+        {0, 0, 255, 130, 2, 0, "xmi 7", SCAN_H, "xmi 7", 255},
+        {1, 1, 255, -25, 0, 0, "mod 0", SCAN_M, "mod 0", 0},
+    };
+    for (const Case& c : cases) {
+        start(taps({c.key}) + "600 tap 0x2E\n");
+        ASSERT_GE(mod_playlist_count, 3);
+        music_is_mod = c.source_is_mod;
+        midi_volume = c.midi;
+        mod_volume = c.mod;
+        xmi_playlist_index = c.xmi_song;
+        mod_playlist_index = c.mod_song;
+        set_xmi_volume(c.midi);
+        set_mod_volume(c.mod);
+        start_music(c.before);
+        ASSERT_EQ(music_playing(), c.before);
+        std::string heard = "?";
+        int32_t volume = -1;
+        watch([&](uint64_t now) {
+            if (now > 450 && heard == "?") {
+                heard = music_playing();
+                volume = heard.compare(0, 3, "mod") == 0 || (c.source_is_mod != 0) != (c.key == SCAN_D)
+                             ? mod_music_volume
+                             : xmi_music_volume;
+            }
+        });
+        run_sound_options_menu(c.apply);
+        const std::string what = std::string(c.before) + " key " + std::to_string(c.key) + " apply " + std::to_string(c.apply);
+        EXPECT_EQ(heard, c.after) << what;
+        EXPECT_EQ(volume, c.volume_after) << what;
+        TearDown();
+        SetUp();
+    }
 }
 
 // Next song after the last of the eight XMI songs gives the first; the engine volume stepped
@@ -331,7 +489,7 @@ TEST_F(OptionMenusTest, SoundNextSongWrapsAndEngineOffOutlivesCancel)
 // The sound menu draws the volume of the music source in use and the three check boxes.
 TEST_F(OptionMenusTest, SoundDrawsItsValues)
 {
-    start(taps({SCAN_C}));
+    start(taps({SCAN_C}, 400));
     music_is_mod = 1;
     mod_volume = 80;
     midi_volume = 255;
@@ -339,7 +497,7 @@ TEST_F(OptionMenusTest, SoundDrawsItsValues)
     sound_output_mode = OUTPUT_STEREO_SWAPPED;
     bool shown = false;
     watch([&](uint64_t now) {
-        if (now > 120 && now < 190) {
+        if (now > 320 && now < 390) {
             shown = strip_at(115, 37, 28) && strip_at(115, 53, 25) &&
                     check_square(SOUND_MENU_BUTTONS[4]) == CHECK_BOX_ON_COLOUR &&
                     check_square(SOUND_MENU_BUTTONS[5]) == CHECK_BOX_ON_COLOUR &&

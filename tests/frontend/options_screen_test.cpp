@@ -9,6 +9,8 @@
 #include "frontend/option_menus.h"
 #include "frontend/screens.h"
 #include "platform/input.h"
+#include "platform/kit.h"
+#include "sound/sound.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {
@@ -169,6 +171,84 @@ TEST_F(OptionsScreenTest, ThrottleKeyCyclesAndCancelStillCalibrates)
     EXPECT_GE(now_ms(), 2500u);
 }
 
+// Without joystick 2, H and R only switch the throttle lever and the pedals off, with the
+// select sound; a stored keyboard layout 1 goes to 0 with H too.
+TEST_F(OptionsScreenTest, LeverAndPedalsWithoutJoystick2)
+{
+    struct Case {
+        int key;
+        int32_t throttle, pedals;
+    };
+    for (const Case& c : {Case{SCAN_H, 1, 0}, Case{SCAN_H, 0, 0}, Case{SCAN_R, 0, 0}}) {
+        start("1000 tap " + std::to_string(c.key) + "\n1500 tap 0x18\n");
+        sticks(true, false);
+        throttle_mode = c.throttle;
+        rudder_on_joystick2 = c.pedals;
+        bool select_heard = false, lights_dark = false;
+        watch([&](uint64_t now) {
+            if (now > 900 && now < 990) {
+                slot_play_log[SFX_SELECT] = 0;
+            }
+            if (now > 1300 && now < 1490) {
+                select_heard = slot_play_log[SFX_SELECT] == PLAY_ONCE;
+                lights_dark = !lit(6) && !lit(7) && !lit(8);
+            }
+        });
+        run_options_screen();
+        EXPECT_TRUE(select_heard) << c.key << " " << c.throttle;
+        EXPECT_TRUE(lights_dark) << c.key << " " << c.throttle;
+        EXPECT_EQ(throttle_mode, 0);
+        EXPECT_EQ(rudder_on_joystick2, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+// An option menu opened with V, T or S comes back to the options screen as it was, shown and
+// still at work: a stick key then lights its light on the screen on show.
+TEST_F(OptionsScreenTest, OptionMenusComeBackToTheScreen)
+{
+    for (int key : {SCAN_V, SCAN_T, SCAN_S}) {
+        start("1000 tap " + std::to_string(key) + "\n1500 tap 0x2E\n2000 tap 0x03\n2500 tap 0x2E\n");
+        sticks(true, false);
+        stick_type = 0;
+        std::vector<uint8_t> screen, back;
+        bool menu_over_it = false, lit_after = false;
+        auto shown_page = [] {
+            std::vector<uint8_t> pixels;
+            for (int y = 0; y < 240; ++y) {
+                for (int x = 0; x < 320; ++x) {
+                    pixels.push_back(video_page_pixel(get_visual_page(), x, y));
+                }
+            }
+            return pixels;
+        };
+        // One look in each stretch between the keys.
+        int looks = 0;
+        watch([&](uint64_t now) {
+            if (looks == 0 && now > 900) {
+                screen = shown_page();
+                ++looks;
+            } else if (looks == 1 && now > 1300) {
+                menu_over_it = shown_page() != screen;
+                ++looks;
+            } else if (looks == 2 && now > 1800) {
+                back = shown_page();
+                ++looks;
+            } else if (looks == 3 && now > 2300) {
+                lit_after = get_visual_page() == 0 && lit(1) && !lit(0);
+                ++looks;
+            }
+        });
+        run_options_screen();
+        EXPECT_TRUE(menu_over_it) << key;
+        EXPECT_TRUE(back == screen) << key;
+        EXPECT_TRUE(lit_after) << key;
+        TearDown();
+        SetUp();
+    }
+}
+
 // L stores the copies at once and calibrates; a Cancel after it keeps what L stored.
 TEST_F(OptionsScreenTest, CalibrateNowStoresBeforeCancel)
 {
@@ -244,6 +324,46 @@ TEST_F(OptionsScreenTest, OnlyButtonOneAloneOrAKeyAnswers)
     EXPECT_EQ(stick_x_min, 30);
     EXPECT_EQ(stick_x_max, 130);
     EXPECT_EQ(stick_x_centre, 80);
+}
+
+// Joystick 2's vertical axis: the throttle lever is read full-idle as maximum then minimum, the
+// hat as minimum then maximum; with stick 5 and the lever both run and the hat's values stay;
+// with the alternate keys (throttle mode 1) there is no hat. Equal readings repeat the prompts.
+TEST_F(OptionsScreenTest, ThrottleLeverAndHatCalibration)
+{
+    struct Case {
+        int32_t stick, throttle;
+        std::vector<int> readings;   // joystick 2's y at each prompt, in order
+        int32_t min, max;
+    };
+    const Case cases[] = {
+        {0, 2, {180, 30}, 30, 180},
+        {0, 2, {100, 100, 180, 30}, 30, 180},
+        {5, 0, {20, 200}, 20, 200},
+        {5, 2, {180, 30, 10, 250}, 10, 250},
+        {5, 1, {}, 7, 9},
+    };
+    for (const Case& c : cases) {
+        std::string script;
+        int t = 300;
+        for (int y : c.readings) {
+            script += std::to_string(t) + " joystick 2 100 " + std::to_string(y) + " 0\n" + std::to_string(t + 100) +
+                      " tap 0x39\n";
+            t += 400;
+        }
+        start(script);
+        sticks(false, true);
+        stick_type = c.stick;
+        throttle_mode = c.throttle;
+        throttle_axis_min = 7;
+        throttle_axis_max = 9;
+        calibrate_controls();
+        EXPECT_EQ(throttle_axis_min, c.min) << c.stick << " " << c.throttle;
+        EXPECT_EQ(throttle_axis_max, c.max) << c.stick << " " << c.throttle;
+        EXPECT_GE(now_ms() + 400, static_cast<uint64_t>(t)) << c.stick << " " << c.throttle;   // every reading taken
+        TearDown();
+        SetUp();
+    }
 }
 
 // Esc gives up on a control: the readings already taken are put back, the calibration goes on
