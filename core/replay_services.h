@@ -2,6 +2,7 @@
 // recorder and the replay player.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // The replay modes: a movie (name + ".MOV", full screen, no panel), a recording (name + ".REC")
@@ -12,8 +13,8 @@ constexpr int32_t REPLAY_LIVE = 3;
 // The movie header: snapshot count, time of day, weather (int32 each) and the haze amount.
 constexpr int RECORDING_HEADER_BYTES = 13;
 
-// 1 while a recording or movie plays.
-extern int32_t replay_active;
+// 1 while a recording or movie plays (the control tick reads it in the timer interrupt).
+extern std::atomic<int32_t> replay_active;
 
 // Plays a movie or a recording (a base name of up to 8 characters); returns with the game
 // state, the palette, game_ticks and (after a replay with the panel) the screen pages as they

@@ -104,7 +104,9 @@ void initialise_system()
         stick_type = 0;
     }
     if (joystick2_present == 0 && throttle_mode == 2) {
+        disable_interrupts();   // the control tick, installed above, reads the layout
         throttle_mode = 0;
+        enable_interrupts();
     }
     if (joystick2_present == 0 || read_joystick_x(2) == -1) {
         rudder_on_joystick2 = 0;

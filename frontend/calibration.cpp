@@ -7,6 +7,7 @@
 #include "frontend/option_menus.h"
 #include "platform/input.h"
 #include "platform/kit.h"
+#include "platform/machine.h"
 
 void derive_axis_calibration(int32_t minimum, int32_t centre, int32_t maximum, int32_t* deadband_low,
                              int32_t* deadband_high, int32_t* scale_low, int32_t* scale_high)
@@ -146,7 +147,10 @@ void calibrate_controls()
     clear_key_events();
     set_transparent_color(0, 1);
     set_transparency_mask(1);
+    // The control tick reads the flag in the timer interrupt.
+    disable_interrupts();
     calibrating = 1;
+    enable_interrupts();
     if (stick_type != 0 && joystick1_present != 0) {
         calibrate_stick();
     }
@@ -159,6 +163,8 @@ void calibrate_controls()
     if (stick_type == 5 && throttle_mode != 1 && joystick2_present != 0 && read_joystick_y(2) != -1) {
         calibrate_vertical_axis("qzhat1.pcx", &throttle_axis_min, "qzhat5.pcx", &throttle_axis_max);
     }
+    disable_interrupts();
     calibrating = 0;
+    enable_interrupts();
     clear_key_events();
 }

@@ -12,6 +12,7 @@
 #include "frontend/screens.h"
 #include "platform/input.h"
 #include "platform/kit.h"
+#include "platform/machine.h"
 
 const MenuButton OPTIONS_SCREEN_BUTTONS[OPTIONS_SCREEN_BUTTON_COUNT] = {
     {151, 37, 161, 47, SCAN_K},   {151, 52, 161, 62, SCAN_2},   {151, 67, 161, 77, SCAN_4},
@@ -73,7 +74,9 @@ void calibrate_over_screen()
 void store(const DeviceChoices& c)
 {
     stick_type = c.stick;
+    disable_interrupts();   // the control tick reads the throttle layout
     throttle_mode = c.throttle;
+    enable_interrupts();
     rudder_on_joystick2 = c.pedals;
 }
 
@@ -99,7 +102,9 @@ void run_options_screen()
         stick_type = 0;
     }
     if (joystick2_present == 0 && throttle_mode == 2) {
+        disable_interrupts();
         throttle_mode = 0;
+        enable_interrupts();
     }
     if (!joystick2_axis_answers(true)) {
         rudder_on_joystick2 = 0;

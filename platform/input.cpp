@@ -36,6 +36,8 @@ struct ButtonEvents {
 struct MouseState {
     bool present = false;
     bool visible = false;
+    // Shown at some moment since the host last drew a picture (see input_take_mouse_cursor_for_picture).
+    bool shown_since_picture = false;
     int x = SCREEN_WIDTH / 2, y = SCREEN_HEIGHT / 2;
     int buttons = 0;
     int minx = 0, maxx = SCREEN_WIDTH - 1, miny = 0, maxy = SCREEN_HEIGHT - 1;
@@ -214,6 +216,7 @@ void input_set_mouse_present(bool present)
     mouse.present = present;
     if (!present) {
         mouse.visible = false;
+        mouse.shown_since_picture = false;
         mouse.buttons = 0;
     }
 }
@@ -356,6 +359,14 @@ bool input_mouse_cursor_visible()
     return mouse.present && mouse.visible;
 }
 
+bool input_take_mouse_cursor_for_picture()
+{
+    std::lock_guard<std::mutex> lock(mouse_mutex);
+    bool drawn = mouse.present && (mouse.visible || mouse.shown_since_picture);
+    mouse.shown_since_picture = mouse.visible;
+    return drawn;
+}
+
 void input_mouse_position(int* x, int* y)
 {
     std::lock_guard<std::mutex> lock(mouse_mutex);
@@ -379,6 +390,7 @@ void input_mouse_reset_driver()
 {
     std::lock_guard<std::mutex> lock(mouse_mutex);
     mouse.visible = false;
+    mouse.shown_since_picture = false;
     mouse.minx = 0;
     mouse.maxx = SCREEN_WIDTH - 1;
     mouse.miny = 0;
@@ -396,6 +408,7 @@ void input_mouse_set_visible(bool visible)
 {
     std::lock_guard<std::mutex> lock(mouse_mutex);
     mouse.visible = visible;
+    mouse.shown_since_picture = mouse.shown_since_picture || visible;
 }
 
 void input_mouse_move(int x, int y)

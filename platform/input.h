@@ -45,6 +45,11 @@ struct Keystroke {
 };
 bool input_pop_keystroke(Keystroke* out);
 bool input_mouse_cursor_visible();
+// Whether a picture the host shows now carries the cursor: it is visible, or it was shown at
+// some moment since the previous picture. A program hides the cursor around a page flip and
+// shows it again on the new page (a drawn cursor has to move over); the flip itself must not
+// blank it. A cursor hidden for good is gone from the picture after the next one.
+bool input_take_mouse_cursor_for_picture();
 void input_mouse_position(int* x, int* y);   // after the limits
 
 // The kit's keyboard handler installed (the default) or removed: while removed, key events

@@ -323,13 +323,18 @@ uint16_t far_call(uint16_t segment, uint16_t offset)
     if (!init && !deinit) {
         return 1;
     }
+    // An entry hooks or unhooks interrupt 0x66, which the timer interrupt calls to post its
+    // blocks: it runs with interrupts off, so that no call meets a half-changed chain. The
+    // gate is taken before the drivers' own locks, in the timer thread's order.
+    uint16_t result = 1;
+    disable_interrupts();
     if (driver_image_has_mark(image, "DIGPAK")) {
-        return init ? digital_init_entry(image) : digital_deinit_entry(image);
+        result = init ? digital_init_entry(image) : digital_deinit_entry(image);
+    } else if (driver_image_has_mark(image, "MIDPAK")) {
+        result = init ? midi_driver_init_entry(image) : midi_driver_deinit_entry(image);
     }
-    if (driver_image_has_mark(image, "MIDPAK")) {
-        return init ? midi_driver_init_entry(image) : midi_driver_deinit_entry(image);
-    }
-    return 1;
+    enable_interrupts();
+    return result;
 }
 
 bool vector_service_serve(DpmiRegisters* regs)

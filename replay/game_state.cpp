@@ -25,6 +25,7 @@
 #include "core/world_map.h"
 #include "frontend/menu_screens.h"
 #include "platform/kit.h"
+#include "platform/machine.h"
 #include "render/camera_math.h"
 #include "render/camera_state.h"
 #include "render/palette_effects.h"
@@ -529,7 +530,11 @@ void save_game_state()
 
 void restore_game_state()
 {
+    // Settings among the fields (the throttle layout, the calibration flag) are read by the
+    // control tick in the timer interrupt.
+    disable_interrupts();
     read_game_state_fields(saved_game_state);
+    enable_interrupts();
     restore_beside();
 }
 

@@ -34,7 +34,7 @@
 #include "replay/world_rebuild.h"
 #include "sound/sound.h"
 
-int32_t replay_active;
+std::atomic<int32_t> replay_active{0};
 
 namespace {
 

@@ -111,6 +111,7 @@ public:
     void present(const uint8_t* rgb) override
     {
         std::memcpy(frame_, rgb, sizeof frame_);
+        cursor_drawn_ = input_take_mouse_cursor_for_picture();
         redraw();
     }
 
@@ -341,7 +342,7 @@ private:
     {
         static uint8_t picture[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
         std::memcpy(picture, frame_, sizeof picture);
-        if (input_mouse_cursor_visible()) {
+        if (cursor_drawn_) {
             int mx, my;
             input_mouse_position(&mx, &my);
             for (int r = 0; r < CURSOR_H; ++r) {
@@ -369,6 +370,7 @@ private:
     SDL_Texture* texture_;
     int scale_;
     uint8_t frame_[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
+    bool cursor_drawn_ = false;
     bool full_screen_ = false;
     bool enter_swallowed_ = false;
     bool audio_tried_ = false;

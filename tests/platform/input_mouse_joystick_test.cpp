@@ -123,6 +123,30 @@ TEST_F(MouseTest, LimitsConfineTheCursor)
     EXPECT_EQ(query(1).count, 0);
 }
 
+// The window draws the cursor into each picture it shows. A program hides the cursor around
+// a page flip and shows it again on the new page: the picture of the flip keeps the cursor,
+// and one shown after a hide for good does not.
+TEST_F(MouseTest, PicturesKeepTheCursorThroughAHideAndShowAroundAFlip)
+{
+    EXPECT_FALSE(input_take_mouse_cursor_for_picture());   // hidden after the reset
+    show_mouse_cursor(1);
+    EXPECT_TRUE(input_take_mouse_cursor_for_picture());
+    for (int frame = 0; frame < 3; ++frame) {
+        show_mouse_cursor(0);   // hide, flip (the picture), show
+        EXPECT_TRUE(input_take_mouse_cursor_for_picture());
+        show_mouse_cursor(1);
+    }
+    show_mouse_cursor(0);       // hidden for good: the next picture is the last with it
+    EXPECT_TRUE(input_take_mouse_cursor_for_picture());
+    EXPECT_FALSE(input_take_mouse_cursor_for_picture());
+    show_mouse_cursor(1);
+    init_mouse();               // the driver's reset hides it at once
+    EXPECT_FALSE(input_take_mouse_cursor_for_picture());
+    show_mouse_cursor(1);
+    input_set_mouse_present(false);
+    EXPECT_FALSE(input_take_mouse_cursor_for_picture());
+}
+
 TEST(Joystick, AbsentSticksAnswerMinusOne)
 {
     machine_start_virtual_for_tests();
