@@ -63,6 +63,17 @@ TEST_F(InterfaceBitmapsTest, EveryImageComesFromItsRectangle)
     for (int c = 33; c <= 126; ++c) {
         EXPECT_GT(count_nonzero(score_font[c - 32], SCORE_GLYPH_BYTES), 0) << char(c);
     }
+    // Call signs may have small letters: they keep their 3 x 5 shape in the middle of the
+    // 5 x 5 cell, so an i is one column with its dot, not a block.
+    for (int c = 'a'; c <= 'z'; ++c) {
+        for (int row = 0; row < 5; ++row) {
+            EXPECT_EQ(score_font[c - 32][5 * row], 0) << char(c);
+            EXPECT_EQ(score_font[c - 32][5 * row + 4], 0) << char(c);
+        }
+    }
+    for (int i = 0; i < SCORE_GLYPH_BYTES; ++i) {
+        EXPECT_EQ(score_font['i' - 32][i] != 0, i % 5 == 2 && i != 17) << i;   // rows bottom first
+    }
     // The degree sign of the cockpit font differs from the grave accent of the others.
     bool same_shape = true;
     for (int i = 0; i < SMALL_GLYPH_BYTES; ++i) {

@@ -124,8 +124,10 @@ bool cockpit_glyph_pixel(int character, int col, int row)
     return small_glyph_pixel(character, col, row);
 }
 
-// Capitals and digits of the 5 x 5 font, drawn for its size; the other characters widen the
-// 3 x 5 glyph (columns 0 and 4 its outer columns, 1..3 its middle one).
+// Capitals and digits of the 5 x 5 font, drawn for its size; small letters are the 3 x 5
+// glyphs in the middle three columns (widened, an i or an l would fill its cell like a block);
+// the other characters widen the 3 x 5 glyph (columns 0 and 4 its outer columns, 1..3 its
+// middle one).
 const char* const SCORE_CAPITALS[26][5] = {
     {".###.", "#...#", "#####", "#...#", "#...#"}, {"####.", "#...#", "####.", "#...#", "####."},  // A B
     {".####", "#....", "#....", "#....", ".####"}, {"####.", "#...#", "#...#", "#...#", "####."},  // C D
@@ -159,6 +161,9 @@ bool score_glyph_pixel(int character, int col, int row)
     }
     if (character >= '0' && character <= '9') {
         return SCORE_DIGITS[character - '0'][row][col] == '#';
+    }
+    if (character >= 'a' && character <= 'z') {
+        return small_glyph_pixel(character, col - 1, row);
     }
     int source = col == 0 ? 0 : (col == 4 ? 2 : 1);
     return small_glyph_pixel(character, source, row);
