@@ -110,8 +110,20 @@ public:
 
     void present(const uint8_t* rgb) override
     {
+        bool cursor = input_take_mouse_cursor_for_picture();
+        int mx, my;
+        input_mouse_position(&mx, &my);
+        // A menu's picture is shown again every retrace; when nothing on it moved, the window
+        // keeps what it shows (scaling it again costs the processor for nothing).
+        if (shown_ && cursor == cursor_drawn_ && (!cursor || (mx == cursor_x_ && my == cursor_y_)) &&
+            std::memcmp(frame_, rgb, sizeof frame_) == 0) {
+            return;
+        }
         std::memcpy(frame_, rgb, sizeof frame_);
-        cursor_drawn_ = input_take_mouse_cursor_for_picture();
+        cursor_drawn_ = cursor;
+        cursor_x_ = mx;
+        cursor_y_ = my;
+        shown_ = true;
         redraw();
     }
 
@@ -343,8 +355,7 @@ private:
         static uint8_t picture[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
         std::memcpy(picture, frame_, sizeof picture);
         if (cursor_drawn_) {
-            int mx, my;
-            input_mouse_position(&mx, &my);
+            int mx = cursor_x_, my = cursor_y_;
             for (int r = 0; r < CURSOR_H; ++r) {
                 for (int c = 0; c < CURSOR_W; ++c) {
                     char p = CURSOR_SHAPE[r][c];
@@ -370,7 +381,9 @@ private:
     SDL_Texture* texture_;
     int scale_;
     uint8_t frame_[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
+    bool shown_ = false;
     bool cursor_drawn_ = false;
+    int cursor_x_ = 0, cursor_y_ = 0;
     bool full_screen_ = false;
     bool enter_swallowed_ = false;
     bool audio_tried_ = false;
