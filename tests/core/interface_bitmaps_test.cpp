@@ -63,6 +63,12 @@ TEST_F(InterfaceBitmapsTest, EveryImageComesFromItsRectangle)
     for (int c = 33; c <= 126; ++c) {
         EXPECT_GT(count_nonzero(score_font[c - 32], SCORE_GLYPH_BYTES), 0) << char(c);
     }
+    // The hints name the afterburner key "*": it must not read as an x.
+    for (auto* font : {menu_font, caption_font, label_font, value_font}) {
+        EXPECT_NE(std::memcmp(font['*' - 32], font['x' - 32], SMALL_GLYPH_BYTES), 0);
+        EXPECT_NE(std::memcmp(font['*' - 32], font['X' - 32], SMALL_GLYPH_BYTES), 0);
+        EXPECT_EQ(count_nonzero(font['*' - 32] + 6, 3), 3);   // the bar across its middle row
+    }
     // Call signs may have small letters: they keep their 3 x 5 shape in the middle of the
     // 5 x 5 cell, so an i is one column with its dot, not a block.
     for (int c = 'a'; c <= 'z'; ++c) {
