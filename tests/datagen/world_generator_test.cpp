@@ -1,11 +1,15 @@
 // The generated world, checked over the whole map: every cell code on it more than once, the
 // map format's rules at every cell, rivers that run into the sea or a lake, roads that join
 // every site into one network, morning and afternoon maps that differ only in their shading
-// (each lit from its own side), and the same world from the same seed.
+// (each lit from its own side), the same world from the same seed, and a census of the
+// artefacts a player would notice: flat-topped mountains, roads beside roads they do not join,
+// bridges side by side and long straight rivers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -248,6 +252,82 @@ TEST(WorldGeneratorTest, RoadsJoinEverySiteIntoOneNetwork)
         EXPECT_EQ(reached.count({road.front().cx, road.front().cz}), 1u);
         EXPECT_EQ(reached.count({road.back().cx, road.back().cz}), 1u);
     }
+}
+
+TEST(WorldGeneratorTest, TheCensusFindsNoFlatTopsNoRoadsBesideRoadsNoCrowdedBridgesAndNoLongStraightRivers)
+{
+    const std::vector<uint8_t>& map = morning();
+    // Terrain cells with all four corners at the top height.
+    int flat_tops = 0;
+    for (int cx = 0; cx < CELLS; ++cx) {
+        for (int cz = 0; cz < CELLS; ++cz) {
+            if (!is_terrain(code_at(map, {cx, cz}))) {
+                continue;
+            }
+            const std::vector<int> corners = corner_offsets({cx, cz});
+            flat_tops += std::all_of(corners.begin(), corners.end(), [&](int at) { return (map[size_t(at)] & 7) == 7; });
+        }
+    }
+    // Road cells with a road cell at one of their four sides that neither reaches the other.
+    int road_cells = 0, beside = 0;
+    // Bridges at one of each other's four sides.
+    int bridges_side_by_side = 0;
+    for (int cx = 0; cx < CELLS; ++cx) {
+        for (int cz = 0; cz < CELLS; ++cz) {
+            const int code = code_at(map, {cx, cz});
+            for (int d = 0; d < 8; d += 2) {
+                const int next = code_at(map, step({cx, cz}, d));
+                bridges_side_by_side += (code == '?' || code == '@') && (next == '?' || next == '@') && d < 4;
+            }
+            if (!is_road(code)) {
+                continue;
+            }
+            ++road_cells;
+            bool unjoined = false;
+            for (int d = 0; d < 8; d += 2) {
+                const int next = code_at(map, step({cx, cz}, d));
+                unjoined = unjoined || (is_road(next) && ((road_arms(code) >> d) & 1) == 0 &&
+                                        ((road_arms(next) >> opposite(d)) & 1) == 0);
+            }
+            beside += unjoined;
+        }
+    }
+    // The most cells of one river in a row with the same code: a straight run; and bridges over
+    // one river within three cells of each other (a road that crosses it and soon crosses back).
+    int longest_run = 0, bridges_crowding_a_river = 0;
+    for (const std::vector<Cell>& river : generated_world().rivers) {
+        std::vector<Cell> bridges;
+        for (const Cell c : river) {
+            if (code_at(map, c) == '?' || code_at(map, c) == '@') {
+                for (const Cell b : bridges) {
+                    bridges_crowding_a_river += std::max(std::abs(b.cx - c.cx), std::abs(b.cz - c.cz)) <= 3;
+                }
+                bridges.push_back(c);
+            }
+        }
+        int run = 0;
+        for (size_t k = 0; k + 1 < river.size(); ++k) {
+            const bool same = k > 0 && code_at(map, river[k]) == code_at(map, river[k - 1]);
+            run = same ? run + 1 : 1;
+            longest_run = std::max(longest_run, run);
+        }
+    }
+    std::printf("census: %d flat-topped cells, %d of %d road cells beside a road they do not join, "
+                "%d bridges side by side, %d pairs of bridges crowding a river, longest straight river run %d "
+                "cells\n",
+                flat_tops, beside, road_cells, bridges_side_by_side, bridges_crowding_a_river, longest_run);
+    RecordProperty("flat_top_cells", flat_tops);
+    RecordProperty("road_cells_beside_roads", beside);
+    RecordProperty("bridges_side_by_side", bridges_side_by_side);
+    RecordProperty("bridges_crowding_a_river", bridges_crowding_a_river);
+    RecordProperty("longest_straight_river_run", longest_run);
+    // Mountains end in peaks and ridges: a handful of cells at the top.
+    EXPECT_LE(flat_tops, 10);
+    EXPECT_GT(road_cells, 500);
+    EXPECT_EQ(beside, 0);
+    EXPECT_EQ(bridges_side_by_side, 0);
+    EXPECT_EQ(bridges_crowding_a_river, 0);
+    EXPECT_LE(longest_run, 10);
 }
 
 TEST(WorldGeneratorTest, TheMorningAndAfternoonMapsDifferOnlyInTheirShadingFromEachSide)

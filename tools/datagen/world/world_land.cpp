@@ -12,10 +12,31 @@ namespace datagen::world {
 
 namespace {
 
+// Hills and mountains rise toward winding crest lines about this many cells apart; off a crest
+// they keep this share of their height.
+constexpr double CREST_SPACING = 5;
+constexpr double OFF_CREST_SHARE = 0.25;
+
 double bump(double t) { return t >= 1 || t <= -1 ? 0.0 : (1 - t * t) * (1 - t * t); }
 
 // 1 up to half of the radius t = 1, falling evenly to 0 at it.
 double plateau(double t) { return std::clamp(2 * (1 - t), 0.0, 1.0); }
+
+// The share of a hill's height at a point: 1 on the crest lines of ridged noise (where value
+// noise crosses its middle), falling to OFF_CREST_SHARE away from them.
+double crest_share(uint32_t seed, double x, double z)
+{
+    double sum = 0, weight = 1, total = 0, scale = 1 / CREST_SPACING;
+    for (int k = 0; k < 2; ++k) {
+        const double noise = value_noise(seed + 0x9E37u * static_cast<uint32_t>(k), x * scale, z * scale);
+        const double crest = 1 - std::fabs(2 * noise - 1);
+        sum += weight * crest * crest;
+        total += weight;
+        weight *= 0.5;
+        scale *= 2;
+    }
+    return OFF_CREST_SHARE + (1 - OFF_CREST_SHARE) * sum / total;
+}
 
 double distance(double x0, double z0, double x1, double z1) { return std::sqrt((x1 - x0) * (x1 - x0) + (z1 - z0) * (z1 - z0)); }
 
@@ -35,15 +56,18 @@ double landward(uint32_t seed, double x, double z)
 
 // The landform's height in levels: a plain with low knolls along the coast, a belt of hills
 // with ridges and valleys across the middle, hills in the north-west, mountains in the
-// north-east and a lowland basin in the south-east.
+// north-east and a lowland basin in the south-east. Hills and mountains are highest along
+// their crest lines, so that they end in ridges and peaks and only a few cells reach the top
+// level.
 double landform(uint32_t seed, double x, double z, double land)
 {
     const double knolls = std::max(0.0, (fractal_noise(seed + 3, x / 7, z / 7, 3) - 0.57) * 5.0);
     const double crest = 70 + 16 * (fractal_noise(seed + 7, z / 25, 0.5, 2) - 0.5);
-    const double hills =
-        plateau(std::fabs(x - crest) / 15) * std::max(0.0, fractal_noise(seed + 4, x / 8, z / 8, 4) - 0.42) * 20;
+    const double hills = plateau(std::fabs(x - crest) / 15) *
+                         std::max(0.0, fractal_noise(seed + 4, x / 8, z / 8, 4) - 0.42) * 22 * crest_share(seed + 9, x, z);
     const double ranges = plateau(distance(x, z, 106, 104) / 30) + 0.8 * plateau(distance(x, z, 40, 112) / 16);
-    const double mountains = ranges * std::max(0.0, fractal_noise(seed + 6, x / 10, z / 10, 4) - 0.36) * 28;
+    const double mountains =
+        ranges * std::max(0.0, fractal_noise(seed + 6, x / 10, z / 10, 4) - 0.36) * 30 * crest_share(seed + 8, x, z);
     const double basin = 1 - 0.85 * bump(distance(x, z, 104, 30) / 24);
     const double coast_fade = std::clamp((land - 0.4) / 2.5, 0.0, 1.0);
     return (knolls + (hills + mountains) * basin) * coast_fade;

@@ -1,4 +1,5 @@
-// Rivers: from springs in the hills down to the sea or a lake, along the least climb.
+// Rivers: from springs in the hills down to the sea or a lake, along the least climb, away from
+// the map's edge and bending at least every LONGEST_STRAIGHT cells.
 #include <algorithm>
 #include <cmath>
 #include <queue>
@@ -11,6 +12,10 @@ namespace {
 
 constexpr int RIVER_COUNT = 10;
 constexpr int SHORTEST_RIVER = 10;
+// A river turns before it has run straight through more cells than this.
+constexpr int LONGEST_STRAIGHT = 10;
+// Within this many cells of the map's edge the ground costs more: rivers keep off the edge.
+constexpr int EDGE_BAND = 8;
 constexpr double INFINITE = 1e30;
 
 int state(Cell c, int d) { return (c.cx * CELLS + c.cz) * 8 + d; }
@@ -54,7 +59,9 @@ double step_cost(const Builder& b, Cell c, int d, int next)
     const double length = (next & 1) != 0 ? 1.41421356 : 1.0;
     const double e0 = elevation_of(b, c), e1 = elevation_of(b, n);
     const double wander = std::max(0.1, 3.0 * (fractal_noise(b.seed + 71, n.cx / 5.0, n.cz / 5.0, 3) - 0.2));
-    return length * (wander + 3 * e1) + 8 * std::max(0.0, e1 - e0) + (next != d ? 0.15 : 0.0);
+    const int edge = std::min({n.cx, n.cz, CELLS - 1 - n.cx, CELLS - 1 - n.cz});
+    const double off_edge = 0.5 * std::max(0, EDGE_BAND - edge);
+    return length * (wander + off_edge + 3 * e1) + 8 * std::max(0.0, e1 - e0) + (next != d ? 0.15 : 0.0);
 }
 
 struct Entry {
@@ -115,8 +122,9 @@ std::vector<double> cost_to_water(const Builder& b)
     return cost;
 }
 
-// Follows the cheapest way from a spring to the water; empty when there is none or when the
-// river would come back beside itself.
+// Follows the cheapest way from a spring to the water, turning where it has run straight for
+// LONGEST_STRAIGHT cells; empty when there is none or when the river would come back beside
+// itself.
 std::vector<int> follow(const Builder& b, const std::vector<double>& cost, Cell spring, std::vector<Cell>* cells)
 {
     int best = -1;
@@ -132,11 +140,15 @@ std::vector<int> follow(const Builder& b, const std::vector<double>& cost, Cell 
     cells->assign(1, spring);
     Cell c = spring;
     int d = best;
+    int straight = 0;   // cells before c that the river ran straight through in direction d
     for (int guard = 0; guard < CELLS * CELLS; ++guard) {
         int pick = -1;
         double pick_cost = INFINITE;
         for (int turn = -1; turn <= 1; ++turn) {
             const int next = (d + turn + 8) & 7;
+            if (turn == 0 && straight + 1 > LONGEST_STRAIGHT) {
+                continue;
+            }
             const Cell n{c.cx + DX[next], c.cz + DZ[next]};
             if (!b.inside(n) || !corner_free(b, c, next)) {
                 continue;
@@ -151,6 +163,7 @@ std::vector<int> follow(const Builder& b, const std::vector<double>& cost, Cell 
         if (pick < 0 || pick_cost >= INFINITE) {
             return {};
         }
+        straight = pick == d ? straight + 1 : 0;
         c = {c.cx + DX[pick], c.cz + DZ[pick]};
         cells->push_back(c);
         moves.push_back(pick);

@@ -2,7 +2,9 @@
 // the road network or to another site, bending at most 45 degrees a cell, joining the network
 // at T-junctions and spanning rivers on bridges where a river runs straight across the road.
 // Then a few loops join towns that the network links only the long way round; they cross the
-// roads on their way.
+// roads on their way. A road never runs beside a road or bridge that it does not join, never
+// takes the ground in front of a site's exit that still waits for its road, and bridges a
+// river only where no other bridge stands within BRIDGE_GAP cells.
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -24,6 +26,11 @@ constexpr double DIAGONAL_COST = 1.8;
 constexpr int LOOP_COUNT = 10;
 // What found_road gives a bridge cell in place of road arms: taken, but no road to join.
 constexpr uint8_t BRIDGE_ARMS = 0xFF;
+// Bridges stand at least this many cells apart, wherever the roads cross the rivers.
+constexpr int BRIDGE_GAP = 3;
+// What road_beside answers besides a side.
+constexpr int NONE = -1;
+constexpr int SEVERAL = -2;
 
 struct Exit {
     Cell site;
@@ -291,6 +298,52 @@ private:
 
     bool free_land(Cell c) const { return b_.inside_margin(c, 1) && b_.open_land(c) && !b_.reserved[c.cx][c.cz]; }
 
+    // A cell that carries a road or a bridge, or is kept for a site's own road.
+    bool road_ground(Cell c) const
+    {
+        return b_.inside(c) && (is_road(b_.code(c)) || b_.code(c) == '?' || b_.code(c) == '@' || b_.reserved[c.cx][c.cz]);
+    }
+
+    // Where a road through a cell must go next: NONE when it is free to turn, SEVERAL when it
+    // cannot go on at all, else the direction. A road never runs beside another that it does
+    // not join, so a road or bridge at one of the cell's four sides (leaving out the side it
+    // is entered from) is where it must go; and a cell in front of a site's exit that has no
+    // road yet is left for that exit's road, unless this road goes into the exit.
+    int road_beside(Cell c, int entered_from) const
+    {
+        int found = NONE;
+        for (int d = 0; d < 8; ++d) {
+            const Cell n = step(c, d);
+            bool forced = (d & 1) == 0 && d != entered_from && road_ground(n);
+            const int e = exit_at(n);
+            if (e >= 0 && e != start_exit_ && !exits_[static_cast<size_t>(e)].connected &&
+                turn_between(opposite(d), exits_[static_cast<size_t>(e)].direction) <= 1) {
+                forced = true;
+            }
+            if (forced) {
+                if (found != NONE) {
+                    return SEVERAL;
+                }
+                found = d;
+            }
+        }
+        return found;
+    }
+
+    // Whether a bridge stands within BRIDGE_GAP cells: no two bridges near each other.
+    bool bridge_near(Cell c) const
+    {
+        for (int dx = -BRIDGE_GAP; dx <= BRIDGE_GAP; ++dx) {
+            for (int dz = -BRIDGE_GAP; dz <= BRIDGE_GAP; ++dz) {
+                const Cell n{c.cx + dx, c.cz + dz};
+                if (b_.inside(n) && (b_.code(n) == '?' || b_.code(n) == '@')) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     bool corner_free(Cell c, int d) const
     {
         if (axis(d)) {
@@ -322,10 +375,15 @@ private:
             finish(cost + 1, {s, opposite(exits_[static_cast<size_t>(here)].direction), here});
             return;
         }
+        // A road beside this cell must be the one the road goes into next.
+        const int beside = road_beside(c, opposite(d));
+        if (beside == SEVERAL) {
+            return;
+        }
         for (int turn = -1; turn <= 1; ++turn) {
             const int next = (d + turn + 8) & 7;
             const Cell n = step(c, next);
-            if (!b_.inside_margin(n, 1) || !corner_free(c, next)) {
+            if (!b_.inside_margin(n, 1) || !corner_free(c, next) || (beside >= 0 && next != beside)) {
                 continue;
             }
             const double v = cost + step_cost(n, d, next);
@@ -340,7 +398,9 @@ private:
                 continue;
             }
             if (free_land(n)) {
-                push(state(n, next), v, s, false);
+                if (road_beside(n, opposite(next)) != SEVERAL) {
+                    push(state(n, next), v, s, false);
+                }
                 continue;
             }
             if (!axis(next)) {
@@ -349,7 +409,7 @@ private:
             const uint8_t code = b_.code(n);
             const Cell beyond = step(n, next);
             if (bridgeable(code, next)) {
-                if (free_land(beyond)) {
+                if (free_land(beyond) && !bridge_near(n) && road_beside(beyond, opposite(next)) != SEVERAL) {
                     push(state(beyond, next), v + step_cost(beyond, next, next) + BRIDGE_COST, s, true);
                 }
                 continue;
@@ -361,7 +421,8 @@ private:
             if (joins(arms, next) && (start_exit_ >= 0 || chebyshev(n, target_) <= target_radius_)) {
                 finish(v, {s, next, -1});
             }
-            if (straight_axis(arms) && joins(arms, next) && free_land(beyond)) {
+            if (straight_axis(arms) && joins(arms, next) && free_land(beyond) &&
+                road_beside(beyond, opposite(next)) != SEVERAL) {
                 push(state(beyond, next), v + step_cost(beyond, next, next) + CROSSING_COST, s, true);
             }
         }

@@ -113,6 +113,20 @@ Site place(Builder& b, uint8_t code, SiteRole role, const std::function<bool(Cel
 
 double distance(Cell a, Cell b) { return std::hypot(double(a.cx - b.cx), double(a.cz - b.cz)); }
 
+// No ground above the first height level within three cells: room for attack runs.
+bool low_country(const Builder& b, Cell c)
+{
+    for (int dx = -3; dx <= 3; ++dx) {
+        for (int dz = -3; dz <= 3; ++dz) {
+            const Cell n{c.cx + dx, c.cz + dz};
+            if (b.inside(n) && b.cell_level(n) > 1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The distance to the nearest site of a code (large when there is none).
 double nearest_of(const Builder& b, uint8_t code, Cell c)
 {
@@ -278,9 +292,12 @@ void place_sites(Builder& b)
         int count;
         double water_weight;
     } INDUSTRY[] = {{'P', 2, 0.5}, {'S', 2, 0.0}, {'T', 2, 0.5}, {'Q', 2, -0.5}, {'R', 2, -0.5}, {'Z', 3, 0.0}};
+    // The first tank farm lies in open low country, where a strike can make its runs.
     for (const auto& kind : INDUSTRY) {
         for (int n = 0; n < kind.count; ++n) {
-            place(b, kind.code, ROLE_INDUSTRY, [&](Cell c) { return enemy(c) && c.cx > FRONT_X + 8; },
+            const bool open = kind.code == 'T' && n == 0;
+            place(b, kind.code, ROLE_INDUSTRY,
+                  [&](Cell c) { return enemy(c) && c.cx > FRONT_X + 8 && (!open || low_country(b, c)); },
                   spread(b, kind.code, kind.water_weight));
         }
     }
