@@ -650,12 +650,18 @@ void write_training(const std::string& dir)
             m.waypoints.push_back(waypoint_at(patrol, "CAP"));
             home(m);
             break;
-        case 5:   // the AGM-65F on the training range's tank farm
+        case 5:   // the AGM-65F on the training range's tank farm: one for each of its six tanks
             strike(m, NONE, AGM65F);
+            m.stations[2] = {AGM65F, 1};
+            m.stations[8] = {AGM65F, 1};
+            m.stations[4] = {AGM65F, 1};
+            m.stations[6] = {AGM65F, 1};
             with_route(m, must_find('T', base, training_site, "training tank farm"), "MTANKS");
             break;
-        case 6:   // the AGM-88A on the training range's radar site
+        case 6:   // the AGM-88A on the training range's radar site, the AGM-65F on what stands beside it
             strike(m, NONE, AGM88A);
+            m.stations[2] = {AGM65F, 1};
+            m.stations[8] = {AGM65F, 1};
             with_route(m, must_find('O', base, training_site, "training radar site"), "MRADAR");
             break;
         case 7:   // bombs and rockets on the training range's bridge
@@ -704,7 +710,7 @@ void write_combat(const std::string& dir)
     const Combat COMBAT[] = {
         {"Close the enemy airfield", FRONT_AIRFIELD, "MAIRBASE", MK82, AGM65F, 1, 3, 1, 1, 6000, {NORTH}},
         {"Drop the river bridge", ENEMY_BRIDGE, "MBRIDGE", MK84, NONE, 0, 2, 1, 2, 7000, {SOUTH_WEST, SOUTH, WEST}},
-        {"Blind the radar", FRONT_RADAR, "MRADAR", NONE, AGM88A, 1, 4, 2, 1, 7000, {WEST, NORTH_WEST, SOUTH_WEST}},
+        {"Blind the radar", FRONT_RADAR, "MRADAR", MK82, AGM88A, 1, 4, 2, 1, 7000, {WEST, NORTH_WEST, SOUTH_WEST}},
         {"Tank farm at dusk", TANK_FARM, "MTANKS", MK83, AGM65F, 2, 5, 1, 2, 7000, {SOUTH, SOUTH_EAST, EAST}},
         {"Cut the pier bridge", PIER_BRIDGE, "MPIER", MK82, NONE, 1, 1, 1, 3, 7000, {SOUTH_EAST, EAST, NORTH_EAST}},
         {"Deep strike on the far base", DEEP_AIRFIELD, "MFARBASE", MK84, AGM65F, 3, 6, 2, 1, 7000,
@@ -740,13 +746,13 @@ void write_combat(const std::string& dir)
     record(std::to_string(COMBAT_COUNT));
     std::vector<Cell> targets;
     std::vector<int> approaches;
-    // The missions whose side is set by their route first, then those that choose among sides,
-    // then the air patrol (any stretch of the coast does).
+    // The missions whose side is set by their route first, then the air patrol (the coast lies
+    // west of the home base, so it comes from the east), then those that choose among sides.
+    auto pass_of = [](const Combat& c) { return c.target == PATROL ? 1 : (c.approaches.size() <= 1 ? 0 : 2); };
     std::vector<int> order;
     for (int pass = 0; pass < 3; ++pass) {
         for (int k = 0; k < COMBAT_COUNT; ++k) {
-            const int kind = COMBAT[k].target == PATROL ? 2 : (COMBAT[k].approaches.size() == 1 ? 0 : 1);
-            if ((COMBAT[k].approaches.empty() && COMBAT[k].target != PATROL ? 0 : kind) == pass) {
+            if (pass_of(COMBAT[k]) == pass) {
                 order.push_back(k);
             }
         }
@@ -779,8 +785,12 @@ void write_combat(const std::string& dir)
         }
         int approach = -1;
         if (c.target == PATROL) {
+            // The leader alone against the three bandits, with missiles for each: every bandit
+            // is his to shoot down (wingmen would take two of them).
             m.start = airborne_start(base, heading_toward(base, target));   // toward the coast
             air_to_air(m);
+            m.stations[2] = {AIM9M, 1};
+            m.stations[8] = {AIM9M, 1};
             m.waypoints.push_back(waypoint_at(target, "PATROL"));
             home(m);
             approach = (heading_toward(target, base) + 65536 + 4096) % 65536 / 8192;   // the side it comes from
@@ -796,7 +806,9 @@ void write_combat(const std::string& dir)
                 reject(file, "an approach to the target clear of the ground");
             }
         }
-        wingmen(m);
+        if (c.target != PATROL) {
+            wingmen(m);
+        }
         bandits(m, target, c.bandit_count);
         if (c.target == FRONT_AIRFIELD) {
             // The SAM sites along the way are already out of action.

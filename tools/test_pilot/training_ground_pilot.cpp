@@ -1,9 +1,10 @@
 // Test pilots for the ground-attack training missions (training.5 AGM-65F on the compound, training.6 AGM-88A
-// on the radar site, training.7 MK82 bombs and M151 rockets on the truss bridge), flown with the instructor
-// on as a trainee would: every text box is read (a screenshot) and dismissed with a key, the runway and climb
-// hints are followed, the waypoints are flown to the mission waypoint, the air-to-ground weapon the lesson
-// asks for is selected with "[", the target is brought into the seeker cone and the weapon is fired or
-// released until the target is hit. Then the flight is left with Ctrl+C and the program ends.
+// on the radar site and the AGM-65F on the building beside it, training.7 MK82 bombs and M151 rockets on the
+// truss bridge), flown with the instructor on as a trainee would: every text box is read (a screenshot) and
+// dismissed with a key, the runway and climb hints are followed, the waypoints are flown to the mission
+// waypoint, the air-to-ground weapon the lesson asks for is selected with "[", the target is brought into the
+// seeker cone and the weapon is fired or released until every object of the target is destroyed and the
+// instructor says so. Then the flight is left with Ctrl+C and the program ends.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -35,6 +36,7 @@ constexpr int KEY_COMMA = 0x33;
 
 constexpr uint64_t BOX_STALL_MS = 700;  // no frame for this long: a text box waits for a key
 constexpr int32_t CRUISE_FT = 10300;    // a little above the lesson's 10,000 ft, to level there
+constexpr int32_t MISSILE_RUN_FT = 8800;
 constexpr uint64_t FLIGHT_LIMIT_MS = 600000;
 
 enum class Phase { TAKEOFF, CLIMB, CRUISE, ATTACK, AFTER_HIT, LEAVING, DONE };
@@ -88,7 +90,12 @@ class TrainingGroundPilot : public Pilot {
 public:
     explicit TrainingGroundPilot(int mission) : mission_(mission) {}
 
-    void configure() override { configure_joystick(); }
+    void configure() override
+    {
+        configure_joystick();
+        no_damage = 0;          // the lesson as it counts: real damage, and only the mission's own stores
+        unlimited_stores = 0;
+    }
 
     void step() override
     {
@@ -172,16 +179,15 @@ public:
         for (const std::string& b : boxes_) {
             std::fprintf(out, "  box: %s\n", b.c_str());
         }
-        // training.6 can only hit the radar: its second object emits nothing for the AGM-88A to lock on, so
-        // the mission waypoint stays; the others destroy the whole target.
         const bool ok = clean_exit && stage_two_box_ && shots_ > 0 && hits_ > 0 && hit_by_lesson_weapon() &&
-                        (mission_ == 6 || destroyed_box_);
+                        destroyed_box_;
         std::fprintf(out, "%s\n", ok ? "PASS" : "FAIL");
         return ok ? 0 : 1;
     }
 
 private:
-    // The lesson's weapons made the hit: the AGM-65F, the AGM-88A, or a bomb or rocket.
+    // The lesson's weapons made the first hit: the AGM-65F, the AGM-88A (on the radar, the object it locks),
+    // or a bomb or rocket.
     bool hit_by_lesson_weapon() const
     {
         switch (mission_) {
@@ -336,10 +342,16 @@ private:
         } else {
             set_throttle(60, KEY_THROTTLE_60);
         }
-        // Choose the weapon the lesson asks for. training.7 looks at both weapons, releases a bomb on one
-        // pass and turns to the rockets when it missed.
-        const bool want_other = mission_ == 7 && (weapon_presses_ < 2 || (!bomb_missed_ && weapon != WEAPON_MK82) ||
-                                                  (bomb_missed_ && weapon != WEAPON_M151_ROCKETS));
+        // Choose the weapon the lesson asks for. training.6 fires the AGM-88A at the radar, which is all it
+        // locks on, and the AGM-65F at the building beside it. training.7 looks at both weapons, releases a
+        // bomb on one pass and turns to the rockets when it missed.
+        bool want_other = false;
+        if (mission_ == 6) {
+            want_other = weapon != ((final_bits_ & 1) != 0 ? WEAPON_AGM65F : WEAPON_AGM88A);
+        } else if (mission_ == 7) {
+            want_other = weapon_presses_ < 2 || (!bomb_missed_ && weapon != WEAPON_MK82) ||
+                         (bomb_missed_ && weapon != WEAPON_M151_ROCKETS);
+        }
         if (lock_class != LOCK_CLASS_GROUND || want_other) {
             if (now_ms() >= next_key_ms_ && now_ms() > box_answered_ms_ + 500) {
                 if (weapon_presses_ == 0) {
@@ -371,8 +383,10 @@ private:
             extending_ = false;
         }
         hold_time_key(any_missile_in_flight() || extending_);
+        // Well above 8,000 ft, so that no altitude call takes the radio when the target falls and the
+        // waypoint call follows (the instructor speaks of the destroyed target only over that call).
         const int16_t bearing = bearing_from_player(x, z);
-        steer(director_.hold(static_cast<int16_t>(extending_ ? bearing + 32768 : bearing), 8000, 60, 15));
+        steer(director_.hold(static_cast<int16_t>(extending_ ? bearing + 32768 : bearing), MISSILE_RUN_FT, 60, 15));
         if (ground_attack_stage == 2 && launch_ready != 0 && target_in_range != 0 && target_in_cone != 0 &&
             !any_missile_in_flight() && now_ms() >= next_key_ms_ && now_ms() > box_answered_ms_ + 500) {
             if (!shoot_shot_) {
@@ -571,8 +585,7 @@ private:
             hits_ += __builtin_popcount(bits & ~final_bits_);
             final_bits_ = bits;
         }
-        if (hits_ > 0 && phase_ == Phase::ATTACK &&
-            (mission_ == 6 || (bits & mission_target_mask) == mission_target_mask)) {
+        if (hits_ > 0 && phase_ == Phase::ATTACK && (bits & mission_target_mask) == mission_target_mask) {
             phase_ = Phase::AFTER_HIT;
         }
     }
