@@ -47,6 +47,31 @@ int shapes(std::vector<uint8_t> pixels)
     return count;
 }
 
+// The runs of opaque pixels of a row, as first and last column.
+using Runs = std::vector<std::pair<int, int>>;
+Runs runs(const std::vector<uint8_t>& pixels, int y)
+{
+    Runs found;
+    for (int x = 0; x < 320; ++x) {
+        if (pixels[y * 320 + x] != 0 && (x == 0 || pixels[y * 320 + x - 1] == 0)) {
+            found.push_back({x, x});
+        }
+        if (pixels[y * 320 + x] != 0) {
+            found.back().second = x;
+        }
+    }
+    return found;
+}
+
+int opaque_pixels(const std::vector<uint8_t>& pixels, int plane)
+{
+    int count = 0;
+    for (int i = 0; i < 320 * 240; ++i) {
+        count += pixels[i] != 0 && (plane < 0 || i % 320 % 4 == plane);
+    }
+    return count;
+}
+
 TEST_F(CockpitViewTest, AnOverlayWritesExactlyItsOpaquePixelsAndTwiceIsOnce)
 {
     std::vector<uint8_t> image(320 * 240);
@@ -92,11 +117,91 @@ TEST_F(CockpitViewTest, TheGeneratedOverlaysKeepTheirPlacesAndColours)
     }
     // The tail is one shape: fins, antenna, stabilators, and the full-width bottom rows.
     EXPECT_EQ(shapes(tail), 1);
-    for (const auto& [x, y] : {std::pair{74, 61}, {269, 61}, {160, 166}, {33, 199}, {299, 203}, {0, 239}, {319, 226}}) {
+    for (const auto& [x, y] : {std::pair{74, 61}, {270, 61}, {160, 166}, {33, 199}, {299, 203}, {0, 239}, {319, 226}}) {
         EXPECT_NE(tail[y * 320 + x], 0) << x << "," << y;
     }
     EXPECT_EQ(tail[239 * 320 + 160] != 0, true);
     EXPECT_EQ(tail[100 * 320 + 160], 0);   // between the fins
+}
+
+// The described outlines: the rows whose runs are given exactly, the posts' columns, the
+// empty rows, and the number of pixels on each plane within a couple of percent.
+TEST_F(CockpitViewTest, TheGeneratedOverlaysFollowTheDescribedOutlines)
+{
+    const std::vector<uint8_t> frame = applied(COCKPIT_FRAME_PLANES);
+    const struct {
+        int y;
+        Runs runs;
+    } FRAME_ROWS[] = {
+        {11, {{131, 188}}},
+        {12, {{118, 200}}},
+        {13, {{111, 131}, {187, 207}}},
+        {104, {{112, 207}}},
+        {105, {{82, 238}}},
+        {106, {{76, 81}, {239, 244}}},
+        {120, {{49, 81}, {239, 271}}},
+        {155, {{26, 48}, {272, 294}}},
+        {181, {{25, 25}, {295, 295}}},
+        {197, {{1, 25}, {295, 317}}},
+    };
+    for (const auto& row : FRAME_ROWS) {
+        EXPECT_EQ(runs(frame, row.y), row.runs) << "row " << row.y;
+    }
+    int rows_with_pixels = 0;
+    for (int y = 0; y < 240; ++y) {
+        const Runs r = runs(frame, y);
+        rows_with_pixels += !r.empty();
+        EXPECT_EQ(r.empty(), y < 11 || (y > 155 && y < 181) || y > 197) << "row " << y;
+        if (y >= 14 && y <= 103) {
+            // The combiner's posts, each split in two near its foot.
+            EXPECT_EQ(r.size(), y >= 100 ? 4u : 2u) << "row " << y;
+            for (const auto& [x0, x1] : r) {
+                EXPECT_TRUE((x0 >= 93 && x1 <= 119) || (x0 >= 199 && x1 <= 225)) << "row " << y << ": " << x0 << ".." << x1;
+            }
+        }
+        if (y >= 121 && y <= 155) {
+            // The glare shield's bands, their inner edges at x 48 and 272.
+            ASSERT_EQ(r.size(), 2u) << "row " << y;
+            EXPECT_EQ(r[0].second, 48);
+            EXPECT_EQ(r[1].first, 272);
+        }
+    }
+    EXPECT_EQ(rows_with_pixels, 162);
+    EXPECT_NEAR(opaque_pixels(frame, -1), 4028, 80);
+    const int frame_planes[4] = {1031, 1040, 959, 998};
+    for (int plane = 0; plane < 4; ++plane) {
+        EXPECT_NEAR(opaque_pixels(frame, plane), frame_planes[plane], 30) << "plane " << plane;
+    }
+
+    const std::vector<uint8_t> tail = applied(REAR_VIEW_TAIL_PLANES);
+    EXPECT_EQ(runs(tail, 61), (Runs{{73, 75}, {270, 270}}));   // the fins' tips
+    EXPECT_EQ(runs(tail, 166)[1], (std::pair{160, 160}));       // the antenna's top
+    EXPECT_EQ(runs(tail, 177).front().first, 90);                // the fins' roots
+    EXPECT_EQ(runs(tail, 177).back().second, 245);
+    for (int y = 167; y <= 176; ++y) {
+        EXPECT_EQ(runs(tail, y)[1], (std::pair{159, 160})) << "row " << y;
+    }
+    for (int y = 186; y <= 194; ++y) {
+        EXPECT_EQ(runs(tail, y), (Runs{{92, 242}})) << "row " << y;
+    }
+    EXPECT_EQ(runs(tail, 199).front().first, 32);                // the stabilators' tips
+    EXPECT_EQ(runs(tail, 203).back().second, 300);
+    EXPECT_EQ(runs(tail, 218), (Runs{{76, 247}}));
+    EXPECT_NE(runs(tail, 223).front().first, 0);
+    EXPECT_EQ(runs(tail, 224).front().first, 0);                 // the left edge from row 224
+    EXPECT_NE(runs(tail, 225).back().second, 319);
+    EXPECT_EQ(runs(tail, 226), (Runs{{0, 319}}));                // both edges from row 226
+    EXPECT_EQ(runs(tail, 236), (Runs{{0, 113}, {115, 319}}));   // the three chips
+    EXPECT_EQ(runs(tail, 237), (Runs{{0, 118}, {120, 319}}));
+    EXPECT_EQ(runs(tail, 239), (Runs{{0, 130}, {132, 319}}));
+    for (int y = 0; y < 240; ++y) {
+        EXPECT_EQ(runs(tail, y).empty(), y < 61) << "row " << y;
+    }
+    EXPECT_NEAR(opaque_pixels(tail, -1), 19049, 380);
+    const int tail_planes[4] = {4769, 4756, 4756, 4768};
+    for (int plane = 0; plane < 4; ++plane) {
+        EXPECT_NEAR(opaque_pixels(tail, plane), tail_planes[plane], 95) << "plane " << plane;
+    }
 }
 
 TEST_F(CockpitViewTest, ThePanelCoversTheFrameAndTheViewShowsThroughTheFramesHoles)

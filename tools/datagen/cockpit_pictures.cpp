@@ -466,68 +466,97 @@ void write_cockpit(const std::string& dir)
 // Frame metal: k from 0 (dark) to 79 (light).
 uint8_t metal(int k) { return static_cast<uint8_t>(plan::FRAME_FIRST + std::clamp(k, 0, 79)); }
 
+// The left post of the head-up display's combiner on a row (14 to 103): its outer and inner
+// edges. It comes down from the arched top a little outward, about five pixels wide, and
+// widens below the middle to thirteen pixels at row 90 and more toward its foot.
+void combiner_post(int y, int* outer, int* inner)
+{
+    if (y <= 58) {
+        *outer = 106 - (y - 14) * 2 / 44;
+        *inner = *outer + 4 + std::max(0, 17 - y) * 2;   // the bend from the arch into the post
+    } else if (y <= 90) {
+        *outer = 104 - int(std::lround(6 * std::sqrt((y - 58) / 32.0)));
+        *inner = 108 + int(std::lround(2 * std::sqrt((y - 58) / 32.0)));
+    } else {
+        *outer = 98 - (y - 90) * 4 / 13;
+        *inner = 110 + (y - 90) * 2 / 13;
+    }
+}
+
+// A run of shaded metal, lit toward its `lit_end` (0 the left end, 1 the right end): dark at
+// the far edge, a highlight a third of the way in from the lit edge.
+void metal_run(Picture& p, int x0, int x1, int y, int base, int range, int lit_end)
+{
+    for (int x = x0; x <= x1; ++x) {
+        const double u = x1 > x0 ? double(x - x0) / (x1 - x0) : 0.5;
+        const double from_lit = lit_end == 0 ? u : 1 - u;
+        const double shade = from_lit < 0.33 ? 0.55 + 0.45 * from_lit / 0.33 : 1 - (from_lit - 0.33) / 0.67;
+        p.set(x, y, metal(base + int(std::lround(range * shade))));
+    }
+}
+
 void write_frame_overlay(const std::string& dir)
 {
     Picture p(320, 240);
     plan::fill(p.palette, 120, 255);
 
-    // The HUD combiner's frame: an arched top edge, two posts that widen toward the base,
-    // each split near the bottom, and the base bar. The right half mirrors the left.
-    auto both = [&p](int x0, int x1, int y, uint8_t colour) {
-        p.fill_rect(x0, y, x1, y, colour);
-        p.fill_rect(319 - x1, y, 319 - x0, y, colour);
-    };
-    p.fill_rect(131, 11, 188, 11, metal(62));
-    p.fill_rect(118, 12, 201, 12, metal(48));
-    both(111, 131, 13, metal(40));
+    // The head-up display's combiner frame: the arched top edge, the two posts (the right one
+    // the mirror of the left about x 159), each split by a gap near its foot, and the base bar.
+    p.fill_rect(131, 11, 188, 11, metal(60));
+    metal_run(p, 118, 200, 12, 36, 24, 0);
+    metal_run(p, 111, 131, 13, 26, 30, 0);
+    metal_run(p, 187, 207, 13, 26, 30, 1);
     for (int y = 14; y <= 103; ++y) {
-        // Outer and inner edges of the left post.
-        int inner = y < 20 ? 112 - (y - 14) / 3 : 110;
-        int outer = y < 20 ? 108 - (y - 14) / 2 : 105;
-        if (y > 64) {
-            outer = 105 - (std::min(y, 90) - 64) * 8 / 26;   // widening to 13 pixels
-        }
-        if (y >= 70) {
-            inner = std::min(113, 110 + (y - 70) / 6);
-        }
-        for (int x = outer; x <= inner; ++x) {
-            const bool gap = y >= 100 && x >= outer + 5 && x <= outer + 7;
-            if (!gap) {
-                const int k = x == inner ? 70 : 30 + (x - outer) * 24 / std::max(1, inner - outer);
-                both(x, x, y, metal(k));
-            }
+        int outer = 0, inner = 0;
+        combiner_post(y, &outer, &inner);
+        const int base = 14 + (103 - y) / 12;
+        if (y >= 100) {
+            // The gap splits the post into an outer and an inner leg.
+            metal_run(p, outer, outer + 5, y, base, 38, 1);
+            metal_run(p, outer + 9, inner, y, base, 38, 1);
+            metal_run(p, 318 - outer - 5, 318 - outer, y, base, 38, 0);
+            metal_run(p, 318 - inner, 318 - outer - 9, y, base, 38, 0);
+        } else {
+            metal_run(p, outer, inner, y, base, 42, 1);
+            metal_run(p, 318 - inner, 318 - outer, y, base, 42, 0);
         }
     }
-    p.fill_rect(112, 104, 207, 104, metal(36));
+    metal_run(p, 112, 207, 104, 18, 30, 0);
 
-    // The glare shield's edges: the line along the panel's top, then bands that widen outward
-    // and downward along the panel's stepped outline.
+    // The glare shield's edges: the line along the panel's top (row 105), then on each side a
+    // band that widens outward and downward, stepping out at row 121 to a curved outer edge;
+    // the right side is the mirror of the left about x 160.
     p.fill_rect(82, 105, 238, 105, metal(10));
+    auto shield = [&p](int outer, int inner, int y) {
+        for (int x = outer; x <= inner; ++x) {
+            const int k = x == outer ? 30 : (x - outer < 3 ? 16 : 6 + (y - 106) / 10);
+            p.set(x, y, metal(k));
+            p.set(320 - x, y, metal(k));
+        }
+    };
     for (int y = 106; y <= 120; ++y) {
-        const int outer = 76 - (y - 106) * 27 / 14;
-        both(outer, 81, y, metal(y == 120 ? 10 : 6));
-        both(outer, outer, y, metal(26));
+        shield(76 - int(std::lround((y - 106) * 27 / 14.0)), 81, y);
     }
     for (int y = 121; y <= 155; ++y) {
-        const double t = (y - 120) / 35.0;
-        const int outer = 48 - int(std::lround(22 * std::sqrt(t)));
-        both(outer, 48, y, metal(6));
-        both(outer, outer, y, metal(26));
+        shield(48 - int(std::lround(22 * std::sqrt((y - 121) / 34.0))), 48, y);
     }
 
-    // Corner pieces at the bottom left and right.
+    // Right-angled corner pieces at the bottom left and right, their long edges lit.
     for (int y = 181; y <= 197; ++y) {
         const int left = 25 - (y - 181) * 24 / 16;
-        p.fill_rect(left, y, 25, y, metal(14));
-        p.set(left, y, metal(32));
-        const int right = 295 + (y - 181) * 22 / 16;
-        p.fill_rect(295, y, right, y, metal(14));
-        p.set(right, y, metal(32));
+        const int right = 295 + ((y - 181) * 22 + 7) / 16;
+        p.fill_rect(left, y, 25, y, metal(y == 197 ? 28 : 14));
+        p.set(left, y, metal(34));
+        p.fill_rect(295, y, right, y, metal(y == 197 ? 28 : 14));
+        p.set(right, y, metal(34));
     }
     write_file(dir, "cockfram.pcx", encode_pcx(p));
 }
 
 // --- reartail.pcx: the own aircraft seen from the cockpit looking aft --------------------------------
+
+// How far the fins' inner edges bow inward, as a share of the way from tip to root.
+constexpr double FIN_BOW = 0.38;
 
 uint8_t airframe(int k) { return static_cast<uint8_t>(plan::TAIL_FIRST + std::clamp(k, 0, plan::TAIL_LAST - plan::TAIL_FIRST)); }
 uint8_t dark(int k)
@@ -595,16 +624,20 @@ void write_rear_overlay(const std::string& dir)
     line(p, 241, 196, 300, 203, airframe(34));
 
     // The two canted fins, leaning outward at the top, shaded across their width, with a dark
-    // leading edge, a marking band near the tip and the anti-collision light.
+    // leading edge, a marking band near the tip and the anti-collision light. The outer edge
+    // runs straight from tip to root; the inner one bows gently inward.
     struct Fin {
         int tip_left, tip_right, root_left, root_right;
+        bool left_fin;
     };
-    static const Fin FINS[2] = {{73, 75, 90, 131}, {268, 270, 210, 245}};
+    static const Fin FINS[2] = {{73, 75, 90, 131, true}, {270, 270, 210, 245, false}};
     for (const Fin& f : FINS) {
         for (int y = 61; y <= 177; ++y) {
             const double t = (y - 61) / 116.0;
-            const int left = int(std::lround(f.tip_left + (f.root_left - f.tip_left) * t));
-            const int right = int(std::lround(f.tip_right + (f.root_right - f.tip_right) * t));
+            const double bowed = t + FIN_BOW * t * (1 - t);
+            const double left_t = f.left_fin ? t : bowed, right_t = f.left_fin ? bowed : t;
+            const int left = int(std::lround(f.tip_left + (f.root_left - f.tip_left) * left_t));
+            const int right = int(std::lround(f.tip_right + (f.root_right - f.tip_right) * right_t));
             for (int x = left; x <= right; ++x) {
                 const int across = right > left ? (x - left) * 16 / (right - left) : 8;
                 uint8_t colour = airframe(14 + across + (y - 61) / 12);
@@ -615,12 +648,16 @@ void write_rear_overlay(const std::string& dir)
             }
             p.set(f.root_left > f.tip_left ? left : right, y, dark(8));
         }
-        p.set(f.tip_left + 1, 62, plan::TAIL_LIGHT_RED);
+        p.set(f.left_fin ? f.tip_left + 1 : f.tip_left, 63, plan::TAIL_LIGHT_RED);
     }
 
     // The antenna on the spine.
     p.set(160, 166, dark(10));
     p.fill_rect(159, 167, 160, 178, dark(10));
+    // Three chips in the canopy sill where the view shows through.
+    for (const auto& [x, y] : {std::pair{114, 236}, {119, 237}, {131, 239}}) {
+        p.set(x, y, 0);
+    }
     write_file(dir, "reartail.pcx", encode_pcx(p));
 }
 
