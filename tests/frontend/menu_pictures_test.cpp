@@ -17,6 +17,7 @@ struct PictureButtons {
     int count;
 };
 const PictureButtons PICTURES[] = {
+    {"qz-title.pcx", nullptr, 0},   // faded in from black at start-up with the same palette merge
     {"menu0.pcx", MAIN_MENU_BUTTONS, MAIN_MENU_BUTTON_COUNT},
     {"menu1.pcx", MISSION_LIST_BUTTONS, MISSION_LIST_BUTTON_COUNT},
     {"menu2.pcx", MISSION_LIST_BUTTONS, MISSION_LIST_BUTTON_COUNT},
