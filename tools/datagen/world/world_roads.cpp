@@ -452,7 +452,8 @@ private:
 };
 
 // Whether a site's exit could still reach the network or a site on it once a planned road
-// (cells with their arms) is built, by the same steps a road takes.
+// (cells with their arms) is built, by the steps a road takes (the rules that keep roads apart
+// left aside).
 bool reachable(const Builder& b, const std::vector<Exit>& exits, size_t from,
                const std::vector<std::pair<Cell, uint8_t>>& road)
 {
