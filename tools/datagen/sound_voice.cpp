@@ -4,16 +4,23 @@
 // at 10,520 samples a second here; radio calls get a radio's narrow band. Without espeak-ng a
 // synthetic babble of about the same length stands in. Radio calls stay under 64,000 bytes
 // and instructor clips under 128,000 bytes (the slots' sizes): a text that would run longer
-// loses sentences from its end.
+// loses sentences from its end. The clips are made side by side, one thread each up to the
+// number of processors, and written in their fixed order: each clip depends only on its own
+// text, speaker and seed, so the files are the same as when made one after another.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/datagen/datagen.h"
@@ -209,24 +216,24 @@ bool run_espeak(const std::string& program, Speaker speaker, const std::string& 
     case Speaker::wingman: voice = "en-us+m1"; pitch = "50"; speed = "175"; break;
     case Speaker::instructor: voice = "en-us+m7"; pitch = "42"; speed = "170"; break;
     }
+    // The pipe is close-on-exec so that a program started by another thread at the same time
+    // does not hold its write end open; the child's standard output is a copy without the flag.
     int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) {
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
         return false;
     }
-    pid_t child = fork();
-    if (child < 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    const char* argv[] = {program.c_str(), "--stdout", "-v", voice, "-p", pitch, "-s", speed, "--", text.c_str(),
+                          nullptr};
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         close(pipe_fds[0]);
         close(pipe_fds[1]);
         return false;
-    }
-    if (child == 0) {
-        dup2(pipe_fds[1], STDOUT_FILENO);
-        close(pipe_fds[0]);
-        close(pipe_fds[1]);
-        const char* argv[] = {program.c_str(), "--stdout", "-v", voice, "-p", pitch, "-s", speed, "--", text.c_str(),
-                              nullptr};
-        execv(program.c_str(), const_cast<char* const*>(argv));
-        _exit(127);
     }
     close(pipe_fds[1]);
     wav->clear();
@@ -432,21 +439,50 @@ Bytes make_clip(const std::string& espeak, const Clip& clip, size_t limit, uint3
     return {};
 }
 
+struct Job {
+    std::string file;
+    const Clip* clip;
+    size_t limit;
+    uint32_t seed;
+};
+
 void write_voice_clips(const std::string& dir)
 {
     std::string espeak = find_espeak();
     if (espeak.empty()) {
         std::fprintf(stderr, "datagen: espeak-ng not found, speech clips are synthetic stand-ins\n");
     }
+    std::vector<Job> jobs;
     uint32_t seed = 0x70CEu;
     for (const Clip& clip : RADIO_CLIPS) {
-        datagen::write_file(dir, clip.file, make_clip(espeak, clip, RADIO_LIMIT, seed++));
+        jobs.push_back({clip.file, &clip, RADIO_LIMIT, seed++});
     }
-    mkdir((dir + "/voice").c_str(), 0755);
     for (const Clip& clip : INSTRUCTOR_CLIPS) {
-        datagen::write_file(dir, std::string("voice/") + clip.file, make_clip(espeak, clip, INSTRUCTOR_LIMIT, seed++));
+        jobs.push_back({std::string("voice/") + clip.file, &clip, INSTRUCTOR_LIMIT, seed++});
     }
-    datagen::write_file(dir, TAKEOFF_CLIP.file, make_clip(espeak, TAKEOFF_CLIP, INSTRUCTOR_LIMIT, seed++));
+    jobs.push_back({TAKEOFF_CLIP.file, &TAKEOFF_CLIP, INSTRUCTOR_LIMIT, seed++});
+
+    std::vector<Bytes> made(jobs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            made[i] = make_clip(espeak, *jobs[i].clip, jobs[i].limit, jobs[i].seed);
+        }
+    };
+    size_t count = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), jobs.size()));
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < count; ++i) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+
+    mkdir((dir + "/voice").c_str(), 0755);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        datagen::write_file(dir, jobs[i].file, made[i]);
+    }
 }
 
 }  // namespace
