@@ -192,6 +192,7 @@ TEST_F(LessonsTest, WarningsTakePrecedenceAndAreSpokenAgainAfterTheyClear)
     lesson_phase = LESSON_WAYPOINTS;
     waypoint_intro_pending = 0;
     on_ground = 0;
+    too_fast_box_armed = 1;   // as any frame without overspeed leaves it
     overspeed = stall_warning = 1;
     radio_queue.current = RADIO_PULL_UP;
     EXPECT_EQ(frame(), 11);
