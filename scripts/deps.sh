@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need (when missing).
 set -euo pipefail
-packages=(build-essential clang libclang-rt-dev cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev
+packages=(build-essential clang libclang-rt-dev cmake ninja-build pkg-config libsdl2-dev libgtest-dev libgmock-dev
           libwildmidi-dev freepats espeak-ng sox xvfb xdotool)
 missing=()
 for p in "${packages[@]}"; do

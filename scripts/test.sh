@@ -3,10 +3,19 @@
 # (plainly with GCC, and with AddressSanitizer + UndefinedBehaviorSanitizer with Clang), runs
 # the tests of both builds and checks that the two compilers' builds agree byte for byte
 # (scripts/compare_builds.sh).
+#
+# QZ_JOBS=N runs N compilers and N tests at a time (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-jobs=$(nproc)
+jobs=${QZ_JOBS:-$(nproc)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "test.sh: QZ_JOBS must be a whole number of jobs, not '$jobs'" >&2
+  exit 2
+fi
+# New build directories use Ninja, which compiles any target's sources while others link and
+# the data set is made; an existing build directory keeps the generator it was made with.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_WERROR=ON \
       -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
 cmake --build build -j"$jobs"
