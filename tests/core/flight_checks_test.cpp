@@ -31,6 +31,7 @@ protected:
     {
         StartupTest::SetUp();
         reset_player_aircraft_state();
+        reset_controls();   // no control held stuck
         clear_system_damage();
         reset_ai_aircraft();
         reset_camera_state();
