@@ -20,7 +20,10 @@ for build in "$a" "$b"; do
   fi
 done
 work=$(mktemp -d /tmp/qz_compare_XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# Stops the side-by-side runs when it stops early.
+trap 'jobs -p | xargs -r kill 2>/dev/null; wait; rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 export ASAN_OPTIONS=detect_leaks=0
 status=0
 
