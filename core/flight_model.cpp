@@ -163,10 +163,16 @@ bool carries_nothing()
     return true;
 }
 
+// What the shifts of the ejected pilot's gravity step and moves dropped (carried_shift).
+struct PilotCarries {
+    int32_t gravity, x, y, z;
+};
+PilotCarries pilot_carries;
+
 // Moves the pilot under the parachute.
 void move_ejected_pilot(int32_t t)
 {
-    const int32_t d = (t * 515) >> 11;   // 32.2 ft/s² over the frame
+    const int32_t d = gravity_step(t, &pilot_carries.gravity);   // 32.2 ft/s² over the frame
     if (pilot_descent_speed > 32) {
         pilot_descent_speed -= d;
         if (game_ticks.load() - eject_tick > 256u) {
@@ -187,9 +193,10 @@ void move_ejected_pilot(int32_t t)
     };
     brake(pilot_vx);
     brake(pilot_vz);
-    pilot_y += static_cast<int32_t>(per_frame(pilot_descent_speed, t));
-    pilot_x += static_cast<int32_t>(per_frame(pilot_vx, t));
-    pilot_z += static_cast<int32_t>(per_frame(pilot_vz, t));
+    // Carried: at 2 or 3 ticks a frame the 32 ft/s under the canopy would move him not at all.
+    pilot_y += carried_shift(int64_t(pilot_descent_speed) * t, 7, &pilot_carries.y);
+    pilot_x += carried_shift(int64_t(pilot_vx) * t, 7, &pilot_carries.x);
+    pilot_z += carried_shift(int64_t(pilot_vz) * t, 7, &pilot_carries.z);
     if (height_above_terrain(pilot_x, pilot_y, pilot_z) < 0) {
         end_flight = 1;
     }
@@ -578,9 +585,19 @@ void update_player_flight_model()
     update_engine_sounds();
 }
 
+int32_t carried_shift(int64_t product, int shift, int32_t* carry)
+{
+    const int64_t sum = product + *carry;
+    *carry = static_cast<int32_t>(sum & ((int64_t(1) << shift) - 1));
+    return static_cast<int32_t>(sum >> shift);
+}
+
+int32_t gravity_step(int32_t t, int32_t* carry) { return carried_shift(int64_t(t) * 515, 11, carry); }
+
 void reset_flight_shared_state()
 {
     frame_ticks = 0;
+    pilot_carries = PilotCarries{};
     pitch_command = roll_command = rudder_pedal = 0;
     rudder_damaged = 0;
     landing_fault_gear_up = landing_fault_too_fast = landing_fault_nose_low = 0;

@@ -9,5 +9,13 @@ void update_player_flight_model();
 // The Q14 sines and cosines of the player's heading, pitch and roll from the angles.
 void recompute_attitude_terms();
 
+// product >> shift (rounding toward minus infinity) with the bits the shift drops carried into
+// the next call through *carry (0 .. 2^shift - 1): a per-frame rate applied in frames of 2 or
+// 3 ticks (60 frames a second) keeps its sum over the frames however small each step is.
+int32_t carried_shift(int64_t product, int shift, int32_t* carry);
+// The downward speed in ft/s that gravity (32.2 ft/s²) adds over a frame of t ticks, t × 515 >> 11,
+// carried: the shift alone would drop all of it at 2 or 3 ticks and nothing would ever fall.
+int32_t gravity_step(int32_t t, int32_t* carry);
+
 // Force of 1 g, the unit of every force of the flight models.
 constexpr int32_t ONE_G_FORCE = 36710;

@@ -7,6 +7,7 @@
 #include "core/angles.h"
 #include "core/config.h"
 #include "core/flight_loop.h"
+#include "core/flight_model.h"
 #include "core/flight_shared.h"
 #include "core/flight_services.h"
 #include "core/game_rand.h"
@@ -213,18 +214,21 @@ void update_ai_missile(int i)
     }
 }
 
-void update_bomb(int i)
+// fall: the downward speed gravity adds in this frame (gravity_step).
+void update_bomb(int i, int32_t fall)
 {
     BombSlot& b = bomb_slots;
+    BombCarries& c = bomb_carries;
     if (b.release_tick[i] == 0) {
+        c.x[i] = c.y[i] = c.z[i] = 0;
         return;
     }
     const int64_t t = frame_ticks;
-    b.vy[i] = static_cast<int32_t>(b.vy[i] + ((t * 515) >> 11));
+    b.vy[i] = static_cast<int32_t>(b.vy[i] + fall);
     const int32_t ox = b.x[i], oy = b.y[i], oz = b.z[i];
-    b.y[i] = static_cast<int32_t>(b.y[i] + ((b.vy[i] * t) >> 7));
-    b.x[i] = static_cast<int32_t>(b.x[i] + ((b.vx[i] * t) >> 7));
-    b.z[i] = static_cast<int32_t>(b.z[i] + ((b.vz[i] * t) >> 7));
+    b.y[i] += carried_shift(b.vy[i] * t, 7, &c.y[i]);
+    b.x[i] += carried_shift(b.vx[i] * t, 7, &c.x[i]);
+    b.z[i] += carried_shift(b.vz[i] * t, 7, &c.z[i]);
     if (height_above_terrain(b.x[i], b.y[i], b.z[i]) < 0) {
         apply_ground_impact(ox, oy, oz, b.x[i], b.y[i], b.z[i], 100, 1, FIRED_BY_PLAYER);
         b.release_tick[i] = 0;
@@ -591,12 +595,13 @@ void update_and_draw_projectiles()
 {
     draw_trail_puffs();
     update_sam();
+    const int32_t fall = gravity_step(frame_ticks, &bomb_carries.gravity);
     for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
         orphaned_player_missile(i);
         if (i < AI_AIRCRAFT_COUNT) {
             update_ai_missile(i);
         }
-        update_bomb(i);
+        update_bomb(i, fall);
         update_decoy(chaff_slots, i, true);
         update_decoy(flare_slots, i, false);
         update_gun_round(i);

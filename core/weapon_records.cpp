@@ -15,6 +15,7 @@ PlayerMissileSlot player_missile_slots;
 GunRoundSlot gun_round_slots;
 RocketSlot rocket_slots;
 BombSlot bomb_slots;
+BombCarries bomb_carries;
 ChaffSlot chaff_slots;
 FlareSlot flare_slots;
 SmokeSlot smoke_slots;
@@ -137,6 +138,7 @@ void reset_weapon_records()
     gun_round_slots = GunRoundSlot{};
     rocket_slots = RocketSlot{};
     bomb_slots = BombSlot{};
+    bomb_carries = BombCarries{};
     chaff_slots = ChaffSlot{};
     flare_slots = FlareSlot{};
     smoke_slots = SmokeSlot{};

@@ -80,6 +80,15 @@ using ExplosionSlot = PointSlot;
 extern GunRoundSlot gun_round_slots;
 extern RocketSlot rocket_slots;
 extern BombSlot bomb_slots;
+// What the shifts of the bombs' steps drop, kept for the next frame (carried_shift): the
+// gravity step that all bombs take, and each bomb's fractions of a foot (0 while its slot is
+// free). In frames of 2 or 3 ticks a bomb let go in level flight would otherwise hang in the
+// air for seconds.
+struct BombCarries {
+    int32_t gravity;
+    int32_t x[PROJECTILE_SLOTS], y[PROJECTILE_SLOTS], z[PROJECTILE_SLOTS];
+};
+extern BombCarries bomb_carries;
 extern ChaffSlot chaff_slots;
 extern FlareSlot flare_slots;
 extern SmokeSlot smoke_slots;

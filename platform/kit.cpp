@@ -186,9 +186,13 @@ void set_visual_page(int page)
     if (!kit_valid_page(page)) {
         return;
     }
+    const uint64_t now = machine_now_ns();
+    if (now < video.flip_shown_ns) {
+        machine_wait_ns(video.flip_shown_ns - now);
+    }
     video.visual_page = page;
+    video.flip_shown_ns = machine_next_retrace_ns();
     machine_present();
-    machine_wait_retrace();
 }
 
 int get_active_page() { return kit_state.active_page; }
@@ -310,9 +314,11 @@ void get_dac_range(int first, int count, uint8_t* triples)
 
 void set_retrace_wait(int on) { video.retrace_wait = on != 0; }
 
+// With the retrace wait on, a move of the display start waits for the retrace; the start it
+// already has is written again at once, as it changes nothing on the screen.
 void pan_display(int x, int y)
 {
-    if (video.retrace_wait) {
+    if (video.retrace_wait && (x != video.pan_x || y != video.pan_y)) {
         machine_wait_retrace();
     }
     video.pan_x = x;

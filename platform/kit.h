@@ -19,7 +19,11 @@ void reset_text_screen();
 
 // --- pages --------------------------------------------------------------------------------
 void set_active_page(int page);
-void set_visual_page(int page);        // shows the page at once and waits for the retrace
+// Shows the page. The display takes one page a refresh: when the page of the previous flip
+// has not reached the screen yet (no retrace has begun since), the flip first waits for the
+// retrace that shows it. So a loop of flips runs at the display's rate, and a loop that has
+// waited for a retrace since its last flip (a palette write) flips at once.
+void set_visual_page(int page);
 int get_active_page();
 int get_visual_page();
 void set_hidden_page(int page);

@@ -270,11 +270,16 @@ void machine_wait_ns(uint64_t ns)
     }
 }
 
+namespace {
+uint64_t retrace_after(uint64_t ns) { return (ns / RETRACE_PERIOD_NS + 1) * RETRACE_PERIOD_NS; }
+}  // namespace
+
+uint64_t machine_next_retrace_ns() { return retrace_after(machine_now_ns()); }
+
 void machine_wait_retrace()
 {
     uint64_t now = machine_now_ns();
-    uint64_t next = (now / RETRACE_PERIOD_NS + 1) * RETRACE_PERIOD_NS;
-    machine_wait_ns(next - now);
+    machine_wait_ns(retrace_after(now) - now);
 }
 
 bool machine_in_retrace() { return machine_now_ns() % RETRACE_PERIOD_NS < RETRACE_ACTIVE_NS; }
@@ -282,7 +287,12 @@ bool machine_in_retrace() { return machine_now_ns() % RETRACE_PERIOD_NS < RETRAC
 void machine_present()
 {
     last_present_ns = machine_now_ns();
-    if (host == nullptr || host->is_virtual() || video.mode != 22) {
+    if (host != nullptr && host->is_virtual()) {
+        // Nothing to show; the events due by now arrive, as at every present.
+        host->pump_events();
+        return;
+    }
+    if (host == nullptr || video.mode != 22) {
         return;
     }
     static uint8_t rgb[SCREEN_WIDTH * SCREEN_HEIGHT * 3];

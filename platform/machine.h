@@ -39,9 +39,12 @@ void machine_poll();
 // Moves time forward by ns: sleeps in real time, advances the virtual clock otherwise.
 // IRQ0s that fall due run; host events are pumped.
 void machine_wait_ns(uint64_t ns);
-// Waits until the next vertical retrace begins (60 Hz). Presents the visual page.
+// Waits until the next vertical retrace begins (60 Hz).
 void machine_wait_retrace();
-// Asks the host to show the visual page now (page flips; periodic refresh of menus).
+// The machine time at which the next vertical retrace begins (after now, never at now).
+uint64_t machine_next_retrace_ns();
+// Asks the host to show the visual page now (page flips; periodic refresh of menus). A
+// virtual-clock host shows nothing but takes its events due by now.
 void machine_present();
 
 // Vertical retrace: 60 Hz frames of the 240-line mode; active for the first part of a frame.

@@ -13,6 +13,8 @@ struct VideoState {
     int visual_page = 0;
     int pan_x = 0, pan_y = 0;
     bool retrace_wait = false;
+    // The retrace at which the page of the latest flip reaches the screen (machine time).
+    uint64_t flip_shown_ns = 0;
     uint8_t dac[768] = {};     // 6-bit r, g, b per entry
 };
 extern VideoState video;

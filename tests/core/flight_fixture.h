@@ -217,11 +217,11 @@ public:
         // every frame flips right after its radio update.
         int seen = -1;
         int flips = 0;
-        int page = back_page;
+        int page = get_visual_page();
         frames_flown = 0;
         host_.on_pump = [&]() {
-            if (back_page != page) {
-                page = back_page;
+            if (get_visual_page() != page) {
+                page = get_visual_page();
                 ++flips;
                 frames_flown = flips > 0 ? flips - 1 : 0;
             }

@@ -65,6 +65,43 @@ TEST_F(FlightLoopTest, AnAirborneStartGetsNoTowerCall)
     EXPECT_EQ(lesson_phase, LESSON_WAYPOINTS);
 }
 
+// A frame takes one refresh of the display, 60 frames a second also on the virtual clock,
+// whether its sky palette changes or not: a palette upload waits for the retrace that also
+// shows the page flipped before it, so the next flip goes at once.
+TEST_F(FlightLoopTest, AFrameTakesOneRetraceAlsoWhenTheSkyPaletteChanges)
+{
+    MissionBytes m = runway_mission();
+    m.put32(13, -5000);
+    m.put32(39, 0);
+    m.put32(43, 500);
+    use_mission(m);
+    prepare_flight();
+    std::vector<uint64_t> flips;
+    uint8_t dac_before[768] = {};
+    int uploads = 0;
+    fly([&](int frame) {
+        flips.push_back(machine_now_ns());
+        if (frame >= 7) {
+            uploads += std::memcmp(dac_before, video.dac, sizeof dac_before) != 0 ? 1 : 0;
+        }
+        std::memcpy(dac_before, video.dac, sizeof dac_before);
+        game_ticks.fetch_add(2);
+        // From frame 6 the aircraft jumps between 500 and 5,000 ft: the sky changes every frame.
+        if (frame >= 6) {
+            player_y = frame % 2 == 0 ? -500 : -5000;
+            player_y_fine = player_y * 16;
+        }
+        if (frame == 12) {
+            end_flight = 1;
+        }
+    });
+    ASSERT_EQ(flips.size(), 13u);
+    for (size_t k = 2; k < flips.size(); ++k) {
+        EXPECT_EQ(flips[k] - flips[k - 1], RETRACE_PERIOD_NS) << "frame " << k;
+    }
+    EXPECT_EQ(uploads, 6);
+}
+
 // Pixel (x, y) of a page, straight from the planes.
 uint8_t page_pixel(int page, int x, int y)
 {

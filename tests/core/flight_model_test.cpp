@@ -421,18 +421,35 @@ TEST_F(FlightModelTest, EjectedPilotDescendsWhileTheEmptyAircraftFliesOn)
     EXPECT_EQ(pilot_y, -600 + (92 * 32 >> 7));
     EXPECT_NE(player_z, 60 * MAP_CELL_FEET + 4096);   // the aircraft flew on
 
+    // In frames of 2 ticks (60 frames a second) the braking and the fall still add up: 8 ft/s
+    // over 16 of them, and the 32 ticks' fall at 92 down to 84 ft/s.
+    const int32_t y_before = pilot_y;
+    for (int f = 0; f < 16; ++f) {
+        frame_ticks = 2;
+        game_ticks += frame_ticks;
+        update_player_flight_model();
+    }
+    EXPECT_EQ(pilot_descent_speed, 84);
+    EXPECT_EQ(pilot_vx, 44);
+    EXPECT_GE(pilot_y - y_before, 21);
+    EXPECT_LE(pilot_y - y_before, 23);
+
     // Once more than 256 ticks have passed, the descent is 32 ft/s.
     game_ticks += 300;
     update_player_flight_model();
     EXPECT_EQ(pilot_descent_speed, 32);
 
-    // The aircraft crashed: only the pilot moves, until he reaches the ground.
+    // The aircraft crashed: only the pilot moves, until he reaches the ground, at 32 ft/s also
+    // in frames of 2 ticks: 600 ft in about 19 s.
     crashed = 1;
     const int32_t aircraft_z = player_z;
-    while (!end_flight && pilot_y < 100) {
+    int frames = 0;
+    while (!end_flight && pilot_y < 100 && frames < 2000) {
         update_player_flight_model();
         EXPECT_EQ(player_z, aircraft_z);
+        ++frames;
     }
+    EXPECT_LT(frames, 1300);
     EXPECT_EQ(end_flight, 1);
     EXPECT_EQ(pilot_vx, 0);
 }

@@ -305,18 +305,39 @@ TEST_F(ProjectileTest, BombFallsUnderGravity)
     frame();
     EXPECT_EQ(b.vy[0], 2);   // 8 * 515 >> 11
     EXPECT_EQ(b.y[0], -1000);
-    EXPECT_EQ(b.x[0], 1006);
-    int32_t expected_y = -1000;
+    EXPECT_EQ(b.x[0], 1006);   // 800 >> 7, the 32/128 ft left over kept for the next frame
+    // The fractions of a foot that the shifts drop add up over the frames.
+    int64_t fallen = 2 * 8;
     for (int f = 2; f <= 16; ++f) {
-        expected_y += (2 * f * 8) >> 7;
+        fallen += 2 * f * 8;
         frame(8);
+        ASSERT_EQ(b.y[0], -1000 + (fallen >> 7)) << "frame " << f;
     }
     EXPECT_EQ(b.vy[0], 32);   // 32 ft/s after 16 frames of 8 ticks
-    EXPECT_EQ(b.y[0], expected_y);
-    EXPECT_EQ(b.y[0], -990);
-    EXPECT_EQ(b.x[0], 1000 + 16 * 6);
+    EXPECT_EQ(b.y[0], -983);
+    EXPECT_EQ(b.x[0], 1000 + 16 * 800 / 128);
     EXPECT_EQ(b.z[0], 1000);
     EXPECT_NE(b.release_tick[0], 0u);
+}
+
+// At 60 frames a second a frame is 2 or 3 ticks, whose t × 515 >> 11 alone is 0: what the shift
+// drops is carried, so the bomb still gains 32 ft/s in a second and falls the 16 ft of it.
+TEST_F(ProjectileTest, ABombFallsAtGravityAlsoInShortFrames)
+{
+    BombSlot& b = bomb_slots;
+    b.release_tick[0] = game_ticks;
+    b.y[0] = -5000;
+    b.vy[0] = 0;
+    int32_t ticks = 0;
+    for (int f = 0; f < 60; ++f) {
+        frame_ticks = ((f + 1) * 128) / 60 - (f * 128) / 60;   // 128 ticks in 60 frames, 2 or 3 each
+        ticks += frame_ticks;
+        frame(frame_ticks);
+    }
+    ASSERT_EQ(ticks, 128);
+    EXPECT_EQ(b.vy[0], 32);   // 128 × 515 >> 11
+    EXPECT_GE(b.y[0], -5000 + 14);
+    EXPECT_LE(b.y[0], -5000 + 17);
 }
 
 TEST_F(ProjectileTest, BombImpactDestroysAndMarksTheTargetWithSmoke)

@@ -272,7 +272,9 @@ class SetupOrderTest : public FrontEndTest, public ::testing::WithParamInterface
 TEST_P(SetupOrderTest, TheFirstKeyInTheOrderOfTestsActs)
 {
     const HeldPair c = GetParam();
-    start("1000 key " + std::to_string(c.second) + " down\n1000 key " + std::to_string(c.first) + " down\n" +
+    // Both keys go down while the screen fades in, so its loop finds them held together at its
+    // first look, whatever the phase of its key reads.
+    start("500 key " + std::to_string(c.second) + " down\n500 key " + std::to_string(c.first) + " down\n" +
           "1600 key " + std::to_string(c.first) + " up\n1600 key " + std::to_string(c.second) + " up\n" +
           "2000 tap 0x01\n");
     EXPECT_EQ(c.create ? run_create_mission_screen() : run_free_flight_screen(), c.result);

@@ -56,14 +56,25 @@ TEST_F(KitStateTest, DacRangesAreSixBitAndBounded)
     EXPECT_NE(video.dac[0], 63);
 }
 
-TEST_F(KitStateTest, FlipsAndPaletteWritesWaitForTheRetrace)
+// The display takes one page a refresh: a flip waits only for the retrace that shows the page
+// of the flip before it, so a loop of flips runs at 60 Hz and a flip after a palette write
+// that waited for the retrace goes at once. Palette writes and moves of the pan wait for the
+// retrace when the wait is on.
+TEST_F(KitStateTest, FlipsTakeOneRetraceAndPaletteAndPanWritesWaitForIt)
 {
+    const uint64_t R = RETRACE_PERIOD_NS;
     machine_wait_ns(5'000'000);
-    set_visual_page(1);
+    set_visual_page(1);   // nothing on its way to the screen: shown at once
     EXPECT_EQ(get_visual_page(), 1);
-    EXPECT_EQ(machine_now_ns(), RETRACE_PERIOD_NS);
+    EXPECT_EQ(machine_now_ns(), 5'000'000u);
+    set_visual_page(0);   // page 1 reaches the screen at the next retrace
+    EXPECT_EQ(get_visual_page(), 0);
+    EXPECT_EQ(machine_now_ns(), R);
+    set_visual_page(1);
+    EXPECT_EQ(machine_now_ns(), 2 * R);
     set_visual_page(3);   // no such page
     EXPECT_EQ(get_visual_page(), 1);
+    EXPECT_EQ(machine_now_ns(), 2 * R);
 
     machine_wait_ns(1'000'000);
     uint64_t before = machine_now_ns();
@@ -74,11 +85,23 @@ TEST_F(KitStateTest, FlipsAndPaletteWritesWaitForTheRetrace)
     EXPECT_EQ(video.pan_y, 1);
     set_retrace_wait(1);
     pan_display(0, 0);
-    EXPECT_EQ(machine_now_ns(), 2 * RETRACE_PERIOD_NS);
+    EXPECT_EQ(machine_now_ns(), 3 * R);
     EXPECT_EQ(video.pan_y, 0);
+    pan_display(0, 0);   // the start it has: nothing moves, nothing to wait for
+    EXPECT_EQ(machine_now_ns(), 3 * R);
     machine_wait_ns(1'000'000);
     set_dac_range(7, 1, grey);
-    EXPECT_EQ(machine_now_ns(), 3 * RETRACE_PERIOD_NS);
+    EXPECT_EQ(machine_now_ns(), 4 * R);
+    // A frame that waited for the retrace in its palette write flips at once; the next flip
+    // without one waits for the retrace.
+    set_visual_page(0);
+    EXPECT_EQ(machine_now_ns(), 4 * R);
+    set_dac_range(7, 1, grey);
+    EXPECT_EQ(machine_now_ns(), 5 * R);
+    set_visual_page(1);
+    EXPECT_EQ(machine_now_ns(), 5 * R);
+    set_visual_page(0);
+    EXPECT_EQ(machine_now_ns(), 6 * R);
 }
 
 void irq0_without_chaining() { outp(0x20, 0x20); }

@@ -18,6 +18,7 @@
 #include "core/ai_aircraft.h"
 #include "core/config.h"
 #include "core/flight_loop.h"
+#include "core/flight_model.h"
 #include "core/flight_shared.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
@@ -624,8 +625,8 @@ private:
     }
 
     // Where a bomb let go now lands: the game's own steps for it, frame by frame with the
-    // lengths of the recent frames in turn (its integer gravity step depends on the frame
-    // length), on level ground at 0.
+    // lengths of the recent frames in turn (its integer steps depend on the frame length) and
+    // the fractions they carry, on level ground at 0.
     Point bomb_impact() const
     {
         const int64_t v = airspeed;
@@ -633,14 +634,15 @@ private:
         const int64_t vx = (sin_heading * h) >> 14, vz = (cos_heading * h) >> 14;
         int64_t vy = -((sin_pitch * v) >> 14);
         int64_t x = player_x, y = player_y + 15, z = player_z;
+        int32_t gravity = bomb_carries.gravity, carry_x = 0, carry_y = 0, carry_z = 0;
         const int known = std::clamp(recent_count_, 1, RECENT_FRAMES);
         for (int frame = 0; frame < 20000; ++frame) {
-            const int64_t t = recent_count_ == 0 ? 4 : recent_frames_[frame % known];
-            vy += (t * 515) >> 11;
+            const int32_t t = recent_count_ == 0 ? 2 : recent_frames_[frame % known];
+            vy += gravity_step(t, &gravity);
             const int64_t ox = x, oy = y, oz = z;
-            y += (vy * t) >> 7;
-            x += (vx * t) >> 7;
-            z += (vz * t) >> 7;
+            y += carried_shift(vy * t, 7, &carry_y);
+            x += carried_shift(vx * t, 7, &carry_x);
+            z += carried_shift(vz * t, 7, &carry_z);
             if (y >= 0) {
                 const double f = oy == y ? 0.0 : double(-y) / double(oy - y);
                 return {x + (ox - x) * f, 0.0, z + (oz - z) * f};

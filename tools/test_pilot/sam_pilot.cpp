@@ -151,6 +151,13 @@ private:
 
     void steer()
     {
+        // With the missile close the wings are held level, so that the left view looks out
+        // along the horizon the missile comes in on.
+        if (stage_ >= 1) {
+            const StickCommand c = director_.level(0);
+            stick(c.roll, c.pitch);
+            return;
+        }
         // From 3 s after the launch the site is kept 40 degrees to the left, so that the
         // missile and its trail come in from the side.
         const int16_t heading = static_cast<int16_t>(bearing_from_player(site_x_, site_z_) +

@@ -93,20 +93,27 @@ public:
         previous_valid_ = true;
         StickCommand c;
         if (a.off > 6) {
+            azimuth_sum_ = elevation_sum_ = 0;
             c.roll = stick_for(3.0 * a.roll_to - 1.0 * roll_rate);
             c.pitch = stick_for(std::fabs(a.roll_to) < 40 ? 256 : 40);
             return c;
         }
-        // Gains found by flying the gun lesson: stiffer ones overshoot the bandit.
-        const double bank_target = std::clamp(a.azimuth * 20, -75.0, 75.0);
+        // Gains found by flying the gun lesson: stiffer ones overshoot the bandit. The sums over
+        // time take out the slow drift that the game's per-frame steps leave (they round each
+        // frame's turn down).
+        azimuth_sum_ = std::clamp(azimuth_sum_ + a.azimuth * dt, -KI_LIMIT, KI_LIMIT);
+        elevation_sum_ = std::clamp(elevation_sum_ + a.elevation * dt, -KI_LIMIT, KI_LIMIT);
+        const double bank_target = std::clamp(a.azimuth * 20 + KI_BANK * azimuth_sum_, -75.0, 75.0);
         const double turn_pull = 40.0 * (1.0 / std::cos(std::min(std::fabs(roll), 75.0) * PI / 180) - 1.0);
         c.roll = stick_for(3.0 * wrap_degrees(bank_target - roll) - 1.2 * roll_rate);
-        c.pitch = stick_for(30.0 * a.elevation + 60.0 * elevation_rate + turn_pull);
+        c.pitch = stick_for(30.0 * a.elevation + 60.0 * elevation_rate + KI_PULL * elevation_sum_ + turn_pull);
         return c;
     }
 
 private:
-    double previous_roll_ = 0, previous_elevation_ = 0;
+    // Gains of the sums (per degree-second) and their limit, found by flying the gun lesson.
+    static constexpr double KI_BANK = 20, KI_PULL = 80, KI_LIMIT = 5;
+    double previous_roll_ = 0, previous_elevation_ = 0, azimuth_sum_ = 0, elevation_sum_ = 0;
     uint64_t previous_ns_ = 0;
     bool previous_valid_ = false;
 };
@@ -164,6 +171,10 @@ public:
         if (last_frame_tick != steered_frame_ && every(20, &steer_)) {
             steered_frame_ = last_frame_tick;
             fly();
+        }
+        if (ai_aircraft[bandit()].damage_state != damage_seen_) {
+            damage_seen_ = ai_aircraft[bandit()].damage_state;
+            log("bandit hit: damage %d", damage_seen_);
         }
         if (every(1000, &trace_)) {
             const AiAircraftRecord& b = ai_aircraft[bandit()];
@@ -396,7 +407,7 @@ private:
     bool started_ = false, in_box_ = false, kill_seen_ = false, firing_ = false, exited_ = false;
     bool brake_hint_ = false, throttle_hint_ = false, rotate_hint_ = false, gear_hint_ = false, select_hint_ = false,
          shoot_hint_ = false, after_kill_hint_ = false, closer_hint_ = false;
-    int boxes_ = 0, hints_ = 0, shots_ = 0, stage_ = 0, frames_ = 0;
+    int boxes_ = 0, hints_ = 0, shots_ = 0, stage_ = 0, frames_ = 0, damage_seen_ = 0;
     uint32_t frame_seen_ = 0, steered_frame_ = 0;
     uint64_t steer_ = 0, trace_ = 0, ground_key_ = 0, gear_key_ = 0, weapon_key_ = 0, shot_ = 0;
     uint64_t leaving_from_ms_ = 0, esc_at_ms_ = 0, flight_from_ms_ = 0;

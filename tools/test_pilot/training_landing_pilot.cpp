@@ -21,6 +21,7 @@
 #include "core/player_state.h"
 #include "core/world_map.h"
 #include "render/world_cells.h"
+#include "sound/sound.h"
 #include "tools/test_pilot/flight_director.h"
 #include "tools/test_pilot/pilot.h"
 
@@ -55,6 +56,8 @@ constexpr double FIX_BEFORE_AIM = 30000;      // the approach fix on the extende
 
 constexpr uint64_t BOX_FROZEN_MS = 250;       // frames stand still this long: a text box waits
 constexpr uint64_t BOX_TAKES_KEYS_MS = 600;   // a box reads keys after 10 clock ticks (0.55 s)
+// Game ticks since the last frame's time below which no box is open (one holds them for 0.55 s).
+constexpr uint32_t BOX_CLOSED_TICKS = 32;
 constexpr uint64_t RUN_LIMIT_MS = 900000;     // machine time after which the pilot gives up
 
 int16_t binary_heading(double degrees) { return static_cast<int16_t>(std::lround(wrap_degrees(degrees) * 65536.0 / 360.0)); }
@@ -218,8 +221,14 @@ private:
             frame_seen_ms_ = now_ms();
         }
         if (box_open_) {
-            if (frame_moved && now_ms() >= box_key_ms_) {
+            // Closed once it has taken its key and given the clock back: the frame after it may
+            // take no time at all, so the clock back near the last frame's time tells as well as
+            // a frame that moved. Another box right after it shows itself as any box does.
+            const bool clock_back = game_ticks.load() - last_frame_tick < BOX_CLOSED_TICKS;
+            if ((frame_moved || clock_back) && now_ms() >= box_key_ms_) {
                 box_open_ = false;
+                frame_seen_ = last_frame_tick;
+                frame_seen_ms_ = now_ms();
                 after_box();
                 return false;
             }
