@@ -7,12 +7,12 @@
 # QZ_JOBS=N runs N compilers and N tests at a time (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
 jobs=${QZ_JOBS:-$(nproc)}
 if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
   echo "test.sh: QZ_JOBS must be a whole number of jobs, not '$jobs'" >&2
   exit 2
 fi
+scripts/deps.sh
 # New build directories use Ninja, which compiles any target's sources while others link and
 # the data set is made; an existing build directory keeps the generator it was made with.
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
