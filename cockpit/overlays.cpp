@@ -1,5 +1,6 @@
 #include "cockpit/overlays.h"
 
+#include "core/file_faults.h"
 #include "core/flight_loop.h"
 #include "core/interface_bitmaps.h"
 #include "platform/kit.h"
@@ -35,7 +36,7 @@ void load_overlay(OverlayImage& image, const char* name)
     set_clip_rect(0, SCREEN_WIDTH - 1, 0, SCREEN_HEIGHT - 1);
     set_color(0);
     draw_filled_rect(0, SCREEN_WIDTH - 1, 0, SCREEN_HEIGHT - 1);
-    show_interface_sheet(name);
+    show_picture_file(name, 1);
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         move_to(0, y);
         read_image(row, SCREEN_WIDTH, 1);

@@ -7,6 +7,7 @@
 
 #include "core/config.h"
 #include "core/fatal_error.h"
+#include "core/file_faults.h"
 #include "core/pending_services.h"
 #include "core/system.h"
 #include "core/world_map.h"
@@ -44,7 +45,7 @@ void show_picture_with_fade(const char* pcx_file_name)
 {
     merge_pcx_palette(pcx_file_name);
     set_dac_range(0, 256, black_palette);
-    show_pcx_file(pcx_file_name, 1);
+    show_picture_file(pcx_file_name, 1);
     fade_in_palette(game_palette);
 }
 

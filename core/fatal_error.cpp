@@ -37,9 +37,11 @@ void fatal_error(const char* message)
     machine_exit(1);
 }
 
-void fatal_file_error(const char* file_name, int error)
+void fatal_file_error(const char* file_name, int error) { fatal_file_fault(file_name, dos_error_text(error)); }
+
+void fatal_file_fault(const char* file_name, const char* fault)
 {
     char text[768];
-    std::snprintf(text, sizeof text, "%s: %s", file_name != nullptr ? file_name : "", dos_error_text(error));
+    std::snprintf(text, sizeof text, "%s: %s", file_name != nullptr ? file_name : "", fault != nullptr ? fault : "");
     fatal_error(text);
 }

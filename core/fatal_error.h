@@ -8,3 +8,5 @@
 
 // fatal_error with "%s: %s": the file name and the system's text for the error number.
 [[noreturn]] void fatal_file_error(const char* file_name, int error);
+// fatal_error with "%s: %s": the file name and what is wrong with the file's contents.
+[[noreturn]] void fatal_file_fault(const char* file_name, const char* fault);

@@ -1,8 +1,6 @@
 #include "core/interface_bitmaps.h"
 
-#include <cerrno>
-
-#include "core/fatal_error.h"
+#include "core/file_faults.h"
 #include "platform/kit.h"
 #include "render/rasteriser.h"
 
@@ -49,24 +47,12 @@ void cut_small_font(uint8_t (*font)[SMALL_GLYPH_BYTES], int first_row_y, int sec
 
 }  // namespace
 
-void show_interface_sheet(const char* name)
-{
-    errno = 0;
-    int result = show_pcx_file(name, 1);
-    if (result == 1) {
-        fatal_file_error(name, errno != 0 ? errno : ENOENT);
-    }
-    if (result != 0) {
-        fatal_file_error(name, EIO);
-    }
-}
-
 void cut_interface_bitmaps()
 {
     set_active_page(1);
     set_draw_page(1);
 
-    show_interface_sheet("menutext.pcx");
+    show_picture_file("menutext.pcx", 1);
     set_clip_rect(0, 319, 0, 239);
     for (int k = 1; k <= 20; ++k) {
         cut(menu_text_strips[k - 1], 0, 10 * k, MENU_TEXT_STRIP_WIDTH, MENU_TEXT_STRIP_HEIGHT);
@@ -75,15 +61,15 @@ void cut_interface_bitmaps()
         cut(menu_text_strips[19 + k], 80, 10 * k, MENU_TEXT_STRIP_WIDTH, MENU_TEXT_STRIP_HEIGHT);
     }
 
-    show_interface_sheet("charmenu.pcx");
+    show_picture_file("charmenu.pcx", 1);
     cut_small_font(menu_font, 5, 15);
 
-    show_interface_sheet("voicetxt.pcx");
+    show_picture_file("voicetxt.pcx", 1);
     cut_small_font(caption_font, 5, 15);
     cut_small_font(label_font, 25, 35);
     cut_small_font(value_font, 45, 55);
 
-    show_interface_sheet("charscor.pcx");
+    show_picture_file("charscor.pcx", 1);
     for (int c = 32; c <= 126; ++c) {
         int column = c <= 76 ? 0 : (c <= 121 ? 1 : 2);
         int first = column == 0 ? 32 : (column == 1 ? 77 : 122);
@@ -91,7 +77,7 @@ void cut_interface_bitmaps()
         cut(score_font[c - 32], 10 * column, 4 + 5 * j, 5, 5);
     }
 
-    show_interface_sheet("bitmaps.pcx");
+    show_picture_file("bitmaps.pcx", 1);
     cut_small_font(cockpit_font, 5, 15);
     cut(moon_image, 0, 56, 21, 29);
     for (int d = 0; d < 10; ++d) {
@@ -99,7 +85,7 @@ void cut_interface_bitmaps()
         cut(cockpit_glyph_tables.entries[10 + d], 24, 69 + 6 * d, 6, 5);
     }
 
-    show_interface_sheet("cockpit.pcx");
+    show_picture_file("cockpit.pcx", 1);
     static const int LAMP_PIXELS[6][2] = {{5, 85}, {10, 85}, {5, 90}, {10, 90}, {5, 95}, {10, 95}};
     for (int i = 0; i < 6; ++i) {
         lamp_colours[i] = static_cast<uint8_t>(read_pixel(LAMP_PIXELS[i][0], LAMP_PIXELS[i][1]));

@@ -63,9 +63,6 @@ inline const uint8_t* glyph_for(const uint8_t (&font)[GLYPHS][BYTES], int c)
 // The PCX sheets, in the order they are cut.
 extern const char* const INTERFACE_SHEETS[6];
 
-// Shows a sheet on the active page with the DAC untouched; a sheet that cannot be shown is
-// fatal "%s: %s".
-void show_interface_sheet(const char* name);
 // Shows each sheet on page 1 and cuts every image out of it; a sheet that cannot be shown is
 // fatal "%s: %s". Leaves page 1 active and holding the cockpit sheet.
 void cut_interface_bitmaps();

@@ -1,4 +1,5 @@
 #include "cockpit/cockpit.h"
+#include "core/file_faults.h"
 #include "core/mission_load.h"
 
 #include <cerrno>
@@ -316,16 +317,9 @@ void clear_lamps_and_threat_flags()
     lamp_cache = LampCache{};
 }
 
-[[noreturn]] void refuse_mission_file(const char* reason)
-{
-    char message[160];
-    std::snprintf(message, sizeof message, "%s: %s", mission_file_name, reason);
-    fatal_error(message);
-}
-
 void read_mission_file()
 {
-    std::FILE* file = dos_open(mission_file_name, DOS_READ_WRITE);
+    std::FILE* file = dos_open(mission_file_name, DOS_READ);
     if (file == nullptr) {
         fatal_file_error(mission_file_name, errno);
     }
@@ -335,12 +329,12 @@ void read_mission_file()
     }
     if (size != MISSION_FILE_BYTES || std::fseek(file, 0, SEEK_SET) != 0) {
         std::fclose(file);
-        refuse_mission_file("not a mission file of 959 bytes");
+        fatal_file_fault(mission_file_name, "not a mission file of 959 bytes");
     }
     read_mission_fields(file, false);
     std::fclose(file);
     if (const char* fault = mission_fields_fault()) {
-        refuse_mission_file(fault);
+        fatal_file_fault(mission_file_name, fault);
     }
 }
 
@@ -420,7 +414,7 @@ void put_up_cockpit()
 {
     set_active_page(COCKPIT_PAGE);
     set_hidden_page(COCKPIT_PAGE);
-    show_pcx_file("cockpit.pcx", 1);
+    show_picture_file("cockpit.pcx", 1);
     cockpit_palette_kind = COCKPIT_PALETTE_COCKPIT;
     frame_time_reset = 0;
     back_page = 1;

@@ -1,15 +1,11 @@
 #include "core/world_map.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#include "core/fatal_error.h"
+#include "core/file_faults.h"
 #include "core/mission_file.h"
 #include "core/pending_services.h"
-#include "platform/dosfile.h"
-#include "platform/kit.h"
 #include "render/palette_effects.h"
 
 uint8_t world_map[WORLD_MAP_BYTES];
@@ -33,45 +29,13 @@ namespace {
 
 const uint8_t TIME_OF_DAY_DARKENING[7] = {0, 32, 23, 0, 23, 32, 41};
 
-// A read that does not fill the buffer is fatal with the file's error, or "Input/output
-// error" at an early end of the file.
-void read_whole(std::FILE* file, const char* name, uint8_t* buffer, size_t n)
-{
-    errno = 0;
-    if (std::fread(buffer, 1, n, file) != n) {
-        int error = std::ferror(file) && errno != 0 ? errno : EIO;
-        std::fclose(file);
-        fatal_file_error(name, error);
-    }
-}
-
-std::FILE* open_for_reading(const char* name)
-{
-    std::FILE* file = dos_open(name, DOS_READ);
-    if (file == nullptr) {
-        fatal_file_error(name, errno);
-    }
-    return file;
-}
-
 }  // namespace
 
-void load_world_map(const char* file_name)
-{
-    std::FILE* file = open_for_reading(file_name);
-    uint8_t row[WORLD_MAP_SIDE];
-    for (int r = 0; r < WORLD_MAP_SIDE; ++r) {
-        read_whole(file, file_name, row, sizeof row);
-        std::memcpy(world_map + r * WORLD_MAP_SIDE, row, sizeof row);
-    }
-    std::fclose(file);
-}
+void load_world_map(const char* file_name) { read_file_of_size(file_name, world_map, WORLD_MAP_BYTES, "world map"); }
 
 void load_palette_file(const char* file_name, uint8_t* palette768)
 {
-    std::FILE* file = open_for_reading(file_name);
-    read_whole(file, file_name, palette768, PALETTE_BYTES);
-    std::fclose(file);
+    read_file_of_size(file_name, palette768, PALETTE_BYTES, "palette");
 }
 
 void merge_palette(const uint8_t* source768)
@@ -87,14 +51,7 @@ void merge_palette(const uint8_t* source768)
 void merge_pcx_palette(const char* pcx_file_name)
 {
     uint8_t palette[PALETTE_BYTES];
-    errno = 0;
-    int result = read_pcx_palette(pcx_file_name, palette);
-    if (result == 1) {
-        fatal_file_error(pcx_file_name, errno != 0 ? errno : ENOENT);
-    }
-    if (result != 0) {
-        fatal_file_error(pcx_file_name, EIO);
-    }
+    read_picture_palette(pcx_file_name, palette);
     merge_palette(palette);
 }
 

@@ -40,7 +40,8 @@ constexpr int32_t cell_offset_of(int32_t x, int32_t z)
 // DestroyedObjectBits of an object cell: its north-west corner byte.
 constexpr int32_t destroyed_bits_offset(int32_t code_offset) { return code_offset + CORNER_NW; }
 
-// Fatal "%s: %s" when the file cannot be opened or read whole.
+// Fatal "%s: %s" when the file cannot be opened or read, or is not of the map's or the
+// palette's size.
 void load_world_map(const char* file_name);
 void load_palette_file(const char* file_name, uint8_t* palette768);
 // Entry i of the source replaces game_palette[i] unless it is pure black; entry 248 always.

@@ -3,6 +3,7 @@
 // from the readings. A control whose readings come out of order is measured again.
 #include "core/config.h"
 #include "core/control_tick.h"
+#include "core/file_faults.h"
 #include "core/system.h"
 #include "frontend/option_menus.h"
 #include "platform/input.h"
@@ -37,7 +38,7 @@ bool prompt(const char* picture, Axis axis, int32_t* first, int32_t* second)
     set_active_page(1);
     set_color(PROMPT_BACKGROUND_COLOUR);
     draw_filled_rect(0, 319, 0, 239);
-    show_pcx_file(picture, 1);
+    show_picture_file(picture, 1);
     set_active_page(0);
     copy_rect_transparent(0, 319, 0, 239, 0, 239, 1, 0);
 

@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/fades.h"
+#include "core/file_faults.h"
 #include "core/interface_bitmaps.h"
 #include "core/player_state.h"
 #include "core/system.h"
@@ -98,7 +99,7 @@ void show_mission_score_screen()
     char picture_name[16];
     std::snprintf(picture_name, sizeof picture_name, "score%d.pcx", picture);
     merge_pcx_palette(picture_name);
-    show_pcx_file(picture_name, 1);
+    show_picture_file(picture_name, 1);
 
     PilotRecord& pilot = pilot_roster[selected_pilot >= 0 && selected_pilot < PILOT_COUNT ? selected_pilot : 0];
     if (shows_score_lines(picture)) {

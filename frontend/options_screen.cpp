@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/fades.h"
+#include "core/file_faults.h"
 #include "core/flight_loop.h"
 #include "core/flight_services.h"
 #include "core/system.h"
@@ -117,7 +118,7 @@ void run_options_screen()
     set_visual_page(0);
     set_active_page(0);
     merge_pcx_palette(OPTIONS_PICTURE);
-    show_pcx_file(OPTIONS_PICTURE, 1);
+    show_picture_file(OPTIONS_PICTURE, 1);
     draw_option_lights(c.stick, c.throttle, c.pedals);
     fade_in_palette(game_palette);
     resume_menu_screen();

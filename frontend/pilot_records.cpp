@@ -4,6 +4,7 @@
 
 #include "core/control_tick.h"
 #include "core/fades.h"
+#include "core/file_faults.h"
 #include "core/interface_bitmaps.h"
 #include "core/system.h"
 #include "core/world_map.h"
@@ -90,7 +91,7 @@ void show_pilot_records_screen()
         figures[p] = pilot_figures(p);
     }
     merge_pcx_palette(RECORDS_PICTURE);
-    show_pcx_file(RECORDS_PICTURE, 1);
+    show_picture_file(RECORDS_PICTURE, 1);
 
     char lines[PILOT_COUNT][4][2][96];
     for (int p = 0; p < PILOT_COUNT; ++p) {

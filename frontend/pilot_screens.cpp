@@ -5,6 +5,7 @@
 
 #include "core/control_tick.h"
 #include "core/fades.h"
+#include "core/file_faults.h"
 #include "core/interface_bitmaps.h"
 #include "core/system.h"
 #include "core/world_map.h"
@@ -74,7 +75,7 @@ int run_button_screen(const MenuButton* buttons, const int* keys, int count)
 void show_sub_screen(const char* picture)
 {
     show_mouse_cursor(0);
-    show_pcx_file(picture, 0);
+    show_picture_file(picture, 0);
     resume_menu_screen();
 }
 
@@ -119,7 +120,7 @@ int confirm_pilot_replace_screen()
 
 bool enter_call_sign_screen(const char* start, char* text)
 {
-    show_pcx_file(CALL_SIGN_PICTURE, 0);
+    show_picture_file(CALL_SIGN_PICTURE, 0);
     std::snprintf(text, CALL_SIGN_BYTES, "%.*s", CALL_SIGN_MAX, start);
     draw_text_in_box(EDITOR_MIN_X, EDITOR_MAX_X, EDITOR_MIN_Y, EDITOR_MAX_Y, EDITOR_TEXT_X, EDITOR_TEXT_Y, text);
     set_keyboard_handler(0);
@@ -164,7 +165,7 @@ void select_pilot_screen()
     set_dac_range(0, 256, black_palette);
     set_active_page(0);
     set_visual_page(0);
-    show_pcx_file(PILOT_PICTURE, 1);
+    show_picture_file(PILOT_PICTURE, 1);
     draw_pilot_names();
     fade_in_palette(game_palette);
     resume_menu_screen();
@@ -189,7 +190,7 @@ void select_pilot_screen()
             }
             save_scores_file();
         }
-        show_pcx_file(PILOT_PICTURE, 0);
+        show_picture_file(PILOT_PICTURE, 0);
         draw_pilot_names();
         show_mouse_cursor(1);
     }

@@ -75,9 +75,12 @@ void scale_image(const uint8_t* source, uint8_t* dest, int width, int height, in
                  int new_height);
 
 // --- files --------------------------------------------------------------------------------
-// 0 shown, 1 cannot open, 2 bad file. flags 1: DAC untouched; 0: DAC from the file.
+// 0 shown, 1 cannot open (errno set), 2 not a 256-colour run-length PCX picture, 3 its
+// picture data ends early (what it held is drawn), 4 (flags 0 only) no palette at its end.
+// flags 1: DAC untouched; 0: DAC from the file.
 int show_pcx_file(const char* name, int flags);
-// 0 read, 1 cannot open, 2 bad file. 768 bytes of 6-bit values.
+// 0 read, 1 cannot open (errno set), 2 not a 256-colour PCX picture, 4 no palette at its
+// end. 768 bytes of 6-bit values.
 int read_pcx_palette(const char* name, uint8_t* palette768);
 int save_pcx_file(int minx, int maxx, int miny, int maxy, const char* name);  // 0 / 1
 int save_pixel_run_file(int minx, int maxx, int miny, int maxy, const char* name);

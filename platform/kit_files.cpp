@@ -128,7 +128,7 @@ int show_pcx_file(const char* name, int flags)
     bool has_palette = read_palette_trailer(f, size, palette);
     if (flags == 0 && !has_palette) {
         std::fclose(f);
-        return 2;
+        return 4;
     }
     if (std::fseek(f, PCX_HEADER_BYTES, SEEK_SET) != 0) {
         std::fclose(f);
@@ -193,7 +193,7 @@ int show_pcx_file(const char* name, int flags)
             video.dac[i] = palette[i] >> 2;
         }
     }
-    return complete ? 0 : 2;
+    return complete ? 0 : 3;
 }
 
 int read_pcx_palette(const char* name, uint8_t* palette768)
@@ -208,11 +208,11 @@ int read_pcx_palette(const char* name, uint8_t* palette768)
     long size = file_size(f);
     PcxHeader hdr{};
     uint8_t palette[PCX_PALETTE_BYTES];
-    bool ok = palette768 != nullptr && size >= PCX_HEADER_BYTES && read_pcx_header(f, &hdr) &&
-              read_palette_trailer(f, size, palette);
+    const bool picture = palette768 != nullptr && size >= PCX_HEADER_BYTES && read_pcx_header(f, &hdr);
+    const bool has_palette = picture && read_palette_trailer(f, size, palette);
     std::fclose(f);
-    if (!ok) {
-        return 2;
+    if (!has_palette) {
+        return picture ? 4 : 2;
     }
     for (int i = 0; i < PCX_PALETTE_BYTES; ++i) {
         palette768[i] = palette[i] >> 2;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/control_tick.h"
+#include "core/file_faults.h"
 #include "core/flight_loop.h"
 #include "core/interface_bitmaps.h"
 #include "core/run_game.h"
@@ -218,7 +219,7 @@ void cut_replay_panel_images()
 void set_up_replay_pages()
 {
     set_active_page(PANEL_PAGE);
-    show_pcx_file("replay.pcx", 1);
+    show_picture_file("replay.pcx", 1);
     cut_replay_panel_images();
     back_page = 1;
     set_active_page(1);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/interface_bitmaps.h"
+#include "tests/core/damaged_picture.h"
 #include "tests/core/startup_fixture.h"
 
 using InterfaceBitmapsTest = StartupTest;
@@ -119,18 +120,39 @@ TEST_F(InterfaceBitmapsTest, EveryImageComesFromItsRectangle)
     EXPECT_NE(std::memcmp(station_selected_image, station_loaded_image, 21), 0);
 }
 
-TEST_F(InterfaceBitmapsTest, MissingSheetIsFatal)
+// A sheet that is missing or damaged stops the game with the sheet's name and what is wrong
+// with it, never a disk fault that did not happen.
+TEST_F(InterfaceBitmapsTest, AMissingOrDamagedSheetIsFatal)
 {
     copy_sheets_here();
-    std::remove("voicetxt.pcx");
-    EXPECT_EXIT(
-        {
-            stdout_to_stderr();
-            init_graphics_kit();
-            set_video_mode(22);
-            cut_interface_bitmaps();
-        },
-        testing::ExitedWithCode(1), "\nError:\nvoicetxt.pcx: No such file or directory\n");
+    const std::vector<uint8_t> sheet = read_bytes("charmenu.pcx");
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> bytes;   // empty: the file removed
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"voicetxt.pcx", {}, "No such file or directory"},
+        {"charmenu.pcx", pcx_with_a_changed_head(sheet), "not a 256-colour PCX picture"},
+        {"charmenu.pcx", pcx_with_half_its_data(sheet), "its picture data ends early"},
+    };
+    for (const Case& c : cases) {
+        copy_sheets_here();
+        if (c.bytes.empty()) {
+            std::remove(c.file);
+        } else {
+            write_bytes(c.file, c.bytes);
+        }
+        EXPECT_EXIT(
+            {
+                stdout_to_stderr();
+                init_graphics_kit();
+                set_video_mode(22);
+                cut_interface_bitmaps();
+            },
+            testing::ExitedWithCode(1), std::string("\nError:\n") + c.file + ": " + c.fault + "\n")
+            << c.fault;
+    }
 }
 
 TEST(GlyphFor, CodesOutsideAFontGetItsSpace)

@@ -44,7 +44,9 @@ TEST(WorldMapTest, CellOffsetsFollowTheMapLayout)
     EXPECT_EQ(cell_code_offset(0, 0) + CORNER_NE, 252 * 255 + 2);
 }
 
-TEST_F(PaletteWorldTest, MapLoadsWholeAndAShortMapIsFatal)
+// A map or palette file of another size is refused with what is wrong with it, never as a
+// disk fault that did not happen.
+TEST_F(PaletteWorldTest, MapLoadsWholeAndAMapOrPaletteOfAnotherSizeIsFatal)
 {
     std::vector<uint8_t> map(WORLD_MAP_BYTES);
     for (size_t i = 0; i < map.size(); ++i) {
@@ -54,14 +56,24 @@ TEST_F(PaletteWorldTest, MapLoadsWholeAndAShortMapIsFatal)
     load_world_map("ASCENERY.DAT");
     EXPECT_EQ(std::memcmp(world_map, map.data(), map.size()), 0);
 
-    map.resize(WORLD_MAP_BYTES - 1);
-    write_bytes("pscenery.dat", map);
+    for (size_t size : {size_t{WORLD_MAP_BYTES - 1}, size_t{WORLD_MAP_BYTES + 1}, size_t{0}}) {
+        map.resize(size);
+        write_bytes("pscenery.dat", map);
+        EXPECT_EXIT(
+            {
+                stdout_to_stderr();
+                load_world_map("pscenery.dat");
+            },
+            testing::ExitedWithCode(1), "\nError:\npscenery.dat: not a world map of 65025 bytes\n")
+            << size;
+    }
+    write_bytes("backview.pal", std::vector<uint8_t>(767, 1));
     EXPECT_EXIT(
         {
             stdout_to_stderr();
-            load_world_map("pscenery.dat");
+            merge_palette_file("backview.pal");
         },
-        testing::ExitedWithCode(1), "\nError:\npscenery.dat: Input/output error\n");
+        testing::ExitedWithCode(1), "\nError:\nbackview.pal: not a palette of 768 bytes\n");
     EXPECT_EXIT(
         {
             stdout_to_stderr();

@@ -9,6 +9,7 @@
 #include "core/interface_bitmaps.h"
 #include "frontend/pilot_roster.h"
 #include "frontend/screens.h"
+#include "tests/core/damaged_picture.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {
@@ -88,6 +89,36 @@ TEST_F(PilotScreenTest, CreatingAPilotReplacesTheSlotAndSaves)
     EXPECT_STREQ(pilot_roster[2].call_sign, "Ace 7");
     EXPECT_EQ(pilot_roster[2].missions[1].best_score, 0);
     EXPECT_EQ(pilot_roster[3].missions[1].best_score, 700);
+}
+
+// A damaged picture of the pilot screens stops the game naming the picture before any of it
+// is used; the screens reach each one by its keys: C for the slot screen, then a slot for the
+// confirmation, then Y for the call-sign editor.
+TEST_F(PilotScreenTest, ADamagedPictureStopsTheGameWithItsName)
+{
+    struct Case {
+        const char* picture;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"pilot1.pcx", ""},
+        {"pilot2.pcx", "1000 tap 0x2E\n"},
+        {"pilot3.pcx", "1000 tap 0x2E\n1300 tap 0x02\n"},
+        {"pilot4.pcx", "1000 tap 0x2E\n1300 tap 0x02\n1600 tap 0x15\n"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> whole = read_file(c.picture);
+        write_file(c.picture, pcx_with_half_its_data(whole));
+        EXPECT_EXIT(
+            {
+                frontend_stdout_to_stderr();
+                start(c.script);
+                run_pilot_menu();
+            },
+            testing::ExitedWithCode(1), std::string("\nError:\n") + c.picture + ": its picture data ends early\n")
+            << c.picture;
+        write_file(c.picture, whole);
+    }
 }
 
 struct EditCase {

@@ -130,8 +130,8 @@ TEST_F(KitFilesTest, PcxRoundTripKeepsPixelsAndPalette)
     EXPECT_EQ(read_pcx_palette("missing.pcx", palette), 1);
 }
 
-// Broken and hostile files: refused (2) or drawn as far as they are valid, never outside
-// the page; with AddressSanitizer this also shows no read or write outside a buffer.
+// Broken and hostile files: refused (2, or 4 without the palette flags 0 needs), or drawn as
+// far as they are valid and answered 3 when their data ends early, never outside the page; with AddressSanitizer this also shows no read or write outside a buffer.
 TEST_F(KitFilesTest, BrokenPcxFilesAreRefusedOrDrawnSafely)
 {
     struct Pixel {
@@ -163,13 +163,13 @@ TEST_F(KitFilesTest, BrokenPcxFilesAreRefusedOrDrawnSafely)
         {"3 planes", bad(65, 3), 1, 2, {}},
         {"xmax < xmin", with_palette(cat(pcx_header(10, 0, 9, 3, 4), sixteen)), 1, 2, {}},
         {"lines shorter than the width", bad(66, 2), 1, 2, {}},
-        {"truncated data", cat(header, {1, 2, 3, 4, 5}), 1, 2, {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {0, 1, 5}}},
-        {"run without its value", cat(header, {1, 2, 3, 4, 0xC5}), 1, 2, top_row},
-        {"no palette for flags 0", cat(header, sixteen), 0, 2, {}},
+        {"truncated data", cat(header, {1, 2, 3, 4, 5}), 1, 3, {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {0, 1, 5}}},
+        {"run without its value", cat(header, {1, 2, 3, 4, 0xC5}), 1, 3, top_row},
+        {"no palette for flags 0", cat(header, sixteen), 0, 4, {}},
         {"run across lines", with_palette(cat(pcx_header(0, 0, 3, 2, 4), {0xC8, 7, 0xC4, 9})), 0, 0,
          {{0, 0, 7}, {1, 0, 7}, {2, 0, 7}, {3, 0, 7}, {0, 1, 7}, {1, 1, 7}, {2, 1, 7}, {3, 1, 7},
           {0, 2, 9}, {1, 2, 9}, {2, 2, 9}, {3, 2, 9}}},
-        {"huge picture, little data", cat(pcx_header(0, 0, 65534, 65535, 65535), {1, 2, 0xC3, 5}), 1, 2,
+        {"huge picture, little data", cat(pcx_header(0, 0, 65534, 65535, 65535), {1, 2, 0xC3, 5}), 1, 3,
          {{0, 0, 1}, {1, 0, 2}, {2, 0, 5}, {3, 0, 5}, {4, 0, 5}}},
         {"at the page's corner", with_palette(cat(pcx_header(318, 238, 321, 241, 4), sixteen)), 1, 0,
          {{318, 238, 1}, {319, 238, 2}, {318, 239, 5}, {319, 239, 6}}},
@@ -184,7 +184,7 @@ TEST_F(KitFilesTest, BrokenPcxFilesAreRefusedOrDrawnSafely)
         get_dac_range(0, 256, before);
         EXPECT_EQ(show_pcx_file("BROKEN.PCX", c.flags), c.answer) << c.what;
         get_dac_range(0, 256, after);
-        if (c.flags == 0 && c.answer == 2) {
+        if (c.flags == 0 && (c.answer == 2 || c.answer == 4)) {
             EXPECT_EQ(0, std::memcmp(before, after, 768)) << c.what;
         }
         std::vector<uint8_t> want(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
@@ -195,7 +195,7 @@ TEST_F(KitFilesTest, BrokenPcxFilesAreRefusedOrDrawnSafely)
         EXPECT_EQ(page_pixels(1), std::vector<uint8_t>(SCREEN_WIDTH * SCREEN_HEIGHT, 0)) << c.what;
         uint8_t palette[768];
         int palette_answer = read_pcx_palette("BROKEN.PCX", palette);
-        EXPECT_TRUE(palette_answer == 0 || palette_answer == 2) << c.what;
+        EXPECT_TRUE(palette_answer == 0 || palette_answer == 2 || palette_answer == 4) << c.what;
     }
 }
 

@@ -3,7 +3,10 @@
 // its top-left corner.
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "platform/video.h"
+#include "tests/core/damaged_picture.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace {
@@ -22,6 +25,18 @@ protected:
 };
 
 }  // namespace
+
+// A damaged panel picture stops the game naming it as the replay sets its pages up.
+TEST_F(PanelPictureTest, ADamagedPanelPictureStopsTheGameWithItsName)
+{
+    write_bytes("replay.pcx", pcx_with_half_its_data(read_bytes("replay.pcx")));
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);
+            set_up_replay_pages();
+        },
+        testing::ExitedWithCode(1), "\nError:\nreplay.pcx: its picture data ends early\n");
+}
 
 TEST_F(PanelPictureTest, EveryButtonHasALitLookAndTheBoxesAreEmpty)
 {
