@@ -2,11 +2,13 @@
 #include "cockpit/cockpit.h"
 #include "core/config.h"
 #include "core/control_tick.h"
+#include "core/file_faults.h"
 #include "core/flight_loop.h"
 #include "core/flight_services.h"
 #include "core/flight_shared.h"
 #include "core/player_state.h"
 #include "frontend/option_menus.h"
+#include "frontend/screens.h"
 #include "core/interface_bitmaps.h"
 #include "platform/input.h"
 #include "platform/kit.h"
@@ -64,7 +66,7 @@ void begin_option_menu_frame(OptionMenuFrame& frame, bool option_menu)
     keep_page(frame.shown_page);
     set_active_page(2);
     keep_page(frame.page_2);
-    show_pcx_file(frame.picture, 1);
+    show_picture_file(frame.picture, 1);
 }
 
 void show_option_menu_frame(const OptionMenuFrame& frame)
@@ -152,6 +154,29 @@ const MenuKeys IN_FLIGHT_KEYS[IN_FLIGHT_MENU_BUTTON_COUNT] = {
 
 OptionMenuFrame in_flight_frame{"qzmenu15.pcx", 192, 127, 0, 0, {}, {}};
 
+// Beside the missile camera: where the menu says that saving the flight failed.
+constexpr int SAVE_FAILED_MIN_X = 106, SAVE_FAILED_MAX_X = 186, SAVE_FAILED_MIN_Y = 12, SAVE_FAILED_MAX_Y = 20;
+constexpr int SAVE_FAILED_TEXT_X = 109, SAVE_FAILED_TEXT_Y = 18;
+
+// Shows a failed save on the menu, or after a save that worked takes a failure shown before
+// away (the menu picture on page 2 comes back there).
+void show_save_result(bool saved, bool& failure_shown)
+{
+    if (saved && !failure_shown) {
+        return;
+    }
+    show_mouse_cursor(0);
+    if (saved) {
+        copy_rect_between_pages(SAVE_FAILED_MIN_X, SAVE_FAILED_MAX_X, SAVE_FAILED_MIN_Y, SAVE_FAILED_MAX_Y,
+                                SAVE_FAILED_MIN_X, SAVE_FAILED_MAX_Y, 2, 0);
+    } else {
+        draw_text_in_box(SAVE_FAILED_MIN_X, SAVE_FAILED_MAX_X, SAVE_FAILED_MIN_Y, SAVE_FAILED_MAX_Y, SAVE_FAILED_TEXT_X,
+                         SAVE_FAILED_TEXT_Y, SAVE_FAILED_TEXT);
+    }
+    show_mouse_cursor(1);
+    failure_shown = !saved;
+}
+
 // The in-flight menu is shown again after a replay or an option menu opened from it.
 void back_to_in_flight_menu()
 {
@@ -169,6 +194,7 @@ void run_in_flight_menu()
     draw_check_box(IN_FLIGHT_MENU_BUTTONS[MISSILE_CAMERA], missile_camera);
     show_option_menu_frame(in_flight_frame);
 
+    bool save_failure_shown = false;
     for (bool open = true; open;) {
         int32_t fired[IN_FLIGHT_MENU_BUTTON_COUNT];
         option_menu_pass(IN_FLIGHT_MENU_BUTTONS, IN_FLIGHT_KEYS, IN_FLIGHT_MENU_BUTTON_COUNT, fired);
@@ -182,7 +208,9 @@ void run_in_flight_menu()
         // A flight's first seconds hold no recording yet: saving and replaying then only click.
         if (fired[SAVE] != 0) {
             finish_menu_action(SCAN_E);
-            save_live_recording("previous.rec");
+            if (live_recording_ready() != 0) {
+                show_save_result(save_live_recording("previous.rec") != 0, save_failure_shown);
+            }
         }
         if (fired[REPLAY] != 0) {
             finish_menu_action(SCAN_W);

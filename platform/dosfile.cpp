@@ -341,8 +341,15 @@ int dos_replace_file(const char* name, const uint8_t* bytes, size_t size)
         return ENOENT;
     }
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
-        return EACCES;   // read-only, as dos_open treats it
+    if (::stat(path.c_str(), &st) == 0) {
+        // Only a regular file the player may write is replaced: a read-only file (as dos_open
+        // treats it), a directory or anything else of that name stays as it is.
+        if (!S_ISREG(st.st_mode)) {
+            return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        }
+        if ((st.st_mode & S_IWUSR) == 0) {
+            return EACCES;
+        }
     }
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -371,6 +378,46 @@ int dos_replace_file(const char* name, const uint8_t* bytes, size_t size)
         ::unlink(temporary.c_str());
     }
     return error;
+}
+
+int dos_keep_aside(const char* name, char* kept_as, int kept_as_size)
+{
+    std::string path;
+    if (!resolve(name, path) || kept_as == nullptr || kept_as_size <= 0) {
+        return ENOENT;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string stem = path.substr(directory.size());
+    stem = stem.substr(0, std::min<size_t>(stem.find('.'), 8));
+    for (int n = 1; n <= 999; ++n) {
+        const std::string number = n == 1 ? "" : std::to_string(n);
+        const std::string candidate = stem.substr(0, 8 - number.size()) + number + ".bad";
+        const std::string candidate_path = directory + candidate;
+        if (dos_file_exists(candidate_path.c_str()) || candidate_path.size() >= static_cast<size_t>(kept_as_size)) {
+            continue;
+        }
+        // A hard link never replaces a file that appeared meanwhile; where the file system has
+        // none, the rename follows the check above.
+        int error = 0;
+        if (::link(path.c_str(), candidate_path.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                error = errno;
+                ::unlink(candidate_path.c_str());
+            }
+        } else if (errno == EEXIST) {
+            continue;
+        } else if (errno == EPERM || errno == EXDEV || errno == ENOTSUP) {
+            error = std::rename(path.c_str(), candidate_path.c_str()) == 0 ? 0 : errno;
+        } else {
+            error = errno;
+        }
+        if (error == 0) {
+            std::memcpy(kept_as, candidate_path.c_str(), candidate_path.size() + 1);
+        }
+        return error;
+    }
+    return EEXIST;
 }
 
 int dos_find_first(const char* pattern, DosFindData* data)

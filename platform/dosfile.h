@@ -34,9 +34,16 @@ int dos_remove(const char* name);
 int dos_rename(const char* from, const char* to);
 // Replaces a file's whole contents (the file matched without regard to case, or created):
 // the bytes go to a temporary file beside it, every write is checked, the file is flushed to
-// disk and closed, and only then renamed over the old one. 0 when done; otherwise the errno
-// value of the failure, and the old file is left as it was.
+// disk and closed, and only then renamed over the old one. A file that is not writable
+// (EACCES), a directory (EISDIR) or anything else that is not a regular file (EINVAL) is never
+// replaced. 0 when done; otherwise the errno value of the failure, and the old file is left
+// as it was.
 int dos_replace_file(const char* name, const uint8_t* bytes, size_t size);
+// Moves a file out of the way, whole, under a name no file has yet: its stem with ".bad"
+// ("scores.dat" becomes "scores.bad"), or when that is taken the stem with a number 2 to 999
+// ("scores2.bad"). 0 when done, with the new name in kept_as; otherwise the errno value of
+// the failure, and the file stays where it was.
+int dos_keep_aside(const char* name, char* kept_as, int kept_as_size);
 
 struct DosFindData {
     char name[13];        // 8.3, upper case

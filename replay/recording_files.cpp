@@ -23,8 +23,6 @@ int32_t recording_save_failed;
 
 namespace {
 
-constexpr const char* SAVE_TEMPORARY_NAME = "RECSAVE.TMP";
-constexpr const char* SAVE_FAILED_TEXT = "SAVE FAILED";
 constexpr int32_t MAX_TIME_OF_DAY = 6;
 constexpr int32_t MAX_WEATHER = 2;
 constexpr int32_t MAX_HAZE = 63;
@@ -75,41 +73,30 @@ uint32_t get_le32(const uint8_t* in)
     return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
 }
 
-bool write_snapshot(std::FILE* file, const FlightSnapshot& snapshot)
-{
-    encode_snapshot(snapshot, snapshot_bytes);
-    return std::fwrite(snapshot_bytes, 1, SNAPSHOT_BYTES, file) == SNAPSHOT_BYTES;
-}
+// The bytes of a recording file of the ring's slots first..last (or of the loaded file whole).
+uint8_t recording_bytes[RECORDING_HEADER_BYTES + MAX_RECORDING_SNAPSHOTS * SNAPSHOT_BYTES];
 
-// The recording into the temporary file; false (and no temporary file left) when it cannot be
-// created or any write or the close fails.
-bool write_recording_file(int32_t first, int32_t last, bool whole_file)
+// The recording of slots first..last (or, whole_file, the loaded file's own snapshots) into
+// recording_bytes; its length.
+size_t encode_recording(int32_t first, int32_t last, bool whole_file)
 {
-    std::FILE* file = dos_open(SAVE_TEMPORARY_NAME, DOS_CREATE);
-    if (file == nullptr) {
-        return false;
-    }
     const int32_t count = whole_file ? ring_file_snapshots : last - first + 1;
-    uint8_t header[RECORDING_HEADER_BYTES];
-    put_le32(header, static_cast<uint32_t>(count));
-    put_le32(header + 4, static_cast<uint32_t>(time_of_day));
-    put_le32(header + 8, static_cast<uint32_t>(weather));
-    header[12] = haze;
-    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+    uint8_t* out = recording_bytes;
+    put_le32(out, static_cast<uint32_t>(count));
+    put_le32(out + 4, static_cast<uint32_t>(time_of_day));
+    put_le32(out + 8, static_cast<uint32_t>(weather));
+    out[12] = haze;
+    out += RECORDING_HEADER_BYTES;
     // A loaded file goes out whole: its snapshots 0..N-2 from slots 1..N-1, then its last.
     const int32_t last_slot = whole_file ? last + 1 : last;
-    for (int32_t i = first; ok && i <= last_slot; ++i) {
-        ok = write_snapshot(file, snapshot_ring[i & (RECORDER_SLOTS - 1)]);
+    for (int32_t i = first; i <= last_slot; ++i, out += SNAPSHOT_BYTES) {
+        encode_snapshot(snapshot_ring[i & (RECORDER_SLOTS - 1)], out);
     }
-    if (ok && whole_file) {
-        ok = write_snapshot(file, ring_file_last_snapshot);
+    if (whole_file) {
+        encode_snapshot(ring_file_last_snapshot, out);
+        out += SNAPSHOT_BYTES;
     }
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        dos_remove(SAVE_TEMPORARY_NAME);
-    }
-    return ok;
+    return static_cast<size_t>(out - recording_bytes);
 }
 
 struct RecordingHeader {
@@ -190,11 +177,8 @@ int32_t save_recording(const char* name, int32_t first, int32_t last)
     // The loaded file under its own name already holds exactly these snapshots.
     const bool unchanged = whole_file && same_name(name, ring_file_name);
     if (!unchanged) {
-        if (!write_recording_file(first, last, whole_file)) {
-            return 0;
-        }
-        if (dos_rename(SAVE_TEMPORARY_NAME, name) != 0) {
-            dos_remove(SAVE_TEMPORARY_NAME);
+        const size_t size = encode_recording(first, last, whole_file);
+        if (dos_replace_file(name, recording_bytes, size) != 0) {
             return 0;
         }
         if (whole_file) {
@@ -236,9 +220,11 @@ int32_t load_recording(const char* name, int32_t* first, int32_t* last)
 
 int32_t recording_is_loadable(const char* name) { return name != nullptr && read_and_check(name).count != 0 ? 1 : 0; }
 
+int32_t live_recording_ready() { return ring_wrapped != 0 || newest_slot - first_playable >= MIN_LIVE_SNAPSHOTS ? 1 : 0; }
+
 int32_t save_live_recording(const char* name)
 {
-    if (ring_wrapped == 0 && newest_slot - first_playable < MIN_LIVE_SNAPSHOTS) {
+    if (live_recording_ready() == 0) {
         return 0;
     }
     last_playable = newest_slot == 0 ? RECORDER_SLOTS - 1 : newest_slot - 1;
@@ -276,15 +262,20 @@ int32_t load_next_recording(int32_t* first, int32_t* last)
         return 0;
     }
     find_recording_in_list(recording_file_name);
-    int32_t next = recording_list_index + 1;
-    if (next < 0 || next >= recording_count) {
-        next = 0;
-    }
-    recording_list_index = next;
+    // The first recording after the current one that loads: one that does not is passed over,
+    // so a damaged file never hides the ones behind it. Once round the list at most.
     char entry[RECORDING_NAME_BYTES];
-    copy_name(entry, recording_list[next]);
-    if (load_recording(entry, first, last) == 0) {
-        return 0;
+    int32_t next = recording_list_index;
+    for (int32_t tried = 0;; ++tried) {
+        if (tried == recording_count) {
+            return 0;
+        }
+        next = next + 1 < 0 || next + 1 >= recording_count ? 0 : next + 1;
+        recording_list_index = next;
+        copy_name(entry, recording_list[next]);
+        if (load_recording(entry, first, last) != 0) {
+            break;
+        }
     }
     copy_name(recording_file_name, entry);
     copy_name(recording_base_name, entry);

@@ -19,12 +19,15 @@ extern int32_t recording_count;
 extern int32_t recording_list_index;
 extern char recording_file_name[RECORDING_NAME_BYTES];   // base name + ".REC" or ".MOV"
 extern char recording_base_name[RECORDING_NAME_BYTES];
+// What the replay panel and the in-flight menu show after a save that failed.
+constexpr const char* SAVE_FAILED_TEXT = "SAVE FAILED";
 // Set when the last save from the replay panel failed: the name box shows an error in place
 // of the name until a save or a load succeeds.
 extern int32_t recording_save_failed;
 
 // Writes slots first..last of the ring (in ring order, wrapping past 127) as a recording under
-// the name: into a temporary file first, every write checked, then renamed over the target.
+// the name: into a temporary file first, every write checked and flushed to disk, then renamed
+// over the target; a target that is not a writable regular file is never replaced.
 // When the range is the playable range of a loaded file that the ring still holds, the file's
 // own N snapshots are written, and nothing at all when the name is that file's own. On success
 // refreshes the list and makes the name current in it. 1 saved, 0 failed (the old file stays).
@@ -36,6 +39,8 @@ int32_t save_recording(const char* name, int32_t first, int32_t last);
 int32_t load_recording(const char* name, int32_t* first, int32_t* last);
 // 1 when load_recording would load the file (it is only read and checked).
 int32_t recording_is_loadable(const char* name);
+// 1 when the live ring holds at least MIN_LIVE_SNAPSHOTS of this flight, enough to be saved.
+int32_t live_recording_ready();
 // The live ring as a recording: last = the newest slot - 1, first = the oldest slot once the
 // ring has wrapped, else first_playable (first_playable and last_playable are set to them).
 // 0 without a save when the ring holds fewer than MIN_LIVE_SNAPSHOTS of this flight.
@@ -46,7 +51,8 @@ void list_recordings();
 // recording_list_index := the first entry equal to the name, case ignored; unchanged when none.
 void find_recording_in_list(const char* name);
 // Loads the recording after the current one in the list (wrapping to the first) and makes it
-// current. 0 when the list is empty or that file does not load (names unchanged).
+// current; recordings that do not load are passed over. 0 when the list is empty or none of
+// its recordings loads (names unchanged).
 int32_t load_next_recording(int32_t* first, int32_t* last);
 
 // Lets the player type a new name of up to 8 characters (letters, digits, '_' and '-') in the

@@ -1,6 +1,9 @@
 // The in-flight menu over a prepared flight: the frame freezes the clock and the shake and
 // gives back the pages exactly; the missile camera box, save, the ways out, and the option
 // menus opened from it.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <functional>
 #include <map>
@@ -8,13 +11,16 @@
 
 #include "core/config.h"
 #include "core/player_state.h"
+#include "frontend/menu_screens.h"
 #include "frontend/option_menus.h"
 #include "platform/kit.h"
 #include "platform/video.h"
 #include "render/camera_state.h"
 #include "render/palette_effects.h"
 #include "replay/flight_recorder.h"
+#include "replay/recording_files.h"
 #include "tests/cockpit/cockpit_fixture.h"
+#include "tests/core/damaged_picture.h"
 
 namespace {
 
@@ -171,6 +177,108 @@ TEST_F(InFlightMenuTest, WaysOut)
         EXPECT_GE(elapsed_ms, 800);
         EXPECT_EQ(end_flight, c.end) << c.key;
         EXPECT_EQ(flight_aborted, c.aborted) << c.key;
+    }
+}
+
+// A save that fails (previous.rec a directory or read-only) says so beside the missile camera
+// and leaves the file as it was; the next save that works takes the words away. Before the
+// flight holds a recording, E only clicks, whatever is in the way.
+TEST_F(InFlightMenuTest, AFailedSaveIsShownOnTheMenuUntilASaveWorks)
+{
+    auto failure_shown = [] {
+        for (int i = 0; SAVE_FAILED_TEXT[i] != '\0'; ++i) {
+            const uint8_t* glyph = glyph_for(score_font, static_cast<unsigned char>(SAVE_FAILED_TEXT[i]));
+            for (int r = 0; r < 5; ++r) {
+                for (int c = 0; c < 5; ++c) {
+                    const uint8_t want = glyph[r * 5 + c] != 0 ? glyph[r * 5 + c] : MENU_BACKGROUND_COLOUR;
+                    if (px(0, 109 + 7 * i + c, 18 - r) != want) {
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    };
+    auto picture_there = [] {
+        for (int y = 12; y <= 20; ++y) {
+            for (int x = 106; x <= 186; ++x) {
+                if (px(0, x, y) != px(2, x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    start_flight_recorder();
+    ASSERT_EQ(mkdir("previous.rec", 0755), 0);
+    bool shown_too_early = true;
+    run_menu({{300, SCAN_E}, {700, SCAN_B}}, [&](int now) {
+        if (now >= 600 && now < 700) {
+            shown_too_early = !picture_there();
+        }
+    });
+    EXPECT_FALSE(shown_too_early);
+
+    for (int k = 0; k < 5; ++k) {
+        game_ticks.store(game_ticks.load() + SNAPSHOT_INTERVAL + 1);
+        record_flight_snapshot();
+    }
+    bool shown_for_directory = false, shown_for_read_only = false, gone_after_save = false;
+    int stage = 0;
+    run_menu({{300, SCAN_E}, {800, SCAN_E}, {1300, SCAN_E}, {1800, SCAN_B}}, [&](int now) {
+        if (stage == 0 && now >= 700) {
+            stage = 1;
+            shown_for_directory = failure_shown();
+            rmdir("previous.rec");
+            write_bytes("previous.rec", {1, 2, 3});
+            chmod("previous.rec", 0444);
+        } else if (stage == 1 && now >= 1200) {
+            stage = 2;
+            shown_for_read_only = failure_shown() && read_bytes("previous.rec") == std::vector<uint8_t>{1, 2, 3};
+            chmod("previous.rec", 0644);
+        } else if (stage == 2 && now >= 1700) {
+            stage = 3;
+            gone_after_save = picture_there();
+        }
+    });
+    EXPECT_TRUE(shown_for_directory);
+    EXPECT_TRUE(shown_for_read_only);
+    EXPECT_TRUE(gone_after_save);
+    EXPECT_EQ(le32_at(read_bytes("previous.rec"), 0), 4);
+}
+
+// A damaged menu picture stops the game naming it, in the in-flight menu and in each option
+// menu, before anything of it is drawn over the flight.
+TEST_F(InFlightMenuTest, ADamagedMenuPictureStopsTheGameWithItsName)
+{
+    struct Case {
+        const char* picture;
+        void (*menu)();
+    };
+    const Case cases[] = {
+        {"qzmenu15.pcx", run_in_flight_menu},
+        {"qzmenu11.pcx", run_visual_options_menu},
+        {"qzmenu13.pcx", run_training_options_menu},
+        {"qzmenu12.pcx", [] { run_sound_options_menu(1); }},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> whole = read_bytes(c.picture);
+        write_bytes(c.picture, pcx_with_half_its_data(whole));
+        EXPECT_EXIT(
+            {
+                ::dup2(2, 1);
+                // A menu that opened after all would wait for keys for good.
+                const uint64_t t0 = machine_now_ns();
+                host_.on_pump = [t0] {
+                    if (machine_now_ns() - t0 > 20'000'000'000ull) {
+                        std::_Exit(3);
+                    }
+                };
+                c.menu();
+            },
+            testing::ExitedWithCode(1), std::string("\nError:\n") + c.picture + ": its picture data ends early\n")
+            << c.picture;
+        write_bytes(c.picture, whole);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/dosfile.h"
 
@@ -139,6 +141,45 @@ TEST_F(DosFileTest, ReplacingAFileIsWholeOrNothing)
     EXPECT_EQ(dos_replace_file("longername.mod", bytes, 4), EACCES);
     EXPECT_EQ(dos_file_size("longername.mod"), 1);
     EXPECT_EQ(dos_replace_file("../outside", bytes, 4), ENOENT);
+    // Only regular files are replaced: a directory or a named pipe of the name stays.
+    EXPECT_EQ(dos_replace_file("voices", bytes, 4), EISDIR);
+    EXPECT_TRUE(std::filesystem::is_directory("Voices"));
+    ASSERT_EQ(::mkfifo("pipe.dat", 0644), 0);
+    EXPECT_EQ(dos_replace_file("PIPE.DAT", bytes, 4), EINVAL);
+    EXPECT_TRUE(std::filesystem::is_fifo("pipe.dat"));
+    EXPECT_FALSE(std::filesystem::exists("pipe.dat.tmp"));
+}
+
+// A file kept aside moves whole to its stem with ".bad", or with the first number from 2 on
+// that no file has in any case; nothing is ever overwritten, and a file that is not there
+// cannot be kept aside.
+TEST_F(DosFileTest, KeepingAFileAsideNeverOverwritesOne)
+{
+    write("scores.dat", "first");
+    char kept[64] = {};
+    ASSERT_EQ(dos_keep_aside("SCORES.DAT", kept, sizeof kept), 0);
+    EXPECT_STREQ(kept, "scores.bad");
+    EXPECT_FALSE(std::filesystem::exists("scores.dat"));
+    write("scores.dat", "second");
+    write("SCORES3.BAD", "taken");
+    ASSERT_EQ(dos_keep_aside("scores.dat", kept, sizeof kept), 0);
+    EXPECT_STREQ(kept, "scores2.bad");
+    write("scores.dat", "third");
+    ASSERT_EQ(dos_keep_aside("scores.dat", kept, sizeof kept), 0);
+    EXPECT_STREQ(kept, "scores4.bad");
+    auto text = [](const char* name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(text("scores.bad"), "first");
+    EXPECT_EQ(text("scores2.bad"), "second");
+    EXPECT_EQ(text("SCORES3.BAD"), "taken");
+    EXPECT_EQ(text("scores4.bad"), "third");
+    // A long stem is cut to leave room for the number within eight characters.
+    write("longerna.bad", "x");
+    ASSERT_EQ(dos_keep_aside("longername.mod", kept, sizeof kept), 0);
+    EXPECT_STREQ(kept, "longern2.bad");
+    EXPECT_EQ(dos_keep_aside("missing.dat", kept, sizeof kept), ENOENT);
 }
 
 TEST_F(DosFileTest, FindFirstAndNextGiveUpperCase83NamesInOrder)

@@ -2,6 +2,8 @@
 // puts the snapshots, saves that must not lose a recording, and the list of .REC files.
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "platform/dosfile.h"
 #include "tests/replay/replay_fixture.h"
 
@@ -41,7 +43,7 @@ TEST_F(RecordingFilesTest, ASaveWritesTheHeaderAndTheSlotsInRingOrder)
             EXPECT_EQ(file_tick(file, static_cast<int32_t>(k)), 5000u + static_cast<uint32_t>(c.slots[k])) << k;
         }
     }
-    EXPECT_FALSE(dos_file_exists("RECSAVE.TMP"));
+    EXPECT_FALSE(dos_file_exists("test.rec.tmp"));
     // The saved name is current in the refreshed list.
     ASSERT_EQ(recording_count, 1);
     EXPECT_STREQ(recording_list[0], "TEST.REC");
@@ -207,6 +209,9 @@ TEST_F(RecordingFilesTest, SavingALoadedRecordingKeepsEverySnapshotAndTheSameNam
     EXPECT_EQ(le32_at(read_bytes("BRAVO.REC"), 0), 8);
 }
 
+// A save that cannot be made leaves the file there as it was: a read-only recording (its
+// mode too), a directory of the name, a temporary file that cannot be made, a range outside
+// the ring. The list position stays.
 TEST_F(RecordingFilesTest, AFailedSaveKeepsTheOldFileAndTheListPosition)
 {
     fill_ring();
@@ -215,16 +220,33 @@ TEST_F(RecordingFilesTest, AFailedSaveKeepsTheOldFileAndTheListPosition)
     list_recordings();
     find_recording_in_list("KEEP.REC");
     ASSERT_EQ(recording_list_index, 1);
-    // The temporary file cannot be created: a directory stands in its way.
-    ASSERT_EQ(mkdir("RECSAVE.TMP", 0755), 0);
+    auto mode_of = [](const char* name) {
+        struct stat st {};
+        return ::stat(name, &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+
+    ASSERT_EQ(chmod("KEEP.REC", 0444), 0);
     EXPECT_EQ(save_recording("KEEP.REC", 1, 3), 0);
     EXPECT_EQ(read_bytes("KEEP.REC"), recording(5));
+    EXPECT_EQ(mode_of("KEEP.REC"), 0444u);
     EXPECT_EQ(recording_list_index, 1);
-    ASSERT_EQ(rmdir("RECSAVE.TMP"), 0);
+    ASSERT_EQ(chmod("KEEP.REC", 0644), 0);
+
+    ASSERT_EQ(mkdir("KEEP.REC.tmp", 0755), 0);   // the temporary file cannot be made
+    EXPECT_EQ(save_recording("KEEP.REC", 1, 3), 0);
+    EXPECT_EQ(read_bytes("KEEP.REC"), recording(5));
+    ASSERT_EQ(rmdir("KEEP.REC.tmp"), 0);
+
+    ASSERT_EQ(mkdir("GONE.REC", 0755), 0);
+    EXPECT_EQ(save_recording("GONE.REC", 1, 3), 0);
+    EXPECT_TRUE(std::filesystem::is_directory("GONE.REC"));
+    EXPECT_FALSE(dos_file_exists("GONE.REC.tmp"));
+
     // Ranges outside the ring save nothing.
     EXPECT_EQ(save_recording("KEEP.REC", 1, 128), 0);
     EXPECT_EQ(save_recording("KEEP.REC", -1, 3), 0);
     EXPECT_EQ(read_bytes("KEEP.REC"), recording(5));
+    EXPECT_EQ(recording_list_index, 1);
 }
 
 TEST_F(RecordingFilesTest, TheListHoldsTheRecFilesAndLoadNextWalksItRoundTheEnd)
@@ -261,8 +283,17 @@ TEST_F(RecordingFilesTest, TheListHoldsTheRecFilesAndLoadNextWalksItRoundTheEnd)
     ASSERT_EQ(load_next_recording(&first, &last), 1);
     EXPECT_STREQ(recording_file_name, "BRAVO.REC");
 
-    // A recording that does not load leaves the names and the ring as they were.
+    // A recording that does not load is passed over, press after press: from BRAVO the next
+    // that loads is ALPHA, and from ALPHA BRAVO.
     write_bytes("DELTA.REC", recording(2));
+    for (const char* expected : {"ALPHA.REC", "BRAVO.REC", "ALPHA.REC"}) {
+        ASSERT_EQ(load_next_recording(&first, &last), 1) << expected;
+        EXPECT_STREQ(recording_file_name, expected);
+    }
+    // When none loads, the names and the ring stay as they were.
+    write_bytes("ALPHA.REC", recording(2));
+    write_bytes("bravo.rec", recording(200));
+    std::strcpy(recording_file_name, "BRAVO.REC");
     fill_ring();
     EXPECT_EQ(load_next_recording(&first, &last), 0);
     EXPECT_STREQ(recording_file_name, "BRAVO.REC");

@@ -452,14 +452,13 @@ TEST_F(ReplayPanelTest, ThePanelSaveShowsTheNameInCapitalsOrAnErrorWithTheOldNam
     EXPECT_STREQ(recording_name_box_text(), "LO.REC");
     EXPECT_EQ(le32_at(read_bytes("lo.REC"), 0), 5);
 
-    ASSERT_EQ(mkdir("RECSAVE.TMP", 0755), 0);
+    ASSERT_EQ(mkdir("loa.REC", 0755), 0);   // a directory of the name: nothing is saved
     type_later({{K_A, false}, {K_ENTER, false}});
     EXPECT_EQ(save_recording_from_panel(1, 5), 0);
     EXPECT_STREQ(recording_file_name, "LO.REC");
     EXPECT_STREQ(recording_base_name, "lo");
     EXPECT_STREQ(recording_name_box_text(), "SAVE FAILED");
-    EXPECT_FALSE(std::ifstream("a.REC").good());
-    ASSERT_EQ(rmdir("RECSAVE.TMP"), 0);
+    ASSERT_EQ(rmdir("loa.REC"), 0);
     // The next save that works shows the name again.
     type_later({{K_ENTER, false}});
     EXPECT_EQ(save_recording_from_panel(1, 5), 1);
