@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "core/fatal_error.h"
+#include "core/file_faults.h"
+#include "core/system.h"
 #include "platform/dosfile.h"
 #include "sound/sound.h"
 
@@ -65,6 +67,71 @@ void write_config_file()
     }
 }
 
+uint32_t load_le32(const uint8_t* in)
+{
+    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+}
+
+// The values a setting may take: low to high in steps of step.
+struct SettingRange {
+    int32_t* field;
+    const char* name;
+    int32_t low, high, step;
+};
+
+const SettingRange SETTING_RANGES[] = {
+    {&stick_type, "stick type", 0, 5, 1},
+    {&throttle_mode, "throttle mode", 0, 2, 1},
+    {&rudder_on_joystick2, "rudder pedals", 0, 1, 1},
+    {&scenery_detail, "scenery detail", 1, 3, 1},
+    {&view_range_miles, "view range", 5, 25, 5},
+    {&ground_shading, "ground shading", 0, 1, 1},
+    {&no_blackouts, "no blackouts", 0, 1, 1},
+    {&no_damage, "no damage", 0, 1, 1},
+    {&unlimited_stores, "unlimited stores", 0, 1, 1},
+    {&sound_output_mode, "sound output", OUTPUT_OFF, OUTPUT_STEREO_SWAPPED, 1},
+    {&midi_volume, "XMI music volume", 0, 255, 1},
+    {&mod_volume, "MOD music volume", 0, 255, 1},
+    {&engine_volume, "engine volume", 0, 255, 1},
+    {&voice_volume, "voice volume", 0, 255, 1},
+    {&wait_for_retrace, "wait for retrace", 0, 1, 1},
+    {&beginner_mode, "beginner mode", 0, 1, 1},
+    {&missile_camera, "missile camera", 0, 1, 1},
+    {&instructor_on, "instructor", 0, 1, 1},
+    {&hint_bar_on, "hint bar", 0, 1, 1},
+    {&text_box_pause_on, "text box pause", 0, 1, 1},
+    {&effects_volume, "effects volume", 0, 255, 1},
+    {&music_is_mod, "MOD music", 0, 1, 1},
+    {&mod_playlist_index, "MOD song", 0, MOD_PLAYLIST_SIZE - 1, 1},
+    {&xmi_playlist_index, "XMI song", 0, XMI_PLAYLIST_SIZE - 1, 1},
+    {&aircraft_detail, "aircraft detail", 1, 3, 1},
+};
+
+// Every setting with a range is held to it: one out of range takes its default, and one line
+// on the error output names it. The calibration's raw counts and the reserved fields are
+// kept as they are.
+void check_settings()
+{
+    int32_t values[CONFIG_FIELD_COUNT];
+    for (int k = 0; k < CONFIG_FIELD_COUNT; ++k) {
+        values[k] = *CONFIG_FIELDS[k];
+    }
+    reset_config_defaults();
+    for (int k = 0; k < CONFIG_FIELD_COUNT; ++k) {
+        const int32_t default_value = *CONFIG_FIELDS[k];
+        *CONFIG_FIELDS[k] = values[k];
+        for (const SettingRange& range : SETTING_RANGES) {
+            const int32_t v = values[k];
+            if (range.field == CONFIG_FIELDS[k] &&
+                (v < range.low || v > range.high || (v - range.low) % range.step != 0)) {
+                std::fprintf(stderr, "%s: %s %ld is out of range; %ld is used\n", CONFIG_FILE_NAME, range.name,
+                             static_cast<long>(v), static_cast<long>(default_value));
+                *CONFIG_FIELDS[k] = default_value;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void reset_config_defaults()
@@ -120,19 +187,32 @@ void load_config()
     reset_config_defaults();
     std::FILE* file = dos_open(CONFIG_FILE_NAME, DOS_READ);
     if (file == nullptr) {
+        // Only a missing file is made afresh; one that is there but cannot be read (a
+        // directory, no read permission) is never written over unseen.
+        if (errno != ENOENT) {
+            fatal_file_error(CONFIG_FILE_NAME, errno);
+        }
         write_config_file();
     } else {
-        // A short file leaves the fields beyond its end at their defaults.
-        for (int32_t* field : CONFIG_FIELDS) {
-            uint8_t bytes[4];
-            if (std::fread(bytes, 1, 4, file) != 4) {
-                break;
-            }
-            *field = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                                          (static_cast<uint32_t>(bytes[2]) << 16) |
-                                          (static_cast<uint32_t>(bytes[3]) << 24));
-        }
+        uint8_t bytes[CONFIG_FILE_BYTES + 1];
+        errno = 0;
+        const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+        const int error = std::ferror(file) != 0 ? errno : 0;
         std::fclose(file);
+        if (error != 0) {
+            fatal_file_error(CONFIG_FILE_NAME, error);
+        }
+        // A short file leaves the fields beyond its end at their defaults.
+        for (size_t k = 0; k < CONFIG_FIELD_COUNT && 4 * k + 4 <= got; ++k) {
+            *CONFIG_FIELDS[k] = static_cast<int32_t>(load_le32(bytes + 4 * k));
+        }
+        check_settings();
+        // A file of another size is not a settings file as written: it goes aside whole before
+        // the settings taken from it are written back.
+        if (got != CONFIG_FILE_BYTES) {
+            keep_damaged_file_aside(CONFIG_FILE_NAME, CONFIG_FILE_NAME, "not a settings file of 248 bytes");
+            write_config_file();
+        }
     }
     set_digital_output_mode(sound_output_mode);
     apply_sound_levels();

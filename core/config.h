@@ -57,7 +57,9 @@ extern int32_t* const CONFIG_FIELDS[CONFIG_FIELD_COUNT];
 // Every setting to its default (the calibration and most reserved fields 0).
 void reset_config_defaults();
 // Defaults, then config.dat over them (created with the defaults when missing); applies the
-// sound settings.
+// sound settings. A setting out of its range takes its default, named in a line on the error
+// output. A file of another size than 248 bytes is read as far as it goes, kept aside whole
+// (said in a line) and written again; one that cannot be read is fatal "%s: %s".
 void load_config();
 // Writes the 62 settings to config.dat (created when missing, not truncated).
 void save_config();

@@ -1,12 +1,11 @@
 // The create-mission and free-flight screens, and the patches that write their choices into
 // the template mission files "create.mis" and "freeflig.mis".
-#include <cerrno>
-#include <cstdio>
 #include <vector>
 
 #include "core/angles.h"
 #include "core/control_tick.h"
 #include "core/fatal_error.h"
+#include "core/file_faults.h"
 #include "core/game_rand.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
@@ -25,7 +24,6 @@ namespace {
 
 const char CREATE_MISSION_FILE[] = "create.mis";
 const char FREE_FLIGHT_FILE[] = "freeflig.mis";
-constexpr long MAX_TEMPLATE_BYTES = 65536;
 
 // Menu text strips by the cell of menutext.pcx they were cut from.
 int strip_at(int column_x, int row_y) { return (column_x == 0 ? 0 : 20) + row_y / 10 - 1; }
@@ -129,28 +127,12 @@ int run_setup_screen(const SetupScreen& screen)
     }
 }
 
-// The template's bytes, at least `needed` of them (a short file is padded with zeros, as
-// writing past its end would); fatal "%s: %s" when it cannot be opened for reading and
-// writing or read.
-std::vector<uint8_t> read_template(const char* name, size_t needed)
+// The template's 959 bytes; a template of another size is refused by name, untouched, and
+// one that cannot be read stops the game with the system's text.
+std::vector<uint8_t> read_template(const char* name)
 {
-    std::FILE* file = dos_open(name, DOS_READ_WRITE);
-    if (file == nullptr) {
-        fatal_file_error(name, errno);
-    }
-    std::vector<uint8_t> bytes;
-    int c;
-    while (static_cast<long>(bytes.size()) < MAX_TEMPLATE_BYTES && (c = std::fgetc(file)) != EOF) {
-        bytes.push_back(static_cast<uint8_t>(c));
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        fatal_file_error(name, EIO);
-    }
-    if (bytes.size() < needed) {
-        bytes.resize(needed, 0);
-    }
+    std::vector<uint8_t> bytes(MISSION_FILE_BYTES);
+    read_file_of_size(name, bytes.data(), bytes.size(), "mission file");
     return bytes;
 }
 
@@ -208,7 +190,7 @@ int run_free_flight_screen()
 
 void write_create_mission_patch()
 {
-    std::vector<uint8_t> bytes = read_template(CREATE_MISSION_FILE, MISSION_FILE_BYTES);
+    std::vector<uint8_t> bytes = read_template(CREATE_MISSION_FILE);
     store_environment(bytes);
 
     const CreateMissionChoices& choices = create_mission_choices;
@@ -255,7 +237,7 @@ void write_create_mission_patch()
 
 void write_free_flight_patch()
 {
-    std::vector<uint8_t> bytes = read_template(FREE_FLIGHT_FILE, 9);
+    std::vector<uint8_t> bytes = read_template(FREE_FLIGHT_FILE);
     store_environment(bytes);
     replace_template(FREE_FLIGHT_FILE, bytes);
 }

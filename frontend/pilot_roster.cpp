@@ -7,6 +7,7 @@
 
 #include "core/fades.h"
 #include "core/fatal_error.h"
+#include "core/file_faults.h"
 #include "frontend/byte_fields.h"
 #include "platform/dosfile.h"
 
@@ -33,12 +34,7 @@ int32_t count_of_file_size(long size)
     return -1;
 }
 
-[[noreturn]] void fatal_scores(const char* reason)
-{
-    char message[160];
-    std::snprintf(message, sizeof message, "%s: %s", SCORES_FILE_MESSAGE_NAME, reason);
-    fatal_error(message);
-}
+[[noreturn]] void fatal_scores(int error) { fatal_file_error(SCORES_FILE_MESSAGE_NAME, error); }
 
 void set_defaults(int32_t last)
 {
@@ -93,7 +89,7 @@ void load_scores_file()
     std::FILE* file = dos_open(SCORES_FILE, DOS_READ);
     if (file == nullptr) {
         if (errno != ENOENT) {
-            fatal_scores(dos_error_text(errno));
+            fatal_scores(errno);
         }
         set_defaults(last);
         save_scores_file();
@@ -102,17 +98,23 @@ void load_scores_file()
     std::vector<uint8_t> bytes;
     const size_t limit = PILOT_COUNT * block_bytes(PILOT_MISSION_RECORDS - 1) + 1;
     int c;
+    errno = 0;
     while (bytes.size() < limit && (c = std::fgetc(file)) != EOF) {
         bytes.push_back(static_cast<uint8_t>(c));
     }
-    const bool failed = std::ferror(file) != 0;
+    const int error = std::ferror(file) != 0 ? errno : 0;
     std::fclose(file);
-    if (failed) {
-        fatal_scores(dos_error_text(EIO));
+    if (error != 0) {
+        fatal_scores(error);
     }
     const int32_t file_count = count_of_file_size(static_cast<long>(bytes.size()));
     if (file_count < 0) {
-        fatal_scores("its size fits no pilot roster");
+        // Nothing of a damaged roster is lost: the file goes aside whole and the pilots start
+        // again from the defaults.
+        keep_damaged_file_aside(SCORES_FILE, SCORES_FILE_MESSAGE_NAME, "its size fits no pilot roster");
+        set_defaults(last);
+        save_scores_file();
+        return;
     }
     read_roster(bytes, file_count, last);
     if (file_count != last) {
@@ -140,7 +142,7 @@ void save_scores_file()
     }
     const int error = dos_replace_file(SCORES_FILE, bytes.data(), bytes.size());
     if (error != 0) {
-        fatal_scores(dos_error_text(error));
+        fatal_scores(error);
     }
 }
 

@@ -34,8 +34,9 @@ int32_t scored_mission_count();
 
 // load_scores_file reads scores.dat, or writes it with the four default pilots when it does
 // not exist. A file written with another combat mission count is read with that count and
-// saved again in this run's layout. A file that cannot be read, or whose size fits no count,
-// is fatal.
+// saved again in this run's layout. A file whose size fits no count is kept aside whole under
+// a new name (said in one line on the error output) and the default pilots are written; a
+// file that cannot be read is fatal.
 // Replaces scores.dat with the roster (a checked temporary file renamed over it); fatal when
 // that fails, the old file then left as it was.
 void save_scores_file();

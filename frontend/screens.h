@@ -42,7 +42,8 @@ extern CreateMissionChoices create_mission_choices;
 int run_create_mission_screen();
 int run_free_flight_screen();
 // The choices written into "create.mis" or "freeflig.mis" (bytes the patch does not name
-// keep the template's values); a template that cannot be read or replaced is fatal.
+// keep the template's values); a template that cannot be read or replaced, or that is not a
+// mission file of 959 bytes, is fatal and left as it was.
 void write_create_mission_patch();
 void write_free_flight_patch();
 

@@ -1,3 +1,11 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "platform/dosfile.h"
 #include "tests/core/startup_fixture.h"
 
 using ConfigTest = StartupTest;
@@ -22,10 +30,17 @@ TEST_F(ConfigTest, FirstStartCreatesTheFileWithTheDefaults)
     }
 }
 
-TEST_F(ConfigTest, ShortFileKeepsDefaultsBeyondItsEnd)
+// A file of another size is read as far as it goes, then kept aside whole under a name of its
+// own (said in one line) and written again with the settings taken from it.
+TEST_F(ConfigTest, AFileOfAnotherSizeIsReadKeptAsideAndWrittenAgain)
 {
-    write_bytes("config.dat", le32_fields({4, 2, 1}));
+    write_bytes("config.bad", {1, 2, 3});   // an earlier one is never overwritten
+    const std::vector<uint8_t> short_file = le32_fields({4, 2, 1});
+    write_bytes("config.dat", short_file);
+    testing::internal::CaptureStderr();
     load_config();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "config.dat: not a settings file of 248 bytes; kept aside as config2.bad\n");
     EXPECT_EQ(stick_type, 4);
     EXPECT_EQ(throttle_mode, 2);
     EXPECT_EQ(rudder_on_joystick2, 1);
@@ -33,8 +48,102 @@ TEST_F(ConfigTest, ShortFileKeepsDefaultsBeyondItsEnd)
     EXPECT_EQ(scenery_detail, 3);
     EXPECT_EQ(mod_volume, 130);
     EXPECT_EQ(aircraft_detail, 3);
-    // An existing file is not rewritten by loading.
-    EXPECT_EQ(read_bytes("config.dat").size(), 12u);
+    EXPECT_EQ(read_bytes("config2.bad"), short_file);
+    EXPECT_EQ(read_bytes("config.bad"), (std::vector<uint8_t>{1, 2, 3}));
+    const std::vector<uint8_t> written = read_bytes("config.dat");
+    ASSERT_EQ(written.size(), 248u);
+    EXPECT_EQ(le32_at(written, 0), 4);
+    EXPECT_EQ(le32_at(written, 144), 3);
+
+    // One byte too many: the 62 settings come from it.
+    std::vector<uint8_t> long_file(written);
+    long_file.push_back(9);
+    write_bytes("config.dat", long_file);
+    testing::internal::CaptureStderr();
+    load_config();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "config.dat: not a settings file of 248 bytes; kept aside as config3.bad\n");
+    EXPECT_EQ(read_bytes("config3.bad"), long_file);
+    EXPECT_EQ(read_bytes("config.dat"), written);
+
+    // A file of the right size is read and left as it is, without a word.
+    testing::internal::CaptureStderr();
+    load_config();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(dos_file_exists("config4.bad"));
+}
+
+// A config.dat that is there but cannot be read is refused with its real cause and never
+// replaced by the defaults.
+TEST_F(ConfigTest, AFileThatCannotBeReadIsRefusedAndLeftAlone)
+{
+    ASSERT_EQ(mkdir("config.dat", 0755), 0);
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);
+            load_config();
+        },
+        testing::ExitedWithCode(1), "\nError:\nconfig.dat: Is a directory\n");
+    EXPECT_TRUE(std::filesystem::is_directory("config.dat"));
+}
+
+// Every setting with a range is held to it: out of range, it takes its default and one line
+// names it; the calibration's raw counts and the reserved fields are kept as they are.
+TEST_F(ConfigTest, SettingsOutOfRangeTakeTheirDefaults)
+{
+    struct Case {
+        int field;   // 1-based, as in the file
+        int32_t value;
+        int32_t loaded;
+        const char* line;   // nullptr: kept without a word
+    };
+    const Case cases[] = {
+        {1, 6, 0, "stick type 6 is out of range; 0 is used"},
+        {1, 5, 5, nullptr},
+        {2, -1, 0, "throttle mode -1 is out of range; 0 is used"},
+        {3, 2, 0, "rudder pedals 2 is out of range; 0 is used"},
+        {4, -77777, -77777, nullptr},   // a raw calibration count
+        {26, 12345, 12345, nullptr},    // reserved
+        {37, 2147483647, 3, "scenery detail 2147483647 is out of range; 3 is used"},
+        {37, 0, 3, "scenery detail 0 is out of range; 3 is used"},
+        {37, 1, 1, nullptr},
+        {38, 7, 10, "view range 7 is out of range; 10 is used"},
+        {38, 30, 10, "view range 30 is out of range; 10 is used"},
+        {38, 25, 25, nullptr},
+        {38, 5, 5, nullptr},
+        {39, 2, 1, "ground shading 2 is out of range; 1 is used"},
+        {43, 4, 2, "sound output 4 is out of range; 2 is used"},
+        {43, 0, 0, nullptr},
+        {46, 256, 255, "XMI music volume 256 is out of range; 255 is used"},
+        {47, -1, 130, "MOD music volume -1 is out of range; 130 is used"},
+        {48, 0, 0, nullptr},
+        {49, 300, 255, "voice volume 300 is out of range; 255 is used"},
+        {50, -2147483647 - 1, 1, "wait for retrace -2147483648 is out of range; 1 is used"},
+        {57, 1000, 255, "effects volume 1000 is out of range; 255 is used"},
+        {58, 3, 0, "MOD music 3 is out of range; 0 is used"},
+        {60, 50, 0, "MOD song 50 is out of range; 0 is used"},
+        {61, 8, 0, "XMI song 8 is out of range; 0 is used"},
+        {61, 7, 7, nullptr},
+        {62, 2147483647, 3, "aircraft detail 2147483647 is out of range; 3 is used"},
+        {62, 1, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        reset_config_defaults();
+        save_config();
+        std::vector<uint8_t> bytes = read_bytes("config.dat");
+        const std::vector<uint8_t> value = le32_fields({c.value});
+        std::copy(value.begin(), value.end(), bytes.begin() + 4 * (c.field - 1));
+        write_bytes("config.dat", bytes);
+        reset_config_defaults();
+        testing::internal::CaptureStderr();
+        load_config();
+        const std::string line = c.line != nullptr ? std::string("config.dat: ") + c.line + "\n" : "";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line) << c.field << " " << c.value;
+        EXPECT_EQ(*CONFIG_FIELDS[c.field - 1], c.loaded) << c.field << " " << c.value;
+        // What is saved is what was loaded.
+        save_config();
+        EXPECT_EQ(le32_at(read_bytes("config.dat"), 4 * (c.field - 1)), c.loaded) << c.field << " " << c.value;
+    }
 }
 
 TEST_F(ConfigTest, EngineSoundFollowsTheEngineVolume)
@@ -55,9 +164,23 @@ TEST_F(ConfigTest, EngineSoundFollowsTheEngineVolume)
 
 TEST_F(ConfigTest, SaveWritesTheValuesInMemoryReservedOnesIncluded)
 {
-    std::vector<uint8_t> bytes;
+    // Every field off its default but in its range (the calibration and reserved fields any
+    // value at all).
+    std::vector<int32_t> fields(62);
     for (int i = 0; i < 62; ++i) {
-        auto b = le32_fields({1000 + i});
+        fields[i] = 1000 + i;
+    }
+    const std::pair<int, int32_t> ranged[] = {{1, 5},  {2, 2},   {3, 1},   {37, 2},  {38, 20}, {39, 0},
+                                              {40, 0}, {41, 0},  {42, 0},  {43, 3},  {46, 7},  {47, 8},
+                                              {48, 9}, {49, 10}, {50, 0},  {51, 0},  {52, 1},  {53, 0},
+                                              {54, 0}, {55, 0},  {56, 0},  {57, 11}, {58, 1},  {60, 12},
+                                              {61, 6}, {62, 1}};
+    for (const auto& [field, value] : ranged) {
+        fields[field - 1] = value;
+    }
+    std::vector<uint8_t> bytes;
+    for (int32_t v : fields) {
+        auto b = le32_fields({v});
         bytes.insert(bytes.end(), b.begin(), b.end());
     }
     write_bytes("config.dat", bytes);
@@ -67,7 +190,7 @@ TEST_F(ConfigTest, SaveWritesTheValuesInMemoryReservedOnesIncluded)
     std::vector<uint8_t> file = read_bytes("config.dat");
     ASSERT_EQ(file.size(), 248u);
     for (int field = 0; field < 62; ++field) {
-        int32_t want = field == 36 ? 1 : (field == 51 ? 1 : 1000 + field);   // 52: recomputed on load
+        int32_t want = field == 36 ? 1 : fields[field];
         EXPECT_EQ(le32_at(file, 4 * field), want) << "field " << field + 1;
     }
 }

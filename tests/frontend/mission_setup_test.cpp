@@ -172,8 +172,8 @@ TEST_F(MissionPatchTest, FreeFlightPatchTouchesOnlyItsNineBytes)
     EXPECT_TRUE(std::equal(after.begin() + 9, after.end(), before.begin() + 9));
 }
 
-// A template that is missing, or that cannot be replaced, ends the program with its name and
-// the reason; a failed replacement leaves the template as it was.
+// A template that is missing, damaged, read-only or that cannot be replaced ends the program
+// with its name and the reason, and is left as it was.
 TEST_F(MissionPatchTest, TemplateFailuresAreFatalAndKeepTheFile)
 {
     std::filesystem::remove("create.mis");
@@ -194,6 +194,45 @@ TEST_F(MissionPatchTest, TemplateFailuresAreFatalAndKeepTheFile)
         },
         testing::ExitedWithCode(1), "\nError:\nfreeflig.mis: Is a directory\n");
     EXPECT_EQ(read_file("freeflig.mis"), before);
+    std::filesystem::remove("freeflig.mis.tmp");
+
+    // A damaged template (any size but 959 bytes) or a read-only one is refused by name, the
+    // same way for both, and is neither padded nor written.
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        bool read_only;
+        const char* fault;
+    };
+    const std::vector<uint8_t> short_one(before.begin(), before.begin() + 500);
+    std::vector<uint8_t> long_one = before;
+    long_one.push_back(1);
+    const Case cases[] = {
+        {"create.mis", short_one, false, "not a mission file of 959 bytes"},
+        {"create.mis", {}, false, "not a mission file of 959 bytes"},
+        {"create.mis", long_one, false, "not a mission file of 959 bytes"},
+        {"freeflig.mis", short_one, false, "not a mission file of 959 bytes"},
+        {"freeflig.mis", {}, false, "not a mission file of 959 bytes"},
+        {"create.mis", before, true, "Permission denied"},
+        {"freeflig.mis", before, true, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(c.file);
+        write_file(c.file, c.bytes);
+        if (c.read_only) {
+            std::filesystem::permissions(c.file, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+        }
+        const bool create = std::string(c.file) == "create.mis";
+        EXPECT_EXIT(
+            {
+                frontend_stdout_to_stderr();
+                create ? write_create_mission_patch() : write_free_flight_patch();
+            },
+            testing::ExitedWithCode(1), std::string("\nError:\n") + c.file + ": " + c.fault + "\n")
+            << c.file << " " << c.bytes.size();
+        EXPECT_EQ(read_file(c.file), c.bytes) << c.file << " " << c.bytes.size();
+        std::filesystem::permissions(c.file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    }
 }
 
 using SetupScreenTest = FrontEndTest;

@@ -1,6 +1,7 @@
 // scores.dat: created with the defaults, read and written in the layout of this run's combat
 // mission count, call-sign tails kept, a save that fails keeping the old file, files of another
-// count migrated, and files that cannot be the roster refused.
+// count migrated, files that cannot be the roster kept aside and files that cannot be read
+// refused.
 #include <sys/stat.h>
 
 #include <cstring>
@@ -144,23 +145,41 @@ TEST_F(PilotRosterTest, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(read_file("scores.dat"), bytes);
 }
 
-// A file of a size no mission count gives, or one that cannot be read, is an error: the
-// pilots' records are never replaced by the defaults.
-TEST_F(PilotRosterTest, AFileThatCannotBeTheRosterIsRefused)
+// A file of a size no mission count gives is kept aside whole under a name that overwrites
+// nothing, one line says where it went, and the default pilots are written: the player can
+// play and nothing is lost.
+TEST_F(PilotRosterTest, AFileThatFitsNoRosterIsKeptAsideAndTheDefaultsWritten)
 {
     set_count(2);
-    std::vector<uint8_t> bytes = numbered_file(2);
-    bytes.pop_back();
-    write_file("scores.dat", bytes);
-    EXPECT_EXIT(
-        {
-            frontend_stdout_to_stderr();
-            load_scores_file();
-        },
-        testing::ExitedWithCode(1), "\nError:\nSCORES.DAT: its size fits no pilot roster\n");
-    EXPECT_EQ(read_file("scores.dat"), bytes);
+    const std::vector<uint8_t> good = numbered_file(2);
+    const std::vector<uint8_t> one_short(good.begin(), good.end() - 1);
+    std::vector<uint8_t> one_long = good;
+    one_long.push_back(0);
+    const std::vector<uint8_t> empty;
+    const std::vector<uint8_t> half(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    struct Case {
+        const std::vector<uint8_t>& bytes;
+        const char* kept_as;
+    };
+    const Case cases[] = {{one_short, "scores.bad"}, {one_long, "scores2.bad"}, {empty, "scores3.bad"},
+                          {half, "scores4.bad"}};
+    for (const Case& c : cases) {
+        write_file("scores.dat", c.bytes);
+        reset_pilot_roster();
+        testing::internal::CaptureStderr();
+        load_scores_file();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("SCORES.DAT: its size fits no pilot roster; kept aside as ") + c.kept_as + "\n");
+        EXPECT_EQ(read_file(c.kept_as), c.bytes) << c.kept_as;
+        EXPECT_STREQ(pilot_roster[0].call_sign, "VIPER") << c.kept_as;
+        EXPECT_EQ(read_file("scores.dat").size(), good.size()) << c.kept_as;
+    }
+    EXPECT_EQ(read_file("scores.bad"), one_short);
+}
 
-    std::filesystem::remove("scores.dat");
+// One that cannot be read stops the game with the real cause and stays as it is.
+TEST_F(PilotRosterTest, AFileThatCannotBeReadIsRefused)
+{
     ASSERT_EQ(::mkfifo("scores.dat", 0644), 0);   // no regular file: it cannot be read
     EXPECT_EXIT(
         {
