@@ -4,6 +4,7 @@
 // a state, a request while another clip plays marks it waiting, and when the current clip ends
 // the waiting clip with the lowest id starts next. Every clip is spent once it has played,
 // until a lesson re-arms it.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -80,8 +81,11 @@ const char* instructor_clip_file_name(int32_t id)
 
 void load_instructor_voice_path()
 {
-    std::FILE* file = dos_open("fipath.dat", DOS_READ_WRITE);
+    std::FILE* file = dos_open("fipath.dat", DOS_READ);
     if (file == nullptr) {
+        if (errno != ENOENT) {
+            fatal_file_error("fipath.dat", errno);   // there, but it cannot be read
+        }
         fatal_error("FIPATH.DAT is not in your QZ directory!");
     }
     // A bounded read into a cleared buffer: the prefix is always terminated, even when the

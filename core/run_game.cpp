@@ -42,12 +42,12 @@ void print_unknown_option(int argc, char** argv)
     std::fflush(stdout);
 }
 
-void write_le32(std::FILE* file, int32_t value)
+bool write_le32(std::FILE* file, int32_t value)
 {
     uint32_t v = static_cast<uint32_t>(value);
     uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
                         static_cast<uint8_t>(v >> 24)};
-    std::fwrite(bytes, 1, 4, file);
+    return std::fwrite(bytes, 1, 4, file) == 4;
 }
 
 // Patches the movie's header and plays it.
@@ -66,6 +66,21 @@ void read_mission_head()
     }
     read_mission_fields(file, true);
     std::fclose(file);
+}
+
+const char DRIVERS_FILE[] = "DRIVERS.CFG";
+
+// A file that is there but cannot be read stops the game with the real cause, where the
+// answer for a missing or unsuitable one would say something else.
+void refuse_unreadable_file(const char* name)
+{
+    std::FILE* file = dos_open(name, DOS_READ);
+    if (file == nullptr && errno != ENOENT) {
+        fatal_file_error(name, errno);
+    }
+    if (file != nullptr) {
+        std::fclose(file);
+    }
 }
 
 }  // namespace
@@ -103,11 +118,13 @@ void patch_movie_header(const char* file_name)
     } else if (haze == 3) {
         haze = 40;
     }
-    std::fseek(file, 4, SEEK_SET);
-    write_le32(file, time_of_day);
-    write_le32(file, weather);
-    std::fputc(haze, file);
-    std::fclose(file);
+    errno = 0;
+    bool ok = std::fseek(file, 4, SEEK_SET) == 0;
+    ok = ok && write_le32(file, time_of_day) && write_le32(file, weather) && std::fputc(haze, file) != EOF;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        fatal_file_error(file_name, errno != 0 ? errno : EIO);
+    }
 }
 
 int run_game(int argc, char** argv)
@@ -125,6 +142,7 @@ int run_game(int argc, char** argv)
     set_keyboard_handler(1);
     key_table = keyboard_state_table();
     if (init_sound_system(sound_slot_file_names, SOUND_SLOT_COUNT) == 0) {
+        refuse_unreadable_file(DRIVERS_FILE);
         fatal_error("\nSound options not configured. Type SETUP\n");
     }
     set_video_mode(22);

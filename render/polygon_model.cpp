@@ -305,7 +305,7 @@ void load_3dm_file(int32_t slot, const char* file_name)
     }
     ModelSlot& s = model_slots[slot];
     release_slot(s);
-    ModelFile f{dos_open(file_name, DOS_READ_WRITE), 0};
+    ModelFile f{dos_open(file_name, DOS_READ), 0};
     if (f.file == nullptr) {
         fatal_file_error(file_name, errno);
     }

@@ -86,7 +86,7 @@ extern int32_t slot_play_log[MAX_SOUND_SLOTS];
 
 // ---- configuration, start-up and shut-down ----------------------------------------------------
 // 1 when sound is set up (digital or timer-only); 0 when DRIVERS.CFG is missing, cannot be
-// opened for reading and writing, is not 8 bytes long or holds a zero.
+// read, is not 8 bytes long or holds a zero.
 int init_sound_system(const char* const* slot_names, int slot_count);
 int load_sound_slots(const char* const* slot_names);
 void free_sound_slots();

@@ -117,7 +117,7 @@ int init_sound_system(const char* const* slot_names, int slot_count)
     sound_slot_names = slot_names;
     sound_initialised = 0;
 
-    std::FILE* file = dos_open("DRIVERS.CFG", DOS_READ_WRITE);
+    std::FILE* file = dos_open("DRIVERS.CFG", DOS_READ);
     if (file == nullptr) {
         return 0;
     }

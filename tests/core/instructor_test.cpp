@@ -1,4 +1,6 @@
 // The instructor's voice queue, fipath.dat, the hint bar, the text box and the bandit briefing.
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "core/config.h"
@@ -145,8 +147,15 @@ TEST_F(InstructorTest, VoicePathIsCutAtTheLineEndAndAlwaysTerminated)
     }
 }
 
-TEST_F(InstructorTest, MissingVoicePathFileIsFatal)
+// A missing voice path file is fatal with its own message; one that is there but cannot be
+// read names its real cause. A read-only one is read.
+TEST_F(InstructorTest, AVoicePathFileMissingOrUnreadableIsFatal)
 {
+    write_text("fipath.dat", "VOICES/\r\n");
+    ASSERT_EQ(::chmod("fipath.dat", 0444), 0);
+    load_instructor_voice_path();
+    EXPECT_STREQ(instructor_voice_path, "VOICES/");
+
     std::remove("fipath.dat");
     EXPECT_EXIT(
         {
@@ -154,6 +163,13 @@ TEST_F(InstructorTest, MissingVoicePathFileIsFatal)
             load_instructor_voice_path();
         },
         ::testing::ExitedWithCode(1), "FIPATH.DAT is not in your QZ directory!");
+    ASSERT_EQ(::mkdir("fipath.dat", 0755), 0);
+    EXPECT_EXIT(
+        {
+            stdout_to_stderr();
+            load_instructor_voice_path();
+        },
+        ::testing::ExitedWithCode(1), "\nError:\nfipath.dat: Is a directory\n");
 }
 
 TEST_F(InstructorTest, HintBarRowsAndCentredLine)

@@ -51,11 +51,15 @@ TEST_F(SoundTest, DriversCfgDecidesWhetherSoundIsConfigured)
     }
 }
 
-TEST_F(SoundTest, WriteProtectedDriversCfgIsNotConfigured)
+// The set-up is only read: a write-protected DRIVERS.CFG, as in an install the player cannot
+// write to, configures the sound as well as any.
+TEST_F(SoundTest, WriteProtectedDriversCfgIsRead)
 {
     write_config(SOUND_TYPE_TIMER_ONLY);
     ASSERT_EQ(chmod("DRIVERS.CFG", 0444), 0);
-    EXPECT_EQ(init_sound_system(sound_slot_file_names, SOUND_SLOT_COUNT), 0);
+    EXPECT_EQ(init_sound_system(sound_slot_file_names, SOUND_SLOT_COUNT), 1);
+    EXPECT_EQ(sound_type, SOUND_TYPE_TIMER_ONLY);
+    shutdown_sound_system();
 }
 
 TEST_F(SoundTest, TimerOnlyCountsAndChainsEverySeventhTick)
