@@ -237,12 +237,14 @@ void play_recorded_sounds(const FlightSnapshot& B)
     keep_loop(SFX_AFTERBURNER, afterburner_left != 0 && heard_engine);
     engine_pitch_target = B.engine_pitch;
     keep_loop(SFX_ENGINE, engine_sound_on != 0 && heard_engine);
-    // Each explosion sound at the place of its own explosion.
+    // Each explosion sound at the place of its own explosion, bounded like every recorded place.
     if (log[SFX_EXPLOSION_1] != 0) {
-        play_sound_at_position(B.explosion_a_x, B.explosion_a_y, B.explosion_a_z);
+        play_sound_at_position(clamp_position(B.explosion_a_x), clamp_position(B.explosion_a_y),
+                               clamp_position(B.explosion_a_z));
     }
     if (log[SFX_EXPLOSION_2] != 0) {
-        play_sound_at_position(B.explosion_b_x, B.explosion_b_y, B.explosion_b_z);
+        play_sound_at_position(clamp_position(B.explosion_b_x), clamp_position(B.explosion_b_y),
+                               clamp_position(B.explosion_b_z));
     }
     switch (view_mode) {
     case VIEW_TO_TARGET:

@@ -1,6 +1,8 @@
 // The sounds of a replay: silence in every state but play, the recorded sounds once as the
 // replay enters an interval, the loops by view, each explosion at its own place, the
 // afterburner from the recording only, the touchdown and the radio calls.
+#include <cstdint>
+
 #include "core/ai_aircraft.h"
 #include "core/config.h"
 #include "core/player_state.h"
@@ -128,6 +130,29 @@ TEST_F(ReplaySoundsTest, EachExplosionIsHeardWhereItHappened)
     play_replay_sounds(1, 2);
     const int next = explosion_slot_toggle == 1 ? 0 : 1;
     EXPECT_EQ(explosion_sound_sources[next][0], -3000);
+}
+
+// A recording's explosion places far outside the world are bounded like its other places
+// before the sound's distance and side are worked out from them.
+TEST_F(ReplaySoundsTest, ExplosionPlacesOutOfRangeAreBounded)
+{
+    FlightSnapshot& b = snapshot_ring[2];
+    b.explosion_a_x = INT32_MAX;
+    b.explosion_a_y = INT32_MIN;
+    b.explosion_a_z = INT32_MAX;
+    b.sound_log[SFX_EXPLOSION_1] = 1;
+    play_replay_sounds(1, 2);
+    const int index = explosion_slot_toggle == 1 ? 0 : 1;
+    EXPECT_EQ(explosion_sound_sources[index][0], REPLAY_POSITION_LIMIT);
+    EXPECT_EQ(explosion_sound_sources[index][1], -REPLAY_POSITION_LIMIT);
+    EXPECT_EQ(explosion_sound_sources[index][2], REPLAY_POSITION_LIMIT);
+    b.sound_log[SFX_EXPLOSION_1] = 0;
+    b.explosion_b_x = INT32_MIN;
+    b.sound_log[SFX_EXPLOSION_2] = 1;
+    play_replay_sounds(2, 3);
+    play_replay_sounds(1, 2);
+    const int next = explosion_slot_toggle == 1 ? 0 : 1;
+    EXPECT_EQ(explosion_sound_sources[next][0], -REPLAY_POSITION_LIMIT);
 }
 
 TEST_F(ReplaySoundsTest, ATouchdownAtTheCameraIsCentredAndTheRadioTakesOnlyItsOwnLines)
