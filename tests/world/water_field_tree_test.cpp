@@ -2,6 +2,7 @@
 // recorded draw calls on a level north-looking camera.
 #include "core/cockpit_state.h"
 #include "scenery_recorder.h"
+#include "tools/map_picture/map_cells.h"
 #include "world/scenery_services.h"
 #include "world/water_field_tree.h"
 
@@ -23,6 +24,34 @@ TEST_F(WaterFieldTreeTest, WaterCodesDrawTheirHalvesOfTheCell)
         EXPECT_EQ(c.colour, 63);
         EXPECT_EQ(c.winding, WINDING_FORCE_NEGATIVE);
         EXPECT_EQ(c.cull, 0);
+    }
+}
+
+// The map picture paints as water the same half of each water cell that the game draws:
+// points across the cell, off the diagonals, inside the drawn polygon or not.
+TEST_F(WaterFieldTreeTest, TheMapPictureShowsTheWaterHalfTheGameDraws)
+{
+    for (int code = 32; code <= 36; ++code) {
+        draw_log.clear();
+        draw_water_cell(code);
+        ASSERT_EQ(draw_log.size(), 1u) << code;
+        const std::vector<Feet> corners = feet_of(draw_log[0], origin());
+        for (int i = 0; i < 10; ++i) {
+            for (int j = 0; j < 10; ++j) {
+                const double u = (i + 0.3) / 10, v = (j + 0.6) / 10;   // never on a diagonal
+                const double x = (u - 0.5) * 8192, z = (v - 0.5) * 8192;
+                // Inside the convex polygon: on the same side of every edge.
+                int positive = 0, negative = 0;
+                for (size_t k = 0; k < corners.size(); ++k) {
+                    const Feet& a = corners[k];
+                    const Feet& b = corners[(k + 1) % corners.size()];
+                    const double cross = double(b.x - a.x) * (z - a.z) - double(b.z - a.z) * (x - a.x);
+                    (cross > 0 ? positive : negative) += 1;
+                }
+                const bool drawn = positive == 0 || negative == 0;
+                EXPECT_EQ(water_covers(code, u, v), drawn) << code << " at " << u << ", " << v;
+            }
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "tools/map_picture/map_cells.h"
 
 namespace {
 
@@ -131,10 +132,7 @@ int main(int argc, char** argv)
                     const double light = 0.6 + 0.4 * h / 7;
                     Rgb c = h < 2.5 ? Rgb{70, 150, 60} : (h < 5 ? Rgb{140, 130, 70} : Rgb{170, 160, 150});
                     c = scaled(c, light);
-                    // Water cells: which half (or all) is water.
-                    const bool water = code == 36 || (code == 32 && u + v < 1) || (code == 33 && u + v >= 1) ||
-                                       (code == 34 && u < v) || (code == 35 && u >= v);
-                    if (water) {
+                    if (water_covers(code, u, v)) {
                         c = WATER;
                     } else if (code == 37) {
                         c = {235, 235, 235};
