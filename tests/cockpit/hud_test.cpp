@@ -159,4 +159,37 @@ TEST_F(HudTest, TheLadderStaysLevelWithinTwoDegreesOfRoll)
     EXPECT_NE(page_pixels(back_page), level);
 }
 
+// At a pitch where a bar stands at the boresight row: its outer segment falls by the bar's
+// slant over 9 pixels (4 for the +10 and +20 degree bars, a rise of 4 for the -10 degree bar),
+// then the solid 3-pixel end tick goes down from its outer end, on both halves.
+TEST_F(HudTest, TheTenDegreeBarsSlantByFourPixels)
+{
+    struct Case {
+        int16_t pitch;
+        int slant;   // rows from the inner to the outer end
+        bool dashed;
+    };
+    constexpr int ROW = 63;
+    for (const Case c : {Case{1820, 4, false}, Case{-1820, -4, true}, Case{3640, 4, false}}) {
+        player_pitch = c.pitch;
+        draw();
+        for (int side : {-1, 1}) {
+            const int inner = 160 + 5 * side, outer = 160 + 14 * side;
+            EXPECT_TRUE(ink(outer, ROW + c.slant) && ink(outer, ROW + c.slant + 3)) << c.pitch << " " << side;
+            EXPECT_FALSE(ink(outer, ROW + c.slant - 1)) << c.pitch << " " << side;
+            EXPECT_FALSE(ink(outer, ROW + c.slant + 4)) << c.pitch << " " << side;
+            if (!c.dashed) {
+                EXPECT_TRUE(ink(inner, ROW)) << c.pitch << " " << side;
+                for (int x = inner; x != outer; x += side) {
+                    bool column = false;
+                    for (int y = ROW; y <= ROW + c.slant; ++y) {
+                        column = column || ink(x, y);
+                    }
+                    EXPECT_TRUE(column) << c.pitch << " " << side << " x " << x;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

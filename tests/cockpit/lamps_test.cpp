@@ -83,6 +83,14 @@ TEST_F(LampsTest, WindowsAndIndicatorLampsAreDrawnOnlyWhenAnInputChanges)
     draw_warning_lights();
     EXPECT_TRUE(caption_in_window(140, 0));
     EXPECT_TRUE(caption_in_window(178, 13));   // brakes before gear
+    EXPECT_EQ(lamp_at(109, 140), lamp_colours[5]);   // brakes: pair 3 lit
+    EXPECT_EQ(lamp_at(109, 132), lamp_colours[1]);
+    brakes_on = 0;
+    draw_warning_lights();
+    EXPECT_EQ(lamp_at(109, 140), lamp_colours[4]);   // and out again
+    EXPECT_TRUE(caption_in_window(178, 14));
+    brakes_on = 1;
+    draw_warning_lights();
     // A stall warning on the ground shows another caption of its window, or the blank one.
     stall_warning = 1;
     on_ground = 1;
