@@ -48,16 +48,22 @@ inline std::vector<uint8_t> pcx_indices(const std::vector<uint8_t>& pcx)
 
 class GameDirTest : public ::testing::Test {
 protected:
-    // The copy starts without settings or a capture, with digital sound configured.
+    // The copy is the data set alone, as the build made it (nothing that playing in the game
+    // directory left there: settings, scores, recordings, patched movies), with digital sound
+    // configured.
     void SetUp() override
     {
         char pattern[] = "/tmp/qz_e2e_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + dir_ + "/' && rm -f '" + dir_ +
-                           "/config.dat' '" + dir_ + "/captured.pcx'";
-        ASSERT_EQ(std::system(copy.c_str()), 0);
+        ASSERT_EQ(std::system(copy_of_the_data_set(dir_).c_str()), 0);
         write_drivers_cfg(2);
+    }
+
+    // The command that copies the data set into a directory.
+    static std::string copy_of_the_data_set(const std::string& to)
+    {
+        return std::string("cp -r '") + QZ_DATA_SET_DIR + "/.' '" + to + "/'";
     }
 
     void TearDown() override
@@ -120,8 +126,8 @@ protected:
         return names;
     }
 
-    // Plays the pilot's inputs back with qz in a second fresh copy that has the same
-    // config.dat; returns that copy's directory (removed at TearDown).
+    // Plays the pilot's inputs back with qz in a second fresh copy of the data set that has the
+    // same config.dat; returns that copy's directory (removed at TearDown).
     std::string replay_pilot(int* status, const std::string& env = "")
     {
         char pattern[] = "/tmp/qz_e2e_replay_XXXXXX";
@@ -131,9 +137,9 @@ protected:
         }
         const std::string other = pattern;
         replays_.push_back(other);
-        std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + other + "/' && cp '" + dir_ +
-                           "/config.dat' '" + dir_ + "/DRIVERS.CFG' '" + other + "/' && cp '" + dir_ +
-                           "/pilot_script.txt' '" + other + "/script.txt' && rm -f '" + other + "/captured.pcx'";
+        std::string copy = copy_of_the_data_set(other) + " && cp '" + dir_ + "/config.dat' '" + dir_ +
+                           "/DRIVERS.CFG' '" + other + "/' && cp '" + dir_ + "/pilot_script.txt' '" + other +
+                           "/script.txt'";
         if (std::system(copy.c_str()) != 0) {
             *status = -1;
             return other;
@@ -220,6 +226,26 @@ protected:
             rgb = rgb << 8 | (v << 2 | v >> 4);
         }
         return rgb;
+    }
+
+    // How many pixels of a screenshot differ from a 320 x 240 picture of the game directory
+    // shown with its own palette; -1 when either cannot be read.
+    int pixels_unlike_picture(const std::string& png, const std::string& pcx)
+    {
+        const std::vector<uint32_t> shot = screenshot(png);
+        const std::vector<uint8_t> picture = pcx_indices(read_bytes(pcx));
+        if (shot.size() != 320u * 240u || picture.size() != shot.size()) {
+            return -1;
+        }
+        uint32_t colour[256];
+        for (int i = 0; i < 256; ++i) {
+            colour[i] = picture_colour(pcx, i);
+        }
+        int differing = 0;
+        for (size_t i = 0; i < shot.size(); ++i) {
+            differing += shot[i] != colour[picture[i]] ? 1 : 0;
+        }
+        return differing;
     }
 
     // The head-up display's colour in a cockpit screenshot: the heading index under the tape.

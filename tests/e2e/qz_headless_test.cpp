@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -34,6 +36,29 @@ protected:
         ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/sub'").c_str()), 0);
     }
 };
+
+// Every run starts from the data set alone: no program, and nothing that a player's runs in
+// the game directory write (settings, scores, recordings, captures, files kept aside).
+TEST_F(QzHeadless, EveryRunStartsFromTheDataSetAlone)
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        ++files;
+        std::string name = entry.path().filename().string();
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        const std::string ext = name.find('.') == std::string::npos ? "" : name.substr(name.rfind('.'));
+        EXPECT_TRUE(name != "config.dat" && name != "scores.dat" && name != "captured.pcx" && ext != ".rec" &&
+                    ext != ".bad" && ext != ".tmp")
+            << name;
+        EXPECT_EQ(::access(entry.path().c_str(), X_OK), -1) << name << " is a program";
+    }
+    EXPECT_GT(files, 100);
+}
 
 TEST_F(QzHeadless, ScriptTakesScreenshotsAndExitEndsTheRun)
 {

@@ -36,10 +36,9 @@ protected:
         }
         const std::string other = pattern;
         replays_.push_back(other);
-        const std::string copy = std::string("cp -r '") + QZ_GAME_DIR + "/.' '" + other + "/' && cp '" + dir_ +
-                                 "/config.dat' '" + dir_ + "/DRIVERS.CFG' '" + other + "/' && cp '" + dir_ +
-                                 "/pilot_script.txt' '" + other + "/script.txt' && rm -f '" + other +
-                                 "/captured.pcx'";
+        const std::string copy = copy_of_the_data_set(other) + " && cp '" + dir_ + "/config.dat' '" + dir_ +
+                                 "/DRIVERS.CFG' '" + other + "/' && cp '" + dir_ + "/pilot_script.txt' '" + other +
+                                 "/script.txt'";
         if (std::system(copy.c_str()) != 0) {
             *status = -1;
             return other;
