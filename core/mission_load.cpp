@@ -1,5 +1,4 @@
 #include "cockpit/cockpit.h"
-#include "core/file_faults.h"
 #include "core/mission_load.h"
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "core/config.h"
 #include "core/damage_flags.h"
 #include "core/fatal_error.h"
+#include "core/file_faults.h"
 #include "core/flight_loop.h"
 #include "core/flight_shared.h"
 #include "core/flight_tables.h"
@@ -319,17 +319,11 @@ void clear_lamps_and_threat_flags()
 
 void read_mission_file()
 {
-    std::FILE* file = dos_open(mission_file_name, DOS_READ);
+    static uint8_t bytes[MISSION_FILE_BYTES];
+    read_file_of_size(mission_file_name, bytes, sizeof bytes, "mission file");
+    std::FILE* file = ::fmemopen(bytes, sizeof bytes, "rb");
     if (file == nullptr) {
         fatal_file_error(mission_file_name, errno);
-    }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        size = std::ftell(file);
-    }
-    if (size != MISSION_FILE_BYTES || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
-        fatal_file_fault(mission_file_name, "not a mission file of 959 bytes");
     }
     read_mission_fields(file, false);
     std::fclose(file);
