@@ -5,6 +5,7 @@
 // clipped to the clip region sets exactly the pixels of the whole line that lie inside it,
 // however far off the page its end points are.
 #include <cmath>
+#include <vector>
 
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
@@ -21,16 +22,6 @@ int64_t floor_div(Wide num, Wide den)
         --q;
     }
     return static_cast<int64_t>(q);
-}
-
-// The same in 64 bits, for the quotients whose numerator fits.
-int64_t floor_div(int64_t num, int64_t den)
-{
-    int64_t q = num / den;
-    if (num % den != 0 && num < 0) {
-        --q;
-    }
-    return q;
 }
 
 inline uint8_t current_colour() { return static_cast<uint8_t>(kit_state.colour); }
@@ -209,6 +200,59 @@ void draw_box(int minx, int maxx, int miny, int maxy)
 // Convex polygon, clipped. Each row is filled between the leftmost and the rightmost point
 // where the polygon's edges cross it (crossings rounded to the nearest pixel; horizontal
 // edges count with both ends). The work area is not needed.
+namespace {
+
+// One edge of a filled polygon walked down its rows. On row y its x is the exact one rounded to
+// the nearest, xa + floor((2·run·(y − ya) + den) / (2·den)) with run = xb − xa and den = yb − ya,
+// kept as a quotient and a remainder (0 ≤ r < 2·den) and moved on by those of 2·run each row:
+// the same x as the division of every row, without it.
+struct EdgeWalk {
+    int64_t ya, yb;       // ya ≤ yb
+    int64_t xa, xb;       // x at ya and at yb; a flat edge (ya = yb) covers xa .. xb, xa ≤ xb
+    int64_t q, r;         // x − xa on the next row it is asked for, and its remainder
+    int64_t step_q, step_r, den2;
+    bool started;
+};
+
+EdgeWalk make_edge(int64_t xa, int64_t ya, int64_t xb, int64_t yb)
+{
+    if (ya > yb || (ya == yb && xa > xb)) {
+        int64_t t = xa;
+        xa = xb;
+        xb = t;
+        t = ya;
+        ya = yb;
+        yb = t;
+    }
+    EdgeWalk e{ya, yb, xa, xb, 0, 0, 0, 0, 2 * (yb - ya), false};
+    if (ya != yb) {
+        e.step_q = floor_div(Wide(2) * (xb - xa), Wide(e.den2));
+        e.step_r = 2 * (xb - xa) - e.step_q * e.den2;
+    }
+    return e;
+}
+
+// x of the edge on row y (ya ≤ y ≤ yb); rows are asked for in increasing order.
+int64_t edge_x(EdgeWalk& e, int64_t y)
+{
+    if (!e.started) {
+        const Wide num = Wide(2) * (e.xb - e.xa) * (y - e.ya) + (e.yb - e.ya);
+        e.q = floor_div(num, Wide(e.den2));
+        e.r = static_cast<int64_t>(num - Wide(e.q) * e.den2);
+        e.started = true;
+    }
+    const int64_t x = e.xa + e.q;
+    e.q += e.step_q;
+    e.r += e.step_r;
+    if (e.r >= e.den2) {
+        e.r -= e.den2;
+        ++e.q;
+    }
+    return x;
+}
+
+}  // namespace
+
 void draw_filled_polygon(const int* pairs, int* work_area, int n)
 {
     (void)work_area;
@@ -216,9 +260,13 @@ void draw_filled_polygon(const int* pairs, int* work_area, int n)
     if (pairs == nullptr || n <= 0 || kit_rect_empty(clip)) {
         return;
     }
+    static std::vector<EdgeWalk> edges;
+    edges.clear();
     int64_t ymin = pairs[1], ymax = pairs[1];
-    for (int k = 1; k < n; ++k) {
-        int64_t y = pairs[2 * k + 1];
+    for (int k = 0; k < n; ++k) {
+        const int next = k + 1 < n ? k + 1 : 0;
+        edges.push_back(make_edge(pairs[2 * k], pairs[2 * k + 1], pairs[2 * next], pairs[2 * next + 1]));
+        const int64_t y = pairs[2 * k + 1];
         ymin = y < ymin ? y : ymin;
         ymax = y > ymax ? y : ymax;
     }
@@ -228,35 +276,13 @@ void draw_filled_polygon(const int* pairs, int* work_area, int n)
     uint8_t colour = current_colour();
     for (int64_t y = top; y <= bottom; ++y) {
         int64_t lo = INT64_MAX, hi = INT64_MIN;
-        for (int k = 0; k < n; ++k) {
-            int next = k + 1 < n ? k + 1 : 0;
-            int64_t xa = pairs[2 * k], ya = pairs[2 * k + 1];
-            int64_t xb = pairs[2 * next], yb = pairs[2 * next + 1];
-            if (ya > yb) {
-                int64_t t = xa;
-                xa = xb;
-                xb = t;
-                t = ya;
-                ya = yb;
-                yb = t;
-            }
-            if (y < ya || y > yb) {
+        for (EdgeWalk& e : edges) {
+            if (y < e.ya || y > e.yb) {
                 continue;
             }
-            int64_t x_left, x_right;
-            if (ya == yb) {
-                x_left = xa < xb ? xa : xb;
-                x_right = xa < xb ? xb : xa;
-            } else {
-                // x = xa + (xb - xa) * (y - ya) / (yb - ya), rounded to the nearest; in 64 bits
-                // unless the edge is too long for its product.
-                const int64_t run = xb - xa, rise = y - ya, den = yb - ya;
-                if (run >= -(int64_t(1) << 30) && run <= (int64_t(1) << 30) && rise <= (int64_t(1) << 31)) {
-                    x_left = x_right = xa + floor_div(2 * run * rise + den, 2 * den);
-                } else {
-                    const Wide num = static_cast<Wide>(run) * rise;
-                    x_left = x_right = xa + floor_div(2 * num + Wide(den), 2 * Wide(den));
-                }
+            int64_t x_left = e.xa, x_right = e.xb;
+            if (e.ya != e.yb) {
+                x_left = x_right = edge_x(e, y);
             }
             lo = x_left < lo ? x_left : lo;
             hi = x_right > hi ? x_right : hi;

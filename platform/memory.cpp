@@ -111,6 +111,23 @@ void poke_bytes(uint32_t linear, const uint8_t* bytes, uint32_t count)
     }
 }
 
+void poke_fill(uint32_t linear, uint8_t value, uint32_t count)
+{
+    const uint32_t offset = linear - VGA_WINDOW_BASE;
+    if (linear >= VGA_WINDOW_BASE && offset <= VGA_PLANE_BYTES && count <= VGA_PLANE_BYTES - offset) {
+        const uint8_t mask = sequencer_map_mask;
+        for (int plane = 0; plane < 4; ++plane) {
+            if (mask & (1u << plane)) {
+                std::memset(&vga_planes[plane][offset], value, count);
+            }
+        }
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        store_byte(linear + i, value);
+    }
+}
+
 uint8_t peek8(uint32_t linear) { return load_byte(linear); }
 
 uint16_t peek16(uint32_t linear)

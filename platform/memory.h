@@ -26,6 +26,8 @@ void poke16(uint32_t linear, uint16_t value);
 void poke32(uint32_t linear, uint32_t value);
 // count consecutive bytes stored the same way, as a block move would.
 void poke_bytes(uint32_t linear, const uint8_t* bytes, uint32_t count);
+// count consecutive bytes of one value stored the same way, as a block fill would.
+void poke_fill(uint32_t linear, uint8_t value, uint32_t count);
 // Reads conventional memory; the VGA window reads plane 0 (reads are not used by the game).
 uint8_t peek8(uint32_t linear);
 uint16_t peek16(uint32_t linear);

@@ -207,23 +207,10 @@ void copy_spans_from_plane_buffers() {
                 ++c0;
             }
             if (c1 < c0) continue;
-            int32_t count = c1 - c0 + ((hi % 4) >= p ? 1 : 0);
-            if (use_dword_stores) {
-                for (; count >= 4; count -= 4, source += 4, dest += 4) {
-                    poke32(dest, static_cast<uint32_t>(source[0]) | (static_cast<uint32_t>(source[1]) << 8) |
-                                     (static_cast<uint32_t>(source[2]) << 16) |
-                                     (static_cast<uint32_t>(source[3]) << 24));
-                }
-                if (count >= 2) {
-                    poke16(dest, static_cast<uint16_t>(source[0] | (source[1] << 8)));
-                    count -= 2;
-                    source += 2;
-                    dest += 2;
-                }
-                if (count == 1) poke8(dest, source[0]);
-            } else {
-                for (; count > 0; --count, ++source, ++dest) poke8(dest, *source);
-            }
+            // The 32-bit, 16-bit and byte moves of the span (or byte moves alone) leave the same
+            // bytes on this card, which delivers every byte of a 32-bit store: one block move.
+            const int32_t count = c1 - c0 + ((hi % 4) >= p ? 1 : 0);
+            if (count > 0) poke_bytes(dest, source, static_cast<uint32_t>(count));
         }
     }
 }

@@ -51,22 +51,12 @@ int32_t last_view_row() { return std::min(view_bottom_row, RASTER_ROWS - 1); }
 
 void set_map_mask(uint8_t mask) { outp(SEQUENCER_DATA_PORT, mask); }
 
-// Columns c0 + 1 .. c1 − 1 of a row in one colour, mask already set.
+// Columns c0 + 1 .. c1 − 1 of a row in one colour, mask already set, as one block fill: on this
+// card the 32-bit, 16-bit and byte stores of the run (use_dword_stores) and byte stores alone
+// (without it) leave the same bytes.
 void store_span_interior(uint32_t row_address, int32_t c0, int32_t c1, uint8_t colour) {
-    uint32_t address = row_address + static_cast<uint32_t>(c0 + 1);
-    int32_t count = c1 - c0 - 1;
-    if (use_dword_stores) {
-        const uint32_t four = 0x01010101u * colour;
-        for (; count >= 4; count -= 4, address += 4) poke32(address, four);
-        if (count >= 2) {
-            poke16(address, static_cast<uint16_t>(four));
-            count -= 2;
-            address += 2;
-        }
-        if (count == 1) poke8(address, colour);
-    } else {
-        for (; count > 0; --count, ++address) poke8(address, colour);
-    }
+    const int32_t count = c1 - c0 - 1;
+    if (count > 0) poke_fill(row_address + static_cast<uint32_t>(c0 + 1), colour, static_cast<uint32_t>(count));
 }
 
 // Rows top_row .. bottom_row in fill_colour; the screen door draws pixel (x, y) only when

@@ -1,5 +1,7 @@
 #include "render/view_tables.h"
 
+#include <bit>
+
 #include "render/camera_state.h"
 
 ViewVectorTable view_vector_table;
@@ -62,16 +64,14 @@ PowerSteps power_steps(const int32_t* row)
 }
 
 // The component of an offset of half_feet half feet along one axis: the sum (or difference)
-// of the power-of-two steps of its binary digits.
+// of the power-of-two steps of its binary digits, visiting only the digits that are set.
 int32_t along_axis(const PowerSteps& p, int axis, int32_t half_feet)
 {
     const bool negative = half_feet < 0;
-    uint32_t bits = static_cast<uint32_t>(negative ? -half_feet : half_feet);
+    uint32_t bits = static_cast<uint32_t>(negative ? -half_feet : half_feet) & ((1u << POWERS) - 1);
     int32_t sum = 0;
-    for (int k = 0; bits != 0 && k < POWERS; ++k, bits >>= 1) {
-        if (bits & 1u) {
-            sum += p.along[axis][k];
-        }
+    for (; bits != 0; bits &= bits - 1) {
+        sum += p.along[axis][std::countr_zero(bits)];
     }
     return negative ? -sum : sum;
 }

@@ -1,5 +1,6 @@
 #include "world/model_helpers.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "platform/kit.h"
@@ -11,16 +12,28 @@
 namespace {
 
 // The entry holding 2^k ft along an axis, k = 0 .. 13 (1 .. 8,192 ft).
-int32_t power_entry(int k, int axis)
+constexpr int32_t power_entry(int k, int axis)
 {
-    if (k < 5) {
-        return view_entry_feet(1 << k, axis);   // 1, 2, 4, 8, 16 ft
-    }
-    return view_entry_power(k - 5, axis);       // 32 .. 8,192 ft
+    return k < 5 ? view_entry_feet(1 << k, axis)   // 1, 2, 4, 8, 16 ft
+                 : view_entry_power(k - 5, axis);  // 32 .. 8,192 ft
 }
 
 constexpr int32_t HALF_FOOT_ENTRY[3] = {110, 111, 112};
 constexpr int TOP_POWER = 13;   // 8,192 ft
+
+// power_entry for every digit and axis, looked up rather than worked out for each digit.
+struct PowerEntries {
+    int32_t entry[3][TOP_POWER + 1];
+    constexpr PowerEntries() : entry()
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int k = 0; k <= TOP_POWER; ++k) {
+                entry[axis][k] = power_entry(k, axis);
+            }
+        }
+    }
+};
+constexpr PowerEntries POWER_ENTRIES;
 
 void add_entry(CameraVertex* v, int32_t entry, bool negative)
 {
@@ -35,18 +48,30 @@ void add_entry(CameraVertex* v, int32_t entry, bool negative)
     }
 }
 
-// Adds the image of a whole-feet offset along one axis, digit by digit.
+// Adds the image of a whole-feet offset along one axis: the entries of its binary digits
+// (visiting only the digits that are set), then the 8,192-ft entry for each 8,192 ft beyond,
+// summed first and added (or taken away) once, which is the same sum.
 void add_feet_along_axis(CameraVertex* v, int axis, uint32_t feet, bool negative)
 {
-    for (int k = 0; k < TOP_POWER && feet != 0; ++k) {
-        if (feet & (1u << k)) {
-            add_entry(v, power_entry(k, axis), negative);
-            feet &= ~(1u << k);
-        }
+    const int32_t* entries = POWER_ENTRIES.entry[axis];
+    int64_t x = 0, y = 0, z = 0;
+    for (uint32_t digits = feet & ((1u << TOP_POWER) - 1); digits != 0; digits &= digits - 1) {
+        const int32_t e = entries[std::countr_zero(digits)];
+        x += view_vector_table.x[e];
+        y += view_vector_table.y[e];
+        z += view_vector_table.z[e];
     }
-    for (uint32_t n = feet >> TOP_POWER; n != 0; --n) {
-        add_entry(v, power_entry(TOP_POWER, axis), negative);
+    const int32_t top = entries[TOP_POWER];
+    const int64_t times = feet >> TOP_POWER;
+    x += times * view_vector_table.x[top];
+    y += times * view_vector_table.y[top];
+    z += times * view_vector_table.z[top];
+    if (negative) {
+        x = -x;
+        y = -y;
+        z = -z;
     }
+    *v = CameraVertex{static_cast<int32_t>(v->x + x), static_cast<int32_t>(v->y + y), static_cast<int32_t>(v->z + z)};
 }
 
 uint32_t magnitude(int32_t value)
