@@ -21,7 +21,9 @@ public:
     // Real-time hosts sleep; virtual hosts never call this.
     virtual void sleep_ns(uint64_t ns) = 0;
     // Audio output: hosts pull 16-bit stereo frames at the rate they choose through this
-    // source; set by the sound drivers (nullptr: silence).
+    // source; set by the sound drivers (nullptr: silence). A host whose sound nobody hears (no
+    // device, no capture) still pulls at the same pace, with stereo_frames nullptr: the source
+    // moves on exactly as far without making the frames.
     using AudioSource = void (*)(int16_t* stereo_frames, int frame_count, int rate);
     virtual void set_audio_source(AudioSource source) = 0;
     virtual int audio_rate() const = 0;   // frames per second the host pulls at

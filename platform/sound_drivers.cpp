@@ -1,6 +1,7 @@
 // Interrupt 0x66 dispatch, the vector service and the digital driver.
 #include "platform/sound_drivers.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -84,6 +85,17 @@ uint64_t frames_at(uint64_t now_ns)
     return static_cast<uint64_t>(static_cast<unsigned __int128>(now_ns) * DIGITAL_RATE / 1'000'000'000u);
 }
 
+// The machine time at which the frame after clock_frames falls due. Read without the lock:
+// most device calls come between two frames and have nothing to do.
+std::atomic<uint64_t> next_frame_ns{0};
+
+void set_clock_frames(uint64_t frames)
+{
+    digital.clock_frames = frames;
+    const unsigned __int128 next = static_cast<unsigned __int128>(frames + 1) * 1'000'000'000u;
+    next_frame_ns.store(static_cast<uint64_t>((next + DIGITAL_RATE - 1) / DIGITAL_RATE), std::memory_order_relaxed);
+}
+
 uint32_t pending_flag_linear() { return digital.hook.image + DRIVER_IMAGE_PENDING_FLAG_OFFSET; }
 
 void write_pending_flag()
@@ -102,7 +114,7 @@ void digital_advance(uint64_t now_ns)
         return;
     }
     uint64_t due = target - digital.clock_frames;
-    digital.clock_frames = target;
+    set_clock_frames(target);
     if (!digital.hook.hooked) {
         return;
     }
@@ -211,7 +223,7 @@ uint16_t digital_init_entry(uint32_t image)
     digital.backfill = false;
     digital.queue.clear();
     digital.dma_running = false;
-    digital.clock_frames = frames_at(machine_now_ns());
+    set_clock_frames(frames_at(machine_now_ns()));
     driver_hook_int66(digital.hook, image);
     poke16(image + DRIVER_IMAGE_PENDING_FLAG_OFFSET, 0);
     poke16(image + DRIVER_IMAGE_BUSY_FLAG_OFFSET, 0);
@@ -416,6 +428,9 @@ bool sound_drivers_int66(DpmiRegisters* regs) { return dispatch(real_mode_vector
 
 void sound_drivers_device(uint64_t now_ns)
 {
+    if (now_ns < next_frame_ns.load(std::memory_order_relaxed)) {
+        return;   // no frame has fallen due since the last call
+    }
     std::lock_guard<std::recursive_mutex> lock(digital_mutex);
     digital_advance(now_ns);
 }
@@ -445,6 +460,7 @@ void sound_drivers_reset()
     {
         std::lock_guard<std::recursive_mutex> lock(digital_mutex);
         digital = DigitalDriver{};
+        set_clock_frames(0);
         digital_version = 340;
         digital_capabilities = 0;
         digital_accepts_stereo = true;

@@ -44,6 +44,8 @@ constexpr uint32_t DRIVER_IMAGE_MIN_BYTES = 0x130;
 bool sound_drivers_int66(DpmiRegisters* regs);
 
 // The host's audio source: the digital driver's output (resampled) plus the MIDI synth.
+// stereo_frames nullptr: nobody hears them; the drivers move on as far (the MIDI song too)
+// without making them.
 void sound_drivers_audio_source(int16_t* stereo_frames, int frame_count, int rate);
 // Moves the digital driver's playback on to the given machine time (a machine device).
 void sound_drivers_device(uint64_t now_ns);
@@ -77,6 +79,8 @@ struct MidiDriverStatus {
     uint8_t volume;          // 0..127
     uint32_t songs_registered;
     bool synth_available;    // the software synthesiser has started with its patch set
+    uint64_t song_frames;    // synthesiser frames of the song played since its play command
+    uint64_t frames_synthesised;   // frames the synthesiser has made since the reset
 };
 MidiDriverStatus sound_drivers_midi_status();
 

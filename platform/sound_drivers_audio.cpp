@@ -84,8 +84,12 @@ void sound_drivers_audio_source(int16_t* stereo_frames, int frame_count, int rat
         // The capture pulls in machine time: bring the driver up to now first.
         sound_drivers_device(machine_now_ns());
     }
+    // Unheard frames move the FIFO on as far as heard ones, without their values.
+    const bool heard = stereo_frames != nullptr;
     thread_local std::vector<int32_t> mix;
-    mix.assign(static_cast<size_t>(frame_count) * 2, 0);
+    if (heard) {
+        mix.assign(static_cast<size_t>(frame_count) * 2, 0);
+    }
     if (rate > 0) {
         std::lock_guard<std::mutex> lock(fifo_mutex);
         uint32_t prebuffer = virtual_clock ? PREBUFFER_VIRTUAL : PREBUFFER_REAL_TIME;
@@ -101,7 +105,7 @@ void sound_drivers_audio_source(int16_t* stereo_frames, int frame_count, int rat
             uint32_t a = fifo_read;
             uint32_t b = (fifo_read + 1) % FIFO_FRAMES;
             int64_t frac = static_cast<int64_t>(phase >> 16);   // 0 .. 65535
-            for (int c = 0; c < 2; ++c) {
+            for (int c = 0; heard && c < 2; ++c) {
                 int32_t va = fifo[2 * a + c];
                 int32_t vb = fifo[2 * b + c];
                 mix[2 * static_cast<size_t>(i) + c] = va + static_cast<int32_t>(((vb - va) * frac) >> 16);
@@ -113,6 +117,10 @@ void sound_drivers_audio_source(int16_t* stereo_frames, int frame_count, int rat
                 --fifo_count;
             }
         }
+    }
+    if (!heard) {
+        midi_driver_skip(frame_count, rate);
+        return;
     }
     midi_driver_render_add(mix.data(), frame_count, rate);
     for (size_t i = 0; i < mix.size(); ++i) {

@@ -43,6 +43,8 @@ void midi_driver_reset();
 // Adds the synthesiser's output for frame_count frames at rate into the stereo buffer (host
 // sample levels); a rate other than the synthesiser's is resampled.
 void midi_driver_render_add(int32_t* stereo_mix, int frame_count, int rate);
+// The same frames when nobody hears them: the song moves on as far, nothing is synthesised.
+void midi_driver_skip(int frame_count, int rate);
 
 // Audio output (sound_drivers_audio.cpp).
 // Makes sure the host pulls from the drivers' source and the pacing device runs.

@@ -43,6 +43,10 @@ struct MidiDriver {
     uint32_t songs_registered = 0;
     std::vector<uint8_t> song;   // the driver's own copy of the registered song
     midi* handle = nullptr;
+    // Where the song is: synthesiser frames since its play command (32.32), moved on by every
+    // frame the host pulls, heard or not.
+    uint64_t song_phase = 0;
+    uint64_t frames_synthesised = 0;
 };
 MidiDriver driver;
 
@@ -159,6 +163,7 @@ void play_locked()
     WildMidi_FastSeek(driver.handle, &start);
     resampler.count = 0;
     resampler.phase = 0;
+    driver.song_phase = 0;
     driver.playing = true;
 }
 
@@ -167,6 +172,7 @@ void play_locked()
 void synth_render_locked(int16_t* out, size_t frame_count)
 {
     size_t bytes = frame_count * 2 * sizeof(int16_t);
+    driver.frames_synthesised += frame_count;
     int got = WildMidi_GetOutput(driver.handle, reinterpret_cast<int8_t*>(out), static_cast<uint32_t>(bytes));
     size_t filled = got > 0 ? static_cast<size_t>(got) : 0;
     if (filled < bytes) {
@@ -176,11 +182,20 @@ void synth_render_locked(int16_t* out, size_t frame_count)
 
 int32_t synth_to_host(int32_t sample) { return sample * SYNTH_GAIN_NUMERATOR / SYNTH_GAIN_DENOMINATOR; }
 
+// Synthesiser frames per host frame at the host's rate, 32.32.
+uint64_t synth_step(int rate) { return (static_cast<uint64_t>(synth_rate) << 32) / static_cast<uint32_t>(rate); }
+
+// Whether frame_count frames at rate move a song on: one playing, frames pulled.
+bool song_moves_locked(int frame_count, int rate)
+{
+    return driver.playing && driver.handle != nullptr && frame_count > 0 && rate > 0;
+}
+
 // The song at another rate than the synthesiser's: linear interpolation between its frames.
 void render_resampled_locked(int32_t* stereo_mix, int frame_count, int rate)
 {
     Resampler& r = resampler;
-    uint64_t step = (static_cast<uint64_t>(synth_rate) << 32) / static_cast<uint32_t>(rate);
+    uint64_t step = synth_step(rate);
     for (int i = 0; i < frame_count; ++i) {
         size_t at = static_cast<size_t>(r.phase >> 32);
         while (at + 1 >= r.count) {
@@ -271,9 +286,10 @@ bool midi_driver_serve(DpmiRegisters* regs)
 void midi_driver_render_add(int32_t* stereo_mix, int frame_count, int rate)
 {
     std::lock_guard<std::mutex> lock(midi_mutex);
-    if (!driver.playing || driver.handle == nullptr || frame_count <= 0 || rate <= 0) {
+    if (!song_moves_locked(frame_count, rate)) {
         return;
     }
+    driver.song_phase += static_cast<uint64_t>(frame_count) * synth_step(rate);
     if (rate != synth_rate) {
         render_resampled_locked(stereo_mix, frame_count, rate);
         return;
@@ -283,6 +299,14 @@ void midi_driver_render_add(int32_t* stereo_mix, int frame_count, int rate)
     synth_render_locked(buffer.data(), static_cast<size_t>(frame_count));
     for (size_t i = 0; i < buffer.size(); ++i) {
         stereo_mix[i] += synth_to_host(buffer[i]);
+    }
+}
+
+void midi_driver_skip(int frame_count, int rate)
+{
+    std::lock_guard<std::mutex> lock(midi_mutex);
+    if (song_moves_locked(frame_count, rate)) {
+        driver.song_phase += static_cast<uint64_t>(frame_count) * synth_step(rate);
     }
 }
 
@@ -321,5 +345,7 @@ MidiDriverStatus sound_drivers_midi_status()
     s.volume = driver.volume;
     s.songs_registered = driver.songs_registered;
     s.synth_available = synth_state == SynthState::ready;
+    s.song_frames = driver.song_phase >> 32;
+    s.frames_synthesised = driver.frames_synthesised;
     return s;
 }

@@ -16,6 +16,9 @@ uint8_t low_byte = 0;
 std::atomic<uint64_t> anchor_ns{0};
 std::atomic<uint64_t> ticks_since_anchor{0};
 std::atomic<uint64_t> irq_count{0};
+// When the next IRQ0 falls due, kept from the last change of the count: the clock asks at every
+// wait point.
+std::atomic<uint64_t> next_due_ns{0};
 
 uint64_t due_after(uint64_t k)
 {
@@ -23,12 +26,15 @@ uint64_t due_after(uint64_t k)
     return anchor_ns.load() + static_cast<uint64_t>(product / PIT_INPUT_HZ);
 }
 
+void update_next_due() { next_due_ns.store(due_after(ticks_since_anchor.load() + 1)); }
+
 void load_count(uint32_t count)
 {
     // The new count takes effect at once: the next IRQ0 comes one period after now.
     divisor.store(count == 0 ? 65536 : count);
     anchor_ns.store(machine_now_ns());
     ticks_since_anchor.store(0);
+    update_next_due();
 }
 }  // namespace
 
@@ -63,12 +69,13 @@ void pit_write_data(uint8_t value)
     }
 }
 
-uint64_t pit_next_due_ns() { return due_after(ticks_since_anchor.load() + 1); }
+uint64_t pit_next_due_ns() { return next_due_ns.load(); }
 
 void pit_run_due(uint64_t now_ns)
 {
     while (pit_next_due_ns() <= now_ns) {
         ticks_since_anchor.fetch_add(1);
+        update_next_due();
         irq_count.fetch_add(1);
         InterruptHandler handler = dos_get_vector(PIC_MASTER_BASE + 0);
         if (handler != nullptr) {
@@ -81,6 +88,7 @@ void pit_skip_to(uint64_t now_ns)
 {
     anchor_ns.store(now_ns);
     ticks_since_anchor.store(0);
+    update_next_due();
 }
 
 void pit_reset(uint64_t now_ns)
@@ -91,4 +99,5 @@ void pit_reset(uint64_t now_ns)
     anchor_ns.store(now_ns);
     ticks_since_anchor.store(0);
     irq_count.store(0);
+    update_next_due();
 }

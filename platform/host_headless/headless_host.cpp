@@ -93,26 +93,37 @@ public:
     int audio_rate() const override { return HEADLESS_AUDIO_RATE; }
 
     // Pulls the frames the elapsed machine time asks for: into the WAV file when there is
-    // one; otherwise they drain away at the same pace, as into a silent device.
+    // one; otherwise nobody hears them and the source moves on at the same pace unmade.
     void run_audio(uint64_t now_ns)
     {
+        // Most calls come between two frames of the host's rate: nothing to pull.
+        if (now_ns < next_frame_ns_ && now_ns >= last_now_ns_) {
+            last_now_ns_ = now_ns;
+            return;
+        }
+        last_now_ns_ = now_ns;
         uint64_t due = static_cast<uint64_t>(
             static_cast<unsigned __int128>(now_ns) * HEADLESS_AUDIO_RATE / 1'000'000'000u);
         if (due < frames_done_) {   // the machine was started again
             frames_done_ = due;
         }
+        const bool heard = wav_.is_open();
         int16_t buffer[AUDIO_CHUNK_FRAMES * 2];
         while (frames_done_ < due) {
             uint64_t left = due - frames_done_;
             int n = left > AUDIO_CHUNK_FRAMES ? AUDIO_CHUNK_FRAMES : static_cast<int>(left);
             if (source_ != nullptr) {
-                source_(buffer, n, HEADLESS_AUDIO_RATE);
-            } else {
+                source_(heard ? buffer : nullptr, n, HEADLESS_AUDIO_RATE);
+            } else if (heard) {
                 std::memset(buffer, 0, sizeof(int16_t) * 2 * static_cast<size_t>(n));
             }
-            wav_.write(buffer, n);
+            if (heard) {
+                wav_.write(buffer, n);
+            }
             frames_done_ += static_cast<uint64_t>(n);
         }
+        const unsigned __int128 next = static_cast<unsigned __int128>(frames_done_ + 1) * 1'000'000'000u;
+        next_frame_ns_ = static_cast<uint64_t>((next + HEADLESS_AUDIO_RATE - 1) / HEADLESS_AUDIO_RATE);
     }
 
     void finish_audio() { wav_.finish(); }
@@ -192,6 +203,8 @@ private:
     AudioSource source_ = nullptr;
     WavWriter wav_;
     uint64_t frames_done_ = 0;
+    uint64_t next_frame_ns_ = 0;   // when the frame after frames_done_ falls due
+    uint64_t last_now_ns_ = 0;
 };
 
 void audio_device(uint64_t now_ns)

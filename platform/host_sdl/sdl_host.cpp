@@ -43,7 +43,8 @@ void audio_callback(void*, Uint8* stream, int len)
     }
 }
 
-// Without an audio device the source still drains at the pace a device would pull it.
+// Without an audio device the source still moves on at the pace a device would pull it,
+// making nothing, since nobody hears it.
 uint64_t null_sink_frames = 0;
 void null_sink_device(uint64_t now_ns)
 {
@@ -53,11 +54,10 @@ void null_sink_device(uint64_t now_ns)
         null_sink_frames = due;
         return;
     }
-    int16_t buffer[1024 * 2];
     while (null_sink_frames < due) {
         uint64_t left = due - null_sink_frames;
         int n = left > 1024 ? 1024 : static_cast<int>(left);
-        source(buffer, n, SDL_AUDIO_RATE);
+        source(nullptr, n, SDL_AUDIO_RATE);
         null_sink_frames += static_cast<uint64_t>(n);
     }
 }

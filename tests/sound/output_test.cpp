@@ -121,6 +121,41 @@ TEST_F(OutputTest, MusicOfBothKindsSoundsAndMovesOnAtEveryHostRate)
     }
 }
 
+// A host that nobody hears pulls the same frames without a buffer: the song moves on exactly
+// as far and plays on, and nothing is synthesised. At the synthesiser's rate and resampled.
+TEST_F(OutputTest, AnUnheardSongMovesOnAsFarAsAHeardOneWithoutBeingSynthesised)
+{
+    for (int rate : {44100, 10520}) {
+        MidiDriverStatus after[2] = {};
+        for (bool heard : {true, false}) {
+            reset_everything();
+            start_with_game_files(false);
+            copy_game_file("RIRAVIVA.XMI");
+            play_xmi_music("RIRAVIVA.XMI");
+            uint64_t frames_done = 0;
+            std::vector<int16_t> buffer;
+            for (int s = 1; s <= 150; ++s) {
+                machine_wait_ns(10'000'000);
+                const uint64_t due = static_cast<uint64_t>(s) * static_cast<uint64_t>(rate) / 100;
+                const int n = static_cast<int>(due - frames_done);
+                buffer.resize(2 * static_cast<size_t>(n));
+                sound_drivers_audio_source(heard ? buffer.data() : nullptr, n, rate);
+                frames_done = due;
+            }
+            after[heard ? 0 : 1] = sound_drivers_midi_status();
+            stop_xmi_music();
+            shutdown_sound_system();
+        }
+        const MidiDriverStatus &h = after[0], &u = after[1];
+        EXPECT_TRUE(h.playing) << rate;
+        EXPECT_EQ(u.playing, h.playing) << rate;
+        EXPECT_NEAR(double(h.song_frames), 66150.0, 1.0) << rate;   // 1.5 s at the synthesiser's 44,100 Hz
+        EXPECT_EQ(u.song_frames, h.song_frames) << rate;
+        EXPECT_GE(h.frames_synthesised, h.song_frames) << rate;
+        EXPECT_EQ(u.frames_synthesised, 0u) << rate;
+    }
+}
+
 TEST_F(OutputTest, WithoutItsPatchSetTheMidiDriverTakesNoSong)
 {
     // A patch set configuration that is not there, and one whose patches are not there.
