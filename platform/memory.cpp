@@ -94,38 +94,40 @@ void poke32(uint32_t linear, uint32_t value)
     }
 }
 
-void poke_bytes(uint32_t linear, const uint8_t* bytes, uint32_t count)
+namespace {
+
+// count consecutive bytes, byte i being byte(i): a run that lies wholly in the VGA window goes
+// into each enabled plane at once (plane_run(destination) writes it); any other byte by byte.
+template <typename Byte, typename PlaneRun>
+void store_run(uint32_t linear, uint32_t count, Byte byte, PlaneRun plane_run)
 {
     const uint32_t offset = linear - VGA_WINDOW_BASE;
     if (linear >= VGA_WINDOW_BASE && offset <= VGA_PLANE_BYTES && count <= VGA_PLANE_BYTES - offset) {
         const uint8_t mask = sequencer_map_mask;
         for (int plane = 0; plane < 4; ++plane) {
             if (mask & (1u << plane)) {
-                std::memcpy(&vga_planes[plane][offset], bytes, count);
+                plane_run(&vga_planes[plane][offset]);
             }
         }
         return;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        store_byte(linear + i, bytes[i]);
+        store_byte(linear + i, byte(i));
     }
+}
+
+}  // namespace
+
+void poke_bytes(uint32_t linear, const uint8_t* bytes, uint32_t count)
+{
+    store_run(linear, count, [bytes](uint32_t i) { return bytes[i]; },
+              [bytes, count](uint8_t* to) { std::memcpy(to, bytes, count); });
 }
 
 void poke_fill(uint32_t linear, uint8_t value, uint32_t count)
 {
-    const uint32_t offset = linear - VGA_WINDOW_BASE;
-    if (linear >= VGA_WINDOW_BASE && offset <= VGA_PLANE_BYTES && count <= VGA_PLANE_BYTES - offset) {
-        const uint8_t mask = sequencer_map_mask;
-        for (int plane = 0; plane < 4; ++plane) {
-            if (mask & (1u << plane)) {
-                std::memset(&vga_planes[plane][offset], value, count);
-            }
-        }
-        return;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        store_byte(linear + i, value);
-    }
+    store_run(linear, count, [value](uint32_t) { return value; },
+              [value, count](uint8_t* to) { std::memset(to, value, count); });
 }
 
 uint8_t peek8(uint32_t linear) { return load_byte(linear); }

@@ -22,6 +22,17 @@ protected:
         prepare_flight();
         flight_aborted = 0;
     }
+
+    // The runway mission started in the air: 5,000 ft up at 500 ft/s.
+    void prepare_airborne_flight()
+    {
+        MissionBytes m = runway_mission();
+        m.put32(13, -5000);
+        m.put32(39, 0);
+        m.put32(43, 500);
+        use_mission(m);
+        prepare_flight();
+    }
 };
 
 TEST_F(FlightLoopTest, TheStartFadesInAndAGroundStartGetsTheTowerCall)
@@ -50,12 +61,7 @@ TEST_F(FlightLoopTest, TheStartFadesInAndAGroundStartGetsTheTowerCall)
 
 TEST_F(FlightLoopTest, AnAirborneStartGetsNoTowerCall)
 {
-    MissionBytes m = runway_mission();
-    m.put32(13, -5000);
-    m.put32(39, 0);
-    m.put32(43, 500);
-    use_mission(m);
-    prepare_flight();
+    prepare_airborne_flight();
     fly([&](int frame) {
         if (frame == 1) {
             end_flight = 1;
@@ -70,12 +76,7 @@ TEST_F(FlightLoopTest, AnAirborneStartGetsNoTowerCall)
 // shows the page flipped before it, so the next flip goes at once.
 TEST_F(FlightLoopTest, AFrameTakesOneRetraceAlsoWhenTheSkyPaletteChanges)
 {
-    MissionBytes m = runway_mission();
-    m.put32(13, -5000);
-    m.put32(39, 0);
-    m.put32(43, 500);
-    use_mission(m);
-    prepare_flight();
+    prepare_airborne_flight();
     std::vector<uint64_t> flips;
     uint8_t dac_before[768] = {};
     int uploads = 0;

@@ -8,34 +8,26 @@
 // depends on the machine; the frame count and the game time do not.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "core/config.h"
-#include "core/flight_loop.h"
 #include "core/player_state.h"
-#include "core/run_game.h"
-#include "platform/host.h"
-#include "platform/host_headless/input_script.h"
 #include "platform/kit.h"
-#include "platform/machine.h"
 #include "sound/sound.h"
 #include "tools/test_pilot/flight_director.h"
+#include "tools/test_pilot/pilot.h"
 
 namespace {
 
-constexpr int SCAN_SPACE = 0x39, SCAN_1 = 0x02, SCAN_T = 0x14, SCAN_ENTER = 0x1C;
+constexpr int TRAINING_1 = 0;                 // main-menu index of training.1
 constexpr int SCAN_K = 0x25, SCAN_KEYPAD_STAR = 0x37, SCAN_G = 0x22;
-constexpr uint64_t MS = 1'000'000;
-constexpr uint64_t ENTER_MS = 4200;           // Enter on the training list: training.1
-constexpr int32_t STICK_CENTRE = 1000;        // raw counts of the calibrated stick
 constexpr int32_t ROTATE_SPEED = 304;         // ft/s, 180 knots
 constexpr int32_t GEAR_UP_FT = 150;
 constexpr double CLIMB_PITCH_DEG = 10, TURN_BANK_DEG = 60;
@@ -61,64 +53,56 @@ void remove_scratch()
     }
 }
 
-// The flight, step by step at every event pump of the headless host.
-class Flight {
+// The lesson flown at every event pump; the frames are counted by the page flips.
+class BenchPilot : public Pilot {
 public:
-    void pump(uint64_t now_ns, std::vector<ScriptEvent>* added)
+    // A calibrated stick, the instructor on without his text boxes.
+    void configure() override
     {
-        now_ = now_ns;
-        added_ = added;
+        configure_joystick();
+        text_box_pause_on = 0;
+    }
+
+    void step() override
+    {
         if (!started_) {
             started_ = true;
-            stick(0, 0);   // the stick is there when the game looks for one
-            tap(SCAN_SPACE, 380);
-            tap(SCAN_1, 1700);
-            tap(SCAN_T, 2700);
-            tap(SCAN_ENTER, ENTER_MS);
+            start_mission(TRAINING_1);
             return;
         }
-        if (!in_flight()) {
+        if (done_ || !flying()) {
+            return;
+        }
+        if (page_ < 0) {
+            page_ = get_visual_page();
+            start_ticks_ = game_ticks.load();
+            start_cpu_ = cpu_seconds();
+            tap(SCAN_K);
+            tap(SCAN_KEYPAD_STAR, 100);
             return;
         }
         if (get_visual_page() != page_) {
             page_ = get_visual_page();
             ++frames_;
-            step();
+            fly();
         }
+    }
+
+    int finish(std::FILE* out) override
+    {
+        std::fprintf(out, "flight: %d frames in %.1f game seconds = %.1f frames/s; cpu per frame %.2f %% of 16.67 ms\n",
+                     frames_, seconds_, seconds_ > 0 ? frames_ / seconds_ : 0.0,
+                     frames_ > 0 ? 100.0 * (cpu_ * 1000.0 / frames_) / FRAME_60HZ_MS : 0.0);
+        if (turned_ < TURN_DEGREES) {
+            std::fprintf(stderr, "bench_flight: the turn came round %.0f degrees only\n", turned_);
+        }
+        remove_scratch();
+        return done_ ? 0 : 1;
     }
 
 private:
-    // From the list's Enter on, the first change of the frame clock is the flight's first frame.
-    bool in_flight()
+    void fly()
     {
-        if (flight_seen_) {
-            return true;
-        }
-        if (now_ < (ENTER_MS + 200) * MS) {
-            return false;
-        }
-        if (!tick_taken_) {
-            tick_taken_ = true;
-            tick_seen_ = last_frame_tick;
-        }
-        if (last_frame_tick == tick_seen_) {
-            return false;
-        }
-        flight_seen_ = true;
-        page_ = get_visual_page();
-        frames_ = 0;
-        start_ticks_ = game_ticks.load();
-        start_cpu_ = cpu_seconds();
-        tap(SCAN_K, 0);
-        tap(SCAN_KEYPAD_STAR, 100);
-        return true;
-    }
-
-    void step()
-    {
-        if (done_) {
-            return;
-        }
         StickCommand c;
         if (on_ground != 0 || height_above_ground < GEAR_UP_FT) {
             if (airspeed >= ROTATE_SPEED) {
@@ -127,102 +111,34 @@ private:
         } else {
             if (!gear_tapped_) {
                 gear_tapped_ = true;
-                tap(SCAN_G, 0);
+                tap(SCAN_G);
                 turn_start_ticks_ = game_ticks.load();
                 last_heading_ = player_heading;
             }
             turned_ += angle_degrees(int32_t(player_heading) - last_heading_);
             last_heading_ = player_heading;
+            if (turned_ >= TURN_DEGREES || game_ticks.load() - turn_start_ticks_ > TURN_LIMIT_TICKS) {
+                done_ = true;
+                cpu_ = cpu_seconds() - start_cpu_;
+                seconds_ = static_cast<double>(game_ticks.load() - start_ticks_) / 128.0;
+                exit_run();
+                return;
+            }
             // A steady right turn: the heading wanted stays well ahead, so the bank stays at
             // its limit.
             c = director_.heading_and_pitch(static_cast<int16_t>(player_heading + 16384), CLIMB_PITCH_DEG,
                                             TURN_BANK_DEG);
-            if (turned_ >= TURN_DEGREES || game_ticks.load() - turn_start_ticks_ > TURN_LIMIT_TICKS) {
-                finish();
-                return;
-            }
         }
         stick(c.roll, c.pitch);
     }
 
-    void finish()
-    {
-        done_ = true;
-        const double cpu = cpu_seconds() - start_cpu_;
-        const double seconds = static_cast<double>(game_ticks.load() - start_ticks_) / 128.0;
-        const double rate = seconds > 0 ? frames_ / seconds : 0;
-        const double percent = frames_ > 0 ? 100.0 * (cpu * 1000.0 / frames_) / FRAME_60HZ_MS : 0;
-        std::printf("flight: %d frames in %.1f game seconds = %.1f frames/s; cpu per frame %.2f %% of 16.67 ms\n",
-                    frames_, seconds, rate, percent);
-        std::fflush(stdout);
-        if (turned_ < TURN_DEGREES) {
-            std::fprintf(stderr, "bench_flight: the turn came round %.0f degrees only\n", turned_);
-        }
-        ScriptEvent e;
-        e.action = ScriptAction::EXIT;
-        add(e, 0);
-    }
-
-    void add(ScriptEvent e, uint64_t delay_ms)
-    {
-        e.time_ns = now_ + delay_ms * MS;
-        added_->push_back(std::move(e));
-    }
-
-    void tap(int scancode, uint64_t delay_ms)
-    {
-        ScriptEvent e;
-        e.action = ScriptAction::KEY_DOWN;
-        e.a = scancode;
-        add(e, delay_ms);
-        e.action = ScriptAction::KEY_UP;
-        add(e, delay_ms + SCRIPT_TAP_MS);
-    }
-
-    // Stick 1 at control values -256..256 (roll right, pull positive).
-    void stick(int32_t roll, int32_t pitch)
-    {
-        auto raw = [](int32_t v) { return STICK_CENTRE + std::clamp(v, -256, 256) * STICK_CENTRE / 256; };
-        ScriptEvent e;
-        e.action = ScriptAction::JOYSTICK;
-        e.a = 1;
-        e.b = raw(roll);
-        e.c = raw(pitch);
-        if (e.b != stick_x_ || e.c != stick_y_) {
-            stick_x_ = e.b;
-            stick_y_ = e.c;
-            add(e, 0);
-        }
-    }
-
-    uint64_t now_ = 0;
-    std::vector<ScriptEvent>* added_ = nullptr;
-    bool started_ = false, tick_taken_ = false, flight_seen_ = false, gear_tapped_ = false, done_ = false;
-    uint32_t tick_seen_ = 0, start_ticks_ = 0, turn_start_ticks_ = 0;
-    int page_ = -1, frames_ = 0;
-    int32_t stick_x_ = -1, stick_y_ = -1;
-    int16_t last_heading_ = 0;
-    double turned_ = 0, start_cpu_ = 0;
     FlightDirector director_;
+    bool started_ = false, gear_tapped_ = false, done_ = false;
+    int page_ = -1, frames_ = 0;
+    uint32_t start_ticks_ = 0, turn_start_ticks_ = 0;
+    int16_t last_heading_ = 0;
+    double turned_ = 0, start_cpu_ = 0, cpu_ = 0, seconds_ = 0;
 };
-
-Flight flight;
-
-// The settings of a player of the lesson with a calibrated stick: config.dat in the scratch copy.
-void configure()
-{
-    reset_config_defaults();
-    stick_type = 1;
-    stick_x_min = stick_y_min = 0;
-    stick_x_centre = stick_y_centre = STICK_CENTRE;
-    stick_x_max = stick_y_max = 2 * STICK_CENTRE;
-    stick_x_deadband_low = stick_x_deadband_high = STICK_CENTRE;
-    stick_y_deadband_low = stick_y_deadband_high = STICK_CENTRE;
-    stick_x_scale_low = stick_x_scale_high = STICK_CENTRE;
-    stick_y_scale_low = stick_y_scale_high = STICK_CENTRE;
-    text_box_pause_on = 0;
-    save_config();
-}
 
 }  // namespace
 
@@ -249,13 +165,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_flight: cannot write DRIVERS.CFG in %s\n", scratch_dir.c_str());
         return 1;
     }
-    configure();
-
-    set_headless_script_feed([](uint64_t now, std::vector<ScriptEvent>* added) { flight.pump(now, added); });
-    machine_start(make_headless_host(nullptr, nullptr));
-    char* game_argv[] = {argv[0], nullptr};
-    const int status = run_game(1, game_argv);
-    machine_stop();
+    run_pilot(std::make_unique<BenchPilot>(), "bench_flight", nullptr);
     std::fprintf(stderr, "bench_flight: the game ended before the turn was flown\n");
-    return status == 0 ? 1 : status;
+    return 1;
 }

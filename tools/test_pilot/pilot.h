@@ -81,6 +81,13 @@ private:
     bool gear_raised_ = false;
 };
 
+// Runs the game headless in the current directory (a game directory) with the pilot at the
+// controls: its settings into config.dat, every input it gives into the input script at
+// script_path (nullptr: none), QZ_AUDIO_OUT as qz takes it; at exit the pilot's finish
+// reports and a pilot that did not do what it set out to ends the program with status 3.
+// Returns the game's status.
+int run_pilot(std::unique_ptr<Pilot> pilot, const char* program, const char* script_path);
+
 using PilotFactory = std::unique_ptr<Pilot> (*)();
 bool register_pilot(const char* name, const char* what, PilotFactory make);
 
