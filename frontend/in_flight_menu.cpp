@@ -215,9 +215,14 @@ void run_in_flight_menu()
         if (fired[REPLAY] != 0) {
             finish_menu_action(SCAN_W);
             show_mouse_cursor(0);
+            const bool ready = live_recording_ready() != 0;
             play_recording(REPLAY_LIVE, "previous");
             stop_looping_slots();
             back_to_in_flight_menu();
+            // The replay plays the flight saved first: a save that fails leaves nothing to play.
+            if (ready) {
+                show_save_result(live_save_failed == 0, save_failure_shown);
+            }
         }
         if (fired[VISUAL] != 0) {
             finish_menu_action(SCAN_V);

@@ -20,6 +20,7 @@ int32_t recording_list_index;
 char recording_file_name[RECORDING_NAME_BYTES];
 char recording_base_name[RECORDING_NAME_BYTES];
 int32_t recording_save_failed;
+int32_t live_save_failed;
 
 namespace {
 
@@ -231,7 +232,8 @@ int32_t save_live_recording(const char* name)
     if (ring_wrapped != 0) {
         first_playable = (newest_slot + 1) & (RECORDER_SLOTS - 1);
     }
-    return save_recording(name, first_playable, last_playable);
+    live_save_failed = save_recording(name, first_playable, last_playable) == 0 ? 1 : 0;
+    return 1 - live_save_failed;
 }
 
 void list_recordings()
@@ -366,5 +368,6 @@ void reset_recording_files()
     recording_file_name[0] = '\0';
     recording_base_name[0] = '\0';
     recording_save_failed = 0;
+    live_save_failed = 0;
     ring_file_name[0] = '\0';
 }

@@ -24,6 +24,8 @@ constexpr const char* SAVE_FAILED_TEXT = "SAVE FAILED";
 // Set when the last save from the replay panel failed: the name box shows an error in place
 // of the name until a save or a load succeeds.
 extern int32_t recording_save_failed;
+// 1 when the last save of the live ring (save_live_recording) failed.
+extern int32_t live_save_failed;
 
 // Writes slots first..last of the ring (in ring order, wrapping past 127) as a recording under
 // the name: into a temporary file first, every write checked and flushed to disk, then renamed

@@ -245,6 +245,19 @@ TEST_F(InFlightMenuTest, AFailedSaveIsShownOnTheMenuUntilASaveWorks)
     EXPECT_TRUE(shown_for_read_only);
     EXPECT_TRUE(gone_after_save);
     EXPECT_EQ(le32_at(read_bytes("previous.rec"), 0), 4);
+
+    // W replays the flight it saves first: when that save fails there is nothing to replay,
+    // and the menu says why.
+    ASSERT_EQ(unlink("previous.rec"), 0);
+    ASSERT_EQ(mkdir("previous.rec", 0755), 0);
+    bool shown_after_replay = false;
+    run_menu({{300, SCAN_W}, {900, SCAN_B}}, [&](int now) {
+        if (now >= 800 && now < 900) {
+            shown_after_replay = failure_shown();
+        }
+    });
+    EXPECT_TRUE(shown_after_replay);
+    rmdir("previous.rec");
 }
 
 // A damaged menu picture stops the game naming it, in the in-flight menu and in each option
