@@ -209,7 +209,7 @@ std::FILE* dos_open(const char* name, DosOpenMode mode)
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
-            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            errno = S_ISDIR(st.st_mode) ? EISDIR : DOS_NOT_A_FILE;
             return nullptr;
         }
         // A file without its owner's write bit is read-only, as a DOS file with the
@@ -241,7 +241,7 @@ std::FILE* dos_open(const char* name, DosOpenMode mode)
         return nullptr;
     }
     if (!S_ISREG(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : DOS_NOT_A_FILE;
         ::close(fd);
         errno = error;
         return nullptr;
@@ -345,7 +345,7 @@ int dos_replace_file(const char* name, const uint8_t* bytes, size_t size)
         // Only a regular file the player may write is replaced: a read-only file (as dos_open
         // treats it), a directory or anything else of that name stays as it is.
         if (!S_ISREG(st.st_mode)) {
-            return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return S_ISDIR(st.st_mode) ? EISDIR : DOS_NOT_A_FILE;
         }
         if ((st.st_mode & S_IWUSR) == 0) {
             return EACCES;
@@ -440,4 +440,4 @@ int dos_find_next(DosFindData* data)
     return find_from(data);
 }
 
-const char* dos_error_text(int error) { return std::strerror(error); }
+const char* dos_error_text(int error) { return error == DOS_NOT_A_FILE ? "not a regular file" : std::strerror(error); }

@@ -16,7 +16,7 @@ enum DosOpenMode {
 };
 
 // Opens a regular file in binary mode, never waiting; nullptr on failure with errno set
-// (ENOENT, EACCES, ...; EISDIR for a directory, EINVAL for anything else that is not a
+// (ENOENT, EACCES, ...; EISDIR for a directory, DOS_NOT_A_FILE for anything else that is not a
 // regular file, such as a named pipe or a device).
 std::FILE* dos_open(const char* name, DosOpenMode mode);
 // Text-mode line read: like fgets, with "\r\n" turned into "\n" and a ^Z ending the file.
@@ -35,7 +35,7 @@ int dos_rename(const char* from, const char* to);
 // Replaces a file's whole contents (the file matched without regard to case, or created):
 // the bytes go to a temporary file beside it, every write is checked, the file is flushed to
 // disk and closed, and only then renamed over the old one. A file that is not writable
-// (EACCES), a directory (EISDIR) or anything else that is not a regular file (EINVAL) is never
+// (EACCES), a directory (EISDIR) or anything else that is not a regular file (DOS_NOT_A_FILE) is never
 // replaced. 0 when done; otherwise the errno value of the failure, and the old file is left
 // as it was.
 int dos_replace_file(const char* name, const uint8_t* bytes, size_t size);
@@ -58,5 +58,10 @@ struct DosFindData {
 int dos_find_first(const char* pattern, DosFindData* data);
 int dos_find_next(DosFindData* data);
 
-// The system's text for an errno value ("No such file or directory", ...).
+// The error a name that is there but is no regular file gets (a named pipe, a device, a
+// socket): no errno value says that, so the file layer has its own.
+constexpr int DOS_NOT_A_FILE = 0x1000;
+
+// The system's text for an errno value ("No such file or directory", ...), or the file
+// layer's own for DOS_NOT_A_FILE.
 const char* dos_error_text(int error);

@@ -89,7 +89,7 @@ TEST_F(PaletteWorldTest, MapLoadsWholeAndAMapOrPaletteOfAnotherSizeIsFatal)
             ::alarm(10);
             load_palette_file("colors.pal", game_palette);
         },
-        testing::ExitedWithCode(1), "\nError:\ncolors.pal: Invalid argument\n");
+        testing::ExitedWithCode(1), "\nError:\ncolors.pal: not a regular file\n");
 }
 
 TEST_F(PaletteWorldTest, MergeSkipsBlackEntriesExceptColour248)

@@ -186,7 +186,7 @@ TEST_F(PilotRosterTest, AFileThatCannotBeReadIsRefused)
             frontend_stdout_to_stderr();
             load_scores_file();
         },
-        testing::ExitedWithCode(1), "\nError:\nSCORES.DAT: Invalid argument\n");
+        testing::ExitedWithCode(1), "\nError:\nSCORES.DAT: not a regular file\n");
     EXPECT_TRUE(std::filesystem::is_fifo("scores.dat"));
 }
 

@@ -108,7 +108,7 @@ TEST_F(DosFileTest, OnlyRegularFilesOpen)
         int error;
     };
     ::alarm(10);
-    for (const Case& c : {Case{"COLORS.PAL", EINVAL}, Case{"ascenery.dat", EISDIR}, Case{"voices", EISDIR}}) {
+    for (const Case& c : {Case{"COLORS.PAL", DOS_NOT_A_FILE}, Case{"ascenery.dat", EISDIR}, Case{"voices", EISDIR}}) {
         for (DosOpenMode mode : {DOS_READ, DOS_READ_WRITE, DOS_CREATE, DOS_APPEND}) {
             errno = 0;
             EXPECT_EQ(dos_open(c.name, mode), nullptr) << c.name << " " << mode;
@@ -145,7 +145,7 @@ TEST_F(DosFileTest, ReplacingAFileIsWholeOrNothing)
     EXPECT_EQ(dos_replace_file("voices", bytes, 4), EISDIR);
     EXPECT_TRUE(std::filesystem::is_directory("Voices"));
     ASSERT_EQ(::mkfifo("pipe.dat", 0644), 0);
-    EXPECT_EQ(dos_replace_file("PIPE.DAT", bytes, 4), EINVAL);
+    EXPECT_EQ(dos_replace_file("PIPE.DAT", bytes, 4), DOS_NOT_A_FILE);
     EXPECT_TRUE(std::filesystem::is_fifo("pipe.dat"));
     EXPECT_FALSE(std::filesystem::exists("pipe.dat.tmp"));
 }
