@@ -7,6 +7,7 @@
 #include "core/file_faults.h"
 #include "core/system.h"
 #include "platform/dosfile.h"
+#include "platform/little_endian.h"
 #include "sound/sound.h"
 
 int32_t stick_type, throttle_mode, rudder_on_joystick2;
@@ -54,22 +55,13 @@ const char CONFIG_FILE_NAME[] = "config.dat";
 void write_config_file()
 {
     uint8_t bytes[4 * CONFIG_FIELD_COUNT];
-    size_t n = 0;
-    for (int32_t* field : CONFIG_FIELDS) {
-        uint32_t v = static_cast<uint32_t>(*field);
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes[n++] = static_cast<uint8_t>(v >> shift);
-        }
+    for (size_t k = 0; k < CONFIG_FIELD_COUNT; ++k) {
+        store_le32(bytes, 4 * k, static_cast<uint32_t>(*CONFIG_FIELDS[k]));
     }
-    int error = dos_replace_file(CONFIG_FILE_NAME, bytes, n);
+    int error = dos_replace_file(CONFIG_FILE_NAME, bytes, sizeof bytes);
     if (error != 0) {
         fatal_file_error(CONFIG_FILE_NAME, error);
     }
-}
-
-uint32_t load_le32(const uint8_t* in)
-{
-    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
 }
 
 // The values a setting may take: low to high in steps of step.
@@ -204,7 +196,7 @@ void load_config()
         }
         // A short file leaves the fields beyond its end at their defaults.
         for (size_t k = 0; k < CONFIG_FIELD_COUNT && 4 * k + 4 <= got; ++k) {
-            *CONFIG_FIELDS[k] = static_cast<int32_t>(load_le32(bytes + 4 * k));
+            *CONFIG_FIELDS[k] = load_le_s32(bytes, 4 * k);
         }
         check_settings();
         // A file of another size is not a settings file as written: it goes aside whole before

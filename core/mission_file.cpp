@@ -2,6 +2,7 @@
 
 #include "core/ai_aircraft.h"
 #include "core/player_state.h"
+#include "platform/little_endian.h"
 
 int32_t time_of_day, weather;
 uint8_t haze;
@@ -22,8 +23,7 @@ void read32(std::FILE* file, int32_t& field)
 {
     uint8_t b[4];
     if (read_bytes(file, b, 4)) {
-        field = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                     (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+        field = load_le_s32(b, 0);
     }
 }
 
@@ -31,7 +31,7 @@ void read16(std::FILE* file, int16_t& field)
 {
     uint8_t b[2];
     if (read_bytes(file, b, 2)) {
-        field = static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
+        field = load_le_s16(b, 0);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "core/replay_services.h"
 #include "core/system.h"
 #include "platform/dosfile.h"
+#include "platform/little_endian.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
 #include "render/rasteriser.h"
@@ -44,9 +45,8 @@ void print_unknown_option(int argc, char** argv)
 
 bool write_le32(std::FILE* file, int32_t value)
 {
-    uint32_t v = static_cast<uint32_t>(value);
-    uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                        static_cast<uint8_t>(v >> 24)};
+    uint8_t bytes[4];
+    store_le32(bytes, 0, static_cast<uint32_t>(value));
     return std::fwrite(bytes, 1, 4, file) == 4;
 }
 

@@ -10,12 +10,12 @@
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
 #include "core/weapon_records.h"
-#include "frontend/byte_fields.h"
 #include "frontend/menu_screens.h"
 #include "frontend/screens.h"
 #include "platform/dosfile.h"
 #include "platform/input.h"
 #include "platform/kit.h"
+#include "platform/little_endian.h"
 #include "sound/sound.h"
 
 CreateMissionChoices create_mission_choices;
@@ -146,8 +146,8 @@ void replace_template(const char* name, const std::vector<uint8_t>& bytes)
 
 void store_environment(std::vector<uint8_t>& bytes)
 {
-    store_le32(bytes, 0, time_of_day);
-    store_le32(bytes, 4, weather);
+    store_le32(bytes.data(), 0, time_of_day);
+    store_le32(bytes.data(), 4, weather);
     bytes[8] = haze;
 }
 
@@ -202,16 +202,16 @@ void write_create_mission_patch()
     if (game_rand() % 11 < 5) {
         heading = -heading;
     }
-    store_le32(bytes, PLAYER_X_OFFSET, x);
-    store_le32(bytes, PLAYER_Y_OFFSET, y);
-    store_le32(bytes, PLAYER_Z_OFFSET, z);
-    store_le16(bytes, PLAYER_HEADING_OFFSET, heading);
+    store_le32(bytes.data(), PLAYER_X_OFFSET, x);
+    store_le32(bytes.data(), PLAYER_Y_OFFSET, y);
+    store_le32(bytes.data(), PLAYER_Z_OFFSET, z);
+    store_le16(bytes.data(), PLAYER_HEADING_OFFSET, heading);
 
     const int set = choices.weapon_set == 1 ? 1 : 0;
     for (int k = 0; k < 4; ++k) {
         const size_t at = STATION_TYPE_OFFSET + 8 * static_cast<size_t>(LOADOUT_STATIONS[k] - 1);
-        store_le32(bytes, at, CREATE_MISSION_LOADOUTS[set][k].type);
-        store_le32(bytes, at + 4, CREATE_MISSION_LOADOUTS[set][k].count);
+        store_le32(bytes.data(), at, CREATE_MISSION_LOADOUTS[set][k].type);
+        store_le32(bytes.data(), at + 4, CREATE_MISSION_LOADOUTS[set][k].count);
     }
 
     const int32_t s = sine_of(heading);
@@ -226,11 +226,11 @@ void write_create_mission_patch()
         const int32_t entry_heading =
             bandit && choices.aspect == ASPECT_HEAD_ON ? static_cast<int16_t>(heading - 32768) : heading;
         const size_t at = AIRCRAFT_OFFSET + MISSION_AIRCRAFT_ENTRY_BYTES * static_cast<size_t>(k);
-        store_le32(bytes, at, active ? 1 : 0);
-        store_le32(bytes, at + AIRCRAFT_X, x + ((c * o.x + s * o.z) >> 14));
-        store_le32(bytes, at + AIRCRAFT_Y, y + o.y);
-        store_le32(bytes, at + AIRCRAFT_Z, z + ((c * o.z - s * o.x) >> 14));
-        store_le16(bytes, at + AIRCRAFT_HEADING, entry_heading);
+        store_le32(bytes.data(), at, active ? 1 : 0);
+        store_le32(bytes.data(), at + AIRCRAFT_X, x + ((c * o.x + s * o.z) >> 14));
+        store_le32(bytes.data(), at + AIRCRAFT_Y, y + o.y);
+        store_le32(bytes.data(), at + AIRCRAFT_Z, z + ((c * o.z - s * o.x) >> 14));
+        store_le16(bytes.data(), at + AIRCRAFT_HEADING, entry_heading);
     }
     replace_template(CREATE_MISSION_FILE, bytes);
 }

@@ -8,8 +8,8 @@
 #include "core/fades.h"
 #include "core/fatal_error.h"
 #include "core/file_faults.h"
-#include "frontend/byte_fields.h"
 #include "platform/dosfile.h"
+#include "platform/little_endian.h"
 
 PilotRecord pilot_roster[PILOT_COUNT];
 int32_t selected_pilot;
@@ -66,11 +66,11 @@ void read_roster(const std::vector<uint8_t>& bytes, int32_t file_count, int32_t 
                 continue;
             }
             const size_t at = block + CALL_SIGN_BYTES + RECORD_BYTES * static_cast<size_t>(k);
-            r.reserved[0] = load_le32(bytes, at);
-            r.reserved[1] = load_le32(bytes, at + 4);
-            r.ground_kills = load_le32(bytes, at + 8);
-            r.air_kills = load_le32(bytes, at + 12);
-            r.best_score = load_le32(bytes, at + 16);
+            r.reserved[0] = load_le_s32(bytes.data(), at);
+            r.reserved[1] = load_le_s32(bytes.data(), at + 4);
+            r.ground_kills = load_le_s32(bytes.data(), at + 8);
+            r.air_kills = load_le_s32(bytes.data(), at + 12);
+            r.best_score = load_le_s32(bytes.data(), at + 16);
         }
     }
 }
@@ -133,11 +133,11 @@ void save_scores_file()
         for (int k = 0; k <= last; ++k) {
             const PilotMissionRecord& r = pilot.missions[k];
             const size_t at = block + CALL_SIGN_BYTES + RECORD_BYTES * static_cast<size_t>(k);
-            store_le32(bytes, at, r.reserved[0]);
-            store_le32(bytes, at + 4, r.reserved[1]);
-            store_le32(bytes, at + 8, r.ground_kills);
-            store_le32(bytes, at + 12, r.air_kills);
-            store_le32(bytes, at + 16, r.best_score);
+            store_le32(bytes.data(), at, r.reserved[0]);
+            store_le32(bytes.data(), at + 4, r.reserved[1]);
+            store_le32(bytes.data(), at + 8, r.ground_kills);
+            store_le32(bytes.data(), at + 12, r.air_kills);
+            store_le32(bytes.data(), at + 16, r.best_score);
         }
     }
     const int error = dos_replace_file(SCORES_FILE, bytes.data(), bytes.size());

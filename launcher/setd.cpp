@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/dosfile.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ constexpr int32_t SOUND_TYPE_TIMER_ONLY = 1;
 constexpr int32_t SOUND_TYPE_DIGITAL = 2;
 constexpr int32_t SECOND_VALUE = 1;
 const char FILE_NAME[] = "DRIVERS.CFG";
-
-int32_t le32(const uint8_t* b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
-}
 
 // The sound type of a valid file (exactly 8 bytes, type 1 or 2, second value non-zero), or 0.
 int32_t current_sound_type()
@@ -37,8 +32,8 @@ int32_t current_sound_type()
     if (n != 8) {
         return 0;
     }
-    int32_t type = le32(bytes);
-    if ((type != SOUND_TYPE_TIMER_ONLY && type != SOUND_TYPE_DIGITAL) || le32(bytes + 4) == 0) {
+    int32_t type = load_le_s32(bytes, 0);
+    if ((type != SOUND_TYPE_TIMER_ONLY && type != SOUND_TYPE_DIGITAL) || load_le_s32(bytes, 4) == 0) {
         return 0;
     }
     return type;
@@ -52,10 +47,8 @@ bool write_config(int32_t type)
         return false;
     }
     uint8_t bytes[8];
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(type) >> (8 * i));
-        bytes[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(SECOND_VALUE) >> (8 * i));
-    }
+    store_le32(bytes, 0, static_cast<uint32_t>(type));
+    store_le32(bytes, 4, static_cast<uint32_t>(SECOND_VALUE));
     bool ok = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {

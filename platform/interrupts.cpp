@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 
+#include "platform/little_endian.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
 
@@ -36,19 +37,12 @@ uint32_t bios_tick_count() { return bios_ticks.load(); }
 
 uint32_t real_mode_vector(uint8_t number)
 {
-    const uint8_t* entry = conventional_memory + 4u * number;
-    uint32_t offset = entry[0] | (entry[1] << 8);
-    uint32_t segment = entry[2] | (entry[3] << 8);
-    return (segment << 16) | offset;
+    return load_le_u32(conventional_memory, 4u * number);
 }
 
 void set_real_mode_vector(uint8_t number, uint32_t segment_offset)
 {
-    uint8_t* entry = conventional_memory + 4u * number;
-    entry[0] = static_cast<uint8_t>(segment_offset);
-    entry[1] = static_cast<uint8_t>(segment_offset >> 8);
-    entry[2] = static_cast<uint8_t>(segment_offset >> 16);
-    entry[3] = static_cast<uint8_t>(segment_offset >> 24);
+    store_le32(conventional_memory, 4u * number, segment_offset);
 }
 
 void interrupts_reset()

@@ -9,6 +9,7 @@
 #include "platform/dosfile.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
+#include "platform/little_endian.h"
 #include "platform/video.h"
 
 namespace {
@@ -46,14 +47,6 @@ struct ByteReader {
         return buffer[pos++];
     }
 };
-
-int read_u16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-
-void put_u16(uint8_t* p, int v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 long file_size(std::FILE* f)
 {
@@ -98,11 +91,11 @@ bool read_pcx_header(std::FILE* f, PcxHeader* out)
     if (h[0] != 10 || h[2] != 1 || h[3] != 8 || h[65] != 1) {
         return false;
     }
-    out->xmin = read_u16(h + 4);
-    out->ymin = read_u16(h + 6);
-    out->xmax = read_u16(h + 8);
-    out->ymax = read_u16(h + 10);
-    out->bytes_per_line = read_u16(h + 66);
+    out->xmin = load_le_u16(h, 4);
+    out->ymin = load_le_u16(h, 6);
+    out->xmax = load_le_u16(h, 8);
+    out->ymax = load_le_u16(h, 10);
+    out->bytes_per_line = load_le_u16(h, 66);
     return out->xmax >= out->xmin && out->ymax >= out->ymin &&
            out->bytes_per_line >= out->xmax - out->xmin + 1;
 }
@@ -239,17 +232,17 @@ int save_pcx_file(int minx, int maxx, int miny, int maxy, const char* name)
     h[1] = 5;    // version with the 256-colour palette
     h[2] = 1;    // run-length encoding
     h[3] = 8;    // bits per pixel
-    put_u16(h + 4, static_cast<int>(r.minx));
-    put_u16(h + 6, static_cast<int>(r.miny));
-    put_u16(h + 8, static_cast<int>(r.maxx));
-    put_u16(h + 10, static_cast<int>(r.maxy));
-    put_u16(h + 12, SCREEN_WIDTH);
-    put_u16(h + 14, SCREEN_HEIGHT);
+    store_le16(h, 4, static_cast<uint32_t>(r.minx));
+    store_le16(h, 6, static_cast<uint32_t>(r.miny));
+    store_le16(h, 8, static_cast<uint32_t>(r.maxx));
+    store_le16(h, 10, static_cast<uint32_t>(r.maxy));
+    store_le16(h, 12, SCREEN_WIDTH);
+    store_le16(h, 14, SCREEN_HEIGHT);
     h[65] = 1;   // planes
-    put_u16(h + 66, bytes_per_line);
-    put_u16(h + 68, 1);   // colour palette
-    put_u16(h + 70, SCREEN_WIDTH);
-    put_u16(h + 72, SCREEN_HEIGHT);
+    store_le16(h, 66, static_cast<uint32_t>(bytes_per_line));
+    store_le16(h, 68, 1);   // colour palette
+    store_le16(h, 70, SCREEN_WIDTH);
+    store_le16(h, 72, SCREEN_HEIGHT);
     bool ok = std::fwrite(h, 1, sizeof h, f) == sizeof h;
 
     int page = kit_state.active_page;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/little_endian.h"
 #include "platform/ports.h"
 
 uint8_t conventional_memory[CONVENTIONAL_MEMORY_BYTES];
@@ -62,8 +63,8 @@ inline bool store_window(uint32_t linear, uint32_t value, uint32_t width)
     if (linear < VGA_WINDOW_BASE || offset > VGA_PLANE_BYTES - width) {
         return false;
     }
-    uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    uint8_t bytes[4];
+    store_le32(bytes, 0, value);
     uint8_t mask = sequencer_map_mask;
     for (int plane = 0; plane < 4; ++plane) {
         if (mask & (1u << plane)) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace {
 
 void put_be32(std::vector<uint8_t>& out, uint32_t v)
@@ -82,10 +84,10 @@ bool write_png_rgb(const char* path, const uint8_t* rgb, int width, int height)
         }
         bool last = pos + n == raw.size();
         z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
+        const size_t at = z.size();
+        z.resize(at + 4);
+        store_le16(z.data(), at, static_cast<uint32_t>(n));
+        store_le16(z.data(), at + 2, ~static_cast<uint32_t>(n));
         z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + n));
         pos += n;
     } while (pos < raw.size());

@@ -7,6 +7,7 @@
 
 #include "platform/dpmi.h"
 #include "platform/interrupts.h"
+#include "platform/little_endian.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/sound_drivers_internal.h"
@@ -166,10 +167,10 @@ bool read_request(uint32_t request, uint32_t* samples, uint32_t* length)
     if (p == nullptr) {
         return false;
     }
-    uint32_t offset = p[0] | (p[1] << 8);
-    uint32_t segment = p[2] | (p[3] << 8);
+    const uint32_t offset = load_le_u16(p, 0);
+    const uint32_t segment = load_le_u16(p, 2);
     *samples = segment * 16 + offset;
-    *length = p[4] | (p[5] << 8);
+    *length = load_le_u16(p, 4);
     return *length > 0 && linear_to_host(*samples, *length) != nullptr;
 }
 

@@ -1,20 +1,8 @@
 #include "platform/wav_writer.h"
 
+#include "platform/little_endian.h"
+
 namespace {
-
-void put_le32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-void put_le16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 constexpr int CHANNELS = 2;
 constexpr int BYTES_PER_FRAME = 4;
@@ -24,18 +12,18 @@ constexpr uint64_t MAX_DATA_BYTES = 0xFFFFFFFFull - 36;
 void header(uint8_t out[44], int rate, uint32_t data_bytes)
 {
     out[0] = 'R'; out[1] = 'I'; out[2] = 'F'; out[3] = 'F';
-    put_le32(out + 4, 36 + data_bytes);
+    store_le32(out, 4, 36 + data_bytes);
     out[8] = 'W'; out[9] = 'A'; out[10] = 'V'; out[11] = 'E';
     out[12] = 'f'; out[13] = 'm'; out[14] = 't'; out[15] = ' ';
-    put_le32(out + 16, 16);
-    put_le16(out + 20, 1);   // PCM
-    put_le16(out + 22, CHANNELS);
-    put_le32(out + 24, static_cast<uint32_t>(rate));
-    put_le32(out + 28, static_cast<uint32_t>(rate) * BYTES_PER_FRAME);
-    put_le16(out + 32, BYTES_PER_FRAME);
-    put_le16(out + 34, 16);
+    store_le32(out, 16, 16);
+    store_le16(out, 20, 1);   // PCM
+    store_le16(out, 22, CHANNELS);
+    store_le32(out, 24, static_cast<uint32_t>(rate));
+    store_le32(out, 28, static_cast<uint32_t>(rate) * BYTES_PER_FRAME);
+    store_le16(out, 32, BYTES_PER_FRAME);
+    store_le16(out, 34, 16);
     out[36] = 'd'; out[37] = 'a'; out[38] = 't'; out[39] = 'a';
-    put_le32(out + 40, data_bytes);
+    store_le32(out, 40, data_bytes);
 }
 
 }  // namespace
@@ -71,7 +59,7 @@ void WavWriter::write(const int16_t* stereo_frames, int frame_count)
             chunk = sizeof buffer / BYTES_PER_FRAME;
         }
         for (uint64_t i = 0; i < chunk * CHANNELS; ++i) {
-            put_le16(buffer + 2 * i, static_cast<uint16_t>(stereo_frames[done * CHANNELS + i]));
+            store_le16(buffer, 2 * i, static_cast<uint16_t>(stereo_frames[done * CHANNELS + i]));
         }
         std::fwrite(buffer, 1, chunk * BYTES_PER_FRAME, file_);
         done += chunk;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/little_endian.h"
+
 namespace {
 
 struct Chunk {
@@ -141,7 +143,7 @@ bool xmi_is_valid(const uint8_t* data, uint32_t size)
         if (!read_chunk(data, inner, inner_end, "INFO", &info) || info.length < 2) {
             return false;
         }
-        uint32_t count = data[info.start] | (data[info.start + 1] << 8);
+        uint32_t count = load_le_u16(data, info.start);
         if (count == 0) {
             return false;
         }

@@ -11,6 +11,7 @@
 #include "core/fatal_error.h"
 #include "platform/dosfile.h"
 #include "platform/kit.h"
+#include "platform/little_endian.h"
 #include "render/camera_math.h"
 #include "render/camera_state.h"
 #include "render/projection.h"
@@ -57,8 +58,7 @@ bool read_value(ModelFile& f, int32_t* value)
         return false;
     }
     f.remaining -= 4;
-    *value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                  (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    *value = load_le_s32(b, 0);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/kit.h"
+#include "platform/little_endian.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
 #include "render/camera_state.h"
@@ -174,9 +175,7 @@ void set_draw_page(int32_t page) {
 void write_plane0_test_bytes(const uint8_t* source) {
     outp(SEQUENCER_INDEX_PORT, SEQUENCER_MAP_MASK);
     set_map_mask(1);
-    const uint32_t value = static_cast<uint32_t>(source[0]) | (static_cast<uint32_t>(source[1]) << 8) |
-                           (static_cast<uint32_t>(source[2]) << 16) | (static_cast<uint32_t>(source[3]) << 24);
-    poke32(VGA_WINDOW_BASE, value);
+    poke32(VGA_WINDOW_BASE, load_le_u32(source, 0));
 }
 
 void set_dword_write_flag(uint8_t flag) { use_dword_stores = flag; }

@@ -9,6 +9,7 @@
 #include "core/player_state.h"
 #include "core/sound_logic.h"
 #include "core/weapon_records.h"
+#include "platform/little_endian.h"
 #include "render/render_services.h"
 #include "render/trail_puffs.h"
 #include "sound/sound.h"
@@ -196,10 +197,16 @@ struct Encoder {
     template <class T>
     void put(T value)
     {
-        auto u = static_cast<std::make_unsigned_t<T>>(value);
-        for (size_t i = 0; i < sizeof(T); ++i) {
-            *out++ = static_cast<uint8_t>(u >> (8 * i));
+        const auto u = static_cast<std::make_unsigned_t<T>>(value);
+        if constexpr (sizeof(T) == 4) {
+            store_le32(out, 0, u);
+        } else if constexpr (sizeof(T) == 2) {
+            store_le16(out, 0, u);
+        } else {
+            static_assert(sizeof(T) == 1);
+            *out = u;
         }
+        out += sizeof(T);
     }
     template <class T>
     void operator()(const T& field)
@@ -219,11 +226,15 @@ struct Decoder {
     template <class T>
     void get(T& value)
     {
-        std::make_unsigned_t<T> u = 0;
-        for (size_t i = 0; i < sizeof(T); ++i) {
-            u = static_cast<std::make_unsigned_t<T>>(u | (static_cast<std::make_unsigned_t<T>>(*in++) << (8 * i)));
+        if constexpr (sizeof(T) == 4) {
+            value = static_cast<T>(load_le_u32(in, 0));
+        } else if constexpr (sizeof(T) == 2) {
+            value = static_cast<T>(load_le_u16(in, 0));
+        } else {
+            static_assert(sizeof(T) == 1);
+            value = static_cast<T>(*in);
         }
-        value = static_cast<T>(u);
+        in += sizeof(T);
     }
     template <class T>
     void operator()(T& field)

@@ -9,6 +9,7 @@
 #include "core/mission_file.h"
 #include "platform/dosfile.h"
 #include "platform/input.h"
+#include "platform/little_endian.h"
 #include "platform/kit.h"
 #include "replay/flight_recorder.h"
 #include "replay/replay_panel.h"
@@ -62,18 +63,6 @@ bool same_name(const char* a, const char* b)
     }
 }
 
-void put_le32(uint8_t* out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        out[i] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
-
-uint32_t get_le32(const uint8_t* in)
-{
-    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
-}
-
 // The bytes of a recording file of the ring's slots first..last (or of the loaded file whole).
 uint8_t recording_bytes[RECORDING_HEADER_BYTES + MAX_RECORDING_SNAPSHOTS * SNAPSHOT_BYTES];
 
@@ -83,9 +72,9 @@ size_t encode_recording(int32_t first, int32_t last, bool whole_file)
 {
     const int32_t count = whole_file ? ring_file_snapshots : last - first + 1;
     uint8_t* out = recording_bytes;
-    put_le32(out, static_cast<uint32_t>(count));
-    put_le32(out + 4, static_cast<uint32_t>(time_of_day));
-    put_le32(out + 8, static_cast<uint32_t>(weather));
+    store_le32(out, 0, static_cast<uint32_t>(count));
+    store_le32(out, 4, static_cast<uint32_t>(time_of_day));
+    store_le32(out, 8, static_cast<uint32_t>(weather));
     out[12] = haze;
     out += RECORDING_HEADER_BYTES;
     // A loaded file goes out whole: its snapshots 0..N-2 from slots 1..N-1, then its last.
@@ -117,9 +106,9 @@ RecordingHeader read_and_check(const char* name)
     uint8_t header[RECORDING_HEADER_BYTES];
     int32_t count = 0;
     if (std::fread(header, 1, sizeof header, file) == sizeof header) {
-        count = static_cast<int32_t>(get_le32(header));
-        h.time_of_day = static_cast<int32_t>(get_le32(header + 4));
-        h.weather = static_cast<int32_t>(get_le32(header + 8));
+        count = load_le_s32(header, 0);
+        h.time_of_day = load_le_s32(header, 4);
+        h.weather = load_le_s32(header, 8);
         h.haze = header[12];
         if (count < MIN_RECORDING_SNAPSHOTS || count > MAX_RECORDING_SNAPSHOTS || h.time_of_day < 1 ||
             h.time_of_day > MAX_TIME_OF_DAY || h.weather < 1 || h.weather > MAX_WEATHER || h.haze < 1 ||

@@ -5,6 +5,7 @@
 
 #include "core/fatal_error.h"
 #include "platform/dosfile.h"
+#include "platform/little_endian.h"
 #include "sound/drivers.h"
 #include "sound/mixer.h"
 #include "sound/music.h"
@@ -46,8 +47,7 @@ bool read_int32(std::FILE* file, int32_t* value)
     if (std::fread(b, 1, 4, file) != 4) {
         return false;
     }
-    *value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                  (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    *value = load_le_s32(b, 0);
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include "platform/input.h"
 #include "platform/interrupts.h"
 #include "platform/kit.h"
+#include "platform/little_endian.h"
 #include "platform/machine.h"
 #include "render/camera_math.h"
 #include "render/camera_state.h"
@@ -67,17 +68,8 @@ private:
 struct MissionBytes {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(MISSION_FILE_BYTES, 0);
 
-    void put32(size_t offset, int32_t value)
-    {
-        for (int i = 0; i < 4; ++i) {
-            bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-        }
-    }
-    void put16(size_t offset, int16_t value)
-    {
-        bytes[offset] = static_cast<uint8_t>(value);
-        bytes[offset + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
-    }
+    void put32(size_t offset, int32_t value) { store_le32(bytes.data(), offset, static_cast<uint32_t>(value)); }
+    void put16(size_t offset, int16_t value) { store_le16(bytes.data(), offset, static_cast<uint32_t>(value)); }
     void station(int s, int32_t type, int32_t count)
     {
         put32(55 + 8 * (s - 1), type);

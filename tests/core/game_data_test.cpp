@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace {
 
 std::vector<uint8_t> game_file(const std::string& name)
@@ -18,12 +20,6 @@ std::vector<uint8_t> game_file(const std::string& name)
     s << in.rdbuf();
     std::string text = s.str();
     return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-int32_t le32(const std::vector<uint8_t>& b, size_t offset)
-{
-    return static_cast<int32_t>(b[offset] | (b[offset + 1] << 8) | (b[offset + 2] << 16) |
-                                (static_cast<uint32_t>(b[offset + 3]) << 24));
 }
 
 int code_at(const std::vector<uint8_t>& map, int x, int z)
@@ -91,17 +87,17 @@ TEST(GameDataTest, MissionsStartAndEndAtAnAirbaseAndMatchTheCombatList)
     for (const std::string& name : names) {
         std::vector<uint8_t> m = game_file(name);
         ASSERT_EQ(m.size(), 959u) << name;
-        int start = code_at(map, le32(m, 9), le32(m, 17));
+        int start = code_at(map, load_le_s32(m.data(), 9), load_le_s32(m.data(), 17));
         EXPECT_TRUE(start == 'M' || start == 'N') << name;
-        int waypoints = le32(m, 127);
+        int waypoints = load_le_s32(m.data(), 127);
         ASSERT_GE(waypoints, 1);
         ASSERT_LE(waypoints, 30);
         int last = waypoints - 1;
         EXPECT_EQ(m[375 + 9 * last], 'H') << name;
-        EXPECT_EQ(code_at(map, le32(m, 135 + 4 * last), le32(m, 255 + 4 * last)), 'N') << name;
+        EXPECT_EQ(code_at(map, load_le_s32(m.data(), 135 + 4 * last), load_le_s32(m.data(), 255 + 4 * last)), 'N') << name;
         for (int w = 0; w < waypoints; ++w) {
             if (m[375 + 9 * w] == 'M') {
-                int target = code_at(map, le32(m, 135 + 4 * w), le32(m, 255 + 4 * w));
+                int target = code_at(map, load_le_s32(m.data(), 135 + 4 * w), load_le_s32(m.data(), 255 + 4 * w));
                 EXPECT_TRUE(target == '?' || target == '@' || (target >= 'M' && target <= ']')) << name;
             }
         }

@@ -3,6 +3,7 @@
 #include "core/sound_logic.h"
 #include "core/flight_keys.h"
 #include "core/game_rand.h"
+#include "platform/little_endian.h"
 #include "tests/core/flight_fixture.h"
 
 namespace {
@@ -453,8 +454,8 @@ TEST_F(FlightKeysTest, PauseTakesNoGameTimeAndCapturesTheScreen)
     const std::vector<uint8_t> capture = read_bytes("captured.pcx");
     ASSERT_GT(capture.size(), 128u);
     EXPECT_EQ(capture[0], 10);
-    EXPECT_EQ(capture[8] | (capture[9] << 8), 319);
-    EXPECT_EQ(capture[10] | (capture[11] << 8), 239);
+    EXPECT_EQ(load_le_u16(capture.data(), 8), 319);
+    EXPECT_EQ(load_le_u16(capture.data(), 10), 239);
 }
 
 }  // namespace

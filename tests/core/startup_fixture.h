@@ -14,6 +14,7 @@
 #include "core/control_tick.h"
 #include "core/system.h"
 #include "platform/kit.h"
+#include "platform/little_endian.h"
 #include "platform/machine.h"
 #include "sound/sound.h"
 
@@ -74,18 +75,16 @@ public:
 
     static int32_t le32_at(const std::vector<uint8_t>& b, size_t offset)
     {
-        return static_cast<int32_t>(b[offset] | (b[offset + 1] << 8) | (b[offset + 2] << 16) |
-                                    (static_cast<uint32_t>(b[offset + 3]) << 24));
+        return load_le_s32(b.data(), offset);
     }
 
     static std::vector<uint8_t> le32_fields(std::initializer_list<int32_t> values)
     {
-        std::vector<uint8_t> out;
+        std::vector<uint8_t> out(4 * values.size());
+        size_t at = 0;
         for (int32_t v : values) {
-            uint32_t u = static_cast<uint32_t>(v);
-            for (int i = 0; i < 4; ++i) {
-                out.push_back(static_cast<uint8_t>(u >> (8 * i)));
-            }
+            store_le32(out.data(), at, static_cast<uint32_t>(v));
+            at += 4;
         }
         return out;
     }

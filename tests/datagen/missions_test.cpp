@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "tests/core/flight_fixture.h"
 #include "tools/datagen/world/world.h"
 
@@ -26,11 +27,6 @@ struct MissionFile {
     std::vector<std::string> names;
 };
 
-int32_t le32(const std::vector<uint8_t>& b, size_t at)
-{
-    return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24));
-}
-
 MissionFile read_mission(const std::string& name)
 {
     std::ifstream in(std::string(QZ_GAME_DIR) + "/" + name, std::ios::binary);
@@ -39,12 +35,12 @@ MissionFile read_mission(const std::string& name)
     if (b.size() != 959) {
         return m;
     }
-    m.start_x = le32(b, 9);
-    m.start_z = le32(b, 17);
-    const int32_t count = le32(b, 127);
+    m.start_x = load_le_s32(b.data(), 9);
+    m.start_z = load_le_s32(b.data(), 17);
+    const int32_t count = load_le_s32(b.data(), 127);
     for (int32_t i = 0; i < count && i < 30; ++i) {
-        m.x.push_back(le32(b, 135 + 4 * static_cast<size_t>(i)));
-        m.z.push_back(le32(b, 255 + 4 * static_cast<size_t>(i)));
+        m.x.push_back(load_le_s32(b.data(), 135 + 4 * static_cast<size_t>(i)));
+        m.z.push_back(load_le_s32(b.data(), 255 + 4 * static_cast<size_t>(i)));
         m.names.push_back(std::string(reinterpret_cast<const char*>(&b[375 + 9 * static_cast<size_t>(i)])));
     }
     return m;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "tests/e2e/game_dir_fixture.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_F(CombatPilotE2eTest, ShootsDownTheBanditDestroysTheAirfieldAndHearsTheGoHo
     ASSERT_GT(samples.size(), 44u + 4u * 44100u * 60u);
     size_t clipped = 0;
     for (size_t at = 44; at + 1 < samples.size(); at += 2) {
-        const int16_t s = static_cast<int16_t>(uint8_t(samples[at]) | (uint8_t(samples[at + 1]) << 8));
+        const int16_t s = load_le_s16(reinterpret_cast<const uint8_t*>(samples.data()), at);
         clipped += (s == 32767 || s == -32768) ? 1 : 0;
     }
     EXPECT_EQ(clipped, 0u);

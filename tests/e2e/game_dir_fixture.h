@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 #ifdef QZ_EXE
 
 // The palette indices of a 320 × 240 8-bit run-length PCX; empty when it is not one.
@@ -21,9 +23,9 @@ inline std::vector<uint8_t> pcx_indices(const std::vector<uint8_t>& pcx)
     if (pcx.size() < 128 + 769 || pcx[0] != 10 || pcx[2] != 1 || pcx[3] != 8) {
         return {};
     }
-    const int width = (pcx[8] | (pcx[9] << 8)) - (pcx[4] | (pcx[5] << 8)) + 1;
-    const int height = (pcx[10] | (pcx[11] << 8)) - (pcx[6] | (pcx[7] << 8)) + 1;
-    const int line = pcx[66] | (pcx[67] << 8);
+    const int width = load_le_u16(pcx.data(), 8) - load_le_u16(pcx.data(), 4) + 1;
+    const int height = load_le_u16(pcx.data(), 10) - load_le_u16(pcx.data(), 6) + 1;
+    const int line = load_le_u16(pcx.data(), 66);
     if (width != 320 || height != 240 || line < width || pcx[pcx.size() - 769] != 12) {
         return {};
     }
@@ -174,7 +176,7 @@ protected:
         std::string rows;
         for (size_t at = 2; at + 5 <= zlib.size();) {
             const bool last = (zlib[at] & 1) != 0;
-            const size_t length = uint8_t(zlib[at + 1]) | (uint8_t(zlib[at + 2]) << 8);
+            const size_t length = load_le_u16(reinterpret_cast<const uint8_t*>(zlib.data()), at + 1);
             if ((zlib[at] & 6) != 0 || at + 5 + length > zlib.size()) {
                 return {};
             }

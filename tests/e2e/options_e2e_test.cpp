@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "tests/e2e/game_dir_fixture.h"
 
 namespace {
@@ -46,8 +47,7 @@ protected:
 
     static int32_t le32(const std::string& bytes, size_t at)
     {
-        return static_cast<int32_t>(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8 | uint8_t(bytes[at + 2]) << 16 |
-                                    uint32_t(uint8_t(bytes[at + 3])) << 24);
+        return load_le_s32(reinterpret_cast<const uint8_t*>(bytes.data()), at);
     }
 };
 

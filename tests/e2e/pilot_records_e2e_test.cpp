@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "tests/e2e/game_dir_fixture.h"
 
 namespace {
@@ -17,11 +18,6 @@ namespace {
 #if defined(QZ_EXE) && defined(QZ_PILOT_EXE)
 
 using PilotRecordsE2eTest = GameDirTest;
-
-int32_t le32(const std::vector<uint8_t>& b, size_t at)
-{
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
-}
 
 // The number after "name " in the report the pilot writes after its log; fails the test when
 // it is missing.
@@ -118,13 +114,13 @@ TEST_F(PilotRecordsE2eTest, ANewPilotFliesACombatMissionAndKeepsItsScore)
     scores = read_bytes("scores.dat");
     ASSERT_EQ(scores.size(), 4 * block);
     EXPECT_STREQ(reinterpret_cast<const char*>(scores.data()), "ACE 1");
-    EXPECT_EQ(le32(scores, 40 + 20 + 8), ground_kills);
-    EXPECT_EQ(le32(scores, 40 + 20 + 12), air_kills);
-    EXPECT_EQ(le32(scores, 40 + 20 + 16), total);
+    EXPECT_EQ(load_le_s32(scores.data(), 40 + 20 + 8), ground_kills);
+    EXPECT_EQ(load_le_s32(scores.data(), 40 + 20 + 12), air_kills);
+    EXPECT_EQ(load_le_s32(scores.data(), 40 + 20 + 16), total);
     for (int k = 0; k <= count; ++k) {
         for (int p = 0; p < 4; ++p) {
             if (p != 0 || k != 1) {
-                EXPECT_EQ(le32(scores, p * block + 40 + 20 * k + 16), 0) << p << " " << k;
+                EXPECT_EQ(load_le_s32(scores.data(), p * block + 40 + 20 * k + 16), 0) << p << " " << k;
             }
         }
     }

@@ -5,6 +5,7 @@
 // the call and nowhere else.
 #include <gtest/gtest.h>
 
+#include "platform/little_endian.h"
 #include "tests/e2e/game_dir_fixture.h"
 
 #include <algorithm>
@@ -177,8 +178,7 @@ TEST_F(SamPilotE2eTest, TowerCallThenASamLaunchedAtThePlayerWithTheRadioClipInTh
     const std::string quiet = read_file(silent + "/out.wav");
     ASSERT_EQ(quiet.size(), wav.size());
     ASSERT_EQ(quiet.compare(0, WAV_HEADER, wav, 0, WAV_HEADER), 0);
-    const uint32_t rate = uint8_t(wav[24]) | (uint8_t(wav[25]) << 8) | (uint8_t(wav[26]) << 16) |
-                          (uint32_t(uint8_t(wav[27])) << 24);
+    const uint32_t rate = load_le_u32(reinterpret_cast<const uint8_t*>(wav.data()), 24);
     ASSERT_GT(rate, 0u);
 
     const size_t at = report.find("tower call window: ");

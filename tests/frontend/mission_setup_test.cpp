@@ -7,6 +7,7 @@
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
 #include "frontend/screens.h"
+#include "platform/little_endian.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {
@@ -39,11 +40,6 @@ uint32_t seed_for_heading(int32_t heading)
     }
 }
 
-int32_t le32(const std::vector<uint8_t>& b, size_t at)
-{
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
-}
-int16_t le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
 
 using MissionPatchTest = FrontEndTest;
 
@@ -81,7 +77,7 @@ TEST_F(MissionPatchTest, CreatePatchAtHeadingZeroWithBanditsBehind)
         for (int k = 0; k < width; ++k) {
             patched[at + k] = true;
         }
-        EXPECT_EQ(width == 4 ? le32(after, at) : (width == 2 ? le16(after, at) : after[at]), expected) << at;
+        EXPECT_EQ(width == 4 ? load_le_s32(after.data(), at) : (width == 2 ? load_le_s16(after.data(), at) : after[at]), expected) << at;
     };
     field(0, 4, 5);
     field(4, 4, 2);
@@ -134,24 +130,24 @@ TEST_F(MissionPatchTest, CreatePatchHeadOnTurnsTheBanditsAround)
     const int32_t z = (r.next() % 32767 + 1) * 15 + 266240;
     const int32_t s = sine_of(-1000), c = cosine_of(-1000);
     const std::vector<uint8_t> after = read_file("create.mis");
-    EXPECT_EQ(le32(after, 13), -10000);
-    EXPECT_EQ(le16(after, 25), -1000);
-    EXPECT_EQ(le32(after, 63), 0);
-    EXPECT_EQ(le32(after, 67), 0);
-    EXPECT_EQ(le32(after, 71), 4);
-    EXPECT_EQ(le32(after, 103), 4);
-    EXPECT_EQ(le32(after, 111), 0);
+    EXPECT_EQ(load_le_s32(after.data(), 13), -10000);
+    EXPECT_EQ(load_le_s16(after.data(), 25), -1000);
+    EXPECT_EQ(load_le_s32(after.data(), 63), 0);
+    EXPECT_EQ(load_le_s32(after.data(), 67), 0);
+    EXPECT_EQ(load_le_s32(after.data(), 71), 4);
+    EXPECT_EQ(load_le_s32(after.data(), 103), 4);
+    EXPECT_EQ(load_le_s32(after.data(), 111), 0);
     const int32_t offsets[5][3] = {{-128, 12, 256}, {-256, -12, 512}, {128, -56, 32768}, {256, -56, 32512}, {384, -56, 32256}};
     const int32_t active[5] = {0, 0, 1, 0, 0};
     const int16_t headings[5] = {-1000, -1000, 31768, 31768, 31768};
     for (int k = 0; k < 5; ++k) {
         const size_t at = 769 + 38 * k;
         const int32_t ox = offsets[k][0], oy = offsets[k][1], oz = offsets[k][2];
-        EXPECT_EQ(le32(after, at), active[k]) << k;
-        EXPECT_EQ(le32(after, at + 8), x + ((c * ox + s * oz) >> 14)) << k;
-        EXPECT_EQ(le32(after, at + 12), -10000 + oy) << k;
-        EXPECT_EQ(le32(after, at + 16), z + ((c * oz - s * ox) >> 14)) << k;
-        EXPECT_EQ(le16(after, at + 24), headings[k]) << k;
+        EXPECT_EQ(load_le_s32(after.data(), at), active[k]) << k;
+        EXPECT_EQ(load_le_s32(after.data(), at + 8), x + ((c * ox + s * oz) >> 14)) << k;
+        EXPECT_EQ(load_le_s32(after.data(), at + 12), -10000 + oy) << k;
+        EXPECT_EQ(load_le_s32(after.data(), at + 16), z + ((c * oz - s * ox) >> 14)) << k;
+        EXPECT_EQ(load_le_s16(after.data(), at + 24), headings[k]) << k;
     }
 }
 
@@ -166,8 +162,8 @@ TEST_F(MissionPatchTest, FreeFlightPatchTouchesOnlyItsNineBytes)
     write_free_flight_patch();
     const std::vector<uint8_t> after = read_file("freeflig.mis");
     ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(le32(after, 0), 6);
-    EXPECT_EQ(le32(after, 4), 2);
+    EXPECT_EQ(load_le_s32(after.data(), 0), 6);
+    EXPECT_EQ(load_le_s32(after.data(), 4), 2);
     EXPECT_EQ(after[8], 2);
     EXPECT_TRUE(std::equal(after.begin() + 9, after.end(), before.begin() + 9));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/option_menus.h"
+#include "platform/little_endian.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {
@@ -43,8 +44,8 @@ protected:
         ASSERT_EQ(show_pcx_file(file, 1), 0) << file;
         const std::vector<uint8_t> pcx = read_file(file);
         ASSERT_GE(pcx.size(), 128u);
-        width_ = (pcx[8] | pcx[9] << 8) - (pcx[4] | pcx[5] << 8) + 1;
-        height_ = (pcx[10] | pcx[11] << 8) - (pcx[6] | pcx[7] << 8) + 1;
+        width_ = load_le_u16(pcx.data(), 8) - load_le_u16(pcx.data(), 4) + 1;
+        height_ = load_le_u16(pcx.data(), 10) - load_le_u16(pcx.data(), 6) + 1;
     }
 
     static void expect_raised(const char* file, const MenuButton& b, int k)

@@ -10,6 +10,7 @@
 
 #include "core/fades.h"
 #include "frontend/pilot_roster.h"
+#include "platform/little_endian.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {
@@ -24,18 +25,6 @@ protected:
     static void set_count(int n) { combat_mission_titles.count = n; }
 };
 
-int32_t le32(const std::vector<uint8_t>& b, size_t at)
-{
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
-void put32(std::vector<uint8_t>& b, size_t at, int32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-    }
-}
-
 // A file for `count` combat missions: every call sign "P<n>" with a tail of 'x', and record k
 // of pilot p holding the words 1000p + 10k + w (w = 0..4).
 std::vector<uint8_t> numbered_file(int count)
@@ -48,7 +37,7 @@ std::vector<uint8_t> numbered_file(int count)
         bytes[p * block + 2] = 0;
         for (int k = 0; k <= count; ++k) {
             for (int w = 0; w < 5; ++w) {
-                put32(bytes, p * block + 40 + 20 * k + 4 * w, 1000 * p + 10 * k + w);
+                store_le32(bytes.data(), p * block + 40 + 20 * k + 4 * w, 1000 * p + 10 * k + w);
             }
         }
     }
@@ -118,7 +107,7 @@ TEST_P(ScoresMigrationTest, AnotherMissionCountKeepsTheCommonRecords)
         EXPECT_EQ(bytes[p * block], 'P');
         for (int k = 0; k <= m.run_count; ++k) {
             const int32_t expected = k <= m.file_count ? 1000 * p + 10 * k + 4 : 0;
-            EXPECT_EQ(le32(bytes, p * block + 40 + 20 * k + 16), expected) << p << " " << k;
+            EXPECT_EQ(load_le_s32(bytes.data(), p * block + 40 + 20 * k + 16), expected) << p << " " << k;
             EXPECT_EQ(pilot_roster[p].missions[k].best_score, expected);
         }
     }

@@ -14,6 +14,7 @@
 #include "platform/host_headless/input_script.h"
 #include "platform/input.h"
 #include "platform/kit.h"
+#include "platform/little_endian.h"
 #include "platform/machine.h"
 #include "platform/png_writer.h"
 #include "platform/video.h"
@@ -38,7 +39,6 @@ std::vector<uint8_t> read_file(const std::string& path)
 }
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
 
 // Reads back a PNG of stored deflate blocks (what the writer makes), checking every CRC, the
 // block lengths and the Adler sum; empty on any fault.
@@ -80,8 +80,8 @@ std::vector<uint8_t> decode_png_rgb(const std::vector<uint8_t>& file, int* width
             return {};
         }
         last = (z[at] & 1) != 0;
-        uint32_t n = z[at + 1] | z[at + 2] << 8;
-        uint32_t nn = z[at + 3] | z[at + 4] << 8;
+        uint32_t n = load_le_u16(z.data(), at + 1);
+        uint32_t nn = load_le_u16(z.data(), at + 3);
         if ((n ^ 0xFFFF) != nn || at + 5 + n > z.size()) {
             return {};
         }
@@ -254,11 +254,11 @@ TEST_F(HeadlessTest, AudioCaptureFollowsMachineTime)
     std::vector<uint8_t> wav = read_file(dir_ + "/out.wav");
     ASSERT_EQ(wav.size(), 44u + 8820u * 4u);
     EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
-    EXPECT_EQ(le32(&wav[4]), 36u + 8820u * 4u);
-    EXPECT_EQ(le32(&wav[24]), 44100u);
+    EXPECT_EQ(load_le_u32(wav.data(), 4), 36u + 8820u * 4u);
+    EXPECT_EQ(load_le_u32(wav.data(), 24), 44100u);
     EXPECT_EQ(wav[22], 2);    // stereo
     EXPECT_EQ(wav[34], 16);   // bits
-    EXPECT_EQ(le32(&wav[40]), 8820u * 4u);
+    EXPECT_EQ(load_le_u32(wav.data(), 40), 8820u * 4u);
     const uint8_t first[4] = {0xE8, 0x03, 0xFE, 0xFF};   // 1000, -2
     EXPECT_EQ(std::memcmp(&wav[44], first, 4), 0);
     EXPECT_EQ(std::memcmp(&wav[44 + 4409 * 4], first, 4), 0);

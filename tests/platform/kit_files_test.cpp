@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kit_fixture.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -52,10 +53,7 @@ std::vector<uint8_t> pcx_header(int xmin, int ymin, int xmax, int ymax, int byte
     h[1] = 5;
     h[2] = 1;
     h[3] = 8;
-    auto put = [&](int at, int v) {
-        h[at] = static_cast<uint8_t>(v);
-        h[at + 1] = static_cast<uint8_t>(v >> 8);
-    };
+    auto put = [&](int at, int v) { store_le16(h.data(), static_cast<size_t>(at), static_cast<uint32_t>(v)); };
     put(4, xmin);
     put(6, ymin);
     put(8, xmax);
@@ -96,9 +94,9 @@ TEST_F(KitFilesTest, PcxRoundTripKeepsPixelsAndPalette)
     std::vector<uint8_t> file = read_file("ROUND.PCX");
     ASSERT_GT(file.size(), 128u + 769u);
     EXPECT_EQ(file[0], 10);
-    EXPECT_EQ(file[4] | file[5] << 8, 5);
-    EXPECT_EQ(file[10] | file[11] << 8, 200);
-    EXPECT_EQ(file[66] | file[67] << 8, 256);
+    EXPECT_EQ(load_le_u16(file.data(), 4), 5);
+    EXPECT_EQ(load_le_u16(file.data(), 10), 200);
+    EXPECT_EQ(load_le_u16(file.data(), 66), 256);
     EXPECT_EQ(file[file.size() - 769], 0x0C);
     EXPECT_EQ(file[file.size() - 768 + 7], dac[7] << 2);
 

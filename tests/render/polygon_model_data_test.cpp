@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace {
 
 struct Reader {
@@ -22,9 +24,9 @@ struct Reader {
             ok = false;
             return 0;
         }
-        const uint32_t v = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (uint32_t(bytes[at + 3]) << 24);
+        const int32_t v = load_le_s32(bytes.data(), at);
         at += 4;
-        return static_cast<int32_t>(v);
+        return v;
     }
 };
 

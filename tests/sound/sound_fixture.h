@@ -14,6 +14,7 @@
 
 #include "platform/dpmi.h"
 #include "platform/interrupts.h"
+#include "platform/little_endian.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/mod_kit.h"
@@ -41,12 +42,9 @@ inline void write_file(const std::string& name, const Bytes& bytes)
 
 inline Bytes le32_pair(int32_t a, int32_t b)
 {
-    Bytes out;
-    for (int32_t v : {a, b}) {
-        for (int i = 0; i < 4; ++i) {
-            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        }
-    }
+    Bytes out(8);
+    store_le32(out.data(), 0, static_cast<uint32_t>(a));
+    store_le32(out.data(), 4, static_cast<uint32_t>(b));
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "tools/datagen/datagen.h"
 
 namespace datagen {
@@ -48,14 +49,14 @@ void put_u8(Bytes& out, uint32_t value) { out.push_back(static_cast<uint8_t>(val
 
 void put_le16(Bytes& out, uint32_t value)
 {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
+    out.resize(out.size() + 2);
+    store_le16(out.data(), out.size() - 2, value);
 }
 
 void put_le32(Bytes& out, uint32_t value)
 {
-    put_le16(out, value & 0xFFFF);
-    put_le16(out, value >> 16);
+    out.resize(out.size() + 4);
+    store_le32(out.data(), out.size() - 4, value);
 }
 
 void put_be16(Bytes& out, uint32_t value)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/little_endian.h"
 #include "tools/datagen/fonts.h"
 #include "tools/datagen/palette_plan.h"
 
@@ -187,9 +188,9 @@ int32_t le32(const std::vector<uint8_t>& b, size_t& at)
         std::fprintf(stderr, "datagen: f-18.3dm is too short for the menu pictures\n");
         std::exit(1);
     }
-    const uint32_t v = b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+    const int32_t v = load_le_s32(b.data(), at);
     at += 4;
-    return static_cast<int32_t>(v);
+    return v;
 }
 
 // The faces of the model the data generator wrote before the pictures (modules run in name

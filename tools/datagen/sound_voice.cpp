@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/sound_synth.h"
 
@@ -251,8 +252,6 @@ bool run_espeak(const std::string& program, Speaker speaker, const std::string& 
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && wav->size() > 44;
 }
 
-uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-
 // The mono 16-bit samples of a WAV and its rate.
 bool decode_wav(const Bytes& wav, Wave* out, double* rate)
 {
@@ -263,11 +262,11 @@ bool decode_wav(const Bytes& wav, Wave* out, double* rate)
     int channels = 0;
     int bits = 0;
     while (pos + 8 <= wav.size()) {
-        uint32_t length = le32(wav.data() + pos + 4);
+        uint32_t length = load_le_u32(wav.data(), pos + 4);
         if (std::memcmp(wav.data() + pos, "fmt ", 4) == 0 && pos + 24 <= wav.size()) {
-            channels = wav[pos + 10] | (wav[pos + 11] << 8);
-            *rate = le32(wav.data() + pos + 12);
-            bits = wav[pos + 22] | (wav[pos + 23] << 8);
+            channels = load_le_u16(wav.data(), pos + 10);
+            *rate = load_le_u32(wav.data(), pos + 12);
+            bits = load_le_u16(wav.data(), pos + 22);
         } else if (std::memcmp(wav.data() + pos, "data", 4) == 0) {
             if (channels != 1 || bits != 16 || *rate <= 0) {
                 return false;
@@ -279,7 +278,7 @@ bool decode_wav(const Bytes& wav, Wave* out, double* rate)
             }
             out->clear();
             for (size_t i = start; i + 1 < end; i += 2) {
-                int16_t s = static_cast<int16_t>(wav[i] | (wav[i + 1] << 8));
+                int16_t s = load_le_s16(wav.data(), i);
                 out->push_back(static_cast<float>(s) / 32768.0f);
             }
             return !out->empty();

@@ -33,6 +33,7 @@
 #include "core/player_state.h"
 #include "core/radio.h"
 #include "core/world_map.h"
+#include "platform/little_endian.h"
 #include "platform/machine.h"
 #include "render/camera_state.h"
 #include "render/render_services.h"
@@ -439,13 +440,9 @@ void write_movie(const Movie& m, const std::vector<FlightSnapshot>& taken, size_
         fail("cannot create ", temporary.c_str());
     }
     uint8_t header[RECORDING_HEADER_BYTES];
-    const uint32_t fields[3] = {static_cast<uint32_t>(out.size()), static_cast<uint32_t>(m.time_of_day),
-                                static_cast<uint32_t>(m.weather)};
-    for (int i = 0; i < 3; ++i) {
-        for (int b = 0; b < 4; ++b) {
-            header[4 * i + b] = static_cast<uint8_t>(fields[i] >> (8 * b));
-        }
-    }
+    store_le32(header, 0, static_cast<uint32_t>(out.size()));
+    store_le32(header, 4, static_cast<uint32_t>(m.time_of_day));
+    store_le32(header, 8, static_cast<uint32_t>(m.weather));
     header[12] = m.haze;
     bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
     static uint8_t bytes[SNAPSHOT_BYTES];

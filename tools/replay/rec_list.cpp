@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "core/replay_services.h"
+#include "platform/little_endian.h"
 #include "replay/flight_recorder.h"
 #include "replay/recording_files.h"
-
-namespace {
-
-int32_t le32(const uint8_t* b) { return static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24); }
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,10 +32,10 @@ int main(int argc, char** argv)
         std::printf("%s: %zu bytes, shorter than the header\n", argv[1], bytes.size());
         return 1;
     }
-    const int32_t count = le32(bytes.data());
+    const int32_t count = load_le_s32(bytes.data(), 0);
     const size_t present = (bytes.size() - RECORDING_HEADER_BYTES) / SNAPSHOT_BYTES;
     std::printf("%s: %zu bytes, %d snapshots, time of day %d, weather %d, haze %u\n", argv[1], bytes.size(), count,
-                le32(bytes.data() + 4), le32(bytes.data() + 8), bytes[12]);
+                load_le_s32(bytes.data(), 4), load_le_s32(bytes.data(), 8), bytes[12]);
     std::printf("%5s %10s %5s %9s %9s %9s %7s %7s %7s  %s\n", "#", "tick", "view", "x", "y", "z", "pitch", "roll",
                 "heading", "sounds, weapons and effects");
     bool ticks_rise = true;

@@ -17,6 +17,7 @@
 #include "platform/host.h"
 #include "platform/input.h"
 #include "platform/machine.h"
+#include "platform/little_endian.h"
 #include "tools/test_pilot/flight_director.h"
 #include "tools/test_pilot/pilot.h"
 
@@ -92,9 +93,8 @@ bool write_config(const char* path)
         return false;
     }
     for (int32_t* field : CONFIG_FIELDS) {
-        const uint32_t v = static_cast<uint32_t>(*field);
-        const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        uint8_t bytes[4];
+        store_le32(bytes, 0, static_cast<uint32_t>(*field));
         std::fwrite(bytes, 1, 4, f);
     }
     return std::fclose(f) == 0;
