@@ -100,23 +100,44 @@ bool read_pcx_header(std::FILE* f, PcxHeader* out)
            out->bytes_per_line >= out->xmax - out->xmin + 1;
 }
 
-}  // namespace
+// A picture file open for reading, its header read and checked.
+struct PcxFile {
+    std::FILE* file = nullptr;
+    long size = 0;
+    PcxHeader header{};
+};
 
-int show_pcx_file(const char* name, int flags)
+// Opens a picture file and reads its header: 0 with the file open, 1 when it cannot be opened
+// (errno set), 2 (nothing left open) when it is not a picture the kit reads.
+int open_pcx_file(const char* name, PcxFile* pcx)
 {
     if (name == nullptr) {
         return 1;
     }
-    std::FILE* f = dos_open(name, DOS_READ);
-    if (f == nullptr) {
+    pcx->file = dos_open(name, DOS_READ);
+    if (pcx->file == nullptr) {
         return 1;
     }
-    long size = file_size(f);
-    PcxHeader hdr{};
-    if (size < PCX_HEADER_BYTES || !read_pcx_header(f, &hdr)) {
-        std::fclose(f);
+    pcx->size = file_size(pcx->file);
+    if (pcx->size < PCX_HEADER_BYTES || !read_pcx_header(pcx->file, &pcx->header)) {
+        std::fclose(pcx->file);
         return 2;
     }
+    return 0;
+}
+
+}  // namespace
+
+int show_pcx_file(const char* name, int flags)
+{
+    PcxFile pcx;
+    const int opened = open_pcx_file(name, &pcx);
+    if (opened != 0) {
+        return opened;
+    }
+    std::FILE* f = pcx.file;
+    const long size = pcx.size;
+    const PcxHeader& hdr = pcx.header;
     uint8_t palette[PCX_PALETTE_BYTES];
     bool has_palette = read_palette_trailer(f, size, palette);
     if (flags == 0 && !has_palette) {
@@ -191,21 +212,19 @@ int show_pcx_file(const char* name, int flags)
 
 int read_pcx_palette(const char* name, uint8_t* palette768)
 {
-    if (name == nullptr) {
-        return 1;
+    PcxFile pcx;
+    const int opened = open_pcx_file(name, &pcx);
+    if (opened != 0) {
+        return opened;
     }
-    std::FILE* f = dos_open(name, DOS_READ);
-    if (f == nullptr) {
-        return 1;
-    }
-    long size = file_size(f);
-    PcxHeader hdr{};
     uint8_t palette[PCX_PALETTE_BYTES];
-    const bool picture = palette768 != nullptr && size >= PCX_HEADER_BYTES && read_pcx_header(f, &hdr);
-    const bool has_palette = picture && read_palette_trailer(f, size, palette);
-    std::fclose(f);
+    const bool has_palette = palette768 != nullptr && read_palette_trailer(pcx.file, pcx.size, palette);
+    std::fclose(pcx.file);
+    if (palette768 == nullptr) {
+        return 2;
+    }
     if (!has_palette) {
-        return picture ? 4 : 2;
+        return 4;
     }
     for (int i = 0; i < PCX_PALETTE_BYTES; ++i) {
         palette768[i] = palette[i] >> 2;
