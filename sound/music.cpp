@@ -56,6 +56,25 @@ void free_module_parts(ModModule* module)
     }
 }
 
+// Frees the registered song's copy in DOS memory.
+void free_xmi_song()
+{
+    if (xmi_music.song_registered) {
+        free_conventional_block(xmi_music.song_copy);
+        xmi_music.song_copy = 0;
+        xmi_music.song_registered = 0;
+    }
+}
+
+// Stops the driver's song, waits (boundedly) until it has stopped and frees it.
+void stop_and_free_xmi_song()
+{
+    midpak_stop();
+    xmi_music.song_playing = 0;
+    wait_for_status(false);
+    free_xmi_song();
+}
+
 ModModule* fail_load(std::FILE* file, ModModule* module)
 {
     if (file != nullptr) {
@@ -94,14 +113,7 @@ void play_xmi_music(const char* file_name)
             return;
         }
     }
-    midpak_stop();
-    xmi_music.song_playing = 0;
-    wait_for_status(false);
-    if (xmi_music.song_registered) {
-        free_conventional_block(xmi_music.song_copy);
-        xmi_music.song_copy = 0;
-        xmi_music.song_registered = 0;
-    }
+    stop_and_free_xmi_song();
     uint32_t length = 0;
     uint32_t copy = load_file_to_dos_memory(file_name, &length);
     if (copy == 0) {
@@ -134,22 +146,11 @@ void stop_xmi_music()
         return;
     }
     if (xmi_music.song_playing) {
-        midpak_stop();
-        xmi_music.song_playing = 0;
-        wait_for_status(false);
-        if (xmi_music.song_registered) {
-            free_conventional_block(xmi_music.song_copy);
-            xmi_music.song_copy = 0;
-        }
-        xmi_music.song_registered = 0;
+        stop_and_free_xmi_song();
         unload_midpak();
         xmi_music.midpak_loaded = 0;
     } else {
-        if (xmi_music.song_registered) {
-            free_conventional_block(xmi_music.song_copy);
-            xmi_music.song_copy = 0;
-        }
-        xmi_music.song_registered = 0;
+        free_xmi_song();
     }
 }
 
@@ -167,9 +168,7 @@ void play_mod_music(const char* file_name)
         return;
     }
     if (start_mod_stream(mod_music.module, 8, SOUND_SAMPLE_RATE) != 0) {
-        free_mod_module(mod_music.module);
-        mod_music.module = nullptr;
-        mod_music.playing = 0;
+        stop_mod_music();   // frees the module that did not start
         return;
     }
     mod_music.playing = 1;
