@@ -8,7 +8,6 @@
 
 #include "platform/memory.h"
 #include "platform/ports.h"
-#include "render/camera_state.h"
 #include "render/rasteriser.h"
 
 namespace {
@@ -18,8 +17,6 @@ constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
 constexpr uint8_t SEQUENCER_MAP_MASK = 2;
 
 uint8_t work_colour[POLYGON_WORK_POINTS];
-
-int32_t last_view_row() { return std::min(view_bottom_row, RASTER_ROWS - 1); }
 
 // The colour ramp over positions 0 .. n from ca to cb: position j gets
 // m + floor((t × d + floor(n / 2)) / n), m the smaller colour, d the difference, t = j when
@@ -51,34 +48,22 @@ void colour_ramp(int32_t n, uint8_t ca, uint8_t cb, Store store) {
     }
 }
 
-// c + (other − c) × num / den, truncating toward zero; divisor 1 when 0.
-int32_t cut_value(int32_t c, int32_t other, int64_t num, int64_t den) {
-    if (den == 0) den = 1;
-    return static_cast<int32_t>(c + (static_cast<int64_t>(other) - c) * num / den);
-}
-
 // One edge of a chain from its upper end (x0, y0, c0) to its lower end (x1, y1, c1): the
-// colours and the x entries of its side. Returns true when the edge was walked and its
-// (possibly moved) upper end lies on row 1.
+// colours and the x entries of its side. An upper end above the view moves along the edge
+// onto the view's top row (the colours are kept by row of the view only). Returns true when
+// the edge was walked and its upper end lies on the top row.
 bool shade_edge(int32_t x0, int32_t y0, uint8_t c0, int32_t x1, int32_t y1, uint8_t c1, int32_t side,
                 bool chain_a) {
-    const int32_t bottom = last_view_row();
-    if ((y0 < 1 && y1 < 1) || (y0 > bottom && y1 > bottom)) return false;
-    // A chain that runs upward (not a convex polygon) has nothing to write.
-    if (y1 < y0) return false;
-    if (y0 < 1) {
+    if (!edge_has_view_rows(y0, y1)) return false;
+    if (y0 < VIEW_TOP_ROW) {
         const int64_t dy = static_cast<int64_t>(y1) - y0;
-        const int64_t rows = 1 - static_cast<int64_t>(y0);
+        const int64_t rows = static_cast<int64_t>(VIEW_TOP_ROW) - y0;
         x0 = cut_value(x0, x1, rows, dy);
         c0 = static_cast<uint8_t>(cut_value(c0, c1, rows, dy));
-        y0 = 1;
+        y0 = VIEW_TOP_ROW;
     }
+    const int32_t bottom = last_view_row();
     uint8_t* colours = side == SIDE_LEFT ? SpanTables.left_colour : SpanTables.right_colour;
-    edge_walk.upper_x = x0;
-    edge_walk.upper_y = y0;
-    edge_walk.lower_x = x1;
-    edge_walk.lower_y = y1;
-    edge_walk.side = side;
     edge_walk.upper_colour = c0;
     edge_walk.lower_colour = c1;
     if (y1 > bottom) {
@@ -103,11 +88,7 @@ bool shade_edge(int32_t x0, int32_t y0, uint8_t c0, int32_t x1, int32_t y1, uint
     } else {
         interpolate_edge_colours(y0, y1, colours + y0);
     }
-    const int32_t last = y1 > bottom ? RASTER_ROWS - 1 : y1;
-    int32_t* table = side == SIDE_LEFT ? SpanTables.left_x : SpanTables.right_x;
-    edge_walk.end_entry = table + last + SPAN_ROW_OFFSET + 1;
-    walk_edge_x(table + y0 + SPAN_ROW_OFFSET);
-    return y0 == 1;
+    return walk_polygon_edge(x0, y0, x1, y1, side);
 }
 
 // Rows first .. last within the x limits: cut each span, render it into the plane images and
@@ -226,7 +207,7 @@ void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t 
     int32_t top = polygon_work_y[top_index];
     int32_t bottom = polygon_work_y[bottom_index];
     const int32_t view_bottom = last_view_row();
-    if (bottom < 1 || top > view_bottom) return;
+    if (bottom < VIEW_TOP_ROW || top > view_bottom) return;
 
     if (top == bottom) {
         // One row: the leftmost and rightmost points (the earlier on a tie) and their colours.
@@ -261,17 +242,10 @@ void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t 
         }
     }
 
-    top = std::max(top, 1);
-    bottom = std::min(bottom, view_bottom);
-    if (view_mode == VIEW_COCKPIT && cockpit_panel_shown) {
-        if (top <= 119) shade_rows(top, std::min(bottom, 119), 0, RASTER_COLUMNS - 1, false);
-        if (bottom > 119) {
-            const int32_t first = std::max(top, 120);
-            shade_rows(first, bottom, 0, 48, true);
-            shade_rows(first, bottom, 272, RASTER_COLUMNS - 1, false);
-        }
-    } else {
-        shade_rows(top, bottom, 0, RASTER_COLUMNS - 1, false);
+    ViewRowBand bands[3];
+    const int count = view_row_bands(std::max(top, VIEW_TOP_ROW), std::min(bottom, view_bottom), bands);
+    for (int k = 0; k < count; ++k) {
+        shade_rows(bands[k].first, bands[k].last, bands[k].x_min, bands[k].x_max, bands[k].left_strip);
     }
     SpanTables.x_clip_min = 0;
     SpanTables.x_clip_max = RASTER_COLUMNS - 1;

@@ -47,9 +47,6 @@ constexpr uint16_t SEQUENCER_INDEX_PORT = 0x3C4;
 constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
 constexpr uint8_t SEQUENCER_MAP_MASK = 2;
 
-// The last row the edge tables and fills may reach: view_bottom_row, kept within the page.
-int32_t last_view_row() { return std::min(view_bottom_row, RASTER_ROWS - 1); }
-
 void set_map_mask(uint8_t mask) { outp(SEQUENCER_DATA_PORT, mask); }
 
 // Columns c0 + 1 .. c1 − 1 of a row in one colour, mask already set, as one block fill: on this
@@ -96,28 +93,16 @@ void fill_spans(bool screen_door) {
     }
 }
 
-// Walks one edge of a chain into a side's x entries. Returns true when the edge was walked
-// and its (possibly moved) upper end lies on row 1.
-bool walk_polygon_edge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t side) {
-    const int32_t bottom = last_view_row();
-    if ((y0 < 1 && y1 < 1) || (y0 > bottom && y1 > bottom)) return false;
-    // A chain that runs upward (not a convex polygon) has nothing to write.
-    if (y1 < y0) return false;
+// Walks one edge of a chain in one colour. An upper end above the view is walked from its
+// true row while the x entries reach it; one further up moves along the edge onto the view's
+// top row.
+bool walk_solid_edge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t side) {
+    if (!edge_has_view_rows(y0, y1)) return false;
     if (y0 < -SPAN_ROW_OFFSET) {
-        const int64_t divisor = y1 != y0 ? static_cast<int64_t>(y1) - y0 : 1;
-        x0 = static_cast<int32_t>(x0 + (static_cast<int64_t>(x1) - x0) * (1 - static_cast<int64_t>(y0)) / divisor);
-        y0 = 1;
+        x0 = cut_value(x0, x1, static_cast<int64_t>(VIEW_TOP_ROW) - y0, static_cast<int64_t>(y1) - y0);
+        y0 = VIEW_TOP_ROW;
     }
-    const int32_t last = y1 > bottom ? RASTER_ROWS - 1 : y1;
-    int32_t* table = side == SIDE_LEFT ? SpanTables.left_x : SpanTables.right_x;
-    edge_walk.upper_x = x0;
-    edge_walk.upper_y = y0;
-    edge_walk.lower_x = x1;
-    edge_walk.lower_y = y1;
-    edge_walk.side = side;
-    edge_walk.end_entry = table + last + SPAN_ROW_OFFSET + 1;
-    walk_edge_x(table + y0 + SPAN_ROW_OFFSET);
-    return y0 == 1;
+    return walk_polygon_edge(x0, y0, x1, y1, side);
 }
 
 void fill_rows(int32_t first, int32_t last, int32_t x_min, int32_t x_max, int32_t screen_door) {
@@ -180,6 +165,49 @@ void write_plane0_test_bytes(const uint8_t* source) {
 
 void set_dword_write_flag(uint8_t flag) { use_dword_stores = flag; }
 
+int32_t last_view_row() { return std::min(view_bottom_row, RASTER_ROWS - 1); }
+
+bool edge_has_view_rows(int32_t y0, int32_t y1) {
+    const int32_t bottom = last_view_row();
+    if ((y0 < VIEW_TOP_ROW && y1 < VIEW_TOP_ROW) || (y0 > bottom && y1 > bottom)) return false;
+    return y1 >= y0;
+}
+
+int32_t cut_value(int32_t c, int32_t other, int64_t num, int64_t den) {
+    if (den == 0) den = 1;
+    return static_cast<int32_t>(c + (static_cast<int64_t>(other) - c) * num / den);
+}
+
+bool walk_polygon_edge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t side) {
+    const int32_t last = y1 > last_view_row() ? RASTER_ROWS - 1 : y1;
+    int32_t* table = side == SIDE_LEFT ? SpanTables.left_x : SpanTables.right_x;
+    edge_walk.upper_x = x0;
+    edge_walk.upper_y = y0;
+    edge_walk.lower_x = x1;
+    edge_walk.lower_y = y1;
+    edge_walk.side = side;
+    edge_walk.end_entry = table + last + SPAN_ROW_OFFSET + 1;
+    walk_edge_x(table + y0 + SPAN_ROW_OFFSET);
+    return y0 == VIEW_TOP_ROW;
+}
+
+int view_row_bands(int32_t top, int32_t bottom, ViewRowBand bands[3]) {
+    if (view_mode != VIEW_COCKPIT || !cockpit_panel_shown) {
+        bands[0] = {top, bottom, 0, RASTER_COLUMNS - 1, false};
+        return 1;
+    }
+    int n = 0;
+    if (top < COCKPIT_PANEL_TOP_ROW) {
+        bands[n++] = {top, std::min(bottom, COCKPIT_PANEL_TOP_ROW - 1), 0, RASTER_COLUMNS - 1, false};
+    }
+    if (bottom >= COCKPIT_PANEL_TOP_ROW) {
+        const int32_t first = std::max(top, COCKPIT_PANEL_TOP_ROW);
+        bands[n++] = {first, bottom, 0, COCKPIT_LEFT_STRIP_LAST_COLUMN, true};
+        bands[n++] = {first, bottom, COCKPIT_RIGHT_STRIP_FIRST_COLUMN, RASTER_COLUMNS - 1, false};
+    }
+    return n;
+}
+
 void walk_edge_x(int32_t* first_entry) {
     const EdgeWalkState& e = edge_walk;
     const int64_t dy = static_cast<int64_t>(e.lower_y) - e.upper_y;
@@ -232,7 +260,7 @@ void fill_polygon(const int32_t* points, int32_t n, int32_t winding, int32_t scr
     int32_t top = polygon_work_y[top_index];
     int32_t bottom = polygon_work_y[bottom_index];
     const int32_t view_bottom = last_view_row();
-    if (bottom < 1 || top > view_bottom) return;
+    if (bottom < VIEW_TOP_ROW || top > view_bottom) return;
 
     if (top == bottom) {
         // One row: from the smallest to the largest x, under the clip limits as they stand.
@@ -254,24 +282,16 @@ void fill_polygon(const int32_t* points, int32_t n, int32_t winding, int32_t scr
     const int32_t side_a = winding == -1 ? SIDE_LEFT : SIDE_RIGHT;
     const int32_t side_b = side_a == SIDE_LEFT ? SIDE_RIGHT : SIDE_LEFT;
     for (int32_t i = top_index; polygon_work_y[i] != bottom; ++i) {
-        walk_polygon_edge(polygon_work_x[i], polygon_work_y[i], polygon_work_x[i + 1], polygon_work_y[i + 1], side_a);
+        walk_solid_edge(polygon_work_x[i], polygon_work_y[i], polygon_work_x[i + 1], polygon_work_y[i + 1], side_a);
     }
     for (int32_t j = bottom_index; polygon_work_y[j] != top; ++j) {
-        if (walk_polygon_edge(polygon_work_x[j + 1], polygon_work_y[j + 1], polygon_work_x[j], polygon_work_y[j], side_b)) break;
+        if (walk_solid_edge(polygon_work_x[j + 1], polygon_work_y[j + 1], polygon_work_x[j], polygon_work_y[j], side_b)) break;
     }
 
-    top = std::max(top, 1);
-    bottom = std::min(bottom, view_bottom);
-    if (view_mode == VIEW_COCKPIT && cockpit_panel_shown) {
-        // The instrument panel covers the lower screen but for two strips at its sides.
-        if (top <= 119) fill_rows(top, std::min(bottom, 119), 0, RASTER_COLUMNS - 1, screen_door);
-        if (bottom > 119) {
-            const int32_t first = std::max(top, 120);
-            fill_rows(first, bottom, 0, 48, screen_door);
-            fill_rows(first, bottom, 272, RASTER_COLUMNS - 1, screen_door);
-        }
-    } else {
-        fill_rows(top, bottom, 0, RASTER_COLUMNS - 1, screen_door);
+    ViewRowBand bands[3];
+    const int count = view_row_bands(std::max(top, VIEW_TOP_ROW), std::min(bottom, view_bottom), bands);
+    for (int k = 0; k < count; ++k) {
+        fill_rows(bands[k].first, bands[k].last, bands[k].x_min, bands[k].x_max, screen_door);
     }
     SpanTables.x_clip_min = 0;
     SpanTables.x_clip_max = RASTER_COLUMNS - 1;

@@ -44,6 +44,14 @@ constexpr int32_t SPAN_X_ENTRIES = 2 * 239 + 1;
 constexpr int32_t SIDE_LEFT = 1;
 constexpr int32_t SIDE_RIGHT = 2;
 
+// The first row the 3-D view draws (row 0 stays black).
+constexpr int32_t VIEW_TOP_ROW = 1;
+// In the cockpit view the instrument panel covers rows 120 .. 239 of the picture but for two
+// strips at its sides, columns 0 .. 48 and 272 .. 319, through which the world is seen.
+constexpr int32_t COCKPIT_PANEL_TOP_ROW = 120;
+constexpr int32_t COCKPIT_LEFT_STRIP_LAST_COLUMN = 48;
+constexpr int32_t COCKPIT_RIGHT_STRIP_FIRST_COLUMN = 272;
+
 // Linear address of the page the fillers write: 0xA0000 + page × MODEX_PAGE_BYTES.
 extern int32_t draw_page_base;
 // 1: span interiors are written with 32-bit stores; 0: byte stores only. Set once by
@@ -109,6 +117,32 @@ void fill_polygon(const int32_t* points, int32_t n, int32_t winding, int32_t scr
 // Writes the current edge (edge_walk) into a side's x entries, from first_entry (the entry of
 // the upper end's row) up to edge_walk.end_entry.
 void walk_edge_x(int32_t* first_entry);
+
+// The last row the edge tables and fills may reach: view_bottom_row, kept within the page.
+int32_t last_view_row();
+// Whether an edge of a chain, from its upper end's row y0 to its lower end's row y1, has rows to
+// write: not when it lies wholly above the view or wholly below it, nor when it runs upward (a
+// polygon that is not convex).
+bool edge_has_view_rows(int32_t y0, int32_t y1);
+// c + (other − c) × num / den, truncating toward zero; divisor 1 when 0. An edge's upper end
+// and the values carried along it move down num of its den rows this way.
+int32_t cut_value(int32_t c, int32_t other, int64_t num, int64_t den);
+// Makes (x0, y0)–(x1, y1) the current edge and walks it into a side's x entries, from the upper
+// end's row down to the lower end's, or down to the page's last row when the lower end lies
+// below the view. Returns true when the upper end lies on the view's top row.
+bool walk_polygon_edge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t side);
+
+// A band of rows first .. last that a filler draws within columns x_min .. x_max; left_strip
+// marks the cockpit view's left strip.
+struct ViewRowBand {
+    int32_t first, last;
+    int32_t x_min, x_max;
+    bool left_strip;
+};
+// The bands that show the world of rows top .. bottom (within the view), in the order they are
+// drawn: the whole rows, or, in the cockpit view with its panel shown, the whole rows above the
+// panel, then beside it the left strip and the right strip. Returns how many (at most three).
+int view_row_bands(int32_t top, int32_t bottom, ViewRowBand bands[3]);
 // Fill rows top_row .. bottom_row of SpanTables (from the cursors) on the draw page.
 void fill_spans_solid();
 void fill_spans_checkerboard();
