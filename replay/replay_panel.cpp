@@ -15,7 +15,7 @@
 #include "platform/kit.h"
 #include "render/rasteriser.h"
 
-int32_t panel_selection = 7;
+int32_t panel_selection = PANEL_HOME_SELECTION;
 uint8_t timeline_marker_image[TIMELINE_MARKER_SIZE * TIMELINE_MARKER_SIZE];
 uint8_t panel_cursor_image[PANEL_CURSOR_SIZE * PANEL_CURSOR_SIZE];
 
@@ -228,7 +228,7 @@ void set_up_replay_pages()
 
 void reset_replay_panel()
 {
-    panel_selection = 7;
+    panel_selection = PANEL_HOME_SELECTION;
     std::memset(timeline_marker_image, 0, sizeof timeline_marker_image);
     std::memset(panel_cursor_image, 0, sizeof panel_cursor_image);
 }

@@ -21,9 +21,61 @@ struct ReplayPanelButtons {
     int32_t y1[PANEL_BUTTON_COUNT];
     int32_t y2[PANEL_BUTTON_COUNT];
 };
-// The buttons: 0 leave, 1 save, 2 load the next recording, 3..11 the transport states, 12..14
-// the three settings, 15..23 and 28 the views, 24..27 the look-around diamond, 29..35 the
-// free camera's step size and moves, 36..39 its aim diamond.
+// The buttons, in the order of the tables below.
+enum PanelButton : int32_t {
+    PANEL_BUTTON_EXIT,
+    PANEL_BUTTON_SAVE,
+    PANEL_BUTTON_LOAD,   // the next recording
+    // The transport, one button per playback state.
+    PANEL_BUTTON_TO_START,
+    PANEL_BUTTON_FAST_REVERSE,
+    PANEL_BUTTON_REVERSE,
+    PANEL_BUTTON_STEP_BACK,
+    PANEL_BUTTON_PAUSE,
+    PANEL_BUTTON_STEP_FORWARD,
+    PANEL_BUTTON_PLAY,
+    PANEL_BUTTON_FAST_FORWARD,
+    PANEL_BUTTON_TO_END,
+    // The three settings.
+    PANEL_BUTTON_DETAIL,
+    PANEL_BUTTON_RANGE,
+    PANEL_BUTTON_SHADING,
+    // The views.
+    PANEL_BUTTON_CHASE,
+    PANEL_BUTTON_FRONT,
+    PANEL_BUTTON_SIDE_A,
+    PANEL_BUTTON_SIDE_B,
+    PANEL_BUTTON_TOWER,
+    PANEL_BUTTON_ORBIT,
+    PANEL_BUTTON_FROM_TARGET,
+    PANEL_BUTTON_TO_TARGET,
+    PANEL_BUTTON_LOOK_AROUND,
+    // The look-around diamond.
+    PANEL_BUTTON_LOOK_UP,
+    PANEL_BUTTON_LOOK_LEFT,
+    PANEL_BUTTON_LOOK_RIGHT,
+    PANEL_BUTTON_LOOK_DOWN,
+    // The free camera, its step size and its moves.
+    PANEL_BUTTON_FREE_CAMERA,
+    PANEL_BUTTON_FAST,
+    PANEL_BUTTON_FORWARD,
+    PANEL_BUTTON_BACKWARD,
+    PANEL_BUTTON_UP,
+    PANEL_BUTTON_DOWN,
+    PANEL_BUTTON_LEFT,
+    PANEL_BUTTON_RIGHT,
+    // The free camera's aim diamond.
+    PANEL_BUTTON_AIM_UP,
+    PANEL_BUTTON_AIM_LEFT,
+    PANEL_BUTTON_AIM_RIGHT,
+    PANEL_BUTTON_AIM_DOWN,
+};
+static_assert(PANEL_BUTTON_AIM_DOWN + 1 == PANEL_BUTTON_COUNT);
+
+// The button selected for keyboard use when a replay starts, goes back to its start or loads
+// another recording.
+constexpr int32_t PANEL_HOME_SELECTION = PANEL_BUTTON_PAUSE;
+
 // clang-format off
 inline constexpr ReplayPanelButtons REPLAY_PANEL_BUTTONS = {
     // x1
@@ -53,7 +105,7 @@ inline constexpr PanelBox PANEL_RANGE_BOX = {156, 172, 219, 223};
 inline constexpr PanelBox PANEL_SHADING_BOX = {156, 172, 229, 233};
 inline constexpr PanelBox PANEL_TIMELINE_BAR = {73, 171, 184, 186};
 
-// The button selected for keyboard use, 0..39.
+// The button selected for keyboard use, 0..39 (PANEL_HOME_SELECTION at start).
 extern int32_t panel_selection;
 // (panel_shift_latch lives with the key latches of the tick interrupt.)
 extern uint8_t timeline_marker_image[TIMELINE_MARKER_SIZE * TIMELINE_MARKER_SIZE];

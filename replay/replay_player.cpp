@@ -47,41 +47,44 @@ constexpr int32_t MOVIE_BAND_TOP = 30;            // rows 0..30 and 210..239 of 
 constexpr int32_t MOVIE_BAND_BOTTOM = 210;
 constexpr int32_t SOUND_LOG_CLEARED = 25;         // slot_play_log entries the return clears
 
-// The buttons of the panel.
-constexpr int32_t BUTTON_EXIT = 0;
-constexpr int32_t BUTTON_SAVE = 1;
-constexpr int32_t BUTTON_LOAD = 2;
-constexpr int32_t BUTTON_FIRST_TRANSPORT = 3;   // 3..11: PLAYBACK_TO_START .. PLAYBACK_TO_END
-constexpr int32_t BUTTON_LAST_TRANSPORT = 11;
-constexpr int32_t BUTTON_PLAY = 9;
-constexpr int32_t BUTTON_DETAIL = 12;
-constexpr int32_t BUTTON_RANGE = 13;
-constexpr int32_t BUTTON_SHADING = 14;
-constexpr int32_t BUTTON_CHASE = 15;
-constexpr int32_t BUTTON_FRONT = 16;
-constexpr int32_t BUTTON_SIDE_A = 17;
-constexpr int32_t BUTTON_SIDE_B = 18;
-constexpr int32_t BUTTON_TOWER = 19;
-constexpr int32_t BUTTON_ORBIT = 20;
-constexpr int32_t BUTTON_FROM_TARGET = 21;
-constexpr int32_t BUTTON_TO_TARGET = 22;
-constexpr int32_t BUTTON_LOOK_AROUND = 23;
-constexpr int32_t BUTTON_LOOK_UP = 24;          // 24..27: the look-around diamond
-constexpr int32_t BUTTON_LOOK_LEFT = 25;
-constexpr int32_t BUTTON_LOOK_RIGHT = 26;
-constexpr int32_t BUTTON_LOOK_DOWN = 27;
-constexpr int32_t BUTTON_FREE_CAMERA = 28;
-constexpr int32_t BUTTON_FAST = 29;
-constexpr int32_t BUTTON_FORWARD = 30;          // 30..39: the free camera's moves and aim
-constexpr int32_t BUTTON_BACKWARD = 31;
-constexpr int32_t BUTTON_UP = 32;
-constexpr int32_t BUTTON_DOWN = 33;
-constexpr int32_t BUTTON_LEFT = 34;
-constexpr int32_t BUTTON_RIGHT = 35;
-constexpr int32_t BUTTON_AIM_UP = 36;
-constexpr int32_t BUTTON_AIM_LEFT = 37;
-constexpr int32_t BUTTON_AIM_RIGHT = 38;
-constexpr int32_t BUTTON_AIM_DOWN = 39;
+// The transport buttons and the playback state each one sets.
+struct TransportButton {
+    int32_t button;
+    int32_t state;
+};
+constexpr TransportButton TRANSPORT_BUTTONS[] = {
+    {PANEL_BUTTON_TO_START, PLAYBACK_TO_START},
+    {PANEL_BUTTON_FAST_REVERSE, PLAYBACK_FAST_REVERSE},
+    {PANEL_BUTTON_REVERSE, PLAYBACK_REVERSE},
+    {PANEL_BUTTON_STEP_BACK, PLAYBACK_STEP_BACK},
+    {PANEL_BUTTON_PAUSE, PLAYBACK_PAUSE},
+    {PANEL_BUTTON_STEP_FORWARD, PLAYBACK_STEP_FORWARD},
+    {PANEL_BUTTON_PLAY, PLAYBACK_PLAY},
+    {PANEL_BUTTON_FAST_FORWARD, PLAYBACK_FAST_FORWARD},
+    {PANEL_BUTTON_TO_END, PLAYBACK_TO_END},
+};
+
+// The transport button of a playback state, -1 for none.
+int32_t transport_button(int32_t state)
+{
+    for (const TransportButton& t : TRANSPORT_BUTTONS) {
+        if (t.state == state) {
+            return t.button;
+        }
+    }
+    return -1;
+}
+
+// The playback state a transport button sets, -1 for any other button.
+int32_t transport_state(int32_t button)
+{
+    for (const TransportButton& t : TRANSPORT_BUTTONS) {
+        if (t.button == button) {
+            return t.state;
+        }
+    }
+    return -1;
+}
 
 // The DAC as the replay found it, faded in again when a replay with the panel ends.
 uint8_t replay_dac_palette[768];
@@ -145,14 +148,14 @@ void flip_replay_pages(const Run& run)
 void turn_look(int32_t button)
 {
     switch (button) {
-    case BUTTON_LOOK_UP:
-    case BUTTON_AIM_UP: look_pitch = static_cast<int16_t>(std::max<int32_t>(look_pitch - LOOK_STEP, -LOOK_PITCH_LIMIT)); break;
-    case BUTTON_LOOK_DOWN:
-    case BUTTON_AIM_DOWN: look_pitch = static_cast<int16_t>(std::min<int32_t>(look_pitch + LOOK_STEP, LOOK_PITCH_LIMIT)); break;
-    case BUTTON_LOOK_LEFT:
-    case BUTTON_AIM_LEFT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw - LOOK_STEP)); break;
-    case BUTTON_LOOK_RIGHT:
-    case BUTTON_AIM_RIGHT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw + LOOK_STEP)); break;
+    case PANEL_BUTTON_LOOK_UP:
+    case PANEL_BUTTON_AIM_UP: look_pitch = static_cast<int16_t>(std::max<int32_t>(look_pitch - LOOK_STEP, -LOOK_PITCH_LIMIT)); break;
+    case PANEL_BUTTON_LOOK_DOWN:
+    case PANEL_BUTTON_AIM_DOWN: look_pitch = static_cast<int16_t>(std::min<int32_t>(look_pitch + LOOK_STEP, LOOK_PITCH_LIMIT)); break;
+    case PANEL_BUTTON_LOOK_LEFT:
+    case PANEL_BUTTON_AIM_LEFT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw - LOOK_STEP)); break;
+    case PANEL_BUTTON_LOOK_RIGHT:
+    case PANEL_BUTTON_AIM_RIGHT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw + LOOK_STEP)); break;
     default: break;
     }
 }
@@ -181,12 +184,12 @@ void move_free_camera(int32_t button)
         keep_free_camera_above_ground();
     };
     switch (button) {
-    case BUTTON_FORWARD: move(forward, 1); break;
-    case BUTTON_BACKWARD: move(forward, -1); break;
-    case BUTTON_LEFT: move(right, -1); break;
-    case BUTTON_RIGHT: move(right, 1); break;
-    case BUTTON_UP: free_camera_y = std::max(free_camera_y - step, FREE_CAMERA_CEILING); break;
-    case BUTTON_DOWN: free_camera_y = std::min(free_camera_y + step, FREE_CAMERA_FLOOR); break;
+    case PANEL_BUTTON_FORWARD: move(forward, 1); break;
+    case PANEL_BUTTON_BACKWARD: move(forward, -1); break;
+    case PANEL_BUTTON_LEFT: move(right, -1); break;
+    case PANEL_BUTTON_RIGHT: move(right, 1); break;
+    case PANEL_BUTTON_UP: free_camera_y = std::max(free_camera_y - step, FREE_CAMERA_CEILING); break;
+    case PANEL_BUTTON_DOWN: free_camera_y = std::min(free_camera_y + step, FREE_CAMERA_FLOOR); break;
     default: turn_look(button); break;
     }
 }
@@ -229,30 +232,30 @@ void choose_target_view(int32_t view)
 void press_button(int32_t b, Run& run)
 {
     switch (b) {
-    case BUTTON_EXIT:
+    case PANEL_BUTTON_EXIT:
         show_mouse_cursor(0);
-        copy_button_look(BUTTON_EXIT, false, 1 - back_page);
+        copy_button_look(PANEL_BUTTON_EXIT, false, 1 - back_page);
         run.ended = true;
         break;
-    case BUTTON_SAVE:
+    case PANEL_BUTTON_SAVE:
         playback_state = PLAYBACK_PAUSE;
         show_mouse_cursor(0);
-        copy_button_look(BUTTON_SAVE, true, 1 - back_page);
-        copy_button_look(BUTTON_SAVE, true, back_page);
+        copy_button_look(PANEL_BUTTON_SAVE, true, 1 - back_page);
+        copy_button_look(PANEL_BUTTON_SAVE, true, back_page);
         save_recording_from_panel(first_playable, last_playable);
         show_mouse_cursor(1);
         break;
-    case BUTTON_LOAD:
+    case PANEL_BUTTON_LOAD:
         show_mouse_cursor(0);
-        copy_button_look(BUTTON_LOAD, true, 1 - back_page);
-        copy_button_look(BUTTON_LOAD, true, back_page);
+        copy_button_look(PANEL_BUTTON_LOAD, true, 1 - back_page);
+        copy_button_look(PANEL_BUTTON_LOAD, true, back_page);
         if (load_next_recording(&first_playable, &last_playable) != 0) {
             run.other_recording_loaded = true;
             set_scenery_and_palette_for_settings();
             set_dac_range(0, 256, game_palette);
             playback_state = PLAYBACK_PAUSE;
             view_mode = VIEW_CHASE;
-            panel_selection = 7;
+            panel_selection = PANEL_HOME_SELECTION;
             replay_time = first_tick();
             game_ticks = replay_time;
         }
@@ -266,29 +269,30 @@ void press_button(int32_t b, Run& run)
 // controls.
 void show_lit_looks(int32_t pressed_button)
 {
-    show_panel_button_pressed(BUTTON_EXIT);
-    if (playback_state >= PLAYBACK_TO_START && playback_state <= PLAYBACK_TO_END) {
-        show_panel_button_pressed(playback_state + 2);
+    show_panel_button_pressed(PANEL_BUTTON_EXIT);
+    const int32_t transport = transport_button(playback_state);
+    if (transport >= 0) {
+        show_panel_button_pressed(transport);
     }
     switch (view_mode) {
-    case VIEW_CHASE: show_panel_button_pressed(BUTTON_CHASE); break;
-    case VIEW_FRONT: show_panel_button_pressed(BUTTON_FRONT); break;
-    case VIEW_SIDE_A: show_panel_button_pressed(BUTTON_SIDE_A); break;
-    case VIEW_SIDE_B: show_panel_button_pressed(BUTTON_SIDE_B); break;
-    case VIEW_TOWER: show_panel_button_pressed(BUTTON_TOWER); break;
-    case VIEW_ORBIT: show_panel_button_pressed(BUTTON_ORBIT); break;
-    case VIEW_FROM_TARGET: show_panel_button_pressed(BUTTON_FROM_TARGET); break;
-    case VIEW_TO_TARGET: show_panel_button_pressed(BUTTON_TO_TARGET); break;
+    case VIEW_CHASE: show_panel_button_pressed(PANEL_BUTTON_CHASE); break;
+    case VIEW_FRONT: show_panel_button_pressed(PANEL_BUTTON_FRONT); break;
+    case VIEW_SIDE_A: show_panel_button_pressed(PANEL_BUTTON_SIDE_A); break;
+    case VIEW_SIDE_B: show_panel_button_pressed(PANEL_BUTTON_SIDE_B); break;
+    case VIEW_TOWER: show_panel_button_pressed(PANEL_BUTTON_TOWER); break;
+    case VIEW_ORBIT: show_panel_button_pressed(PANEL_BUTTON_ORBIT); break;
+    case VIEW_FROM_TARGET: show_panel_button_pressed(PANEL_BUTTON_FROM_TARGET); break;
+    case VIEW_TO_TARGET: show_panel_button_pressed(PANEL_BUTTON_TO_TARGET); break;
     case VIEW_REPLAY_LOOK_AROUND:
-        show_panel_button_pressed(BUTTON_LOOK_AROUND);
-        camera_controls(pressed_button, BUTTON_LOOK_UP, BUTTON_LOOK_DOWN);
+        show_panel_button_pressed(PANEL_BUTTON_LOOK_AROUND);
+        camera_controls(pressed_button, PANEL_BUTTON_LOOK_UP, PANEL_BUTTON_LOOK_DOWN);
         break;
     case VIEW_REPLAY_FREE_CAMERA:
-        show_panel_button_pressed(BUTTON_FREE_CAMERA);
+        show_panel_button_pressed(PANEL_BUTTON_FREE_CAMERA);
         if (fast_camera == 1) {
-            show_panel_button_pressed(BUTTON_FAST);
+            show_panel_button_pressed(PANEL_BUTTON_FAST);
         }
-        camera_controls(pressed_button, BUTTON_FORWARD, BUTTON_AIM_DOWN);
+        camera_controls(pressed_button, PANEL_BUTTON_FORWARD, PANEL_BUTTON_AIM_DOWN);
         break;
     default: break;
     }
@@ -325,9 +329,9 @@ void draw_first_picture(const Run& run)
         copy_replay_panel();
         draw_text_box(PANEL_NAME_BOX.x1, PANEL_NAME_BOX.x2, PANEL_NAME_BOX.y1, PANEL_NAME_BOX.y2,
                       recording_file_name);
-        show_panel_button_pressed(BUTTON_EXIT);
-        show_panel_button_pressed(PLAYBACK_PAUSE + 2);
-        show_panel_button_pressed(BUTTON_CHASE);
+        show_panel_button_pressed(PANEL_BUTTON_EXIT);
+        show_panel_button_pressed(PANEL_BUTTON_PAUSE);
+        show_panel_button_pressed(PANEL_BUTTON_CHASE);
     }
     copy_page(get_active_page(), get_visual_page());
 }
@@ -384,64 +388,66 @@ bool replay_frame(Run& run)
 void act_on_panel_button(int32_t b)
 {
     switch (b) {
-    case BUTTON_DETAIL:
+    case PANEL_BUTTON_DETAIL:
         scenery_detail = scenery_detail + 1 > 3 ? 1 : scenery_detail + 1;
         show_panel_button_pressed(b);
         break;
-    case BUTTON_RANGE:
+    case PANEL_BUTTON_RANGE:
         if (view_range_miles >= 5 && view_range_miles <= 25 && view_range_miles % 5 == 0) {
             view_range_miles = view_range_miles == 25 ? 5 : view_range_miles + 5;
         }
         show_panel_button_pressed(b);
         break;
-    case BUTTON_SHADING:
+    case PANEL_BUTTON_SHADING:
         ground_shading = ground_shading == 0 ? 1 : 0;
         show_panel_button_pressed(b);
         break;
-    case BUTTON_CHASE: view_mode = VIEW_CHASE; break;
-    case BUTTON_FRONT: view_mode = VIEW_FRONT; break;
-    case BUTTON_SIDE_A: view_mode = VIEW_SIDE_A; break;
-    case BUTTON_SIDE_B: view_mode = VIEW_SIDE_B; break;
-    case BUTTON_TOWER:
+    case PANEL_BUTTON_CHASE: view_mode = VIEW_CHASE; break;
+    case PANEL_BUTTON_FRONT: view_mode = VIEW_FRONT; break;
+    case PANEL_BUTTON_SIDE_A: view_mode = VIEW_SIDE_A; break;
+    case PANEL_BUTTON_SIDE_B: view_mode = VIEW_SIDE_B; break;
+    case PANEL_BUTTON_TOWER:
         view_mode = VIEW_TOWER;
         place_tower_camera();
         break;
-    case BUTTON_ORBIT:
+    case PANEL_BUTTON_ORBIT:
         view_mode = VIEW_ORBIT;
         orbit_angle = static_cast<int16_t>(static_cast<uint16_t>(player_heading + 16384));
         break;
-    case BUTTON_FROM_TARGET: choose_target_view(VIEW_FROM_TARGET); break;
-    case BUTTON_TO_TARGET: choose_target_view(VIEW_TO_TARGET); break;
-    case BUTTON_LOOK_AROUND:
+    case PANEL_BUTTON_FROM_TARGET: choose_target_view(VIEW_FROM_TARGET); break;
+    case PANEL_BUTTON_TO_TARGET: choose_target_view(VIEW_TO_TARGET); break;
+    case PANEL_BUTTON_LOOK_AROUND:
         view_mode = VIEW_REPLAY_LOOK_AROUND;
         look_pitch = look_yaw = 0;
         break;
-    case BUTTON_FREE_CAMERA:
+    case PANEL_BUTTON_FREE_CAMERA:
         view_mode = VIEW_REPLAY_FREE_CAMERA;
         free_camera_x = player_x;
         free_camera_y = player_y;
         free_camera_z = player_z - 65;
         look_pitch = look_yaw = 0;
         break;
-    case BUTTON_FAST:
+    case PANEL_BUTTON_FAST:
         if (view_mode == VIEW_REPLAY_FREE_CAMERA) {
             fast_camera = 1 - fast_camera;
         }
         break;
-    default:
-        if (b >= BUTTON_FIRST_TRANSPORT && b <= BUTTON_LAST_TRANSPORT) {
-            if (b == BUTTON_PLAY) {
+    default: {
+        const int32_t state = transport_state(b);
+        if (state >= 0) {
+            if (b == PANEL_BUTTON_PLAY) {
                 reset_radio_messages();
             }
-            playback_state = b - 2;
+            playback_state = state;
         }
         break;
+    }
     }
 }
 
 void act_on_camera_control(int32_t b)
 {
-    if (b >= BUTTON_LOOK_UP && b <= BUTTON_LOOK_DOWN) {
+    if (b >= PANEL_BUTTON_LOOK_UP && b <= PANEL_BUTTON_LOOK_DOWN) {
         turn_look(b);
     } else {
         move_free_camera(b);
@@ -545,7 +551,7 @@ void play_recording(int32_t mode, const char* base_name)
             engine_pitch_target = engine_pitch = snapshot_ring[first_playable].engine_pitch;
             set_slot_volume_pan(SFX_ENGINE, 0, 255);
         }
-        panel_selection = 7;
+        panel_selection = PANEL_HOME_SELECTION;
         fast_camera = 0;
         replay_time = first_tick();
         game_ticks = replay_time;

@@ -246,7 +246,23 @@ TEST_F(ReplayPlayerTest, APanelReplayPlaysPausesAndLeavesEverythingAsItFoundIt)
     std::vector<uint32_t> times(140, 0);
     std::vector<int32_t> detail(140, 0);
     std::vector<uint8_t> time_box_70, time_box_85, view_30;
+    // Whether a button shows its lit look on the page on show, above the keyboard cursor,
+    // which hangs below the selected button's centre.
+    auto lit = [](int32_t b) {
+        const ReplayPanelButtons& t = REPLAY_PANEL_BUTTONS;
+        for (int32_t y = t.y1[b]; y <= t.y1[b] + (t.y2[b] - t.y1[b]) / 2; ++y) {
+            for (int32_t x = t.x1[b]; x <= t.x2[b]; ++x) {
+                if (video_page_pixel(video.visual_page, x, y) != video_page_pixel(PANEL_PAGE, x, y - PANEL_LIT_ROW_OFFSET)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    std::vector<bool> play_lit(140, false), pause_lit(140, false);
     play(REPLAY_LOAD, "previous", keys, [&](int f) {
+        play_lit[static_cast<size_t>(f)] = lit(PANEL_BUTTON_PLAY);
+        pause_lit[static_cast<size_t>(f)] = lit(PANEL_BUTTON_PAUSE);
         times[static_cast<size_t>(f)] = replay_time;
         detail[static_cast<size_t>(f)] = scenery_detail;
         auto grab = [](std::vector<uint8_t>* out, int minx, int maxx, int miny, int maxy) {
@@ -270,6 +286,13 @@ TEST_F(ReplayPlayerTest, APanelReplayPlaysPausesAndLeavesEverythingAsItFoundIt)
     EXPECT_EQ(times[85], times[70]);
     EXPECT_FALSE(time_box_70.empty());
     EXPECT_EQ(time_box_70, time_box_85);
+    // The transport button of the state lights up, and only that one.
+    EXPECT_TRUE(pause_lit[4]);
+    EXPECT_FALSE(play_lit[4]);
+    EXPECT_TRUE(play_lit[40]);
+    EXPECT_FALSE(pause_lit[40]);
+    EXPECT_TRUE(pause_lit[85]);
+    EXPECT_FALSE(play_lit[85]);
     // The replay's world: sky, ground and the aircraft in many colours.
     std::set<uint8_t> colours(view_30.begin(), view_30.end());
     EXPECT_GT(colours.size(), 10u);

@@ -93,7 +93,8 @@ public:
                 screenshot("replay.png");
                 // The panel's leave button, clicked.
                 const ReplayPanelButtons& b = REPLAY_PANEL_BUTTONS;
-                const int x = (b.x1[0] + b.x2[0]) / 2, y = (b.y1[0] + b.y2[0]) / 2;
+                const int x = (b.x1[PANEL_BUTTON_EXIT] + b.x2[PANEL_BUTTON_EXIT]) / 2;
+                const int y = (b.y1[PANEL_BUTTON_EXIT] + b.y2[PANEL_BUTTON_EXIT]) / 2;
                 mouse(x, y, 0, 100);
                 mouse(x, y, 1, 200);
                 mouse(x, y, 0, 300);
