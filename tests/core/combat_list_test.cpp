@@ -5,6 +5,7 @@
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/run_game.h"
+#include "platform/little_endian.h"
 #include "tests/core/startup_fixture.h"
 
 using CombatListTest = StartupTest;
@@ -122,11 +123,7 @@ TEST_F(CombatListTest, MovieHeaderGetsTheFlightsEnvironment)
 TEST_F(CombatListTest, MissionHeadFillsTheGlobalsAndAShortFileKeepsTheRest)
 {
     std::vector<uint8_t> mission(959, 0);
-    auto put32 = [&](size_t offset, int32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            mission[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-        }
-    };
+    auto put32 = [&](size_t offset, int32_t v) { store_le32(mission.data(), offset, static_cast<uint32_t>(v)); };
     put32(0, 4);          // time of day
     put32(4, 1);          // weather
     mission[8] = 2;       // haze

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace {
 
 class LauncherTest : public ::testing::Test {
@@ -123,12 +125,9 @@ TEST_F(LauncherTest, MissingRemovalToolIsIgnoredMissingQzIsReported)
 
 std::vector<uint8_t> fields(int32_t a, int32_t b)
 {
-    std::vector<uint8_t> out;
-    for (int32_t v : {a, b}) {
-        for (int i = 0; i < 4; ++i) {
-            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        }
-    }
+    std::vector<uint8_t> out(8);
+    store_le32(out.data(), 0, static_cast<uint32_t>(a));
+    store_le32(out.data(), 4, static_cast<uint32_t>(b));
     return out;
 }
 

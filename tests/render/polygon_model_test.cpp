@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "platform/little_endian.h"
 #include "polygon_model_fixture.h"
 
 namespace {
@@ -31,7 +32,8 @@ struct TestModel {
 
 void put32(Bytes& b, int32_t v)
 {
-    for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
+    b.resize(b.size() + 4);
+    store_le32(b.data(), b.size() - 4, static_cast<uint32_t>(v));
 }
 
 Bytes encode(const TestModel& m)
@@ -189,7 +191,7 @@ TEST_F(PolygonModelTest, RefusesABadFileWithTheLoaderMessages)
     const Bytes base = encode(good);
     const size_t parts_start = 8 + 36 + 32768;
     auto at = [](Bytes b, size_t offset, int32_t v) {
-        for (int k = 0; k < 4; ++k) b[offset + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
+        store_le32(b.data(), offset, static_cast<uint32_t>(v));
         return b;
     };
     auto cut = [](Bytes b, size_t size) {
