@@ -135,12 +135,7 @@ void shade_rows(int32_t first, int32_t last, int32_t x_min, int32_t x_max, bool 
 }
 
 void build_pixel_pointers_if_missing() {
-    if (PlaneBuffers.pixel[0] != nullptr) return;
-    for (int32_t y = 0; y < RASTER_ROWS; ++y) {
-        for (int32_t x = 0; x < RASTER_COLUMNS; ++x) {
-            PlaneBuffers.pixel[y * RASTER_COLUMNS + x] = &PlaneBuffers.plane[x % 4][y * ROW_BYTES + x / 4];
-        }
-    }
+    if (PlaneBuffers.pixel[0] == nullptr) build_pixel_pointers();
 }
 
 }  // namespace

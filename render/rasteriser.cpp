@@ -134,13 +134,17 @@ void reset_rasteriser_state() {
     edge_walk = {};
 }
 
-void init_polygon_filler() {
-    // Pixel pointer table: consecutive entries of a row visit the four plane images in turn.
+void build_pixel_pointers() {
+    // Consecutive entries of a row visit the four plane images in turn.
     for (int32_t y = 0; y < RASTER_ROWS; ++y) {
         for (int32_t x = 0; x < RASTER_COLUMNS; ++x) {
             PlaneBuffers.pixel[y * RASTER_COLUMNS + x] = &PlaneBuffers.plane[x % 4][y * ROW_BYTES + x / 4];
         }
     }
+}
+
+void init_polygon_filler() {
+    build_pixel_pointers();
     // 32-bit store test: pixels (0, 0), (4, 0), (8, 0) and (12, 0) of page 0 become colour 1
     // only if one 32-bit store delivers all four bytes.
     uint8_t* test = PlaneBuffers.plane[0];

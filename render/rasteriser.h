@@ -110,6 +110,8 @@ extern PlaneBufferSet PlaneBuffers;
 // Once at start-up, with mode 22 set and page 0 active: builds the pixel pointer table, runs
 // the 32-bit store test and clears row 0 of the active page.
 void init_polygon_filler();
+// Fills the pixel pointer table of PlaneBuffers.
+void build_pixel_pointers();
 // Chooses the page the fillers write (callers make it the kit's active page too).
 void set_draw_page(int32_t page);
 // Fills a polygon in fill_colour on the draw page; screen_door != 0 draws every other pixel.
