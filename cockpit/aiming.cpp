@@ -4,18 +4,20 @@
 
 #include "cockpit/hud.h"
 #include "core/angles.h"
+#include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/flight_loop.h"
 #include "core/flight_tables.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "platform/kit.h"
-#include "sound/sound.h"
 #include "render/camera_state.h"
 #include "render/world_cells.h"
+#include "sound/timer_hook.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "cockpit/cockpit_view.h"
 
 #include "cockpit/aiming.h"
-#include "cockpit/cockpit.h"
 #include "cockpit/displays.h"
 #include "cockpit/hud.h"
+#include "cockpit/lamps.h"
 #include "cockpit/moving_map.h"
 #include "cockpit/overlays.h"
 #include "core/flight_loop.h"

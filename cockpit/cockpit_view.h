@@ -1,8 +1,20 @@
 // The cockpit view's frame order and its panel instruments that are not lamps: the throttle
 // and fuel read-outs.
+//
+// The cockpit keeps its slowly changing panel contents on COCKPIT_PAGE (video page 2, also the
+// graphics kit's hidden page in flight): lamps, labels, counts, throttle digits and display
+// frames are drawn there when they change, and every frame the panel rectangles are copied
+// from it onto the draw page, under the head-up display, the fuel digits, the moving map and
+// the displays' moving contents.
 #pragma once
 
 #include <cstdint>
+
+constexpr int32_t COCKPIT_PAGE = 2;
+
+// The whole cockpit of VIEW_COCKPIT with the panel shown, on the draw page (back_page), which
+// it leaves active; nothing in any other view or with the panel hidden.
+void draw_cockpit_view();
 
 // The stepped outline of the instrument panel, copied from COCKPIT_PAGE every frame in this
 // order: inclusive x and y ranges.

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "cockpit/cockpit.h"
 #include "cockpit/cockpit_view.h"
+#include "cockpit/pages.h"
+#include "cockpit/target_pages.h"
 #include "core/cockpit_state.h"
 #include "core/flight_loop.h"
 #include "core/interface_bitmaps.h"

@@ -21,9 +21,9 @@ void draw_seeker_crosshair(int32_t cx);
 // The displays' moving contents on the draw page, once a frame.
 void draw_ddi_pages();
 
-// The pages' per-frame drawers, each with the display it draws.
-void draw_radar_page(int32_t display);
-void draw_threat_page(int32_t display);
-void draw_navigation_page(int32_t display);
-void draw_target_info_page(int32_t display);
-void draw_seeker_page(int32_t display);
+// Re-selects a station with rounds left when the selected one has run empty, sets
+// weapon_category and stores_weight, marks the stores page for redraw and draws the selected
+// weapon's label and count on COCKPIT_PAGE.
+void update_stores_selection();
+// The static part of the page a display shows, on COCKPIT_PAGE (DDI_LEFT or DDI_RIGHT).
+void draw_ddi_page_frame(int32_t display);

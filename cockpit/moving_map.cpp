@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cockpit/cockpit_view.h"
 #include "core/angles.h"
 #include "core/cockpit_state.h"
 #include "core/flight_loop.h"

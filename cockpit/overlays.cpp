@@ -2,7 +2,6 @@
 
 #include "core/file_faults.h"
 #include "core/flight_loop.h"
-#include "core/interface_bitmaps.h"
 #include "platform/kit.h"
 #include "platform/memory.h"
 #include "platform/ports.h"

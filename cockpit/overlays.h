@@ -5,7 +5,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "cockpit/cockpit.h"
+// Reads the two overlay images, the cockpit frame (cockfram.pcx) and the rear view's tail
+// (reartail.pcx), through page 1; either one missing or unreadable is fatal "%s: %s".
+void load_cockpit_overlays();
+
+// An overlay image is applied by four routines, one a VGA plane: each writes its plane's
+// opaque pixels at the linear address of the draw page (0xA0000 + 20,480 x page).
+using OverlayPlaneRoutine = void (*)(uint32_t page_address);
+void draw_rear_view_tail_plane0(uint32_t page_address);
+void draw_rear_view_tail_plane1(uint32_t page_address);
+void draw_rear_view_tail_plane2(uint32_t page_address);
+void draw_rear_view_tail_plane3(uint32_t page_address);
+extern const OverlayPlaneRoutine REAR_VIEW_TAIL_PLANES[4];
+// Selects each plane in turn in the sequencer's map mask and runs its routine on back_page.
+void apply_overlay(const OverlayPlaneRoutine (&planes)[4]);
 
 // A run of consecutive bytes of one plane: offset 80 y + x / 4 within the page, its length,
 // and where its palette indices start in the image's pixel store.

@@ -9,12 +9,14 @@
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/cockpit_state.h"
+#include "core/designation.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/threat_state.h"
 #include "core/weapon_records.h"
 #include "platform/kit.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 namespace {
 

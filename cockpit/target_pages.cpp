@@ -1,15 +1,18 @@
 // The target page and the AGM-65F's seeker page.
+#include "cockpit/target_pages.h"
+
 #include <cmath>
 #include <cstdio>
 
 #include "cockpit/displays.h"
 #include "cockpit/hud.h"
-#include "cockpit/pages.h"
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/cockpit_state.h"
+#include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "platform/kit.h"
@@ -18,11 +21,13 @@
 #include "render/world_cells.h"
 #include "world/airbase_buildings.h"
 #include "world/armoured_vehicle.h"
+#include "world/bridges.h"
 #include "world/compound_site.h"
+#include "world/parachute_pad.h"
 #include "world/radar_site.h"
 #include "world/road_vehicle.h"
 #include "world/roofed_building.h"
-#include "world/scenery_services.h"
+#include "world/sam_site.h"
 #include "world/vehicle_trailer.h"
 
 SeekerTarget seeker_target;

@@ -7,8 +7,9 @@
 
 #include <cstdlib>
 
+#include "core/ai_aircraft.h"
 #include "core/angles.h"
-#include "core/flight_shared.h"
+#include "core/flight_loop.h"
 #include "core/flight_tables.h"
 #include "render/camera_math.h"
 #include "render/terrain_height.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/ai_aircraft.h"
+#include "core/player_state.h"
 
 // One frame (frame_ticks) of one aircraft. roll_cmd and pitch_cmd are −256..256; on_ground
 // is 1 when the aircraft was below 6 ft (y > −6) before the step.

@@ -1,23 +1,26 @@
 // The computer-flown aircraft, once a frame after the player's flight model: the fall of a
 // shot-down aircraft, target choice, terrain avoidance, steering toward the target or the
 // current waypoint, missile launch, the enemy-lock and missile warnings, and the flight model.
+#include "core/ai_steering.h"
+
 #include <cmath>
 #include <cstdlib>
 
 #include "core/ai_aircraft.h"
 #include "core/ai_flight_model.h"
 #include "core/angles.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
+#include "core/flight_loop.h"
 #include "core/flight_tables.h"
+#include "core/impacts.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"
 #include "core/radio.h"
+#include "core/sound_logic.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "render/terrain_height.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include "core/system.h"
 #include "platform/dosfile.h"
 #include "platform/little_endian.h"
-#include "sound/sound.h"
+#include "sound/music.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
 
 int32_t stick_type, throttle_mode, rudder_on_joystick2;
 int32_t stick_x_min, stick_x_centre, stick_x_max;

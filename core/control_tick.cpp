@@ -1,10 +1,10 @@
 #include "core/control_tick.h"
 
 #include "core/config.h"
-#include "core/replay_services.h"
 #include "core/system.h"
 #include "platform/input.h"
 #include "platform/machine.h"
+#include "replay/replay_player.h"
 
 std::atomic<int8_t> key_events[KEY_EVENT_COUNT];
 std::atomic<int32_t> panel_shift_latch{0};

@@ -1,7 +1,5 @@
 #include "core/damage_flags.h"
 
-#include "core/flight_shared.h"
-
 int32_t roll_control_damaged, pitch_control_damaged, rudder_damaged;
 int32_t engine1_failed, engine2_failed, engine1_fire, engine2_fire;
 int32_t fire_spread, delayed_loss_damage, hydraulic_leak;

@@ -1,12 +1,12 @@
 // SystemDamageFlags: the systems of the player's aircraft that hits have failed, in the order
-// in which a hit chooses them (rudder_damaged, the third, comes with the flight model's
-// services), and the ticks of the timers they start.
+// in which a hit chooses them, and the ticks of the timers they start.
 #pragma once
 
 #include <cstdint>
 
 extern int32_t roll_control_damaged;
 extern int32_t pitch_control_damaged;
+extern int32_t rudder_damaged;
 extern int32_t engine1_failed;
 extern int32_t engine2_failed;
 extern int32_t engine1_fire;

@@ -1,11 +1,14 @@
 // The seeker cone, the one field-of-view test of the weapons, and target designation: the
 // designation keys lock the nearest target to the view centre or the next one to the left or
 // right of the current target.
+#include "core/designation.h"
+
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/cockpit_state.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/threat_state.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"

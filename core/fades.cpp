@@ -8,7 +8,6 @@
 #include "core/config.h"
 #include "core/fatal_error.h"
 #include "core/file_faults.h"
-#include "core/pending_services.h"
 #include "core/system.h"
 #include "core/world_map.h"
 #include "platform/dosfile.h"

@@ -8,7 +8,7 @@
 #include "platform/dosfile.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
-#include "sound/sound.h"
+#include "sound/sound_system.h"
 
 void fatal_error(const char* message)
 {

@@ -1,9 +1,17 @@
 // Checks the flight loop makes at fixed points of every frame: the go-home call, blackout and
 // red-out, the loss timers and the hydraulic leak, the warning tone, waypoint sequencing, the
-// screen shake and the pull-up warning (their entries are declared with the flight services).
+// screen shake and the pull-up warning.
 #pragma once
 
 #include <cstdint>
+
+void call_wingmen_home();        // the go-home call when nothing is left to do
+void update_blackout();          // blackout and red-out under G-load
+void update_damage_timers();     // fires, delayed loss and the hydraulic leak
+void sound_warning_tone();
+void sequence_waypoints();
+void update_screen_shake();
+void warn_pull_up();
 
 // game_ticks of the last frame whose G-load lay between -1.5 and 4.0 G (exclusive).
 extern uint32_t moderate_load_tick;

@@ -1,8 +1,8 @@
-#include "cockpit/cockpit.h"
 #include "core/flight_keys.h"
 
 #include <cstring>
 
+#include "cockpit/displays.h"
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/cockpit_state.h"
@@ -10,23 +10,25 @@
 #include "core/control_tick.h"
 #include "core/damage_flags.h"
 #include "core/flight_loop.h"
-#include "core/flight_services.h"
-#include "core/frontend_services.h"
+#include "core/game_rand.h"
 #include "core/instructor_state.h"
 #include "core/mission_file.h"
-#include "core/pending_services.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/sound_logic.h"
 #include "core/threat_state.h"
-#include "core/game_rand.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
+#include "frontend/main_menu.h"
+#include "frontend/option_menus.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "render/camera.h"
 #include "render/camera_state.h"
 #include "render/palette_effects.h"
 #include "render/terrain_height.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
 
 uint32_t saved_game_ticks;
 

@@ -5,15 +5,16 @@
 
 #include <cstdint>
 
-#include "render/rasteriser.h"   // COCKPIT_PAGE: pages 0 and 1 take turns as drawn and shown page
-
 constexpr int SCAN_TIME_FACTOR_KEY = 0x14;   // T held: time runs four times faster
 constexpr int32_t TIME_FACTOR = 4;
 
-// (frame_ticks comes with the flight model's services; frame_time_reset with the camera state;
-// end_flight and flight_aborted with the aircraft state.)
+// (frame_time_reset comes with the camera state; end_flight and flight_aborted with the
+// aircraft state.)
+extern int32_t frame_ticks;        // game ticks since the previous frame
 extern int32_t back_page;          // the page drawn in this frame
 extern uint32_t last_frame_tick;   // game_ticks when the last frame's time was taken
+// Player missile slot followed by the missile camera; -1 none.
+extern int32_t missile_camera_slot;
 
 // Makes the page drawn last visible and draws the next frame into the other one.
 void flip_flight_pages();

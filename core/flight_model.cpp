@@ -10,17 +10,23 @@
 
 #include "core/angles.h"
 #include "core/config.h"
-#include "core/flight_shared.h"
+#include "core/damage_flags.h"
+#include "core/flight_loop.h"
 #include "core/flight_tables.h"
+#include "core/impacts.h"
+#include "core/joystick_axes.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
+#include "core/radio.h"
+#include "core/sound_logic.h"
+#include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "platform/input.h"
 #include "render/camera_math.h"
 #include "render/camera_state.h"
 #include "render/terrain_height.h"
-#include "core/sound_logic.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
 
 // The landing faults the touchdown check leaves for the instructor.
 int32_t landing_fault_gear_up;

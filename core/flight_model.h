@@ -19,3 +19,14 @@ int32_t gravity_step(int32_t t, int32_t* carry);
 
 // Force of 1 g, the unit of every force of the flight models.
 constexpr int32_t ONE_G_FORCE = 36710;
+
+// The instructor's landing-fault flags, set at every touchdown check.
+extern int32_t landing_fault_gear_up;
+extern int32_t landing_fault_too_fast;
+extern int32_t landing_fault_nose_low;
+extern int32_t landing_fault_pitch_high;
+extern int32_t landing_fault_roll_negative;
+extern int32_t landing_fault_roll_positive;
+
+// Frame time, control values, rudder damage and landing faults back to 0 (tests).
+void reset_flight_shared_state();

@@ -1,14 +1,18 @@
 // Missile guidance: the seeker of a guided missile looks along its own axis; a target inside
 // the cone is chased by turning toward it, a target outside makes the missile explode.
+#include "core/guidance.h"
+
 #include <cmath>
 
 #include "core/ai_aircraft.h"
 #include "core/cockpit_state.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
+#include "core/designation.h"
+#include "core/flight_loop.h"
+#include "core/impacts.h"
 #include "core/player_state.h"
+#include "core/sound_logic.h"
 #include "core/weapon_records.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 namespace {
 

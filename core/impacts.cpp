@@ -1,19 +1,22 @@
 // What a weapon did: the air hit test, the ground impact with its destroyed objects, score,
 // radio and threat-list upkeep, and the smoke and explosion tables.
+#include "core/impacts.h"
+
 #include <cmath>
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
 #include "core/game_rand.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
+#include "core/radar_lock.h"
+#include "core/radio.h"
+#include "core/sound_logic.h"
 #include "core/threat_state.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "render/world_cells.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 int32_t projectile_hits_point(int32_t old_x, int32_t old_y, int32_t old_z, int32_t new_x, int32_t new_y,
                               int32_t new_z, int16_t pitch, int16_t heading, int32_t target_x_ft, int32_t target_y_ft,

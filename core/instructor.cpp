@@ -4,6 +4,8 @@
 // a state, a request while another clip plays marks it waiting, and when the current clip ends
 // the waiting clip with the lowest id starts next. Every clip is spent once it has played,
 // until a lesson re-arms it.
+#include "core/instructor.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,17 +15,18 @@
 #include "core/control_tick.h"
 #include "core/fatal_error.h"
 #include "core/flight_keys.h"
-#include "core/flight_services.h"
-#include "core/frontend_services.h"
 #include "core/instructor_state.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
 #include "core/weapon_records.h"
+#include "frontend/main_menu.h"
 #include "platform/dosfile.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
+#include "sound/timer_hook.h"
 
 namespace {
 

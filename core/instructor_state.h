@@ -1,6 +1,6 @@
 // InstructorState: the lesson the flight instructor is giving, the per-flight flags of its
 // lessons, its voice-clip queue and the lines of its next text box (the landing-fault flags
-// come with the flight model's services; bandit_shot_down is kept with the mission score).
+// are the flight model's; bandit_shot_down is kept with the mission score).
 #pragma once
 
 #include <cstdint>
@@ -50,24 +50,3 @@ extern char instructor_text[INSTRUCTOR_TEXT_LINES][INSTRUCTOR_TEXT_BYTES];
 // The whole record back to its state at program start (tests).
 void reset_instructor_state();
 
-// --- operations ---------------------------------------------------------------------------------
-// The voice file name of a clip id ("FI001.RAW" ...), "" for an id outside 1..76.
-const char* instructor_clip_file_name(int32_t id);
-// Queues or starts a clip (nothing with the voice volume at 0, the instructor off, or a
-// spent clip).
-void request_instructor_clip(int32_t id);
-// Ends the clip that has finished and starts the lowest waiting one.
-void update_instructor_voice();
-// A spent or idle clip may play again (not the current one, not a waiting one).
-void rearm_instructor_clip(int32_t id);
-// The clip becomes idle whatever its state.
-void reset_instructor_clip(int32_t id);
-// The modal box with the first n lines of instructor_text; game time stands still meanwhile.
-void show_instructor_text_box(int32_t n);
-// One line of the 3 x 5 caption font centred on x 160, its glyphs' bottom row at y.
-void draw_centered_text_line(const char* text, int32_t y);
-// The box telling the player that bandits are in reach, with the weapon to select.
-void show_bandit_briefing();
-
-// The lessons' whole degrees of a binary angle: (a when a > 0, else a + 65,536) / 182, modulo 360.
-int32_t binary_angle_degrees(int16_t angle);

@@ -3,24 +3,17 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/damage_flags.h"
-#include "core/flight_shared.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"
 #include "platform/input.h"
 #include "platform/kit.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 int32_t stick_pitch, stick_roll;
 int32_t pitch_command, roll_command, rudder_pedal;
 uint32_t roll_stuck_tick, pitch_stuck_tick;
 
 namespace {
-
-constexpr int SCAN_UP = 0x48;
-constexpr int SCAN_DOWN = 0x50;
-constexpr int SCAN_LEFT = 0x4B;
-constexpr int SCAN_RIGHT = 0x4D;
-constexpr int SCAN_CTRL = 0x1D;
 
 constexpr int HAT_POSITIONS = 4;
 // The key each hat position presses: ']' , '.', '[', ','.

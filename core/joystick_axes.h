@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
-// (pitch_command, roll_command and rudder_pedal come with the flight model's services.)
+// Control values, −256..256, that the flight model reads.
+extern int32_t pitch_command;
+extern int32_t roll_command;
+extern int32_t rudder_pedal;
 extern int32_t stick_pitch, stick_roll;            // -256..256; Up and Left negative
 extern uint32_t roll_stuck_tick, pitch_stuck_tick;  // game_ticks of the jam, 0 while free
 

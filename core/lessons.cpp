@@ -3,6 +3,8 @@
 // stall, and walks the player through the phases of a flight: take-off, climb, waypoints, air
 // combat, ground attack and landing. Each step speaks a clip, draws a hint in the hint bar or
 // stops the game with a text box.
+#include "core/lessons.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,16 +13,16 @@
 #include "core/ai_aircraft.h"
 #include "core/cockpit_state.h"
 #include "core/config.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
-#include "core/frontend_services.h"
+#include "core/flight_model.h"
+#include "core/instructor.h"
 #include "core/instructor_state.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/radio.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
-#include "render/render_services.h"
+#include "frontend/main_menu.h"
 #include "render/world_cells.h"
 
 namespace {

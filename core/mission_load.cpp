@@ -1,4 +1,3 @@
-#include "cockpit/cockpit.h"
 #include "core/mission_load.h"
 
 #include <cerrno>
@@ -8,6 +7,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "cockpit/cockpit_view.h"
+#include "cockpit/displays.h"
+#include "cockpit/lamps.h"
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/cockpit_state.h"
@@ -16,31 +18,32 @@
 #include "core/fatal_error.h"
 #include "core/file_faults.h"
 #include "core/flight_loop.h"
-#include "core/flight_shared.h"
 #include "core/flight_tables.h"
-#include "core/flight_services.h"
-#include "core/frontend_services.h"
 #include "core/game_rand.h"
+#include "core/instructor.h"
 #include "core/instructor_state.h"
+#include "core/joystick_axes.h"
 #include "core/mission_file.h"
-#include "core/pending_services.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/radio.h"
+#include "core/sound_logic.h"
 #include "core/system.h"
-#include "render/palette_effects.h"
-#include "render/render_services.h"
 #include "core/threat_state.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
-#include "platform/dosfile.h"
+#include "frontend/main_menu.h"
 #include "platform/kit.h"
 #include "render/camera.h"
 #include "render/camera_state.h"
+#include "render/palette_effects.h"
 #include "render/projection.h"
 #include "render/terrain_height.h"
 #include "render/trail_puffs.h"
 #include "render/world_cells.h"
-#include "core/sound_logic.h"
-#include "sound/sound.h"
+#include "sound/music.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
 
 int32_t home_cell_offset;
 

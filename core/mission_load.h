@@ -10,7 +10,9 @@ constexpr int32_t MAX_AG_WEAPONS = 7;
 extern int32_t mission_target_cell;           // WorldMap offset of the mission target cell
 extern int32_t mission_target_object_count;   // 0..8
 extern uint8_t mission_target_mask;           // bits 0 .. count - 1
-// (home_cell_offset comes with the renderer's services.)
+extern int32_t home_cell_offset;      // WorldMap offset of the cell where the flight started
+// Sky state: 1 clear sky or above the overcast deck, 2 below it.
+extern int32_t sky_state;
 
 // Resets the per-flight state, loads the mission and its world, puts the cockpit picture on
 // the cockpit page, places the first camera and leaves a black palette.

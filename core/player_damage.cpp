@@ -1,12 +1,13 @@
 // A hit on the player's aircraft that does not destroy it outright fails one more system,
 // chosen at random among those still working; with none left the aircraft is lost.
+#include "core/player_damage.h"
+
 #include "core/config.h"
 #include "core/damage_flags.h"
-#include "core/flight_shared.h"
 #include "core/game_rand.h"
 #include "core/player_state.h"
-#include "core/weapon_records.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
 
 void damage_player_aircraft()
 {

@@ -3,16 +3,25 @@
 // player missiles and rockets are moved, guided, hit-tested, ended and drawn; explosions and
 // smoke columns are drawn. The world renderer calls it after the scenery, so it paints on
 // top of the scene.
+#include "core/projectiles.h"
+
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/config.h"
+#include "core/designation.h"
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
 #include "core/game_rand.h"
+#include "core/guidance.h"
+#include "core/impacts.h"
 #include "core/mission_file.h"
+#include "core/player_damage.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/radio.h"
+#include "core/sound_logic.h"
+#include "core/weapon_explosion_frames.h"
+#include "core/weapon_models.h"
 #include "core/weapon_records.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
@@ -20,7 +29,8 @@
 #include "render/terrain_height.h"
 #include "render/trail_puffs.h"
 #include "render/view_tables.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
 
 int32_t projected_x, projected_y, projected_z;
 int32_t projected_screen_x, projected_screen_y;

@@ -2,17 +2,19 @@
 // when nothing is locked, follows the target through the seeker cone and the weapon's range
 // band, decides whether the selected missile may be launched with guidance, and sounds the
 // lock and tracking tones.
+#include "core/radar_lock.h"
+
 #include <cmath>
 
 #include "core/ai_aircraft.h"
+#include "core/designation.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "render/camera_math.h"
-#include "render/render_services.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
 
 int32_t target_locked;
 int32_t lock_class = LOCK_CLASS_AIR;

@@ -4,12 +4,13 @@
 
 #include "core/config.h"
 #include "core/flight_checks.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
 #include "core/interface_bitmaps.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
-#include "sound/sound.h"
+#include "replay/flight_recorder.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
+#include "sound/timer_hook.h"
 
 RadioMessageQueue radio_queue;
 

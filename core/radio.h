@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "core/flight_services.h"
-
 constexpr int RADIO_IDS = 20;
 
 constexpr int32_t RADIO_IDLE = 0;
@@ -14,7 +12,23 @@ constexpr int32_t RADIO_PLAYING = 1;
 constexpr int32_t RADIO_WAITING = 2;
 constexpr int32_t RADIO_SPENT = 3;
 
-// The line ids are declared with the flight services.
+// The line ids.
+constexpr int32_t RADIO_TAKEOFF_CLEARANCE = 1;
+constexpr int32_t RADIO_GO_HOME = 10;
+constexpr int32_t RADIO_GOT_EM = 8;
+constexpr int32_t RADIO_ON_THE_MONEY = 9;
+constexpr int32_t RADIO_STOP_SHOOTING = 11;
+constexpr int32_t RADIO_WHOSE_SIDE = 12;
+constexpr int32_t RADIO_GET_YOU = 13;
+constexpr int32_t RADIO_BOOM = 14;
+constexpr int32_t RADIO_HELP = 18;
+constexpr int32_t RADIO_LANDING_CLEARANCE = 2;
+constexpr int32_t RADIO_PULL_UP = 5;
+constexpr int32_t RADIO_WAYPOINT = 6;
+constexpr int32_t RADIO_COMPANY = 7;
+constexpr int32_t RADIO_EJECT = 15;
+constexpr int32_t RADIO_CHECK_SIX = 16;
+constexpr int32_t RADIO_ALTITUDE = 19;
 
 // Lines last this many game ticks when digital output is off.
 constexpr uint32_t RADIO_SILENT_LINE_TICKS = 256;
@@ -35,3 +49,10 @@ const char* radio_caption(int32_t id);
 
 // One caption line centred on x 160, glyph bottoms on row 7 (nothing while the instructor is on).
 void draw_radio_caption(const char* text);
+
+// Queues a line (or starts it when the radio is free); the flight recorder notes the request.
+void request_radio_message(int32_t id);
+// Every line idle and no line playing (each flight).
+void reset_radio_messages();
+// Once a frame: ends and starts lines and draws the caption of the current one.
+void update_radio_messages();

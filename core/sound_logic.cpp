@@ -4,12 +4,10 @@
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
 #include "core/player_state.h"
 #include "render/camera_state.h"
-#include "render/render_services.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
 
 int32_t explosion_sound_sources[2][3];
 int32_t explosion_slot_toggle;

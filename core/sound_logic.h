@@ -20,6 +20,8 @@ extern int32_t explosion_slot_toggle;
 extern int32_t missile_slot_toggle;
 extern int32_t flyby_source;
 extern int16_t flyby_volume;
+// The fly-by candidates' camera distances of the last frame, ft.
+extern int32_t flyby_previous_distance[FLYBY_CANDIDATES];   // computer-flown aircraft 0-4, the player 5
 
 // 16.16 playback steps of SFX_ENGINE: the target the flight model asks for, the step last
 // given to the voice and the last change applied. The mixer's timer tick reads and writes
@@ -32,6 +34,13 @@ extern std::atomic<int32_t> engine_pitch_delta;
 void play_sound_at_position(int32_t x, int32_t y, int32_t z);
 // Once a frame: the fly-by sound of an aircraft that has just come close to the camera.
 void update_flyby_sound();
+// Once a frame: the explosion sounds re-levelled from where they happen, the engine and
+// afterburner loops and the fly-by sound.
+void update_positional_sounds();
+// A launch or decoy sound on one of the two missile slots in turn.
+void play_alternating_sound(int32_t pan);
+// An explosion sound at the player's aircraft.
+void play_sound_at_player();
 // Loudness (units of 2^28) of an aircraft's engine, largest when it points at the camera.
 int32_t compute_engine_facing_loudness(int32_t x, int32_t y, int32_t z, int32_t heading, int32_t pitch);
 // Pan (-127 left .. 127 right) of a world point seen from the camera.

@@ -1,19 +1,23 @@
-#include "cockpit/cockpit.h"
 #include "core/system.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "cockpit/overlays.h"
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/fades.h"
 #include "core/fatal_error.h"
+#include "core/flight_loop.h"
 #include "core/interface_bitmaps.h"
-#include "core/pending_services.h"
 #include "platform/dosfile.h"
+#include "platform/input.h"
+#include "platform/interrupts.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
-#include "sound/sound.h"
+#include "render/polygon_model.h"
+#include "sound/sound_system.h"
+#include "sound/timer_hook.h"
 
 InterruptHandler saved_tick_vector;
 int32_t calibrating;

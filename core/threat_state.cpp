@@ -1,7 +1,6 @@
 #include "core/threat_state.h"
 
-#include "core/pending_services.h"
-#include "render/render_services.h"
+#include "core/threats.h"
 
 GroundThreat ground_threats[MAX_GROUND_THREATS];
 int32_t ground_threat_count;

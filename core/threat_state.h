@@ -18,13 +18,14 @@ extern int32_t ground_threat_count;
 
 extern int32_t ground_threat_in_range;
 extern int32_t sam_site_near;
+// Caution lamp input: an engine is out.
+extern int32_t lamp_engine_out;
 extern int32_t sam_in_flight;
 extern int32_t sam_site_hit;
 extern uint32_t sam_launch_hold_tick;   // no SAM is launched before this tick
 extern int32_t sam_launch_cell;         // WorldMap offset of the cell that launched the SAM
 
-// CautionLampInputs (lamp_engine_fire is declared with the renderer's services and
-// lamp_engine_out with the pending services).
+// CautionLampInputs (lamp_engine_fire is the threat scan's: core/threats.h).
 extern int32_t lamp_sam_site_near;
 extern int32_t lamp_sam_in_flight;
 extern int32_t lamp_sam_site_hit;

@@ -1,17 +1,16 @@
 // Once a frame: the ground threats against the player's position, the launch of the enemy SAM
 // from a site in reach, the caution lamp inputs and the two looping threat tones.
+#include "core/threats.h"
+
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/damage_flags.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
-#include "core/pending_services.h"
 #include "core/player_state.h"
 #include "core/threat_state.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
-#include "render/render_services.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
 
 int32_t lamp_engine_fire;
 

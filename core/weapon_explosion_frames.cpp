@@ -1,9 +1,10 @@
 // EXPLOSION_FRAMES: twelve 34 × 29 sprites, bottom row first, colour 0 transparent. Frames 1-6
 // are a fireball that swells and cools, drawn in the bright ramp 114-119 only; frames 7-12 are
 // the scenery's smoke puffs. The pictures are computed once, the same on every run.
+#include "core/weapon_explosion_frames.h"
+
 #include <array>
 
-#include "core/weapon_records.h"
 #include "world/roofed_building.h"
 
 namespace {

@@ -1,9 +1,11 @@
 // The three procedural weapon models: a guided missile, a falling bomb and an unguided rocket,
 // built from the weapon's forward, down and right axes around its centre; near weapons are
 // drawn as flat shapes, distant ones as a line.
+#include "core/weapon_models.h"
+
 #include <initializer_list>
 
-#include "core/weapon_records.h"
+#include "core/projectiles.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
 #include "render/projection.h"

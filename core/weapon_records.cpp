@@ -1,6 +1,7 @@
 #include "core/weapon_records.h"
 
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 
 int32_t selected_station;
 int32_t weapon_category;

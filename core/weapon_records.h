@@ -6,11 +6,7 @@
 
 #include <cstdint>
 
-#include "core/flight_shared.h"   // WEAPON_EXT_FUEL_TANK
-#include "core/mission_file.h"           // station_weapon_type, station_count
-#include "render/render_services.h"      // PlayerMissileSlot, PROJECTILE_SLOTS, the lock flags
-
-// Weapon type codes (WEAPON_EXT_FUEL_TANK = 11 comes with the flight model's services).
+// Weapon type codes.
 constexpr int32_t WEAPON_NONE = 0;
 constexpr int32_t WEAPON_M61_GUN = 1;
 constexpr int32_t WEAPON_AIM9M = 2;
@@ -22,6 +18,7 @@ constexpr int32_t WEAPON_MK83 = 7;
 constexpr int32_t WEAPON_MK84 = 8;
 constexpr int32_t WEAPON_M151_ROCKETS = 9;
 constexpr int32_t WEAPON_MK5_ROCKETS = 10;
+constexpr int32_t WEAPON_EXT_FUEL_TANK = 11;
 constexpr int WEAPON_TYPE_COUNT = 12;
 
 constexpr int32_t WEAPON_CATEGORY_NONE = 0;
@@ -51,6 +48,23 @@ extern int32_t ag_weapon_list[AG_WEAPON_LIST_SIZE];
 extern int32_t ag_weapon_count, ag_weapon_index;
 
 // --- slot tables: 16 slots each, a slot is free while its time stamp is 0 -----------------------
+constexpr int PROJECTILE_SLOTS = 16;
+// The player's missiles: a slot is free while its launch tick is 0.
+struct PlayerMissileSlot {
+    uint32_t launch_tick[PROJECTILE_SLOTS];
+    int32_t kind[PROJECTILE_SLOTS];
+    int32_t target[PROJECTILE_SLOTS];   // 0 none, 1 ground point, k + 2 aircraft k
+    int32_t x[PROJECTILE_SLOTS], y[PROJECTILE_SLOTS], z[PROJECTILE_SLOTS];
+    int16_t heading[PROJECTILE_SLOTS], pitch[PROJECTILE_SLOTS];
+    int32_t speed[PROJECTILE_SLOTS];
+    int32_t max_speed[PROJECTILE_SLOTS];
+    int32_t min_range[PROJECTILE_SLOTS], max_range[PROJECTILE_SLOTS];
+    int32_t hit_chance[PROJECTILE_SLOTS];
+    int32_t target_x[PROJECTILE_SLOTS], target_y[PROJECTILE_SLOTS], target_z[PROJECTILE_SLOTS];
+    int32_t target_distance[PROJECTILE_SLOTS];
+    int32_t target_type[PROJECTILE_SLOTS], target_object[PROJECTILE_SLOTS];
+};
+extern PlayerMissileSlot player_missile_slots;
 struct GunRoundSlot {
     uint32_t fire_tick[PROJECTILE_SLOTS];
     int32_t x[PROJECTILE_SLOTS], y[PROJECTILE_SLOTS], z[PROJECTILE_SLOTS];
@@ -125,7 +139,7 @@ int32_t target_type_of_code(int32_t code);
 int32_t target_object_count(int32_t type);
 
 // --- radar lock ----------------------------------------------------------------------------------
-// target_locked, lock_class and locked_aircraft come with the renderer's services.
+// (target_locked, lock_class and locked_aircraft: core/radar_lock.h.)
 extern int32_t target_x, target_y, target_z;   // ft; target_y 0 for a ground target
 extern int32_t target_type, target_object;
 extern int32_t target_range;                    // ft
@@ -165,77 +179,3 @@ void reset_mission_score();
 // a clean start; prepare_flight clears the slot time stamps itself).
 void reset_weapon_records();
 
-// --- explosion and smoke sprites -----------------------------------------------------------------
-constexpr int EXPLOSION_FRAME_WIDTH = 34;
-constexpr int EXPLOSION_FRAME_HEIGHT = 29;
-constexpr int EXPLOSION_FRAME_BYTES = EXPLOSION_FRAME_WIDTH * EXPLOSION_FRAME_HEIGHT;   // 986
-constexpr int EXPLOSION_FRAME_COUNT = 12;
-// Frame n of EXPLOSION_FRAMES (bottom row first, colour 0 transparent): 1..6 the fireball,
-// 7..12 the smoke puffs. n is clamped to 1..12.
-const uint8_t* explosion_frame(int32_t n);
-
-// --- seeker cone and designation ------------------------------------------------------------------
-// What the last point_in_seeker_cone left: the rotated offset (ft) and, when cone_z > 1, the
-// screen offsets.
-extern int32_t cone_x, cone_y, cone_z;
-extern int32_t cone_screen_x, cone_screen_y;
-// 1 when the target lies in the square cone ahead of an eye of the given heading and pitch.
-int32_t point_in_seeker_cone(int32_t target_x, int32_t target_y, int32_t target_z, int32_t eye_x, int32_t eye_y,
-                             int32_t eye_z, int16_t heading, int16_t pitch);
-
-// --- guidance -------------------------------------------------------------------------------------
-// Turns the missile of computer-flown aircraft i toward its aim point (one frame).
-void steer_enemy_missile(int32_t i);
-
-// --- hits, impacts, smoke and explosions ----------------------------------------------------------
-// 1 when a projectile that moved from old to new during the frame passed within 30 ft of the
-// target.
-int32_t projectile_hits_point(int32_t old_x, int32_t old_y, int32_t old_z, int32_t new_x, int32_t new_y,
-                              int32_t new_z, int16_t pitch, int16_t heading, int32_t target_x, int32_t target_y,
-                              int32_t target_z);
-// Who fired what reaches the ground: the player, or the computer-flown aircraft of that index.
-constexpr int32_t FIRED_BY_PLAYER = -1;
-// A weapon reached the ground between old and new: explosion, destroyed objects, score, radio.
-void apply_ground_impact(int32_t old_x, int32_t old_y, int32_t old_z, int32_t new_x, int32_t new_y, int32_t new_z,
-                         int32_t chance, int32_t scoring, int32_t fired_by);
-// The threat list again from the map: live 'Y', ']' and 'O' cells, at most MAX_GROUND_THREATS.
-void rebuild_ground_threats();
-
-// --- player damage --------------------------------------------------------------------------------
-// One more system of the player's aircraft fails; the aircraft is lost when none is left.
-void damage_player_aircraft();
-
-// --- projection of small objects ------------------------------------------------------------------
-// What project_world_point leaves: the camera-space centre in 1/1,024 ft, its screen point and
-// two flags.
-extern int32_t projected_x, projected_y, projected_z;
-extern int32_t projected_screen_x, projected_screen_y;
-extern int32_t projected_inside;       // the sphere lies wholly in front, on screen
-extern int32_t projected_needs_clip;   // too near or across the edge of the drawing range
-void project_world_point(int32_t x, int32_t y, int32_t z, int32_t radius);
-
-// --- drawing of the flying weapons and the effects (the flight's drawer and the replay's) ---------
-// Camera-space point of a world point (feet), 1/1,024 ft along the camera's right, down and
-// forward axes, in 64 bits.
-struct CameraPoint64 {
-    int64_t x, y, z;
-};
-CameraPoint64 camera_point_of(int32_t x, int32_t y, int32_t z);
-// The bomb of slot i tumbling with the clock: heading and pitch climb through 0..191 degrees,
-// about different axes in even and odd slots.
-void draw_tumbling_bomb(int32_t slot, int32_t x, int32_t y, int32_t z);
-// Chaff: a dashed zigzag (colour 55) through six points 8 ft out along the world axes; a flare:
-// three lines of 2 ft arms in 115, 117 and 119.
-void draw_decoy(int32_t x, int32_t y, int32_t z, bool chaff);
-// An explosion started at tick: the fireball frame of its age (22 ticks a frame, 1..12),
-// scaled to the width of 100 ft at its depth.
-void draw_explosion_sprite(int32_t x, int32_t y, int32_t z, uint32_t tick);
-// A smoke column started at tick: up to six puffs, one more every 128 ticks, each 64 ft above
-// and wider than the one before, rising and falling back every 128 ticks.
-void draw_smoke_column(int32_t x, int32_t y, int32_t z, uint32_t tick);
-
-// --- weapon models --------------------------------------------------------------------------------
-// Position in world feet; ch, sh, cp, sp the Q14 cosine and sine of heading and pitch.
-void draw_missile_model(int32_t x, int32_t y, int32_t z, int32_t ch, int32_t sh, int32_t cp, int32_t sp);
-void draw_bomb_model(int32_t x, int32_t y, int32_t z, int32_t ch, int32_t sh, int32_t cp, int32_t sp);
-void draw_rocket_model(int32_t x, int32_t y, int32_t z, int32_t ch, int32_t sh, int32_t cp, int32_t sp);

@@ -1,14 +1,19 @@
 // Weapon release: the fire latch becomes a request once a frame, and a request fires the
 // selected station's weapon into the first free slot of its table.
-#include "cockpit/cockpit.h"
+#include "core/weapon_release.h"
+
+#include "cockpit/displays.h"
 #include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/control_tick.h"
-#include "core/flight_services.h"
-#include "core/pending_services.h"
+#include "core/flight_loop.h"
+#include "core/mission_file.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/sound_logic.h"
 #include "core/weapon_records.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
 
 namespace {
 

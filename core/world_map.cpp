@@ -5,7 +5,8 @@
 
 #include "core/file_faults.h"
 #include "core/mission_file.h"
-#include "core/pending_services.h"
+#include "core/mission_load.h"
+#include "platform/input.h"
 #include "render/palette_effects.h"
 
 uint8_t world_map[WORLD_MAP_BYTES];

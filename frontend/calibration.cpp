@@ -1,11 +1,13 @@
 // The controls calibration: each configured analogue control is measured at its ends and its
 // centre, one prompt picture for each reading, and its dead band and live ranges are derived
 // from the readings. A control whose readings come out of order is measured again.
+#include "frontend/calibration.h"
+
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/file_faults.h"
 #include "core/system.h"
-#include "frontend/option_menus.h"
+#include "frontend/menu_screens.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "platform/machine.h"

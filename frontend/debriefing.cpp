@@ -1,5 +1,7 @@
 // The debriefing after a scored flight: a picture for the outcome, the score lines, the
 // friendly-fire penalties, and a better best score stored for the pilot.
+#include "frontend/debriefing.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,10 +15,9 @@
 #include "core/system.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
+#include "frontend/main_menu.h"
 #include "frontend/menu_screens.h"
 #include "frontend/pilot_roster.h"
-#include "frontend/screens.h"
-#include "platform/input.h"
 #include "platform/kit.h"
 
 namespace {

@@ -1,20 +1,23 @@
 // The main menu, the hub between flights, and the information screen.
+#include "frontend/main_menu.h"
+
 #include <cstdio>
 
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/fades.h"
 #include "core/fatal_error.h"
-#include "core/frontend_services.h"
-#include "core/replay_services.h"
-#include "replay/replay_state.h"
 #include "core/system.h"
 #include "core/world_map.h"
 #include "frontend/menu_screens.h"
-#include "frontend/screens.h"
+#include "frontend/mission_lists.h"
+#include "frontend/mission_setup.h"
+#include "frontend/options_screen.h"
+#include "frontend/pilot_records.h"
 #include "platform/input.h"
 #include "platform/kit.h"
-#include "sound/sound.h"
+#include "replay/replay_player.h"
+#include "sound/slots.h"
 
 char mission_file_name[MISSION_FILE_NAME_BYTES];
 int32_t exit_chosen;

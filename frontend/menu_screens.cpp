@@ -3,7 +3,7 @@
 #include "core/fades.h"
 #include "platform/input.h"
 #include "platform/kit.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
 
 MenuMouseState menu_mouse_state;
 

@@ -24,35 +24,6 @@ struct MenuMouseState {
 extern MenuMouseState menu_mouse_state;
 void reset_menu_mouse_state();
 
-// Scan codes the screens read.
-constexpr int SCAN_ESC = 0x01;
-constexpr int SCAN_1 = 0x02;
-constexpr int SCAN_2 = 0x03;
-constexpr int SCAN_3 = 0x04;
-constexpr int SCAN_4 = 0x05;
-constexpr int SCAN_E = 0x12;
-constexpr int SCAN_R = 0x13;
-constexpr int SCAN_T = 0x14;
-constexpr int SCAN_Y = 0x15;
-constexpr int SCAN_O = 0x18;
-constexpr int SCAN_ENTER = 0x1C;
-constexpr int SCAN_CTRL = 0x1D;
-constexpr int SCAN_A = 0x1E;
-constexpr int SCAN_S = 0x1F;
-constexpr int SCAN_F = 0x21;
-constexpr int SCAN_G = 0x22;
-constexpr int SCAN_H = 0x23;
-constexpr int SCAN_L = 0x26;
-constexpr int SCAN_X = 0x2D;
-constexpr int SCAN_C = 0x2E;
-constexpr int SCAN_B = 0x30;
-constexpr int SCAN_N = 0x31;
-constexpr int SCAN_M = 0x32;
-constexpr int SCAN_UP = 0x48;
-constexpr int SCAN_PAGE_UP = 0x49;
-constexpr int SCAN_DOWN = 0x50;
-constexpr int SCAN_PAGE_DOWN = 0x51;
-
 // Fixed palette indices of the menu pictures.
 constexpr int MENU_BACKGROUND_COLOUR = 248;   // value and name boxes, the list's highlight bar
 constexpr int BEVEL_DARK_COLOUR = 249;

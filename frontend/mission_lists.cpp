@@ -1,16 +1,17 @@
 // The scrolling training and combat mission lists: one algorithm with two sets of titles.
+#include "frontend/mission_lists.h"
+
 #include <cstdio>
 
 #include "core/control_tick.h"
 #include "core/fades.h"
 #include "core/flight_loop.h"
-#include "core/frontend_services.h"
 #include "core/interface_bitmaps.h"
+#include "frontend/main_menu.h"
 #include "frontend/menu_screens.h"
-#include "frontend/screens.h"
 #include "platform/input.h"
 #include "platform/kit.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 const char TRAINING_MISSION_TITLES[TRAINING_MISSION_COUNT][MISSION_TITLE_BYTES] = {
     "MISSION 1: Take-Off / Waypoints / Landing  ", "MISSION 2: Air Combat / AIM-7M Training    ",

@@ -1,5 +1,7 @@
 // The create-mission and free-flight screens, and the patches that write their choices into
 // the template mission files "create.mis" and "freeflig.mis".
+#include "frontend/mission_setup.h"
+
 #include <vector>
 
 #include "core/angles.h"
@@ -11,12 +13,11 @@
 #include "core/mission_file.h"
 #include "core/weapon_records.h"
 #include "frontend/menu_screens.h"
-#include "frontend/screens.h"
 #include "platform/dosfile.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "platform/little_endian.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 CreateMissionChoices create_mission_choices;
 

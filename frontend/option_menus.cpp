@@ -2,14 +2,16 @@
 // hint bar, the text-box pause and the voice volume) and the visual options menu (scenery
 // detail, view range, aircraft detail, ground shading and the retrace wait). Both edit
 // working copies that OK stores and Cancel drops.
+#include "frontend/option_menus.h"
+
 #include "core/config.h"
-#include "core/flight_services.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"
-#include "frontend/option_menus.h"
+#include "frontend/menu_screens.h"
+#include "platform/input.h"
 #include "platform/kit.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
 
 const MenuButton TRAINING_MENU_BUTTONS[TRAINING_MENU_BUTTON_COUNT] = {
     {14, 39, 24, 49, SCAN_B},   {29, 56, 39, 66, SCAN_N},    {29, 73, 39, 83, SCAN_I},

@@ -1,5 +1,5 @@
-// The in-flight menu, the training, visual and sound option menus, the options screen of the
-// main menu and the controls calibration.
+// The in-flight menu and the training, visual and sound option menus (in_flight_menu.cpp,
+// option_menus.cpp and sound_menu.cpp).
 //
 // The in-flight menu and the three option menus share one frame: while one is open the game
 // clock stands still, the page on show and page 2 (the cockpit picture in flight) are kept
@@ -10,15 +10,6 @@
 #include <cstdint>
 
 #include "frontend/menu_screens.h"
-
-// Scan codes these menus read beside those of the other screens.
-constexpr int SCAN_W = 0x11;
-constexpr int SCAN_U = 0x16;
-constexpr int SCAN_I = 0x17;
-constexpr int SCAN_D = 0x20;
-constexpr int SCAN_J = 0x24;
-constexpr int SCAN_K = 0x25;
-constexpr int SCAN_V = 0x2F;
 
 constexpr int CHECK_BOX_ON_COLOUR = 252;
 constexpr int CHECK_BOX_OFF_COLOUR = 249;
@@ -69,7 +60,8 @@ int volume_strip(int32_t volume);
 // --- in-flight menu ----------------------------------------------------------------------------
 constexpr int IN_FLIGHT_MENU_BUTTON_COUNT = 9;
 extern const MenuButton IN_FLIGHT_MENU_BUTTONS[IN_FLIGHT_MENU_BUTTON_COUNT];
-// (run_in_flight_menu and the three option menus are declared with the flight's services.)
+// The in-flight menu, modal: the game clock stands still while it is open.
+void run_in_flight_menu();
 
 // a + b as 32-bit arithmetic does it, wrapping round: a setting edited into config.dat may lie
 // anywhere in the int32 range, and the menus' steps only add to it.
@@ -79,6 +71,9 @@ inline int32_t add_wrapping(int32_t a, int32_t b)
 }
 
 // --- training and visual options -------------------------------------------------------------
+// The training and visual option menus, modal like the in-flight menu.
+void run_training_options_menu();
+void run_visual_options_menu();
 constexpr int TRAINING_MENU_BUTTON_COUNT = 10;
 constexpr int VISUAL_MENU_BUTTON_COUNT = 7;
 extern const MenuButton TRAINING_MENU_BUTTONS[TRAINING_MENU_BUTTON_COUNT];
@@ -95,6 +90,9 @@ int32_t step_training_volume(int32_t volume);
 void refill_stores();
 
 // --- sound options -----------------------------------------------------------------------------
+// The sound option menu, modal; with apply_music not 0 the music follows each change at once.
+void run_sound_options_menu(int32_t apply_music);
+
 constexpr int SOUND_MENU_BUTTON_COUNT = 10;
 extern const MenuButton SOUND_MENU_BUTTONS[SOUND_MENU_BUTTON_COUNT];
 
@@ -103,15 +101,3 @@ void draw_sound_options_values(int32_t midi, int32_t mod, int32_t effects, int32
 // The sound menu's volume step: 0 becomes 30, 255 becomes 0, any other value gains 25.
 int32_t step_sound_volume(int32_t volume);
 
-// --- options screen and calibration ------------------------------------------------------------
-constexpr int OPTIONS_SCREEN_BUTTON_COUNT = 15;
-extern const MenuButton OPTIONS_SCREEN_BUTTONS[OPTIONS_SCREEN_BUTTON_COUNT];
-
-// The nine lights of the device choices.
-void draw_option_lights(int32_t stick, int32_t throttle, int32_t pedals);
-// Measures the configured stick, pedals, throttle axis or hat with the prompt pictures into
-// the calibration settings. Esc during a prompt leaves that control as it was.
-void calibrate_controls();
-// A control's dead band and live ranges from its three readings (minimum < centre < maximum).
-void derive_axis_calibration(int32_t minimum, int32_t centre, int32_t maximum, int32_t* deadband_low,
-                             int32_t* deadband_high, int32_t* scale_low, int32_t* scale_high);

@@ -1,16 +1,18 @@
 // The options screen of the main menu: the control devices chosen on copies with their nine
 // lights, the calibration when asked for or when a device change needs it, and the three
 // option menus over the screen.
+#include "frontend/options_screen.h"
+
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/fades.h"
 #include "core/file_faults.h"
 #include "core/flight_loop.h"
-#include "core/flight_services.h"
 #include "core/system.h"
 #include "core/world_map.h"
+#include "frontend/calibration.h"
+#include "frontend/menu_screens.h"
 #include "frontend/option_menus.h"
-#include "frontend/screens.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "platform/machine.h"

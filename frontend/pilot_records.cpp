@@ -1,5 +1,7 @@
 // The pilot records screen: every pilot's call sign and the figures worked out from the
 // records of the created mission and the combat missions.
+#include "frontend/pilot_records.h"
+
 #include <cstdio>
 
 #include "core/control_tick.h"
@@ -10,8 +12,6 @@
 #include "core/world_map.h"
 #include "frontend/menu_screens.h"
 #include "frontend/pilot_roster.h"
-#include "frontend/screens.h"
-#include "platform/input.h"
 #include "platform/kit.h"
 
 namespace {

@@ -8,13 +8,14 @@
 
 #include <cstdint>
 
-#include "core/frontend_services.h"   // selected_pilot, load_scores_file
-
 constexpr int PILOT_COUNT = 4;
 constexpr int CALL_SIGN_BYTES = 40;
 constexpr int CALL_SIGN_MAX = 13;
 constexpr int PILOT_MISSION_RECORDS = 130;   // the created mission and up to 129 combat missions
 
+extern int32_t selected_pilot;   // 0..3
+// Reads scores.dat into the pilot roster (defaults written back when it is missing).
+void load_scores_file();
 struct PilotMissionRecord {
     int32_t reserved[2];    // unused; 0 when created, otherwise kept as read
     int32_t ground_kills;   // of the flight that set best_score

@@ -1,5 +1,7 @@
 // The pilot screen at start-up: choose one of the four pilots, or create one in a slot (slot
 // choice, confirmation, and the call-sign editor on the keyboard's character path).
+#include "frontend/pilot_screens.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -11,7 +13,6 @@
 #include "core/world_map.h"
 #include "frontend/menu_screens.h"
 #include "frontend/pilot_roster.h"
-#include "frontend/screens.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 

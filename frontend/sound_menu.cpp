@@ -4,11 +4,14 @@
 // stores the working copies into the settings and Cancel drops them without undoing what was
 // already heard.
 #include "core/config.h"
-#include "core/flight_services.h"
 #include "core/system.h"
+#include "frontend/menu_screens.h"
 #include "frontend/option_menus.h"
+#include "platform/input.h"
 #include "platform/kit.h"
-#include "sound/sound.h"
+#include "sound/music.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
 
 const MenuButton SOUND_MENU_BUTTONS[SOUND_MENU_BUTTON_COUNT] = {
     {5, 28, 107, 43, SCAN_M},   {5, 44, 107, 59, SCAN_E},     {5, 60, 107, 75, SCAN_G},   {5, 76, 107, 91, SCAN_V},

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/wav_writer.h"
+
 namespace {
 
 constexpr size_t MAX_PATH_CHARS = 1024;

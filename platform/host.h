@@ -28,14 +28,3 @@ public:
     virtual void set_audio_source(AudioSource source) = 0;
     virtual int audio_rate() const = 0;   // frames per second the host pulls at
 };
-
-// The headless host: no window; virtual clock; QZ_SCRIPT input script; screenshots;
-// QZ_AUDIO_OUT capture. script_path / audio_path may be nullptr.
-Host* make_headless_host(const char* script_path, const char* audio_path);
-// The SDL window host (platform/host_sdl). nullptr when no window can be opened.
-Host* make_sdl_host();
-
-// The host the environment asks for: QZ_HOST=headless (QZ_SCRIPT, QZ_AUDIO_OUT) or the SDL
-// window (QZ_HOST unset, empty or "sdl"). Prints why and returns nullptr when none can be had.
-// Defined beside the SDL host, so programs that use it link qz_host_sdl.
-Host* make_host_from_environment(const char* program_name);

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/host.h"
+
 // The kit's key-down table by set-1 scan code: non-zero while the key is held; entry 0
 // holds the state of the most recent key event. A read from the main thread is a wait
 // point (machine_poll), so a loop that waits for a key release ends.
@@ -18,6 +20,69 @@ struct KeyDownTable {
     void set(int scancode, uint8_t value);
 };
 extern KeyDownTable key_down_table;
+
+// Set-1 scan codes of the keys the game reads.
+constexpr int SCAN_ESC = 0x01;
+constexpr int SCAN_1 = 0x02;          // 1 .. 9, 0 are 0x02 .. 0x0B
+constexpr int SCAN_2 = 0x03;
+constexpr int SCAN_3 = 0x04;
+constexpr int SCAN_4 = 0x05;
+constexpr int SCAN_0 = 0x0B;
+constexpr int SCAN_EQUALS = 0x0D;
+constexpr int SCAN_BACKSPACE = 0x0E;
+constexpr int SCAN_TAB = 0x0F;
+constexpr int SCAN_W = 0x11;
+constexpr int SCAN_E = 0x12;
+constexpr int SCAN_R = 0x13;
+constexpr int SCAN_T = 0x14;
+constexpr int SCAN_Y = 0x15;
+constexpr int SCAN_U = 0x16;
+constexpr int SCAN_I = 0x17;
+constexpr int SCAN_O = 0x18;
+constexpr int SCAN_P = 0x19;
+constexpr int SCAN_LEFT_BRACKET = 0x1A;
+constexpr int SCAN_RIGHT_BRACKET = 0x1B;
+constexpr int SCAN_ENTER = 0x1C;
+constexpr int SCAN_CTRL = 0x1D;
+constexpr int SCAN_A = 0x1E;
+constexpr int SCAN_S = 0x1F;
+constexpr int SCAN_D = 0x20;
+constexpr int SCAN_F = 0x21;
+constexpr int SCAN_G = 0x22;
+constexpr int SCAN_H = 0x23;
+constexpr int SCAN_J = 0x24;
+constexpr int SCAN_K = 0x25;
+constexpr int SCAN_L = 0x26;
+constexpr int SCAN_SEMICOLON = 0x27;
+constexpr int SCAN_QUOTE = 0x28;
+constexpr int SCAN_BACKQUOTE = 0x29;
+constexpr int SCAN_LEFT_SHIFT = 0x2A;
+constexpr int SCAN_BACKSLASH = 0x2B;
+constexpr int SCAN_X = 0x2D;
+constexpr int SCAN_C = 0x2E;
+constexpr int SCAN_V = 0x2F;
+constexpr int SCAN_B = 0x30;
+constexpr int SCAN_N = 0x31;
+constexpr int SCAN_M = 0x32;
+constexpr int SCAN_COMMA = 0x33;
+constexpr int SCAN_PERIOD = 0x34;
+constexpr int SCAN_SLASH = 0x35;
+constexpr int SCAN_RIGHT_SHIFT = 0x36;
+constexpr int SCAN_KEYPAD_STAR = 0x37;
+constexpr int SCAN_ALT = 0x38;
+constexpr int SCAN_SPACE = 0x39;
+constexpr int SCAN_F1 = 0x3B;         // F1 .. F10 are 0x3B .. 0x44
+constexpr int SCAN_F10 = 0x44;
+constexpr int SCAN_UP = 0x48;
+constexpr int SCAN_PAGE_UP = 0x49;
+constexpr int SCAN_LEFT = 0x4B;
+constexpr int SCAN_RIGHT = 0x4D;
+constexpr int SCAN_DOWN = 0x50;
+constexpr int SCAN_PAGE_DOWN = 0x51;
+constexpr int SCAN_INSERT = 0x52;
+constexpr int SCAN_DELETE = 0x53;
+constexpr int SCAN_F11 = 0x57;
+constexpr int SCAN_F12 = 0x58;
 
 // --- fed by the hosts ---------------------------------------------------------------------
 // A key went down or up. Down events also queue a keystroke (character code from the US

@@ -31,7 +31,4 @@ void set_real_mode_vector(uint8_t number, uint32_t segment_offset);
 constexpr uint8_t PIC_MASTER_BASE = 0x08;
 constexpr uint8_t PIC_SLAVE_BASE = 0x70;
 
-// End-of-interrupt count (for tests: each non-chained IRQ0 ends with one).
-uint32_t pic_eoi_count();
-
 void interrupts_reset();

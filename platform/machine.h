@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "platform/host.h"
+
 class Host;
 
 // Nanoseconds since the machine started (virtual or real).

@@ -1,7 +1,5 @@
 #include "platform/ports.h"
 
-#include "platform/input.h"
-#include "platform/interrupts.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
 #include "platform/timer.h"

@@ -15,4 +15,6 @@ uint8_t inp(uint16_t port);
 extern uint8_t sequencer_index;
 extern uint8_t sequencer_map_mask;
 
+// End-of-interrupt count (for tests: each non-chained IRQ0 ends with one).
+uint32_t pic_eoi_count();
 void ports_reset();

@@ -27,6 +27,8 @@
 
 #include <cstdint>
 
+#include "platform/dpmi.h"
+
 struct DpmiRegisters;
 
 constexpr uint32_t DRIVER_IMAGE_MARK_OFFSET = 0x003;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/dpmi.h"
+
 struct DpmiRegisters;
 
 // A driver's place in the interrupt 0x66 chain.

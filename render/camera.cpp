@@ -1,4 +1,3 @@
-#include "core/cockpit_state.h"
 #include "render/camera.h"
 
 #include <algorithm>
@@ -8,20 +7,23 @@
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
+#include "core/cockpit_state.h"
 #include "core/config.h"
-#include "core/flight_shared.h"
+#include "core/flight_loop.h"
+#include "core/guidance.h"
 #include "core/mission_file.h"
-#include "core/pending_services.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/sound_logic.h"
+#include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "platform/kit.h"
 #include "platform/ports.h"
 #include "render/camera_math.h"
 #include "render/camera_state.h"
 #include "render/palette_effects.h"
-#include "render/render_services.h"
 #include "render/view_tables.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 namespace {
 

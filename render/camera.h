@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "core/weapon_records.h"
+#include "replay/replay_state.h"
+
 // Ticks the missile camera stays on a missile that is gone before the cockpit comes back.
 constexpr uint32_t MISSILE_CAMERA_HOLD_TICKS = 640;
 

@@ -4,6 +4,8 @@
 // span is first rendered one byte per pixel into the off-screen plane images (PlaneBuffers)
 // and the rows are then copied to the draw page plane by plane, with one map-mask change per
 // plane instead of one per pixel.
+#include "render/gouraud.h"
+
 #include <algorithm>
 
 #include "platform/memory.h"

@@ -1,11 +1,11 @@
 #include "render/other_aircraft.h"
 
 #include "core/ai_aircraft.h"
-#include "core/replay_services.h"
+#include "core/radar_lock.h"
 #include "render/camera_state.h"
 #include "render/polygon_model.h"
-#include "render/render_services.h"
 #include "render/trail_puffs.h"
+#include "replay/replay_player.h"
 #include "world/enemy_fighter.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/config.h"
 #include "core/mission_file.h"
-#include "core/pending_services.h"
+#include "core/mission_load.h"
 #include "core/player_state.h"
 #include "core/world_map.h"
 #include "platform/kit.h"

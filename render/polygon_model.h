@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include "core/player_state.h"
+
 constexpr int32_t MODEL_SLOT_COUNT = 1;
 constexpr int32_t MODEL_MAX_PARTS = 128;
 constexpr int32_t MODEL_ORDER_PLANES = 8;   // the planes whose sides choose the draw-order row

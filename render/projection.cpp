@@ -1,13 +1,13 @@
-#include "core/cockpit_state.h"
 #include "render/projection.h"
 
 #include <algorithm>
 #include <limits>
 
+#include "core/cockpit_state.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
+#include "render/gouraud.h"
 #include "render/rasteriser.h"
-#include "render/render_services.h"
 
 CameraVertex camera_vertex_buffer[CAMERA_VERTEX_BUFFER_SIZE];
 int32_t polygon_fill_style = FILL_SOLID;

@@ -7,6 +7,7 @@
 #include "platform/little_endian.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "platform/video.h"
 #include "render/camera_state.h"
 
 int32_t draw_page_base = static_cast<int32_t>(VGA_WINDOW_BASE);

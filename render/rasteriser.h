@@ -17,10 +17,6 @@
 
 #include <cstdint>
 
-#include "platform/video.h"
-
-constexpr int32_t COCKPIT_PAGE = 2;
-
 constexpr int32_t RASTER_ROWS = 240;
 constexpr int32_t RASTER_COLUMNS = 320;
 constexpr int32_t ROW_BYTES = 80;
@@ -151,22 +147,6 @@ void fill_spans_checkerboard();
 // Plane 0 only: copies 4 bytes with one 32-bit store to 0xA0000 (page 0, row 0, columns 0-3).
 void write_plane0_test_bytes(const uint8_t* source);
 void set_dword_write_flag(uint8_t flag);
-
-// Shaded polygon: one palette colour per point.
-void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t n, int32_t winding);
-// Writes the colour ramp from edge_walk.upper_colour (row y0) to edge_walk.lower_colour
-// (row y1) into first_entry[0 .. y1 − y0].
-void interpolate_edge_colours(int32_t y0, int32_t y1, uint8_t* first_entry);
-// Renders the span L .. R of one row into the plane images through row (the row's first
-// entry of the pixel pointer table), left-aligned: column 0 holds the span's first byte
-// column. Colours ramp from left_colour to right_colour.
-void draw_shaded_span(int32_t L, int32_t R, uint8_t left_colour, uint8_t right_colour, uint8_t* const* row);
-// Copies rows top_row .. bottom_row from the plane images (from the row cursors) to the draw
-// page, plane by plane.
-void copy_spans_from_plane_buffers();
-// +1 when the first three points turn clockwise on the screen, −1 otherwise (also when they
-// lie on one line).
-int32_t polygon_winding(const int32_t* points);
 
 // Rasteriser state back to its values at load (tests).
 void reset_rasteriser_state();

@@ -6,7 +6,7 @@
 #include "core/config.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
-#include "core/pending_services.h"
+#include "core/mission_load.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
 #include "render/rasteriser.h"

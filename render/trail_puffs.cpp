@@ -8,7 +8,7 @@
 #include "platform/kit.h"
 #include "render/camera_state.h"
 #include "render/rasteriser.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 TrailPuffRing trail_puff_ring;
 

@@ -4,14 +4,29 @@
 #include <limits>
 
 #include "core/config.h"
+#include "core/mission_load.h"
 #include "core/player_state.h"
-#include "core/replay_services.h"
+#include "core/projectiles.h"
+#include "core/threats.h"
 #include "core/world_map.h"
 #include "render/camera_state.h"
-#include "render/render_services.h"
+#include "render/other_aircraft.h"
+#include "render/polygon_model.h"
+#include "render/trail_puffs.h"
 #include "render/view_tables.h"
+#include "replay/replay_drawing.h"
+#include "replay/replay_player.h"
+#include "world/airbase.h"
+#include "world/bridges.h"
+#include "world/compound_site.h"
 #include "world/ground_cells.h"
-#include "world/scenery_services.h"
+#include "world/parachute_pad.h"
+#include "world/radar_site.h"
+#include "world/roads_rivers.h"
+#include "world/sam_site.h"
+#include "world/sites_qwx.h"
+#include "world/sites_szprv.h"
+#include "world/water_field_tree.h"
 
 CellDrawContext cell_draw_context;
 int32_t over_cloud_cell;

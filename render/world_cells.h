@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/config.h"
+
 constexpr int CELL_WINDOW_SIDE = 31;
 constexpr int CELL_WINDOW_CELLS = CELL_WINDOW_SIDE * CELL_WINDOW_SIDE;   // 961
 constexpr int CELL_WINDOW_CENTRE = 15;

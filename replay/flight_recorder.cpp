@@ -5,14 +5,17 @@
 #include <type_traits>
 
 #include "core/ai_aircraft.h"
-#include "core/flight_shared.h"
+#include "core/flight_loop.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/sound_logic.h"
 #include "core/weapon_records.h"
 #include "platform/little_endian.h"
-#include "render/render_services.h"
 #include "render/trail_puffs.h"
-#include "sound/sound.h"
+#include "replay/replay_player.h"
+#include "replay/replay_state.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
 
 FlightSnapshot snapshot_ring[RECORDER_SLOTS];
 int32_t ring_file_snapshots;

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-#include "core/replay_services.h"   // the recorder's control words
-
 constexpr int RECORDER_SLOTS = 128;
 constexpr uint32_t SNAPSHOT_INTERVAL = 64;    // a snapshot once more ticks than this have passed
 constexpr int SNAPSHOT_BYTES = 11436;
@@ -92,6 +90,25 @@ extern FlightSnapshot snapshot_ring[RECORDER_SLOTS];
 // snapshot the recorder takes sets the count back to 0.
 extern int32_t ring_file_snapshots;
 extern FlightSnapshot ring_file_last_snapshot;
+
+// Stores a snapshot of the flight when its interval has passed or a roll angle wrapped.
+void record_flight_snapshot();
+// At the start of a flight: the recorder's words from the flight's first state (the clock,
+// the six roll angles, slot 0 as the newest, nothing wrapped, no radio request, slot 1 the
+// first playable), replay_active 0, and the first call of record_flight_snapshot.
+void start_flight_recorder();
+
+// The recorder's control words. The flight loop resets them at the start of every flight.
+extern int32_t newest_slot;          // slot of the most recent snapshot, 0 before the first
+extern int32_t ring_wrapped;         // 1 once newest_slot has stepped from 127 to 0
+extern int32_t first_playable;       // first slot of the live ring to save (or to replay)
+extern int32_t last_playable;        // last slot to save (or to replay)
+extern uint32_t last_snapshot_tick;  // game_ticks of the last snapshot (or of the flight's start)
+extern int16_t previous_roll[6];     // the player's aircraft, then the five others
+// Set by request_radio_message on every request it accepts, with the line's id; the next
+// snapshot takes the flag.
+extern int32_t radio_request_flag;
+extern int32_t radio_request_id;
 
 // A snapshot as the 11,436 little-endian bytes of a file, and back.
 void encode_snapshot(const FlightSnapshot& snapshot, uint8_t* bytes);

@@ -13,7 +13,7 @@
 #include "platform/kit.h"
 #include "replay/flight_recorder.h"
 #include "replay/replay_panel.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 char recording_list[RECORDING_LIST_SIZE][RECORDING_NAME_BYTES];
 int32_t recording_count;
@@ -32,7 +32,6 @@ constexpr int32_t MAX_HAZE = 63;
 constexpr unsigned char KEY_BACKSPACE = 8;
 constexpr unsigned char KEY_ENTER = 13;
 constexpr unsigned char KEY_ESC = 27;
-constexpr int SCAN_ENTER = 28;
 
 // The name of the file whose snapshots the ring holds while ring_file_snapshots is set.
 char ring_file_name[RECORDING_NAME_BYTES];

@@ -2,14 +2,14 @@
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
-#include "core/flight_services.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/sound_logic.h"
 #include "render/camera.h"
 #include "render/camera_state.h"
-#include "render/render_services.h"
 #include "render/terrain_height.h"
 #include "render/view_tables.h"
+#include "replay/replay_player.h"
 #include "replay/replay_state.h"
 
 namespace {

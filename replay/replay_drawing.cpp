@@ -1,14 +1,17 @@
 // The weapons and effects of a replay: drawn where the rebuilt slots put them, never moved,
 // hit-tested or ended. The world renderer calls this in place of the flight's projectile
 // drawer while a replay runs.
+#include "replay/replay_drawing.h"
+
 #include <algorithm>
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
+#include "core/projectiles.h"
+#include "core/weapon_models.h"
 #include "core/weapon_records.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
-#include "render/render_services.h"
 #include "render/trail_puffs.h"
 
 namespace {

@@ -21,14 +21,6 @@ uint8_t panel_cursor_image[PANEL_CURSOR_SIZE * PANEL_CURSOR_SIZE];
 
 namespace {
 
-constexpr int SCAN_TAB = 15;
-constexpr int SCAN_ENTER = 28;
-constexpr int SCAN_LEFT_SHIFT = 42;
-constexpr int SCAN_RIGHT_SHIFT = 54;
-constexpr int SCAN_UP = 72;
-constexpr int SCAN_LEFT = 75;
-constexpr int SCAN_RIGHT = 77;
-constexpr int SCAN_DOWN = 80;
 constexpr int TEXT_COLOUR = 254;
 constexpr int GLYPH_WIDTH = 3, GLYPH_HEIGHT = 5, GLYPH_ADVANCE = 4;
 constexpr int PAGE_RIGHT = 319;

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ai_steering.h"
 #include "core/angles.h"
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/fades.h"
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
-#include "core/flight_services.h"
-#include "core/flight_shared.h"
 #include "core/player_state.h"
-#include "core/replay_services.h"
+#include "core/radar_lock.h"
+#include "core/radio.h"
 #include "core/run_game.h"
 #include "core/sound_logic.h"
 #include "core/threat_state.h"
@@ -23,7 +23,6 @@
 #include "render/camera_state.h"
 #include "render/palette_effects.h"
 #include "render/rasteriser.h"
-#include "render/render_services.h"
 #include "render/terrain_height.h"
 #include "replay/flight_recorder.h"
 #include "replay/game_state.h"
@@ -32,7 +31,8 @@
 #include "replay/replay_panel.h"
 #include "replay/replay_state.h"
 #include "replay/world_rebuild.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
 
 std::atomic<int32_t> replay_active{0};
 

@@ -1,11 +1,26 @@
-// The replay player: play_recording (core/replay_services.h) shows a recording through the
+// The replay player: play_recording shows a recording through the
 // game's own renderer, as a movie (full screen between black bands, ending by itself or on any
 // key) or as a replay with the panel of a video recorder: play, pause, step, rewind, fast
 // forward, every replay camera, three visual settings, save under a typed name, load the next
 // recording. It saves the whole game state first and gives everything back when it returns.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+
+// The replay modes: a movie (name + ".MOV", full screen, no panel), a recording (name + ".REC")
+// with the replay panel, and the flight under way saved as name + ".REC" and replayed.
+constexpr int32_t REPLAY_MOVIE = 1;
+constexpr int32_t REPLAY_LOAD = 2;
+constexpr int32_t REPLAY_LIVE = 3;
+
+// 1 while a recording or movie plays (the control tick reads it in the timer interrupt).
+extern std::atomic<int32_t> replay_active;
+
+// Plays a movie or a recording (a base name of up to 8 characters); returns with the game
+// state, the palette, game_ticks and (after a replay with the panel) the screen pages as they
+// were. Does nothing when the file is missing or not a sound recording.
+void play_recording(int32_t mode, const char* base_name);
 
 // Ticks a fade of a movie takes at its start and at its end.
 constexpr uint32_t MOVIE_FADE_TICKS = 256;

@@ -1,5 +1,7 @@
 #include "replay/replay_state.h"
 
+#include "replay/replay_player.h"
+
 int32_t replay_mode = REPLAY_MOVIE;
 int32_t playback_state = PLAYBACK_PAUSE;
 uint32_t replay_time;

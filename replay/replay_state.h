@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "core/replay_services.h"   // replay_active, the replay modes
-
 constexpr int32_t PLAYBACK_TO_START = 1;
 constexpr int32_t PLAYBACK_FAST_REVERSE = 2;
 constexpr int32_t PLAYBACK_REVERSE = 3;

@@ -8,10 +8,9 @@
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/config.h"
-#include "core/flight_services.h"
 #include "core/mission_file.h"
-#include "core/pending_services.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/radio.h"
 #include "core/sound_logic.h"
 #include "core/weapon_records.h"
@@ -20,19 +19,18 @@
 #include "platform/kit.h"
 #include "render/camera_state.h"
 #include "render/palette_effects.h"
-#include "render/render_services.h"
 #include "render/sky.h"
 #include "render/trail_puffs.h"
 #include "render/world_cells.h"
 #include "replay/flight_recorder.h"
 #include "replay/replay_camera.h"
 #include "replay/replay_panel.h"
+#include "replay/replay_player.h"
 #include "replay/replay_state.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
 
 namespace {
 
-constexpr int SCAN_BACKQUOTE = 41;
 constexpr int32_t TOUCHDOWN_AUDIBLE_FEET = 8192;
 constexpr int32_t LOOP_SLOTS[] = {SFX_GUN, SFX_WARNING, SFX_ENEMY_LAUNCH, SFX_ENEMY_LOCK, SFX_TRACKING_TONE,
                                   SFX_LOCK_TONE};

@@ -7,7 +7,6 @@
 
 #include "platform/dosfile.h"
 #include "platform/dpmi.h"
-#include "platform/interrupts.h"
 #include "platform/memory.h"
 
 ConventionalBlockTable conventional_block_table;

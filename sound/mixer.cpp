@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "core/sound_logic.h"
 #include "platform/memory.h"
 #include "sound/drivers.h"
-#include "core/sound_logic.h"
-#include "sound/sound.h"
+#include "sound/sound_system.h"
+#include "sound/timer_hook.h"
 
 MixerVoice mixer_voices[MIXER_VOICE_COUNT];
 int16_t active_voices[MIXER_VOICE_COUNT];

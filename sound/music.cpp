@@ -5,9 +5,11 @@
 
 #include "platform/dosfile.h"
 #include "platform/machine.h"
+#include "platform/mod_kit.h"
 #include "sound/drivers.h"
 #include "sound/mixer.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
 
 XmiMusicState xmi_music;
 ModMusicState mod_music;

@@ -37,3 +37,11 @@ uint8_t mod_period_to_note(uint32_t period);
 
 // Resets the state above (tests).
 void reset_music_state();
+
+// XMI songs on the MIDI driver, MOD modules on voice 0.
+void play_xmi_music(const char* file_name);
+void set_xmi_volume(int32_t volume);
+void stop_xmi_music();
+void play_mod_music(const char* file_name);
+void set_mod_volume(int32_t volume);
+void stop_mod_music();

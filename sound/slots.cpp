@@ -1,11 +1,13 @@
 // The sound-effect slots: every effect call of the program comes through here. The calls never
 // fail; with timer-only sound or the output off they do nothing.
+#include "sound/slots.h"
+
 #include <cstring>
 
 #include "sound/drivers.h"
 #include "sound/mixer.h"
 #include "sound/music.h"
-#include "sound/sound.h"
+#include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
 int32_t slot_play_log[MAX_SOUND_SLOTS];

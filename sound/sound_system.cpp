@@ -1,4 +1,6 @@
 // Sound configuration (DRIVERS.CFG), start-up and shut-down, and the effect clips.
+#include "sound/sound_system.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +11,7 @@
 #include "sound/drivers.h"
 #include "sound/mixer.h"
 #include "sound/music.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
 #include "sound/timer_hook.h"
 
 const char* const sound_slot_file_names[SOUND_SLOT_COUNT] = {

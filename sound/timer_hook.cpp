@@ -1,11 +1,11 @@
 #include "sound/timer_hook.h"
 
 #include "platform/dpmi.h"
+#include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/ports.h"
 #include "sound/mixer.h"
 #include "sound/music.h"
-#include "sound/sound.h"
 
 std::atomic<uint32_t> game_ticks{0};
 TimerOnlyState timer_only;

@@ -2,9 +2,13 @@
 // game_ticks and pass the interrupt on to the BIOS clock at its usual 18.2 Hz.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/interrupts.h"
+
+// About 128 ticks a second; advanced only by the timer handlers.
+extern std::atomic<uint32_t> game_ticks;
 
 constexpr uint16_t TIMER_ONLY_DIVISOR = 0x2492;   // 9,362: 127.449 Hz
 constexpr uint32_t TIMER_INPUT_HZ = 1193180;

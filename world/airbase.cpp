@@ -3,6 +3,8 @@
 // and trees in an order chosen from the direction the camera faces. Offsets are feet from
 // the cell centre at sea level (x east, z north); the runway lies along z just west of the
 // centre line.
+#include "world/airbase.h"
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -13,7 +15,6 @@
 #include "render/world_cells.h"
 #include "world/airbase_buildings.h"
 #include "world/model_helpers.h"
-#include "world/scenery_services.h"
 #include "world/water_field_tree.h"
 
 namespace {

@@ -2,20 +2,19 @@
 // z north): cell points from the cell centre at sea level, part points from the part's
 // origin. Each part draws the faces on the camera's side of their planes; the bridge routine
 // orders the parts by the camera's side of the bridge and its height.
-#include "core/cockpit_state.h"
 #include "world/bridges.h"
 
 #include <initializer_list>
 
+#include "core/cockpit_state.h"
 #include "core/world_map.h"
 #include "render/camera_state.h"
 #include "render/projection.h"
-#include "render/render_services.h"
 #include "render/view_tables.h"
 #include "render/world_cells.h"
 #include "world/model_helpers.h"
 #include "world/road_vehicle.h"
-#include "world/scenery_services.h"
+#include "world/roads_rivers.h"
 #include "world/site_sort.h"
 
 namespace {

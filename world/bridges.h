@@ -1,8 +1,7 @@
 // The two bridge cells: the truss bridge (road along z over a river along x) and the pier
 // bridge (road along x over a river along z), with their traffic and their broken forms.
-// draw_truss_bridge and draw_pier_bridge are declared with the other cell routines in
-// world/scenery_services.h; the parts below take a camera-space origin (camera units) and,
-// where they choose faces, that origin minus the camera position in world feet.
+// The parts below take a camera-space origin (camera units) and, where they choose faces,
+// that origin minus the camera position in world feet.
 #pragma once
 
 #include <cstdint>
@@ -17,3 +16,7 @@ void draw_truss_bridge_truss(int32_t x, int32_t y, int32_t z);
 void draw_pier_bridge_deck(int32_t end);
 void draw_pier_bridge_arch(int32_t x, int32_t y, int32_t z, int32_t dx, int32_t dz);
 void draw_pier_bridge_pier(int32_t x, int32_t y, int32_t z, int32_t dx, int32_t dz);
+
+// Draws the cell that CellDrawContext describes.
+void draw_truss_bridge();
+void draw_pier_bridge();

@@ -9,7 +9,6 @@
 #include "render/projection.h"
 #include "world/model_helpers.h"
 #include "world/parametric_building.h"
-#include "world/scenery_services.h"
 #include "world/site_sort.h"
 
 namespace {

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-// draw_site_t is declared with the other cell routines in world/scenery_services.h.
-
 // The member routine of the site: draws the member(s) of sorted slot `slot`.
 void draw_site_t_member(int32_t slot);
 
@@ -15,3 +13,6 @@ void draw_site_t_member(int32_t slot);
 void draw_storage_tank(int32_t x, int32_t y, int32_t z, int32_t dx, int32_t dz);
 // A shed 16 ft high on a rectangle turned 45°; dx and dz are not used.
 void draw_low_structure(int32_t x, int32_t y, int32_t z, int32_t dx, int32_t dz);
+
+// Draws the cell that CellDrawContext describes.
+void draw_site_t();

@@ -6,6 +6,7 @@
 #include "platform/kit.h"
 #include "render/camera_math.h"
 #include "render/camera_state.h"
+#include "render/gouraud.h"
 #include "render/rasteriser.h"
 
 EnemyFighterState enemy_fighter_state;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/player_state.h"
+
 constexpr int32_t ENEMY_FIGHTER_VERTEX_COUNT = 100;
 constexpr int32_t ENEMY_FIGHTER_NORMAL_COUNT = 42;
 constexpr int32_t FIGHTER_NORMAL_KEYS = 76;          // normal keys run from 1 to 75

@@ -5,6 +5,7 @@
 
 #include "platform/kit.h"
 #include "render/camera_state.h"
+#include "render/projection.h"
 #include "render/view_tables.h"
 #include "render/world_cells.h"
 #include "world/road_vehicle.h"

@@ -7,10 +7,9 @@
 #include "core/player_state.h"
 #include "render/camera_state.h"
 #include "render/projection.h"
-#include "render/render_services.h"
 #include "render/world_cells.h"
 #include "world/model_helpers.h"
-#include "world/scenery_services.h"
+#include "world/water_field_tree.h"
 
 namespace {
 

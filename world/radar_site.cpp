@@ -8,10 +8,9 @@
 #include "core/angles.h"
 #include "render/camera_state.h"
 #include "render/projection.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 #include "world/model_helpers.h"
 #include "world/parametric_building.h"
-#include "world/scenery_services.h"
 #include "world/site_sort.h"
 
 namespace {

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-// draw_radar_site is declared with the other cell routines in world/scenery_services.h.
-
 // The member routine of the site: draws the member(s) of sorted slot `slot`.
 void draw_radar_site_member(int32_t slot);
 
@@ -20,3 +18,6 @@ void draw_rotating_antenna(int32_t x, int32_t y, int32_t z);
 // A tapering lattice tower 320 ft tall on a 128 ft pad, with an aerial and a top light
 // that shows for 127 of every 256 ticks; x, y, z its foot in camera space.
 void draw_lattice_mast(int32_t x, int32_t y, int32_t z);
+
+// Draws the cell that CellDrawContext describes.
+void draw_radar_site();

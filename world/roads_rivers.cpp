@@ -2,6 +2,8 @@
 // vehicles that drive along it on the shared traffic cycle; rivers are built from eight arms
 // and three kinds of centre link in the water colour. Offsets are feet from the cell centre
 // at sea level (x east, z north); both cells end with the cell's tree group.
+#include "world/roads_rivers.h"
+
 #include <cstdint>
 
 #include "render/camera_state.h"
@@ -9,7 +11,6 @@
 #include "render/world_cells.h"
 #include "world/model_helpers.h"
 #include "world/road_vehicle.h"
-#include "world/scenery_services.h"
 #include "world/water_field_tree.h"
 
 namespace {

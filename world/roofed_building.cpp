@@ -10,7 +10,7 @@
 #include "platform/kit.h"
 #include "render/camera_state.h"
 #include "render/projection.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 #include "world/model_helpers.h"
 
 namespace {

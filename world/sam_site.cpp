@@ -10,8 +10,8 @@
 #include "render/projection.h"
 #include "render/world_cells.h"
 #include "world/model_helpers.h"
-#include "world/scenery_services.h"
 #include "world/site_sort.h"
+#include "world/water_field_tree.h"
 
 namespace {
 

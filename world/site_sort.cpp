@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "render/camera_state.h"
+#include "render/projection.h"
 #include "render/world_cells.h"
 #include "world/airbase_buildings.h"
 #include "world/armoured_vehicle.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "render/projection.h"
+#include "world/parametric_building.h"
 
 constexpr int SITE_SORT_ENTRIES = 30;
 

@@ -6,7 +6,6 @@
 
 #include "world/parametric_building.h"
 #include "world/road_vehicle.h"
-#include "world/scenery_services.h"
 #include "world/site_sort.h"
 
 namespace {

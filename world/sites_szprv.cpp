@@ -5,9 +5,9 @@
 
 #include <iterator>
 
+#include "render/projection.h"
 #include "render/world_cells.h"
 #include "world/parametric_building.h"
-#include "world/scenery_services.h"
 #include "world/site_sort.h"
 #include "world/vehicle_trailer.h"
 #include "world/water_field_tree.h"

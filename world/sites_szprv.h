@@ -1,6 +1,5 @@
-// The member routines of the sites of cell codes 'S', 'P', 'R', 'U' and 'V' (the site
-// routines, with draw_site_z, are declared with the other cell routines in
-// world/scenery_services.h). Each draws the member(s) of one sorted slot of the site's keys.
+// The sites of cell codes 'S', 'P', 'R', 'U', 'V' and 'Z', and the member routines of the
+// first five. Each member routine draws the member(s) of one sorted slot of the site's keys.
 #pragma once
 
 #include <cstdint>
@@ -10,3 +9,11 @@ void draw_site_p_member(int32_t slot);
 void draw_site_r_member(int32_t slot);
 void draw_site_u_member(int32_t slot);
 void draw_site_v_member(int32_t slot);
+
+// Each draws the site of the cell that CellDrawContext describes.
+void draw_site_p();
+void draw_site_r();
+void draw_site_s();
+void draw_site_u();
+void draw_site_v();
+void draw_site_z();

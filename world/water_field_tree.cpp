@@ -1,16 +1,14 @@
 // Water, field, single-tree and cloud cells, and the tree group that the other scenery
 // routines plant. Offsets are feet from the cell centre at sea level (x east, z north,
 // heights up); every corner is the cell origin plus its ViewVectorTable image.
-#include "core/cockpit_state.h"
 #include "world/water_field_tree.h"
 
+#include "core/cockpit_state.h"
 #include "core/config.h"
 #include "render/camera_state.h"
 #include "render/projection.h"
-#include "render/render_services.h"
 #include "render/world_cells.h"
 #include "world/model_helpers.h"
-#include "world/scenery_services.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
-// The flat natural scenery: water and field cells, the tree groups and the cloud layer. The
-// cell routines (draw_water_cell, draw_field_cell, draw_cell_tree, draw_cloud_cell) are
-// declared with the other scenery routines in world/scenery_services.h.
+// The flat natural scenery: water and field cells, the tree groups and the cloud layer.
 #pragma once
 
 #include <cstdint>
@@ -9,3 +7,9 @@
 // point (camera units); the near or far form follows the near flag of the cell being drawn.
 // Draws nothing while the seeker page draws into a cockpit display.
 void draw_tree(int32_t x, int32_t y, int32_t z);
+
+// Each draws the cell that CellDrawContext describes.
+void draw_water_cell(int32_t code);
+void draw_field_cell(int32_t code);    // code 37 draws nothing
+void draw_cell_tree(int32_t code);
+void draw_cloud_cell(int32_t near);

@@ -1,6 +1,8 @@
 // The headless host: no window and a virtual clock. An input script drives the keyboard,
 // mouse and joysticks, takes screenshots and ends the run; the audio the program plays can
 // be captured into a WAV file.
+#include "platform/host_headless/headless_host.h"
+
 #include <unistd.h>
 
 #include <algorithm>

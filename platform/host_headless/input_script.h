@@ -44,8 +44,3 @@ bool parse_input_script(const std::string& text, std::vector<ScriptEvent>* event
 // whole milliseconds).
 std::string format_script_event(const ScriptEvent& e);
 
-// Test pilots: a function the headless host calls at every event pump with the machine time.
-// Events it appends (each not earlier than now) join the script's queue after the events of
-// the same time already there, exactly as if the script had held them from the start.
-using ScriptFeed = std::function<void(uint64_t now_ns, std::vector<ScriptEvent>* added)>;
-void set_headless_script_feed(ScriptFeed feed);

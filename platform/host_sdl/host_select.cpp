@@ -1,8 +1,12 @@
+#include "platform/host_sdl/host_select.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/host_headless/headless_host.h"
+#include "platform/host_sdl/sdl_host.h"
 
 Host* make_host_from_environment(const char* program_name)
 {

@@ -1,6 +1,8 @@
 // The window host: SDL2 shows the picture scaled by a whole factor, reads the keyboard,
 // mouse and joysticks, and plays the audio. Real time: the machine's timer thread raises
 // the interrupts; this host runs on the main thread.
+#include "platform/host_sdl/sdl_host.h"
+
 #include <SDL.h>
 
 #include <atomic>

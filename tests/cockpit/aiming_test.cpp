@@ -1,10 +1,19 @@
 // The HUD's aiming and landing symbols: the target locator, the aiming history, the gun
 // pipper, the bomb impact point, the landing aid and the marker lamps, the target box.
 #include "cockpit/aiming.h"
-#include "cockpit/hud.h"
 #include "core/angles.h"
+#include "core/cockpit_state.h"
 #include "core/config.h"
+#include "core/flight_loop.h"
+#include "core/interface_bitmaps.h"
+#include "core/mission_file.h"
+#include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "platform/kit.h"
 #include "render/camera.h"
+#include "render/camera_state.h"
 #include "render/world_cells.h"
 #include "tests/cockpit/cockpit_fixture.h"
 

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "cockpit/cockpit.h"
 #include "cockpit/moving_map.h"
+#include "cockpit/overlays.h"
+#include "core/cockpit_state.h"
 #include "core/interface_bitmaps.h"
+#include "core/mission_load.h"
+#include "platform/kit.h"
 #include "platform/video.h"
 #include "tests/core/flight_fixture.h"
 

@@ -5,8 +5,18 @@
 
 #include "cockpit/cockpit_view.h"
 #include "cockpit/overlays.h"
-#include "core/flight_keys.h"
+#include "core/cockpit_state.h"
+#include "core/control_tick.h"
+#include "core/flight_loop.h"
+#include "core/interface_bitmaps.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+#include "render/camera_state.h"
 #include "tests/cockpit/cockpit_fixture.h"
+#include "tests/core/flight_fixture.h"
+#include "tests/core/startup_fixture.h"
 
 namespace {
 

@@ -1,8 +1,19 @@
 // The cockpit displays: the stores bookkeeping and the weapon label, the page frames, the
 // stores page, the page keys and the per-frame dispatch.
+#include "cockpit/cockpit_view.h"
 #include "cockpit/displays.h"
+#include "core/cockpit_state.h"
+#include "core/control_tick.h"
 #include "core/flight_keys.h"
+#include "core/flight_loop.h"
+#include "core/interface_bitmaps.h"
+#include "core/mission_file.h"
+#include "core/player_state.h"
+#include "core/weapon_records.h"
+#include "platform/input.h"
+#include "platform/kit.h"
 #include "tests/cockpit/cockpit_fixture.h"
+#include "tests/world/scenery_recorder.h"
 
 namespace {
 

@@ -3,7 +3,12 @@
 #include <tuple>
 
 #include "cockpit/hud.h"
-#include "core/angles.h"
+#include "core/cockpit_state.h"
+#include "core/flight_loop.h"
+#include "core/interface_bitmaps.h"
+#include "core/mission_file.h"
+#include "core/player_state.h"
+#include "platform/kit.h"
 #include "tests/cockpit/cockpit_fixture.h"
 
 namespace {

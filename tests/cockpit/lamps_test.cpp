@@ -1,8 +1,18 @@
 // The warning and caution lamps: windows and indicator lamps on change, the blinking launch
 // lamps, the weapon cue state and its boxes, and the master-warning strip.
+#include "cockpit/cockpit_view.h"
 #include "cockpit/lamps.h"
 #include "core/ai_aircraft.h"
+#include "core/cockpit_state.h"
+#include "core/flight_loop.h"
+#include "core/interface_bitmaps.h"
+#include "core/mission_file.h"
+#include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/threat_state.h"
+#include "core/threats.h"
+#include "core/weapon_records.h"
+#include "platform/kit.h"
 #include "tests/cockpit/cockpit_fixture.h"
 
 namespace {

@@ -1,6 +1,14 @@
 // The moving map: what a full redraw draws, when it redraws, and the world's edges.
+#include "cockpit/cockpit_view.h"
 #include "cockpit/moving_map.h"
+#include "core/cockpit_state.h"
+#include "core/flight_loop.h"
+#include "core/world_map.h"
+#include "platform/kit.h"
+#include "render/camera_state.h"
+#include "render/world_cells.h"
 #include "tests/cockpit/cockpit_fixture.h"
+#include "tests/core/flight_fixture.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
-#include "core/flight_shared.h"
+#include "core/flight_loop.h"
+#include "core/flight_model.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"
@@ -17,7 +18,7 @@
 #include "core/world_map.h"
 #include "platform/machine.h"
 #include "render/camera_math.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 class AiTest : public ::testing::Test {
 public:

@@ -1,5 +1,7 @@
 // The computer-flown aircraft's flight model, one frame at a time.
+#include "core/ai_aircraft.h"
 #include "core/ai_flight_model.h"
+#include "core/angles.h"
 #include "core/flight_tables.h"
 #include "tests/core/ai_fixture.h"
 

@@ -1,4 +1,6 @@
 // What the mission load leaves in the computer-flown aircraft's records.
+#include "core/ai_aircraft.h"
+#include "core/mission_load.h"
 #include "tests/core/flight_fixture.h"
 
 namespace {

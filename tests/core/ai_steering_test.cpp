@@ -1,7 +1,15 @@
 // update_ai_aircraft: target choice, launches, the falling wreck, the pull-up, the warnings
 // and the attack legs.
-#include "core/ai_flight_model.h"
-#include "core/flight_services.h"
+#include "core/ai_aircraft.h"
+#include "core/ai_steering.h"
+#include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "core/radio.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "replay/flight_recorder.h"
+#include "sound/timer_hook.h"
 #include "tests/core/ai_fixture.h"
 
 namespace {

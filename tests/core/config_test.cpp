@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/config.h"
 #include "platform/dosfile.h"
 #include "tests/core/startup_fixture.h"
 

@@ -1,5 +1,8 @@
-#include "core/replay_services.h"
+#include "core/config.h"
+#include "core/control_tick.h"
+#include "core/system.h"
 #include "platform/input.h"
+#include "replay/replay_player.h"
 #include "tests/core/startup_fixture.h"
 
 using ControlTickTest = StartupTest;

@@ -1,7 +1,12 @@
 // The stick, rudder, throttle lever and hat switch, the keyboard stick and the rate commands.
 #include "core/config.h"
+#include "core/control_tick.h"
 #include "core/damage_flags.h"
 #include "core/joystick_axes.h"
+#include "core/player_state.h"
+#include "core/weapon_records.h"
+#include "platform/input.h"
+#include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
 
 namespace {

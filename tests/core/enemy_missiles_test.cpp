@@ -1,9 +1,14 @@
 // The computer aircraft's missiles: their hits on the player (the aircraft lost, or damaged),
 // their steering by the seeker, and the decoys' life.
-#include "core/angles.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
+#include "core/ai_aircraft.h"
+#include "core/damage_flags.h"
+#include "core/flight_loop.h"
+#include "core/guidance.h"
+#include "core/player_state.h"
+#include "core/projectiles.h"
+#include "core/weapon_records.h"
 #include "render/camera_state.h"
+#include "sound/timer_hook.h"
 #include "tests/core/weapons_fixture.h"
 
 namespace {

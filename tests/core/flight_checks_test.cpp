@@ -8,8 +8,7 @@
 #include "core/config.h"
 #include "core/damage_flags.h"
 #include "core/flight_checks.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
+#include "core/flight_loop.h"
 #include "core/joystick_axes.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
@@ -20,7 +19,8 @@
 #include "platform/kit.h"
 #include "render/camera_state.h"
 #include "render/world_cells.h"
-#include "sound/sound.h"
+#include "replay/flight_recorder.h"
+#include "sound/timer_hook.h"
 #include "tests/core/startup_fixture.h"
 
 namespace {

@@ -6,19 +6,19 @@
 
 #include "core/angles.h"
 #include "core/config.h"
+#include "core/flight_loop.h"
 #include "core/flight_model.h"
-#include "core/weapon_records.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
 #include "core/flight_tables.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/radio.h"
+#include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "platform/machine.h"
 #include "render/camera_math.h"
 #include "render/camera_state.h"
-#include "sound/sound.h"
+#include "replay/flight_recorder.h"
+#include "sound/timer_hook.h"
 
 namespace {
 

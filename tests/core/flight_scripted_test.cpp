@@ -6,9 +6,12 @@
 
 #include <climits>
 
+#include "core/flight_model.h"
+#include "core/player_state.h"
+#include "core/world_map.h"
 #include "platform/machine.h"
 #include "render/camera_state.h"
-#include "tools/flight_telemetry/scripted_flight.h"
+#include "tools/scripted_flight/scripted_flight.h"
 
 namespace {
 

@@ -3,12 +3,23 @@
 
 #include <cstring>
 
+#include "core/ai_aircraft.h"
 #include "core/config.h"
-#include "core/fatal_error.h"
+#include "core/control_tick.h"
 #include "core/flight_keys.h"
+#include "core/instructor.h"
+#include "core/instructor_state.h"
 #include "core/interface_bitmaps.h"
-#include "core/radio.h"
+#include "core/mission_file.h"
+#include "core/weapon_records.h"
+#include "frontend/main_menu.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+#include "platform/machine.h"
+#include "render/camera_state.h"
+#include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
+#include "tests/core/startup_fixture.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/interface_bitmaps.h"
+#include "platform/kit.h"
 #include "tests/core/damaged_picture.h"
 #include "tests/core/startup_fixture.h"
 

@@ -4,9 +4,24 @@
 #include <cstring>
 #include <vector>
 
+#include "core/ai_aircraft.h"
+#include "core/cockpit_state.h"
 #include "core/config.h"
+#include "core/flight_model.h"
+#include "core/instructor.h"
+#include "core/instructor_state.h"
 #include "core/interface_bitmaps.h"
+#include "core/lessons.h"
+#include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/radio.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "frontend/main_menu.h"
+#include "platform/kit.h"
+#include "render/world_cells.h"
 #include "tests/core/flight_fixture.h"
 
 namespace {

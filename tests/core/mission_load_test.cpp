@@ -4,11 +4,29 @@
 #include <cstdint>
 #include <string>
 
+#include "cockpit/cockpit_view.h"
+#include "core/ai_aircraft.h"
+#include "core/cockpit_state.h"
+#include "core/config.h"
 #include "core/damage_flags.h"
 #include "core/fades.h"
+#include "core/flight_loop.h"
+#include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/system.h"
-#include "platform/dosfile.h"
+#include "core/threat_state.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "frontend/main_menu.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+#include "render/camera_state.h"
+#include "render/world_cells.h"
+#include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
+#include "tests/core/startup_fixture.h"
 
 namespace {
 

@@ -3,10 +3,13 @@
 
 #include <cstring>
 
+#include "core/config.h"
 #include "core/fades.h"
 #include "core/mission_file.h"
-#include "core/pending_services.h"
+#include "core/mission_load.h"
 #include "core/world_map.h"
+#include "platform/kit.h"
+#include "platform/machine.h"
 #include "platform/video.h"
 #include "tests/core/startup_fixture.h"
 

@@ -10,12 +10,12 @@
 #include "core/config.h"
 #include "core/damage_flags.h"
 #include "core/flight_loop.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
 #include "core/game_rand.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"
+#include "core/projectiles.h"
+#include "core/radar_lock.h"
 #include "core/radio.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
@@ -23,8 +23,8 @@
 #include "platform/video.h"
 #include "render/camera_state.h"
 #include "render/trail_puffs.h"
-#include "render/world_cells.h"
-#include "sound/sound.h"
+#include "replay/flight_recorder.h"
+#include "sound/timer_hook.h"
 
 namespace {
 

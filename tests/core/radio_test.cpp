@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "core/config.h"
-#include "core/flight_shared.h"
 #include "core/interface_bitmaps.h"
 #include "core/radio.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
-#include "sound/sound.h"
+#include "replay/flight_recorder.h"
+#include "sound/sound_system.h"
+#include "sound/timer_hook.h"
 #include "tests/core/startup_fixture.h"
 
 namespace {

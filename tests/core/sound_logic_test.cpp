@@ -1,11 +1,12 @@
 // Positional sound: explosions by distance and side, slot alternation and re-levelling, the
 // fly-by, and the engine pitch glide.
 #include "core/ai_aircraft.h"
-#include "core/flight_services.h"
 #include "core/player_state.h"
 #include "core/sound_logic.h"
-#include "render/camera.h"
 #include "render/camera_state.h"
+#include "sound/mixer.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace sound_test {

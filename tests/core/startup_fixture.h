@@ -16,7 +16,7 @@
 #include "platform/kit.h"
 #include "platform/little_endian.h"
 #include "platform/machine.h"
-#include "sound/sound.h"
+#include "sound/sound_system.h"
 
 class StartupTest : public ::testing::Test {
 public:

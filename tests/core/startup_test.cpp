@@ -1,11 +1,18 @@
 #include <cstring>
 
+#include "core/config.h"
+#include "core/control_tick.h"
 #include "core/fades.h"
 #include "core/fatal_error.h"
 #include "core/run_game.h"
+#include "core/system.h"
 #include "core/world_map.h"
+#include "platform/input.h"
 #include "platform/interrupts.h"
+#include "platform/kit.h"
+#include "platform/machine.h"
 #include "platform/video.h"
+#include "sound/timer_hook.h"
 #include "tests/core/startup_fixture.h"
 
 using SystemStartTest = StartupTest;

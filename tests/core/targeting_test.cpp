@@ -4,13 +4,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/cockpit_state.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
-#include "platform/machine.h"
+#include "core/designation.h"
+#include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/threat_state.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
 #include "render/camera_state.h"
 #include "render/world_cells.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
 #include "tests/core/startup_fixture.h"
 #include "tests/core/weapons_fixture.h"
 

@@ -4,15 +4,12 @@
 
 #include "core/ai_aircraft.h"
 #include "core/damage_flags.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
-#include "core/pending_services.h"
 #include "core/player_state.h"
 #include "core/threat_state.h"
+#include "core/threats.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
-#include "render/render_services.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 namespace {
 

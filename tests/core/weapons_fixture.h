@@ -8,8 +8,8 @@
 
 #include "core/ai_aircraft.h"
 #include "core/config.h"
-#include "core/control_tick.h"
 #include "core/damage_flags.h"
+#include "core/flight_loop.h"
 #include "core/game_rand.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
@@ -17,7 +17,7 @@
 #include "core/threat_state.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 class WeaponsTest : public ::testing::Test {
 protected:

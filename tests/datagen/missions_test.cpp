@@ -13,7 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "core/ai_aircraft.h"
+#include "core/config.h"
+#include "core/impacts.h"
+#include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "frontend/main_menu.h"
+#include "platform/input.h"
 #include "platform/little_endian.h"
+#include "render/world_cells.h"
 #include "tests/core/flight_fixture.h"
 #include "tools/datagen/world/world.h"
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "tools/datagen/world/world.h"
 
 namespace {

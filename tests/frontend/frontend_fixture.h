@@ -16,11 +16,11 @@
 
 #include "core/config.h"
 #include "core/control_tick.h"
-#include "core/fades.h"
 #include "core/system.h"
 #include "frontend/menu_screens.h"
 #include "platform/dpmi.h"
 #include "platform/host.h"
+#include "platform/host_headless/headless_host.h"
 #include "platform/host_headless/input_script.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
@@ -30,7 +30,8 @@
 #include "sound/drivers.h"
 #include "sound/mixer.h"
 #include "sound/music.h"
-#include "sound/sound.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
 class FrontEndTest : public ::testing::Test {

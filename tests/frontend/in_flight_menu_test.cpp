@@ -10,17 +10,24 @@
 #include <vector>
 
 #include "core/config.h"
+#include "core/control_tick.h"
+#include "core/flight_loop.h"
+#include "core/interface_bitmaps.h"
 #include "core/player_state.h"
 #include "frontend/menu_screens.h"
 #include "frontend/option_menus.h"
+#include "platform/input.h"
 #include "platform/kit.h"
+#include "platform/machine.h"
 #include "platform/video.h"
 #include "render/camera_state.h"
 #include "render/palette_effects.h"
 #include "replay/flight_recorder.h"
 #include "replay/recording_files.h"
+#include "sound/timer_hook.h"
 #include "tests/cockpit/cockpit_fixture.h"
 #include "tests/core/damaged_picture.h"
+#include "tests/core/startup_fixture.h"
 
 namespace {
 

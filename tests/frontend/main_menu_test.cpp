@@ -3,9 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/frontend_services.h"
-#include "frontend/screens.h"
+#include "core/control_tick.h"
+#include "frontend/main_menu.h"
+#include "frontend/menu_screens.h"
 #include "platform/input.h"
+#include "platform/kit.h"
+#include "sound/slots.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/interface_bitmaps.h"
-#include "frontend/screens.h"
+#include "frontend/menu_screens.h"
+#include "frontend/pilot_screens.h"
+#include "platform/kit.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {

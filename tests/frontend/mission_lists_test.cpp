@@ -3,9 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "core/frontend_services.h"
+#include "core/fades.h"
 #include "core/interface_bitmaps.h"
-#include "frontend/screens.h"
+#include "frontend/main_menu.h"
+#include "frontend/menu_screens.h"
+#include "frontend/mission_lists.h"
+#include "platform/kit.h"
+#include "platform/machine.h"
+#include "sound/slots.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {

@@ -6,9 +6,13 @@
 #include "core/angles.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
-#include "frontend/screens.h"
+#include "frontend/mission_setup.h"
+#include "platform/kit.h"
 #include "platform/little_endian.h"
+#include "platform/video.h"
+#include "sound/timer_hook.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tools/test_pilot/pilot.h"
 
 namespace {
 

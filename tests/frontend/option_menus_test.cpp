@@ -8,15 +8,19 @@
 #include <string>
 
 #include "core/config.h"
-#include "core/flight_services.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/system.h"
 #include "core/weapon_records.h"
+#include "frontend/menu_screens.h"
 #include "frontend/option_menus.h"
 #include "platform/input.h"
+#include "platform/sound_drivers.h"
+#include "platform/video.h"
 #include "sound/music.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {

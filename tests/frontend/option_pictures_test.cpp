@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/menu_screens.h"
 #include "frontend/option_menus.h"
+#include "frontend/options_screen.h"
+#include "platform/kit.h"
 #include "platform/little_endian.h"
 #include "tests/frontend/frontend_fixture.h"
 

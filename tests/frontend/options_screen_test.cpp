@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "core/config.h"
-#include "core/flight_services.h"
 #include "core/system.h"
+#include "frontend/calibration.h"
+#include "frontend/menu_screens.h"
 #include "frontend/option_menus.h"
-#include "frontend/screens.h"
+#include "frontend/options_screen.h"
 #include "platform/input.h"
 #include "platform/kit.h"
-#include "sound/sound.h"
+#include "platform/video.h"
+#include "sound/slots.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "core/fades.h"
-#include "core/frontend_services.h"
-#include "core/interface_bitmaps.h"
+#include "frontend/menu_screens.h"
 #include "frontend/pilot_roster.h"
-#include "frontend/screens.h"
+#include "frontend/pilot_screens.h"
+#include "platform/kit.h"
+#include "platform/video.h"
 #include "tests/core/damaged_picture.h"
 #include "tests/frontend/frontend_fixture.h"
 

@@ -6,12 +6,15 @@
 
 #include "core/config.h"
 #include "core/fades.h"
-#include "core/frontend_services.h"
 #include "core/interface_bitmaps.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"
+#include "frontend/debriefing.h"
+#include "frontend/main_menu.h"
+#include "frontend/pilot_records.h"
 #include "frontend/pilot_roster.h"
-#include "frontend/screens.h"
+#include "platform/kit.h"
+#include "platform/video.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {

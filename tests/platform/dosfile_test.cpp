@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/dosfile.h"
+#include "tests/e2e/game_dir_fixture.h"
 
 namespace {
 

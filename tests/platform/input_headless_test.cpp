@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host_headless/headless_host.h"
 #include "platform/host_headless/input_script.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "platform/little_endian.h"
 #include "platform/machine.h"
 #include "platform/png_writer.h"
-#include "platform/video.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
+#include "tools/test_pilot/pilot.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <set>
 #include <utility>
 
-#include "kit_fixture.h"
+#include "platform/kit.h"
+#include "platform/video.h"
+#include "tests/platform/kit_fixture.h"
 
 namespace {
 

@@ -8,8 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "kit_fixture.h"
+#include "platform/kit.h"
 #include "platform/little_endian.h"
+#include "platform/video.h"
+#include "tests/platform/kit_fixture.h"
 
 namespace {
 

@@ -2,9 +2,12 @@
 // transparent colours, clipping and page bounds, exact copies at unaligned x.
 #include <cstring>
 
-#include "kit_fixture.h"
+#include "platform/kit.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "platform/video.h"
+#include "tests/cockpit/cockpit_fixture.h"
+#include "tests/platform/kit_fixture.h"
 
 namespace {
 

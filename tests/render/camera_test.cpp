@@ -6,12 +6,27 @@
 #include <filesystem>
 #include <string>
 
+#include "cockpit/cockpit_view.h"
 #include "core/ai_aircraft.h"
-#include "core/flight_shared.h"
-#include "core/flight_services.h"
+#include "core/angles.h"
+#include "core/cockpit_state.h"
+#include "core/config.h"
+#include "core/flight_loop.h"
 #include "core/mission_file.h"
-#include "render3d_fixture.h"
-#include "sound/sound.h"
+#include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/sound_logic.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "platform/kit.h"
+#include "render/camera.h"
+#include "render/camera_math.h"
+#include "render/camera_state.h"
+#include "render/palette_effects.h"
+#include "render/view_tables.h"
+#include "sound/timer_hook.h"
+#include "tests/render/render3d_fixture.h"
+#include "tests/world/scenery_recorder.h"
 
 namespace {
 

@@ -4,7 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "raster_fixture.h"
+#include "platform/memory.h"
+#include "render/camera_state.h"
+#include "render/gouraud.h"
+#include "render/rasteriser.h"
+#include "tests/render/raster_fixture.h"
 
 namespace {
 

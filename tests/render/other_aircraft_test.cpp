@@ -1,10 +1,16 @@
 // The other aircraft: wingmen as the polygon model, bandits as the fighter, the trail of a hit
 // aircraft, and the locked aircraft placed ahead of the camera in the view from the target.
+#include "core/ai_aircraft.h"
 #include "core/config.h"
-#include "core/replay_services.h"
-#include "polygon_model_fixture.h"
+#include "core/radar_lock.h"
+#include "platform/kit.h"
+#include "render/camera_state.h"
 #include "render/other_aircraft.h"
+#include "render/polygon_model.h"
 #include "render/trail_puffs.h"
+#include "replay/replay_player.h"
+#include "tests/render/polygon_model_fixture.h"
+#include "tests/render/render3d_fixture.h"
 #include "world/enemy_fighter.h"
 
 namespace {

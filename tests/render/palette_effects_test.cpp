@@ -1,7 +1,14 @@
 // The fade primitive and the sky palette: the levels by weather and altitude, the overcast
 // deck, the haze ramp, blackout and red-out, and uploading only on change.
 #include "core/mission_file.h"
-#include "render3d_fixture.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "core/world_map.h"
+#include "platform/video.h"
+#include "render/camera_state.h"
+#include "render/palette_effects.h"
+#include "render/world_cells.h"
+#include "tests/render/render3d_fixture.h"
 
 namespace {
 

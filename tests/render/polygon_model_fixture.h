@@ -10,7 +10,7 @@
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "render/polygon_model.h"
-#include "render3d_fixture.h"
+#include "tests/render/render3d_fixture.h"
 
 // Loads f-18.3dm of the generated game directory into slot 0 (reset_polygon_model frees it).
 inline void load_generated_aircraft_model()

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/config.h"
 #include "platform/little_endian.h"
-#include "polygon_model_fixture.h"
+#include "render/polygon_model.h"
+#include "render/projection.h"
+#include "tests/render/polygon_model_fixture.h"
+#include "tests/render/render3d_fixture.h"
 
 namespace {
 

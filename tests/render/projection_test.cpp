@@ -2,7 +2,10 @@
 // display window, the shade list, and the line clipping.
 #include <vector>
 
-#include "render3d_fixture.h"
+#include "core/cockpit_state.h"
+#include "render/camera_state.h"
+#include "render/projection.h"
+#include "tests/render/render3d_fixture.h"
 
 namespace {
 

@@ -3,8 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/memory.h"
 #include "platform/ports.h"
-#include "raster_fixture.h"
+#include "render/camera_state.h"
+#include "render/gouraud.h"
+#include "render/rasteriser.h"
+#include "tests/render/raster_fixture.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "core/angles.h"
 #include "core/cockpit_state.h"
 #include "core/config.h"
-#include "core/pending_services.h"
 #include "core/player_state.h"
 #include "core/world_map.h"
 #include "platform/kit.h"
@@ -24,7 +23,6 @@
 #include "render/palette_effects.h"
 #include "render/projection.h"
 #include "render/rasteriser.h"
-#include "render/render_services.h"
 #include "render/view_tables.h"
 #include "render/world_cells.h"
 

@@ -2,9 +2,19 @@
 // terrain shows, and the same inputs give the same picture.
 #include <vector>
 
+#include "core/angles.h"
+#include "core/config.h"
 #include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "core/world_map.h"
+#include "platform/kit.h"
+#include "platform/memory.h"
+#include "render/camera.h"
+#include "render/camera_state.h"
 #include "render/sky.h"
-#include "render3d_fixture.h"
+#include "render/world_cells.h"
+#include "tests/render/render3d_fixture.h"
 
 namespace {
 

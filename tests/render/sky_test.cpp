@@ -5,10 +5,15 @@
 #include <numbers>
 #include <set>
 
+#include "core/angles.h"
+#include "core/config.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "platform/input.h"
+#include "render/camera_state.h"
 #include "render/sky.h"
-#include "render3d_fixture.h"
+#include "tests/render/render3d_fixture.h"
 
 namespace {
 

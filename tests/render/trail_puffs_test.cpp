@@ -1,9 +1,12 @@
 // Trail puffs: laid and drawn only at scenery detail 3, the ring's overwrite, the 12-second
 // life, and the disc, point and skip rules by distance.
 #include "core/config.h"
-#include "polygon_model_fixture.h"
+#include "platform/kit.h"
+#include "render/camera_state.h"
 #include "render/trail_puffs.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
+#include "tests/render/polygon_model_fixture.h"
+#include "tests/render/render3d_fixture.h"
 
 namespace {
 

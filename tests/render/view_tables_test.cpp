@@ -1,7 +1,9 @@
 // The pre-rotated offsets of the view vector table.
 #include <cmath>
 
-#include "render3d_fixture.h"
+#include "render/camera_state.h"
+#include "render/view_tables.h"
+#include "tests/render/render3d_fixture.h"
 
 namespace {
 

@@ -5,11 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "core/replay_services.h"
+#include "core/ai_aircraft.h"
+#include "core/config.h"
+#include "core/flight_loop.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/threats.h"
 #include "core/weapon_records.h"
-#include "polygon_model_fixture.h"
-#include "render3d_fixture.h"
-#include "sound/sound.h"
+#include "core/world_map.h"
+#include "render/camera_state.h"
+#include "render/other_aircraft.h"
+#include "render/polygon_model.h"
+#include "render/projection.h"
+#include "render/trail_puffs.h"
+#include "render/world_cells.h"
+#include "replay/replay_player.h"
+#include "sound/timer_hook.h"
+#include "tests/render/polygon_model_fixture.h"
+#include "tests/render/render3d_fixture.h"
 #include "world/model_helpers.h"
 
 namespace {

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/ai_aircraft.h"
 #include "core/world_map.h"
+#include "platform/input.h"
 #include "render/camera_state.h"
 #include "render/terrain_height.h"
-#include "sound/sound.h"
+#include "replay/flight_recorder.h"
+#include "replay/recording_files.h"
+#include "sound/slots.h"
+#include "tests/core/startup_fixture.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace {

@@ -6,8 +6,12 @@
 #include "core/config.h"
 #include "core/player_state.h"
 #include "core/radio.h"
+#include "core/world_map.h"
+#include "render/camera_state.h"
 #include "render/terrain_height.h"
+#include "replay/flight_recorder.h"
 #include "replay/replay_player.h"
+#include "replay/replay_state.h"
 #include "tests/replay/replay_world_fixture.h"
 
 namespace {

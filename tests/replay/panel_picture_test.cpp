@@ -2,11 +2,13 @@
 // left empty, the colours are those the replay's palette keeps, and the cursor shows only in
 // its top-left corner.
 #include <filesystem>
-
 #include <unistd.h>
 
+#include "platform/kit.h"
 #include "platform/video.h"
+#include "replay/replay_panel.h"
 #include "tests/core/damaged_picture.h"
+#include "tests/core/startup_fixture.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace {

@@ -6,9 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "frontend/main_menu.h"
 #include "replay/flight_recorder.h"
 #include "replay/recording_files.h"
+#include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
+#include "tests/core/startup_fixture.h"
 
 namespace {
 

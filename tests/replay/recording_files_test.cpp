@@ -4,7 +4,12 @@
 
 #include <filesystem>
 
+#include "core/mission_file.h"
 #include "platform/dosfile.h"
+#include "replay/flight_recorder.h"
+#include "replay/recording_files.h"
+#include "sound/timer_hook.h"
+#include "tests/core/startup_fixture.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace {

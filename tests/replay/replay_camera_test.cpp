@@ -2,8 +2,16 @@
 // the tower's placement, and the view rows of a movie and of a replay with its panel.
 #include <cmath>
 
+#include "core/ai_aircraft.h"
 #include "core/angles.h"
+#include "core/flight_loop.h"
+#include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/sound_logic.h"
+#include "render/camera_state.h"
+#include "replay/replay_camera.h"
+#include "replay/replay_player.h"
+#include "replay/replay_state.h"
 #include "tests/replay/replay_world_fixture.h"
 
 namespace {

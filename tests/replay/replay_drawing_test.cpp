@@ -5,8 +5,18 @@
 #include <map>
 #include <vector>
 
+#include "core/ai_aircraft.h"
 #include "core/angles.h"
+#include "core/flight_loop.h"
+#include "core/weapon_explosion_frames.h"
+#include "core/weapon_models.h"
 #include "core/weapon_records.h"
+#include "platform/kit.h"
+#include "platform/video.h"
+#include "render/camera_state.h"
+#include "render/trail_puffs.h"
+#include "replay/replay_drawing.h"
+#include "sound/timer_hook.h"
 #include "tests/replay/replay_world_fixture.h"
 
 namespace {

@@ -12,8 +12,15 @@
 #include "core/interface_bitmaps.h"
 #include "core/run_game.h"
 #include "platform/input.h"
+#include "platform/kit.h"
+#include "platform/machine.h"
 #include "platform/video.h"
+#include "replay/flight_recorder.h"
+#include "replay/recording_files.h"
+#include "replay/replay_panel.h"
+#include "replay/replay_player.h"
 #include "tests/core/flight_fixture.h"   // CallbackHost
+#include "tests/core/startup_fixture.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace {

@@ -7,16 +7,31 @@
 #include <string>
 #include <vector>
 
+#include "core/config.h"
 #include "core/control_tick.h"
+#include "core/flight_loop.h"
 #include "core/interface_bitmaps.h"
+#include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
 #include "core/run_game.h"
+#include "core/world_map.h"
+#include "frontend/main_menu.h"
 #include "platform/input.h"
+#include "platform/kit.h"
 #include "platform/video.h"
+#include "render/camera_state.h"
 #include "render/polygon_model.h"
+#include "replay/flight_recorder.h"
 #include "replay/game_state.h"
+#include "replay/recording_files.h"
+#include "replay/replay_panel.h"
 #include "replay/replay_player.h"
 #include "replay/replay_state.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
+#include "tests/core/startup_fixture.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // afterburner from the recording only, the touchdown and the radio calls.
 #include <cstdint>
 
-#include "core/ai_aircraft.h"
 #include "core/config.h"
 #include "core/player_state.h"
 #include "core/radio.h"
@@ -13,6 +12,7 @@
 #include "replay/replay_state.h"
 #include "replay/world_rebuild.h"
 #include "sound/mixer.h"
+#include "sound/slots.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace sound_test {

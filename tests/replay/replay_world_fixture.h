@@ -5,16 +5,24 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/config.h"
+#include "core/ai_aircraft.h"
+#include "core/flight_loop.h"
 #include "core/interface_bitmaps.h"
+#include "core/radar_lock.h"
+#include "core/weapon_records.h"
+#include "core/world_map.h"
+#include "platform/kit.h"
 #include "platform/video.h"
-#include "render/camera.h"
+#include "render/camera_state.h"
 #include "render/polygon_model.h"
-#include "render/view_tables.h"
+#include "render/rasteriser.h"
+#include "render/trail_puffs.h"
 #include "replay/flight_recorder.h"
 #include "replay/replay_camera.h"
+#include "replay/replay_player.h"
 #include "replay/replay_state.h"
 #include "replay/world_rebuild.h"
+#include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
 
 class ReplayWorldTest : public FlightTest {

@@ -1,12 +1,15 @@
 // The snapshot layout: every field at its byte offset in the file bytes, and back.
 #include <gtest/gtest.h>
-
 #include <cstring>
 #include <functional>
 #include <type_traits>
 #include <vector>
 
+#include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/sound_logic.h"
 #include "replay/flight_recorder.h"
+#include "replay/replay_state.h"
 
 namespace {
 

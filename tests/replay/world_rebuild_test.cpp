@@ -3,10 +3,26 @@
 // recording's environment.
 #include <vector>
 
+#include "core/ai_aircraft.h"
 #include "core/angles.h"
+#include "core/flight_loop.h"
+#include "core/mission_file.h"
+#include "core/mission_load.h"
+#include "core/player_state.h"
+#include "core/radar_lock.h"
+#include "core/weapon_records.h"
 #include "core/world_map.h"
-#include "render/palette_effects.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+#include "platform/video.h"
+#include "render/camera_state.h"
+#include "render/trail_puffs.h"
+#include "replay/flight_recorder.h"
 #include "replay/replay_panel.h"
+#include "replay/replay_player.h"
+#include "replay/replay_state.h"
+#include "replay/world_rebuild.h"
+#include "tests/core/startup_fixture.h"
 #include "tests/replay/replay_world_fixture.h"
 
 namespace {

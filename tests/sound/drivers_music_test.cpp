@@ -1,6 +1,17 @@
 // Conventional memory and driver loading, the MIDI driver and XMI songs, the MOD loader and
 // MOD music on voice 0.
+#include "platform/dpmi.h"
+#include "platform/interrupts.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
+#include "platform/mod_kit.h"
+#include "platform/sound_drivers.h"
 #include "platform/xmi.h"
+#include "sound/drivers.h"
+#include "sound/mixer.h"
+#include "sound/music.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace sound_test {

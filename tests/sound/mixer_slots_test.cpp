@@ -1,6 +1,15 @@
 // The software mixer (resampling, wrapping, summing, the lock) and the effect slots on it
 // (volume and pan, the output modes, the status rules).
 #include "core/sound_logic.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
+#include "platform/sound_drivers.h"
+#include "sound/drivers.h"
+#include "sound/mixer.h"
+#include "sound/music.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
+#include "sound/timer_hook.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace sound_test {

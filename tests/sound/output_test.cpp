@@ -4,6 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/machine.h"
+#include "platform/mod_kit.h"
+#include "platform/sound_drivers.h"
+#include "sound/drivers.h"
+#include "sound/music.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace sound_test {

@@ -16,14 +16,13 @@
 #include "platform/interrupts.h"
 #include "platform/little_endian.h"
 #include "platform/machine.h"
-#include "platform/memory.h"
 #include "platform/mod_kit.h"
 #include "platform/sound_drivers.h"
 #include "platform/timer.h"
 #include "sound/drivers.h"
 #include "sound/mixer.h"
 #include "sound/music.h"
-#include "sound/sound.h"
+#include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
 namespace sound_test {

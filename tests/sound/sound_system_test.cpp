@@ -2,6 +2,17 @@
 // and the restore of the timer and vectors on every way out.
 #include <sys/stat.h>
 
+#include "platform/dpmi.h"
+#include "platform/interrupts.h"
+#include "platform/machine.h"
+#include "platform/sound_drivers.h"
+#include "platform/timer.h"
+#include "sound/drivers.h"
+#include "sound/mixer.h"
+#include "sound/music.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
+#include "sound/timer_hook.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace sound_test {

@@ -4,9 +4,15 @@
 #include <algorithm>
 #include <map>
 
-#include "scenery_recorder.h"
+#include "core/config.h"
+#include "core/world_map.h"
+#include "render/camera_state.h"
+#include "render/projection.h"
+#include "render/world_cells.h"
+#include "tests/render/render3d_fixture.h"
+#include "tests/world/scenery_recorder.h"
+#include "world/airbase.h"
 #include "world/airbase_buildings.h"
-#include "world/scenery_services.h"
 
 namespace {
 

@@ -1,7 +1,11 @@
 // The armoured vehicle's level of detail and face choice, and the vehicle with trailer's
 // order of vehicle, rod, bed, deck and wheels.
-#include "site_fixture.h"
+#include "render/projection.h"
+#include "render/world_cells.h"
+#include "tests/world/scenery_recorder.h"
+#include "tests/world/site_fixture.h"
 #include "world/armoured_vehicle.h"
+#include "world/model_helpers.h"
 #include "world/vehicle_trailer.h"
 
 namespace {

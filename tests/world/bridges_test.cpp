@@ -2,11 +2,12 @@
 // pieces, piers, spans and vehicles, by the camera's side and height, the traffic offsets and
 // the destroyed byte.
 #include "core/cockpit_state.h"
-#include "render/render_services.h"
-#include "render/view_tables.h"
-#include "site_fixture.h"
+#include "core/world_map.h"
+#include "render/camera_state.h"
+#include "render/world_cells.h"
+#include "tests/world/scenery_recorder.h"
+#include "tests/world/site_fixture.h"
 #include "world/bridges.h"
-#include "world/scenery_services.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 // The bandit: its visibility gates, the far point, the shades of a level aircraft, the gear,
 // the afterburner, the orientation flags that choose the painter's order, and chase placement.
-#include "../render/polygon_model_fixture.h"
+#include "core/angles.h"
+#include "platform/kit.h"
+#include "render/camera_state.h"
+#include "tests/render/polygon_model_fixture.h"
+#include "tests/render/render3d_fixture.h"
 #include "world/enemy_fighter.h"
 
 namespace {

@@ -2,8 +2,10 @@
 // draws, their order, the corner heights and shades, the near checker and the cull.
 #include <map>
 
-#include "../render/render3d_fixture.h"
-#include "world/ground_cells.h"
+#include "core/config.h"
+#include "core/world_map.h"
+#include "render/world_cells.h"
+#include "tests/render/render3d_fixture.h"
 
 namespace {
 

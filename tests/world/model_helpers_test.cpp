@@ -1,6 +1,10 @@
 // The corner helper: any whole-feet offset comes out exactly as the view table's own entry
 // for that offset, on any camera, so corners shared between models agree to the unit.
-#include "scenery_recorder.h"
+#include "render/projection.h"
+#include "render/view_tables.h"
+#include "tests/render/render3d_fixture.h"
+#include "tests/world/scenery_recorder.h"
+#include "world/model_helpers.h"
 
 namespace {
 

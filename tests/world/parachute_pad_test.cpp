@@ -1,9 +1,12 @@
 // The ejected pilot under his canopy and the marked pad, from the recorded draw calls.
 #include "core/cockpit_state.h"
+#include "core/config.h"
 #include "core/player_state.h"
-#include "scenery_recorder.h"
+#include "render/camera_state.h"
+#include "render/projection.h"
+#include "render/world_cells.h"
+#include "tests/world/scenery_recorder.h"
 #include "world/parachute_pad.h"
-#include "world/scenery_services.h"
 
 namespace {
 

@@ -1,6 +1,11 @@
 // The parametric building read back from its recorded primitives: which roof halves, walls,
 // gables, panels and aprons it draws, in which order, for each roof and shape.
-#include "site_fixture.h"
+#include "render/camera_state.h"
+#include "render/projection.h"
+#include "tests/world/scenery_recorder.h"
+#include "tests/world/site_fixture.h"
+#include "world/model_helpers.h"
+#include "world/parametric_building.h"
 
 namespace {
 

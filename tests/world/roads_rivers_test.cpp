@@ -4,10 +4,15 @@
 #include <map>
 #include <string>
 
-#include "scenery_recorder.h"
-#include "sound/sound.h"
+#include "core/config.h"
+#include "core/mission_file.h"
+#include "render/camera_state.h"
+#include "render/projection.h"
+#include "render/world_cells.h"
+#include "sound/timer_hook.h"
+#include "tests/world/scenery_recorder.h"
 #include "world/road_vehicle.h"
-#include "world/scenery_services.h"
+#include "world/roads_rivers.h"
 
 namespace {
 

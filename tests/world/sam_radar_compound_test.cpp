@@ -3,11 +3,18 @@
 #include <cmath>
 #include <tuple>
 
-#include "site_fixture.h"
+#include "core/mission_file.h"
+#include "platform/input.h"
+#include "render/camera_state.h"
+#include "render/projection.h"
+#include "sound/timer_hook.h"
+#include "tests/world/scenery_recorder.h"
+#include "tests/world/site_fixture.h"
 #include "world/compound_site.h"
+#include "world/model_helpers.h"
+#include "world/parametric_building.h"
 #include "world/radar_site.h"
 #include "world/sam_site.h"
-#include "world/scenery_services.h"
 
 namespace {
 

@@ -9,8 +9,13 @@
 #include <ostream>
 #include <vector>
 
-#include "../render/render3d_fixture.h"
+#include "core/config.h"
 #include "core/mission_file.h"
+#include "core/world_map.h"
+#include "render/camera_state.h"
+#include "render/projection.h"
+#include "render/world_cells.h"
+#include "tests/render/render3d_fixture.h"
 #include "world/model_helpers.h"
 
 struct DrawCall {

@@ -5,7 +5,17 @@
 #include <fstream>
 #include <map>
 
-#include "site_fixture.h"
+#include "core/config.h"
+#include "core/mission_file.h"
+#include "core/world_map.h"
+#include "platform/input.h"
+#include "render/projection.h"
+#include "render/world_cells.h"
+#include "tests/render/render3d_fixture.h"
+#include "tests/world/scenery_recorder.h"
+#include "tests/world/site_fixture.h"
+#include "world/model_helpers.h"
+#include "world/site_sort.h"
 
 namespace {
 

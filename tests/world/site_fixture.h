@@ -12,8 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "scenery_recorder.h"
-#include "sound/sound.h"
+#include "core/world_map.h"
+#include "platform/input.h"
+#include "render/camera_state.h"
+#include "render/projection.h"
+#include "render/world_cells.h"
+#include "sound/timer_hook.h"
+#include "tests/render/render3d_fixture.h"
+#include "tests/world/scenery_recorder.h"
+#include "world/model_helpers.h"
 #include "world/parametric_building.h"
 #include "world/road_vehicle.h"
 #include "world/roofed_building.h"

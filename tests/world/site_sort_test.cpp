@@ -6,10 +6,16 @@
 #include <random>
 
 #include "core/weapon_records.h"
-#include "site_fixture.h"
+#include "render/world_cells.h"
+#include "sound/timer_hook.h"
+#include "tests/world/scenery_recorder.h"
+#include "tests/world/site_fixture.h"
 #include "world/compound_site.h"
+#include "world/parametric_building.h"
 #include "world/radar_site.h"
-#include "world/scenery_services.h"
+#include "world/site_sort.h"
+#include "world/sites_qwx.h"
+#include "world/sites_szprv.h"
 
 namespace {
 

@@ -2,8 +2,15 @@
 // vehicles, and site Z's two members.
 #include <sstream>
 
-#include "site_fixture.h"
-#include "world/scenery_services.h"
+#include "platform/input.h"
+#include "render/projection.h"
+#include "render/world_cells.h"
+#include "sound/timer_hook.h"
+#include "tests/world/scenery_recorder.h"
+#include "tests/world/site_fixture.h"
+#include "world/road_vehicle.h"
+#include "world/sites_qwx.h"
+#include "world/sites_szprv.h"
 
 namespace {
 

@@ -1,9 +1,12 @@
 // Water, field, single-tree and cloud cells and the tree group, read back in feet from the
 // recorded draw calls on a level north-looking camera.
 #include "core/cockpit_state.h"
-#include "scenery_recorder.h"
+#include "core/config.h"
+#include "render/projection.h"
+#include "render/world_cells.h"
+#include "tests/world/scenery_recorder.h"
 #include "tools/map_picture/map_cells.h"
-#include "world/scenery_services.h"
+#include "world/model_helpers.h"
 #include "world/water_field_tree.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "tools/datagen/fonts.h"
 
+#include "tools/datagen/datagen.h"
+
 namespace datagen::fonts {
 
 namespace {

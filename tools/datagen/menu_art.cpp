@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/little_endian.h"
+#include "tools/datagen/datagen.h"
 #include "tools/datagen/fonts.h"
 #include "tools/datagen/palette_plan.h"
 

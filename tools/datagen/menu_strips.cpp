@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tools/datagen/datagen.h"
 #include "tools/datagen/fonts.h"
 #include "tools/datagen/palette_plan.h"
 

@@ -13,9 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/flight_model.h"
+#include "core/player_state.h"
+#include "core/world_map.h"
+#include "frontend/main_menu.h"
 #include "platform/machine.h"
 #include "render/camera_state.h"
-#include "tools/flight_telemetry/scripted_flight.h"
+#include "tools/scripted_flight/scripted_flight.h"
 
 #ifndef QZ_GAME_DIR
 #define QZ_GAME_DIR "."

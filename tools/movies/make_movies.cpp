@@ -25,24 +25,26 @@
 #include <vector>
 
 #include "core/ai_aircraft.h"
+#include "core/ai_steering.h"
 #include "core/angles.h"
+#include "core/flight_loop.h"
 #include "core/flight_model.h"
-#include "core/flight_services.h"
-#include "core/flight_shared.h"
+#include "core/joystick_axes.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/radio.h"
 #include "core/world_map.h"
 #include "platform/little_endian.h"
 #include "platform/machine.h"
 #include "render/camera_state.h"
-#include "render/render_services.h"
 #include "render/terrain_height.h"
 #include "render/trail_puffs.h"
 #include "replay/flight_recorder.h"
 #include "replay/recording_files.h"
-#include "sound/sound.h"
-#include "tools/flight_telemetry/scripted_flight.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
+#include "tools/scripted_flight/scripted_flight.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // qz_platform_demo: a short show of the virtual PC by itself (pages, palette, drawing, a PCX
 // picture, keys and mouse), on the host the environment asks for. Esc leaves.
 #include "platform/host.h"
+#include "platform/host_sdl/host_select.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
 #include "tools/platform_demo/platform_demo.h"

@@ -6,7 +6,6 @@
 #include "platform/dosfile.h"
 #include "platform/input.h"
 #include "platform/kit.h"
-#include "platform/video.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "core/config.h"
 #include "core/player_state.h"
 #include "platform/kit.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 #include "tools/test_pilot/flight_director.h"
 #include "tools/test_pilot/pilot.h"
 

@@ -20,7 +20,7 @@
 #include "platform/png_writer.h"
 #include "render/camera_state.h"
 #include "render/trail_puffs.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 #include "tools/render3d/scene.h"
 
 namespace {

@@ -4,16 +4,18 @@
 
 #include <cstring>
 
-#include "cockpit/cockpit.h"
+#include "cockpit/cockpit_view.h"
+#include "cockpit/displays.h"
+#include "cockpit/lamps.h"
+#include "cockpit/overlays.h"
 #include "core/angles.h"
 #include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/flight_loop.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
-#include "core/pending_services.h"
+#include "core/mission_load.h"
 #include "core/player_state.h"
-#include "core/replay_services.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "platform/kit.h"
@@ -24,9 +26,9 @@
 #include "render/palette_effects.h"
 #include "render/polygon_model.h"
 #include "render/rasteriser.h"
-#include "render/render_services.h"
 #include "render/sky.h"
 #include "render/world_cells.h"
+#include "replay/replay_player.h"
 
 namespace {
 

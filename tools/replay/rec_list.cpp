@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/replay_services.h"
 #include "platform/little_endian.h"
 #include "replay/flight_recorder.h"
 #include "replay/recording_files.h"

@@ -16,12 +16,9 @@
 
 #include "core/config.h"
 #include "core/flight_loop.h"
-#include "core/flight_shared.h"
 #include "core/interface_bitmaps.h"
 #include "core/player_state.h"
-#include "core/replay_services.h"
 #include "platform/kit.h"
-#include "sound/sound.h"
 #include "platform/machine.h"
 #include "platform/png_writer.h"
 #include "platform/video.h"
@@ -33,8 +30,10 @@
 #include "replay/recording_files.h"
 #include "replay/replay_camera.h"
 #include "replay/replay_panel.h"
+#include "replay/replay_player.h"
 #include "replay/replay_state.h"
 #include "replay/world_rebuild.h"
+#include "sound/timer_hook.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "cockpit/moving_map.h"
-#include "core/flight_loop.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"

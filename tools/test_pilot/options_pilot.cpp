@@ -17,7 +17,7 @@
 #include "platform/video.h"
 #include "render/camera_state.h"
 #include "replay/replay_panel.h"
-#include "replay/replay_state.h"
+#include "replay/replay_player.h"
 #include "tools/test_pilot/flight_director.h"
 #include "tools/test_pilot/pilot.h"
 

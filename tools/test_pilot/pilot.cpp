@@ -1,5 +1,7 @@
 // The test pilots' framework: the inputs a pilot gives, written as an input script as they go,
 // its view of the flight, and the run of the game headless with the pilot at the controls.
+#include "tools/test_pilot/pilot.h"
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -12,14 +14,15 @@
 #include "core/flight_loop.h"
 #include "core/player_state.h"
 #include "core/run_game.h"
-#include "replay/recording_files.h"
-#include "sound/sound.h"
 #include "platform/host.h"
+#include "platform/host_headless/headless_host.h"
+#include "platform/host_headless/input_script.h"
 #include "platform/input.h"
-#include "platform/machine.h"
 #include "platform/little_endian.h"
+#include "platform/machine.h"
+#include "replay/recording_files.h"
+#include "sound/timer_hook.h"
 #include "tools/test_pilot/flight_director.h"
-#include "tools/test_pilot/pilot.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host_headless/input_script.h"
+#include "tools/test_pilot/flight_director.h"
 
 class FlightDirector;
 

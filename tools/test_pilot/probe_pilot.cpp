@@ -1,6 +1,5 @@
 // A pilot for finding one's way: from an airborne start it holds the stick in a few
 // positions and logs the aircraft's state, to show how the controls move it.
-#include "core/config.h"
 #include "core/player_state.h"
 #include "tools/test_pilot/flight_director.h"
 #include "tools/test_pilot/pilot.h"

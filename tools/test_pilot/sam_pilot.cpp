@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/config.h"
 #include "core/player_state.h"
 #include "core/radio.h"
 #include "core/threat_state.h"

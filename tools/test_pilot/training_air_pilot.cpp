@@ -10,14 +10,15 @@
 #include <string>
 
 #include "core/ai_aircraft.h"
-#include "core/config.h"
 #include "core/flight_keys.h"
 #include "core/flight_loop.h"
 #include "core/instructor_state.h"
+#include "core/mission_file.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/weapon_records.h"
 #include "platform/machine.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 #include "tools/test_pilot/flight_director.h"
 #include "tools/test_pilot/pilot.h"
 

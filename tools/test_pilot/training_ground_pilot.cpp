@@ -13,17 +13,14 @@
 #include <vector>
 
 #include "core/config.h"
-#include "core/flight_keys.h"
 #include "core/flight_loop.h"
-#include "core/flight_shared.h"
 #include "core/instructor_state.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
-#include "render/camera_state.h"
-#include "sound/sound.h"
 #include "tools/test_pilot/flight_director.h"
 #include "tools/test_pilot/pilot.h"
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/datagen/palette_plan.h"
+#include "tools/datagen/world/world.h"
 #include "tools/datagen/world/world_internal.h"
 
 namespace datagen::world {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "tools/datagen/palette_plan.h"
+#include "tools/datagen/world/world.h"
 #include "tools/datagen/world/world_internal.h"
 
 namespace datagen::world {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <queue>
 
+#include "tools/datagen/world/world.h"
 #include "tools/datagen/world/world_internal.h"
 
 namespace datagen::world {

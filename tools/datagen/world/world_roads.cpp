@@ -10,6 +10,8 @@
 #include <deque>
 #include <queue>
 
+#include "tools/datagen/palette_plan.h"
+#include "tools/datagen/world/world.h"
 #include "tools/datagen/world/world_internal.h"
 
 namespace datagen::world {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "tools/datagen/world/world.h"
 #include "tools/datagen/world/world_internal.h"
 
 namespace datagen::world {
@@ -199,7 +200,6 @@ bool bridge_ground(const Builder& b, Cell c, uint8_t bridge)
     }
     return true;
 }
-
 
 }  // namespace
 

@@ -2,17 +2,18 @@
 // resampling at 1.5) and of one MOD refill, as a share of the 7.8 ms timer period.
 //   bench_mixer [GAME_DIR]     (a generated game directory: driver images, KICKIN.MOD)
 #include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/mod_kit.h"
 #include "platform/sound_drivers.h"
 #include "sound/drivers.h"
 #include "sound/mixer.h"
 #include "sound/music.h"
-#include "sound/sound.h"
+#include "sound/sound_system.h"
+#include "tools/test_pilot/pilot.h"
 
 namespace {
 

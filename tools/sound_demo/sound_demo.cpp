@@ -6,8 +6,11 @@
 #include <cstdio>
 
 #include "platform/host.h"
+#include "platform/host_headless/headless_host.h"
 #include "platform/machine.h"
-#include "sound/sound.h"
+#include "sound/music.h"
+#include "sound/slots.h"
+#include "sound/sound_system.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // seen. The camera looks north from 1,000 ft; the weapon lies 25 ft ahead on the view axis
 // (screen centre 160, 120; 8 pixels a foot) unless a row says otherwise.
 #include <gtest/gtest.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "core/angles.h"
-#include "core/weapon_records.h"
+#include "core/weapon_models.h"
 #include "tests/render/render3d_fixture.h"
+#include "tests/world/scenery_recorder.h"
 
 namespace {
 

@@ -1,14 +1,18 @@
 // The flight recorder: when snapshots are taken and where they go, the roll-wrap flags, the
 // sound log and the radio entry, and what a snapshot copies from the flight.
 #include "core/ai_aircraft.h"
-#include "core/flight_shared.h"
+#include "core/flight_loop.h"
+#include "core/flight_model.h"
 #include "core/player_state.h"
+#include "core/radar_lock.h"
 #include "core/radio.h"
 #include "core/sound_logic.h"
 #include "core/weapon_records.h"
 #include "render/camera_state.h"
 #include "render/trail_puffs.h"
 #include "replay/flight_recorder.h"
+#include "sound/slots.h"
+#include "sound/timer_hook.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace sound_test {

@@ -1,10 +1,13 @@
 // The graphics kit's mode set-up, palette registers, page flips, pan and clock waits.
 #include <cstring>
 
-#include "kit_fixture.h"
 #include "platform/interrupts.h"
+#include "platform/kit.h"
+#include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "platform/video.h"
+#include "tests/platform/kit_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // comes back, lands on the runway of the home cell (the mission's last 'H' waypoint, else the
 // start cell) and brakes to a stop.
 //
-// Used by tools/flight_telemetry and by the flight tests. The full flight loop is not involved:
-// only the mission load, update_player_flight_model and the controls it reads.
+// Used by tools/flight_telemetry, the movie maker and the flight tests. The full flight loop is
+// not involved: only the mission load, update_player_flight_model and the controls it reads.
 #pragma once
 
 #include <algorithm>
@@ -18,16 +18,17 @@
 
 #include "core/angles.h"
 #include "core/config.h"
+#include "core/flight_loop.h"
 #include "core/flight_model.h"
-#include "core/flight_shared.h"
 #include "core/flight_tables.h"
-#include "core/frontend_services.h"
+#include "core/joystick_axes.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"
 #include "core/world_map.h"
+#include "frontend/main_menu.h"
 #include "platform/dosfile.h"
-#include "sound/sound.h"
+#include "sound/timer_hook.h"
 
 namespace scripted_flight {
 

@@ -1,7 +1,13 @@
 // The roofed building's walls, details and canopy order, and the smokestack's cap and the
 // frames, sizes and places of its two smoke puffs.
 #include "core/config.h"
-#include "site_fixture.h"
+#include "platform/input.h"
+#include "render/projection.h"
+#include "sound/timer_hook.h"
+#include "tests/world/scenery_recorder.h"
+#include "tests/world/site_fixture.h"
+#include "world/model_helpers.h"
+#include "world/roofed_building.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 //   otherwise          the SDL window
 #include "core/run_game.h"
 #include "platform/host.h"
+#include "platform/host_sdl/host_select.h"
 #include "platform/machine.h"
 
 int main(int argc, char** argv)

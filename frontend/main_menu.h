@@ -1,0 +1,20 @@
+// The main menu: the missions, the pilot records, the options, the information screen and the
+// way out.
+#pragma once
+
+#include <cstdint>
+
+constexpr int MISSION_FILE_NAME_BYTES = 80;
+
+// The mission file to fly, chosen on the menu.
+extern char mission_file_name[MISSION_FILE_NAME_BYTES];
+
+// 0: the player leaves the program; 1: mission_file_name names the mission to fly.
+int run_main_menu();
+
+extern int32_t exit_chosen;      // X was chosen
+extern int32_t mission_chosen;   // the last mission screen left a mission file ready
+// The menu's loop: until a mission is chosen or X.
+void run_main_menu_screen();
+// The information screen: any key or mouse button returns; Ctrl+C ends the program.
+void show_info_screen();
