@@ -1,6 +1,7 @@
 // Damaged copies of a generated PCX picture, for the tests of what the game says about them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

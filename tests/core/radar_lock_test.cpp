@@ -1,79 +1,24 @@
-// Targeting: the radar lock (auto-lock, range bands, the AIM-9M's rear aspect, the ground
-// locks, the lock and tracking tones) and target designation (nearest, left and right on the
-// ground and in the air).
+// The radar lock: auto-lock, the range bands, the AIM-9M's rear aspect, the ground locks, and
+// the lock and tracking tones.
 #include <cstdlib>
 #include <string>
 
 #include "core/ai_aircraft.h"
-#include "core/angles.h"
 #include "core/cockpit_state.h"
-#include "core/designation.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"
 #include "core/radar_lock.h"
-#include "core/threat_state.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
-#include "render/camera_state.h"
 #include "render/world_cells.h"
 #include "sound/slots.h"
 #include "sound/sound_system.h"
 #include "tests/core/startup_fixture.h"
+#include "tests/core/targeting_fixture.h"
 #include "tests/core/weapons_fixture.h"
 
 namespace {
-
-constexpr int32_t MID = 60 * MAP_CELL_FEET + MAP_CELL_FEET / 2;   // a cell centre mid-map
-
-// The player at (MID, y, MID), level, heading north; the view camera with him.
-void place_player(int32_t y, int16_t heading = 0, int16_t roll = 0)
-{
-    player_x = MID;
-    player_y = y;
-    player_z = MID;
-    player_heading = heading;
-    player_pitch = 0;
-    player_roll = roll;
-    sin_heading = sine_of(heading);
-    cos_heading = cosine_of(heading);
-    sin_pitch = 0;
-    cos_pitch = 16384;
-    sin_roll = sine_of(roll);
-    cos_roll = cosine_of(roll);
-    view_camera = ViewCamera{};
-    view_camera.x = MID;
-    view_camera.y = y;
-    view_camera.z = MID;
-    view_camera.right_q10[0] = cos_heading >> 4;
-    view_camera.right_q10[2] = -sin_heading >> 4;
-    view_camera.down_q10[1] = 1024;
-    view_camera.forward_q10[0] = sin_heading >> 4;
-    view_camera.forward_q10[2] = cos_heading >> 4;
-}
-
-// Record k flying at (MID + dx, player's height, MID + dz) with a heading, dist ft away.
-void place_aircraft(int k, int32_t dx, int32_t dz, int16_t heading, int32_t distance)
-{
-    AiAircraftRecord& a = ai_aircraft[k];
-    a.active = 1;
-    a.x = MID + dx;
-    a.y = player_y;
-    a.z = MID + dz;
-    a.distance = distance;
-    a.heading = heading;
-    a.sin_heading = sine_of(heading);
-    a.cos_heading = cosine_of(heading);
-    a.cos_pitch = a.cos_roll = 16384;
-}
-
-void select(int32_t type, int32_t count, int32_t category)
-{
-    selected_station = 1;
-    station_weapon_type[1] = type;
-    station_count[1] = count;
-    weapon_category = category;
-}
 
 using RadarLockTest = WeaponsTest;
 
@@ -122,7 +67,7 @@ TEST_F(RadarLockTest, RangeBandsOfEachMissile)
     for (const Case& c : cases) {
         const bool air = c.weapon == WEAPON_AIM9M || c.weapon == WEAPON_AIM7M;
         std::memset(ai_aircraft, 0, sizeof ai_aircraft);
-        select(c.weapon, c.count, air ? AIR : GROUND);
+        select_weapon(c.weapon, c.count, air ? AIR : GROUND);
         if (air) {
             place_player(-10000);
             place_aircraft(2, 0, c.range, 0, c.range);   // ahead, flying away
@@ -164,7 +109,7 @@ TEST_F(RadarLockTest, TheAim9NeedsTheRearAspect)
     };
     for (const Case& c : cases) {
         std::memset(ai_aircraft, 0, sizeof ai_aircraft);
-        select(WEAPON_AIM9M, 2, WEAPON_CATEGORY_AIR);
+        select_weapon(WEAPON_AIM9M, 2, WEAPON_CATEGORY_AIR);
         place_player(-10000, c.player_heading);
         place_aircraft(3, c.dx, c.dz, c.bandit_heading, 20000);
         lock_class = LOCK_CLASS_AIR;
@@ -224,7 +169,7 @@ TEST_F(RadarLockTest, GroundModeLocksTheMissionTargetsFirstStandingObject)
         waypoint_x[1] = x;
         waypoint_z[1] = z;
         std::strcpy(waypoint_name[1], c.name);
-        select(c.weapon, 1, WEAPON_CATEGORY_GROUND);
+        select_weapon(c.weapon, 1, WEAPON_CATEGORY_GROUND);
         update_radar_lock();
         EXPECT_EQ(target_locked, c.locked) << c.what;
         if (c.locked == 0) {
@@ -302,142 +247,11 @@ TEST_F(RadarToneTest, LockToneWhenReadyTrackingToneWhenNot)
     for (const Step& s : steps) {
         std::memset(ai_aircraft, 0, sizeof ai_aircraft);
         place_aircraft(2, 0, s.dz, s.bandit_heading, s.dz < 0 ? -s.dz : s.dz);
-        select(s.weapon, s.count, s.category);
+        select_weapon(s.weapon, s.count, s.category);
         ejected = s.ejected;
         update_radar_lock();
         EXPECT_EQ(tones(), s.heard) << s.what;
     }
-}
-
-using DesignationTest = WeaponsTest;
-
-// Designation on the ground: the candidates are the standing objects of the cells around the
-// camera that lie in view; the nearest to the view centre, or the next to the left or the
-// right of the current target.
-TEST_F(DesignationTest, GroundNearestLeftAndRight)
-{
-    place_player(-2000);
-    select(WEAPON_MK82, 1, WEAPON_CATEGORY_GROUND);
-    lock_class = LOCK_CLASS_GROUND;
-    // Bridges ('?', one object) ahead: centre, left, right, far left out of view, behind,
-    // and a destroyed one nearer the centre than any.
-    const int32_t centre = put_cell(60, 62, '?');
-    const int32_t left = put_cell(59, 62, '?');
-    const int32_t right = put_cell(61, 63, '?');
-    put_cell(56, 62, '?');
-    put_cell(60, 58, '?');
-    const int32_t destroyed = put_cell(60, 63, '?');
-    world_map[destroyed_bits_offset(destroyed)] = 1;
-    auto locked_cell = [] { return cell_offset_of(target_x, target_z); };
-    auto designate = [](int32_t request) {
-        designation_request = request;
-        designate_target();
-        EXPECT_EQ(designation_request, DESIGNATE_NONE);
-    };
-
-    // With nothing locked, left and right act as nearest.
-    target_locked = 0;
-    designate(DESIGNATE_LEFT);
-    ASSERT_EQ(target_locked, 1);
-    EXPECT_EQ(locked_cell(), centre);
-    EXPECT_EQ(target_object, 0);
-    EXPECT_EQ(target_type, 0);
-    EXPECT_EQ(target_y, 0);
-    target_locked = 0;
-    designate(DESIGNATE_NEAREST);
-    EXPECT_EQ(locked_cell(), centre);
-    designate(DESIGNATE_LEFT);
-    EXPECT_EQ(locked_cell(), left);
-    designate(DESIGNATE_LEFT);   // nothing further left in view: the one in its own column
-    EXPECT_EQ(locked_cell(), left);
-    designate(DESIGNATE_RIGHT);
-    EXPECT_EQ(locked_cell(), centre);
-    designate(DESIGNATE_RIGHT);
-    EXPECT_EQ(locked_cell(), right);
-    EXPECT_EQ(seeker_missile_slot, -1);
-
-    // Looking east, where no target lies in view: the old lock is lost and nothing is locked.
-    place_player(-2000, 16384);
-    designate(DESIGNATE_NEAREST);
-    EXPECT_EQ(target_locked, 0);
-}
-
-// With the AGM-88A only the ground threats within 158,400 ft (each way) and in the cone are
-// candidates, as object 0 of their cells.
-TEST_F(DesignationTest, TheRadiationMissileDesignatesOnlyThreatsInReach)
-{
-    place_player(-2000);
-    select(WEAPON_AGM88A, 1, WEAPON_CATEGORY_GROUND);
-    put_cell(60, 62, '?');   // an object cell right ahead is no candidate
-    const int32_t near_site = put_cell(62, 70, 'O');
-    const int32_t far_site = put_cell(60, 80, 'Y');   // 163,840 ft ahead: out of reach
-    for (int32_t site : {far_site, near_site}) {
-        GroundThreat& t = ground_threats[ground_threat_count++];
-        map_offset_to_xz(site, &t.x, &t.z);
-        t.kind = site == far_site ? THREAT_SAM_SITE : THREAT_RADAR_SITE;
-    }
-    designation_request = DESIGNATE_NEAREST;
-    designate_target();
-    ASSERT_EQ(target_locked, 1);
-    EXPECT_EQ(cell_offset_of(target_x, target_z), near_site);
-    EXPECT_EQ(target_object, 0);
-    EXPECT_EQ(target_type, 'O' - 'K');
-}
-
-// Designation in the air: every active, unhit aircraft less than 486,400 ft away in the cone,
-// wingmen included; the nearest to the centre, or the next to the left or the right of the
-// target's screen x, measured across the rolled display.
-TEST_F(DesignationTest, AirNearestLeftAndRightAcrossTheRolledDisplay)
-{
-    place_player(-10000);
-    select(WEAPON_AIM7M, 1, WEAPON_CATEGORY_AIR);
-    // Screen x = dx · 200 / 20,000: bandits at 0, −50 and +80; a hit wingman at +20 and a
-    // wingman out of reach at +10.
-    place_aircraft(2, 0, 20000, 0, 20000);
-    place_aircraft(3, -5000, 20000, 0, 20000);
-    place_aircraft(4, 8000, 20000, 0, 20000);
-    place_aircraft(0, 2000, 20000, 0, 20000);
-    ai_aircraft[0].hit_tick = 5;
-    place_aircraft(1, 1000, 20000, 0, 486400);
-
-    struct Case {
-        const char* what;
-        int32_t locked_before, request;
-        int32_t screen_x;
-        int16_t roll;
-        int32_t expected;
-    };
-    const Case cases[] = {
-        {"nearest", 0, DESIGNATE_NEAREST, 0, 0, 2},
-        {"left with nothing locked is nearest", 0, DESIGNATE_LEFT, 0, 0, 2},
-        {"left of the centre", 1, DESIGNATE_LEFT, 0, 0, 3},
-        {"right of the centre", 1, DESIGNATE_RIGHT, 0, 0, 4},
-        {"right of +80: nothing, the lock stays", 1, DESIGNATE_RIGHT, 80, 0, -1},
-        {"left of +80", 1, DESIGNATE_LEFT, 80, 0, 2},
-        {"upside down, left is the other way", 1, DESIGNATE_LEFT, 0, -32768, 4},
-    };
-    for (const Case& c : cases) {
-        place_player(-10000, 0, c.roll);
-        target_locked = c.locked_before;
-        locked_aircraft = 1;
-        target_screen_x = c.screen_x;
-        designation_request = c.request;
-        designate_target();
-        EXPECT_EQ(target_locked, 1) << c.what;
-        EXPECT_EQ(locked_aircraft, c.expected < 0 ? 1 : c.expected) << c.what;
-        if (c.expected >= 0) {
-            EXPECT_EQ(target_z, ai_aircraft[c.expected].z) << c.what;
-            EXPECT_EQ(target_range, 20000) << c.what;
-        }
-    }
-    // A wingman is a target too.
-    ai_aircraft[0].hit_tick = 0;
-    ai_aircraft[2].active = ai_aircraft[3].active = ai_aircraft[4].active = 0;
-    target_locked = 0;
-    designation_request = DESIGNATE_NEAREST;
-    designate_target();
-    EXPECT_EQ(target_locked, 1);
-    EXPECT_EQ(locked_aircraft, 0);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+// The mission file: the combat mission list (its records, titles and bounds), a mission's head
+// and a movie's header.
 #include <cstring>
+#include <string>
 
 #include "core/ai_aircraft.h"
 #include "core/fades.h"
