@@ -3,6 +3,8 @@
 // drag and lift tables. To regenerate, from the source directory:
 //   cmake --build BUILD --target flight_tables_gen
 //   BUILD/tools/flight_tables/flight_tables_gen core/flight_tables_generated.cpp
+// The generator lays the tables out twelve numbers to a line; the formatter leaves them so.
+// clang-format off
 #include "core/flight_tables.h"
 
 const int32_t DRAG_TABLE[FLIGHT_TABLE_BANDS][FLIGHT_TABLE_COLUMNS] = {

@@ -332,6 +332,8 @@ std::string render_source(const DragRows& drag, const LiftRows& lift)
         "// drag and lift tables. To regenerate, from the source directory:\n"
         "//   cmake --build BUILD --target flight_tables_gen\n"
         "//   BUILD/tools/flight_tables/flight_tables_gen core/flight_tables_generated.cpp\n"
+        "// The generator lays the tables out twelve numbers to a line; the formatter leaves them so.\n"
+        "// clang-format off\n"
         "#include \"core/flight_tables.h\"\n\n";
     write_table(out, "const int32_t DRAG_TABLE[FLIGHT_TABLE_BANDS][FLIGHT_TABLE_COLUMNS]", drag);
     out += "\n";
