@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr uint32_t HALF_A_SECOND = 64;          // game ticks
-constexpr int32_t CLOSE_RANGE = 4096;           // ft: the gun's and the pipper's range
+constexpr uint32_t HALF_A_SECOND = 64;   // game ticks
+constexpr int32_t CLOSE_RANGE = 4096;    // ft: the gun's and the pipper's range
 constexpr int32_t DEFAULT_AIM_RANGE = 2048;
-constexpr int32_t ILS_REACH = 158399;           // ft on either axis
+constexpr int32_t ILS_REACH = 158399;   // ft on either axis
 constexpr int DASHED = 0xAAAA;
 
 int32_t sign_free(int64_t v) { return static_cast<int32_t>(v < 0 ? -v : v); }
@@ -51,7 +51,8 @@ void points(const int (*p)[2], int n, int x = 0, int y = 0)
 void draw_reticle(int32_t type)
 {
     static const int CENTRE_MARK[7][2] = {{157, 63}, {158, 63}, {159, 64}, {160, 63}, {161, 64}, {162, 63}, {163, 63}};
-    static const int CROSS[8][2] = {{156, 63}, {157, 63}, {163, 63}, {164, 63}, {160, 59}, {160, 60}, {160, 66}, {160, 67}};
+    static const int CROSS[8][2] = {{156, 63}, {157, 63}, {163, 63}, {164, 63},
+                                    {160, 59}, {160, 60}, {160, 66}, {160, 67}};
     switch (type) {
     case WEAPON_AIM7M:
     case WEAPON_AIM9M:
@@ -62,11 +63,8 @@ void draw_reticle(int32_t type)
     case WEAPON_AGM65F:
     case WEAPON_AGM88A:
     case WEAPON_M151_ROCKETS:
-    case WEAPON_MK5_ROCKETS:
-        points(CROSS, 8);
-        break;
-    default:
-        break;
+    case WEAPON_MK5_ROCKETS: points(CROSS, 8); break;
+    default: break;
     }
 }
 
@@ -111,9 +109,9 @@ ScreenPoint aim_point(int32_t range, int32_t pitch, int32_t heading)
 
 void draw_pipper(const ScreenPoint& p)
 {
-    static const int PIPPER[21][2] = {{0, 0},   {10, 0},  {-10, 0}, {0, 10},  {0, -10}, {10, 3},  {-10, 3},
+    static const int PIPPER[21][2] = {{0, 0},   {10, 0},   {-10, 0}, {0, 10},  {0, -10}, {10, 3},   {-10, 3},
                                       {10, -3}, {-10, -3}, {3, 10},  {-3, 10}, {3, -10}, {-3, -10}, {8, 6},
-                                      {-8, 6},  {8, -6},  {-8, -6}, {6, 8},   {-6, 8},  {6, -8},  {-6, -8}};
+                                      {-8, 6},  {8, -6},   {-8, -6}, {6, 8},   {-6, 8},  {6, -8},   {-6, -8}};
     points(PIPPER, 21, p.x, p.y);
     draw_boresight_mark();
 }
@@ -187,7 +185,7 @@ void draw_target_box()
     }
 }
 
-}  // namespace
+}   // namespace
 
 ScreenPoint target_locator_point()
 {

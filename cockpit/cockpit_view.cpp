@@ -20,7 +20,7 @@ constexpr PanelRect AFTERBURNER_LABEL = {108, 123, 0, 4};
 constexpr PanelRect THROTTLE_SIGN = {40, 42, 6, 10};
 constexpr int FUEL_X = 208, FUEL_Y = 131;
 
-}  // namespace
+}   // namespace
 
 void draw_panel_digit(int digit, int x, int y)
 {

@@ -198,30 +198,21 @@ int32_t& page_of(int32_t display) { return display == DDI_LEFT ? left_ddi_page :
 void draw_page(int32_t display)
 {
     switch (page_of(display)) {
-    case DDI_PAGE_RADAR:
-        draw_radar_page(display);
-        break;
+    case DDI_PAGE_RADAR: draw_radar_page(display); break;
     case DDI_PAGE_STORES:
         if (stores_page_dirty != 0) {
             draw_ddi_page_frame(display);
             stores_page_dirty = 0;
         }
         break;
-    case DDI_PAGE_THREAT:
-        draw_threat_page(display);
-        break;
-    case DDI_PAGE_NAVIGATION:
-        draw_navigation_page(display);
-        break;
-    case DDI_PAGE_TARGET:
-        draw_target_info_page(display);
-        break;
-    default:
-        break;   // the seeker page comes after both displays
+    case DDI_PAGE_THREAT: draw_threat_page(display); break;
+    case DDI_PAGE_NAVIGATION: draw_navigation_page(display); break;
+    case DDI_PAGE_TARGET: draw_target_info_page(display); break;
+    default: break;   // the seeker page comes after both displays
     }
 }
 
-}  // namespace
+}   // namespace
 
 void draw_seeker_crosshair(int32_t cx)
 {
@@ -300,27 +291,16 @@ void draw_ddi_page_frame(int32_t display)
     set_color(COLOUR_DISPLAY_BACKGROUND);
     draw_filled_rect(cx - DDI_HALF_WIDTH, cx + DDI_HALF_WIDTH, DDI_TOP, DDI_BOTTOM);
     switch (page_of(display)) {
-    case DDI_PAGE_RADAR:
-        draw_radar_frame(cx);
-        break;
-    case DDI_PAGE_STORES:
-        draw_stores_page(cx);
-        break;
-    case DDI_PAGE_THREAT:
-        draw_threat_frame(cx);
-        break;
-    case DDI_PAGE_NAVIGATION:
-        draw_navigation_frame(cx);
-        break;
-    case DDI_PAGE_SEEKER:
-        draw_seeker_crosshair(cx);
-        break;
+    case DDI_PAGE_RADAR: draw_radar_frame(cx); break;
+    case DDI_PAGE_STORES: draw_stores_page(cx); break;
+    case DDI_PAGE_THREAT: draw_threat_frame(cx); break;
+    case DDI_PAGE_NAVIGATION: draw_navigation_frame(cx); break;
+    case DDI_PAGE_SEEKER: draw_seeker_crosshair(cx); break;
     case DDI_PAGE_TARGET:
         closing_speed_average.index = 0;
         closing_speed_average.full = 0;
         break;
-    default:
-        break;
+    default: break;
     }
     set_active_page(back_page);
 }

@@ -18,12 +18,12 @@ const int32_t SPEED_OF_SOUND_TABLE[SPEED_OF_SOUND_ENTRIES] = {
 
 namespace {
 
-constexpr int HUD_DIGITS = 20;              // CockpitGlyphTables entries of the HUD digits
-constexpr int LADDER_LABELS = 10;           // and of the negative pitch-ladder labels
-constexpr int32_t LEVEL_ROLL = 363;         // 2 degrees: the ladder stays level within it
+constexpr int HUD_DIGITS = 20;        // CockpitGlyphTables entries of the HUD digits
+constexpr int LADDER_LABELS = 10;     // and of the negative pitch-ladder labels
+constexpr int32_t LEVEL_ROLL = 363;   // 2 degrees: the ladder stays level within it
 constexpr int32_t TEN_DEGREES = 1820;
-constexpr int32_t LADDER_HALF_RANGE = 3640; // bars within 20 degrees of the pitch
-constexpr int32_t CARET_LIMIT = 4096;       // 22.5 degrees
+constexpr int32_t LADDER_HALF_RANGE = 3640;   // bars within 20 degrees of the pitch
+constexpr int32_t CARET_LIMIT = 4096;         // 22.5 degrees
 constexpr int DASHED = 0x3333;
 
 // The slant of each bar's outer segment, for bars 8 down to -8.
@@ -186,7 +186,7 @@ void draw_heading_tape()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void draw_hud_digit(int digit, int x, int y)
 {

@@ -35,10 +35,11 @@ constexpr int CUE_LEFT_TOP = 66, CUE_RIGHT_TOP = 77;
 int32_t lamp_inputs(int32_t (&in)[LAMP_INPUT_COUNT])
 {
     const int32_t values[LAMP_INPUT_COUNT] = {
-        lamp_enemy_tracking, lamp_radar_missile, lamp_heat_missile, lamp_sam_site_near, lamp_sam_in_flight,
-        lamp_sam_site_hit, lamp_engine_out, lamp_threat_in_range, stall_warning, lamp_out_of_control,
-        lamp_flight_controls, lamp_hydraulics, lamp_engine_fire, lamp_engine1_failed, lamp_engine2_failed,
-        brakes_on, gear_down, flaps_down};
+        lamp_enemy_tracking, lamp_radar_missile,  lamp_heat_missile,    lamp_sam_site_near,
+        lamp_sam_in_flight,  lamp_sam_site_hit,   lamp_engine_out,      lamp_threat_in_range,
+        stall_warning,       lamp_out_of_control, lamp_flight_controls, lamp_hydraulics,
+        lamp_engine_fire,    lamp_engine1_failed, lamp_engine2_failed,  brakes_on,
+        gear_down,           flaps_down};
     int32_t changed = 0;
     for (int i = 0; i < LAMP_INPUT_COUNT; ++i) {
         changed |= values[i] != in[i];
@@ -50,9 +51,10 @@ int32_t lamp_inputs(int32_t (&in)[LAMP_INPUT_COUNT])
 // A caption window shows the first of its three conditions that holds.
 void draw_window(int window, bool first, bool second, bool third)
 {
-    const int caption = first ? CAPTION_OF_WINDOW[window] : second ? CAPTION_OF_WINDOW[window] + 1
-                                                       : third   ? CAPTION_OF_WINDOW[window] + 2
-                                                                 : BLANK_CAPTION;
+    const int caption = first    ? CAPTION_OF_WINDOW[window]
+                        : second ? CAPTION_OF_WINDOW[window] + 1
+                        : third  ? CAPTION_OF_WINDOW[window] + 2
+                                 : BLANK_CAPTION;
     move_to(CAPTION_X, CAPTION_Y[window]);
     draw_image(caution_captions[caption], 20, 5);
 }
@@ -103,24 +105,14 @@ void draw_cue_boxes()
 {
     int column = CUE_OFF_X;
     switch (weapon_cue_state) {
-    case WEAPON_CUE_LOCKED:
-        column = CUE_LOCKED_X;
-        break;
-    case WEAPON_CUE_IN_RANGE:
-        column = CUE_IN_RANGE_X;
-        break;
-    case WEAPON_CUE_SHOOT:
-        column = back_page == 0 ? CUE_OFF_X : CUE_IN_RANGE_X;
-        break;
-    case WEAPON_CUE_FRIENDLY:
-        column = back_page == 0 ? CUE_OFF_X : CUE_FRIENDLY_X;
-        break;
-    default:
-        break;
+    case WEAPON_CUE_LOCKED: column = CUE_LOCKED_X; break;
+    case WEAPON_CUE_IN_RANGE: column = CUE_IN_RANGE_X; break;
+    case WEAPON_CUE_SHOOT: column = back_page == 0 ? CUE_OFF_X : CUE_IN_RANGE_X; break;
+    case WEAPON_CUE_FRIENDLY: column = back_page == 0 ? CUE_OFF_X : CUE_FRIENDLY_X; break;
+    default: break;
     }
     copy_rect_between_pages(column, column + 6, CUE_LEFT_TOP, CUE_LEFT_TOP + 7, 78, 130, COCKPIT_PAGE, COCKPIT_PAGE);
-    copy_rect_between_pages(column, column + 6, CUE_RIGHT_TOP, CUE_RIGHT_TOP + 7, 234, 129, COCKPIT_PAGE,
-                            COCKPIT_PAGE);
+    copy_rect_between_pages(column, column + 6, CUE_RIGHT_TOP, CUE_RIGHT_TOP + 7, 234, 129, COCKPIT_PAGE, COCKPIT_PAGE);
 }
 
 // The master-warning strip blinks with its caption while an engine burns or the aircraft is
@@ -148,14 +140,15 @@ bool in_target_box(const ScreenPoint& p)
 
 bool locked_wingman() { return locked_aircraft < AI_FIRST_BANDIT; }
 
-}  // namespace
+}   // namespace
 
 int32_t decide_weapon_cue_state()
 {
     if (target_locked == 0 || target_in_cone == 0) {
         return WEAPON_CUE_OFF;
     }
-    const int32_t type = station_weapon_type[selected_station >= 0 && selected_station < STATION_COUNT ? selected_station : 0];
+    const int32_t type =
+        station_weapon_type[selected_station >= 0 && selected_station < STATION_COUNT ? selected_station : 0];
     switch (type) {
     case WEAPON_M61_GUN:
         if (locked_wingman()) {
@@ -179,13 +172,11 @@ int32_t decide_weapon_cue_state()
         return WEAPON_CUE_LOCKED;
     case WEAPON_MK82:
     case WEAPON_MK83:
-    case WEAPON_MK84:
-        return in_target_box(bomb_impact_position) ? WEAPON_CUE_SHOOT : WEAPON_CUE_LOCKED;
+    case WEAPON_MK84: return in_target_box(bomb_impact_position) ? WEAPON_CUE_SHOOT : WEAPON_CUE_LOCKED;
     case WEAPON_M151_ROCKETS:
     case WEAPON_MK5_ROCKETS:
         // Only a target exactly on the boresight, not merely inside the box.
-        return target_screen_x == 0 && target_screen_y + 63 == view_centre_row ? WEAPON_CUE_SHOOT
-                                                                              : WEAPON_CUE_LOCKED;
+        return target_screen_x == 0 && target_screen_y + 63 == view_centre_row ? WEAPON_CUE_SHOOT : WEAPON_CUE_LOCKED;
     default:
         // No weapon, or the fuel tank: the plain lock, so that no stale cue keeps blinking.
         return WEAPON_CUE_LOCKED;

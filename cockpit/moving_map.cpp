@@ -17,7 +17,7 @@ MapMarkerCache map_marker_cache;
 namespace {
 
 constexpr int MAP_CELL_PIXELS = 3;
-constexpr int MAP_REACH = 8;                           // cells drawn to each side of the centre
+constexpr int MAP_REACH = 8;                                         // cells drawn to each side of the centre
 constexpr int32_t MAP_FIRST_OFFSET = 256, MAP_LAST_OFFSET = 64768;   // code bytes of the map
 // The frame in the sprite rows of COCKPIT_PAGE, and where it lands.
 constexpr int FRAME_MINX = 240, FRAME_MAXX = 284, FRAME_MINY = 0, FRAME_MAXY = 34;
@@ -145,7 +145,7 @@ void redraw_markers()
                             1 - back_page);
 }
 
-}  // namespace
+}   // namespace
 
 void reset_moving_map_state()
 {

@@ -46,7 +46,7 @@ void load_overlay(OverlayImage& image, const char* name)
     build_overlay(image, indices);
 }
 
-}  // namespace
+}   // namespace
 
 void build_overlay(OverlayImage& image, const uint8_t* indices)
 {

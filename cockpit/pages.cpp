@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int32_t FEET_PER_NM = 6080;
-constexpr int32_t SCOPE_ZERO_ROW = 203;          // zero range, three rows under the display
-constexpr int32_t THREAT_REACH = 158400;         // ft on either axis
+constexpr int32_t SCOPE_ZERO_ROW = 203;    // zero range, three rows under the display
+constexpr int32_t THREAT_REACH = 158400;   // ft on either axis
 constexpr int32_t THREAT_FEET_PER_PIXEL = 7920;
 
 struct ScopePoint {
@@ -70,7 +70,7 @@ void text_number(int32_t x, int32_t y, const char* format, int32_t n, int32_t co
     draw_small_text(x, y, text, count);
 }
 
-}  // namespace
+}   // namespace
 
 bool draw_radar_aircraft_blip(int32_t record, int32_t* x, int32_t* y)
 {
@@ -127,8 +127,7 @@ void draw_radar_page(int32_t display)
     if (target_locked != 0 && lock_class == LOCK_CLASS_AIR && locked_aircraft >= 0 &&
         locked_aircraft < AI_AIRCRAFT_COUNT && radar_candidate(locked_aircraft)) {
         int32_t x = 0, y = 0;
-        if (draw_radar_aircraft_blip(locked_aircraft, &x, &y) && x >= cx - 25 && x <= cx + 25 && y >= 153 &&
-            y <= 203) {
+        if (draw_radar_aircraft_blip(locked_aircraft, &x, &y) && x >= cx - 25 && x <= cx + 25 && y >= 153 && y <= 203) {
             draw_point(x, 199);
             draw_point(x - 1, 200);
             draw_point(x + 1, 200);
@@ -170,8 +169,9 @@ void draw_threat_page(int32_t display)
     }
     const int32_t cx = select_display(display);
     set_color(COLOUR_DISPLAY_BRIGHT);
-    const int count = ground_threat_count < 0 ? 0 : ground_threat_count > MAX_GROUND_THREATS ? MAX_GROUND_THREATS
-                                                                                           : ground_threat_count;
+    const int count = ground_threat_count < 0                    ? 0
+                      : ground_threat_count > MAX_GROUND_THREATS ? MAX_GROUND_THREATS
+                                                                 : ground_threat_count;
     for (int i = 0; i < count; ++i) {
         const int32_t dx = ground_threats[i].dx, dz = ground_threats[i].dz;
         if (dx <= -THREAT_REACH || dx >= THREAT_REACH || dz <= -THREAT_REACH || dz >= THREAT_REACH) {

@@ -63,19 +63,20 @@ Ahead one_second_ahead(int64_t x, int64_t y, int64_t z, int64_t speed, int32_t s
 // The mission target cell's kind of object: 0 for '?', 1 for '@', else the code - 75.
 int32_t mission_target_kind()
 {
-    const int32_t code = mission_target_cell >= 0 && mission_target_cell < WORLD_MAP_BYTES ? world_map[mission_target_cell] : 0;
+    const int32_t code =
+        mission_target_cell >= 0 && mission_target_cell < WORLD_MAP_BYTES ? world_map[mission_target_cell] : 0;
     return code == '?' ? 0 : code == '@' ? 1 : code - 75;
 }
 
-}  // namespace
+}   // namespace
 
 int32_t sample_closing_speed()
 {
     ClosingSpeedAverage& c = closing_speed_average;
     const AiAircraftRecord& r = ai_aircraft[locked_aircraft];
     const Ahead t = one_second_ahead(r.x, r.y, r.z, r.speed, r.sin_pitch, r.cos_pitch, r.sin_heading, r.cos_heading);
-    const Ahead p = one_second_ahead(player_x, player_y, player_z, airspeed, sin_pitch, cos_pitch, sin_heading,
-                                     cos_heading);
+    const Ahead p =
+        one_second_ahead(player_x, player_y, player_z, airspeed, sin_pitch, cos_pitch, sin_heading, cos_heading);
     const double dx = double(t.x - p.x), dy = double(t.y - p.y), dz = double(t.z - p.z);
     const int64_t d = static_cast<int64_t>(std::sqrt(dx * dx + dy * dy + dz * dz));
     const int32_t sample = static_cast<int32_t>(((int64_t(target_range) - d) * 19428) >> 15);
@@ -133,11 +134,10 @@ int32_t seeker_model_row(int32_t kind, int32_t sub)
     };
     // Tested from the top; the first matching row wins.
     static const Row TABLE[] = {
-        {1, 0, 0, 7},   {2, 1, 0, 7},   {3, 2, 0, 1},   {4, 2, 0, 3},   {5, 2, 4, 4},   {6, 14, 0, 7},
-        {7, 18, 0, 7},  {8, 9, 0, 7},   {9, 4, 0, 0},   {10, 4, 1, 1},  {10, 7, 0, 0},  {10, 6, 0, 0},
-        {11, 6, 1, 1},  {11, 12, 1, 1}, {11, 5, 0, 0},  {11, 13, 0, 0}, {11, 7, 1, 1},  {11, 11, 0, 7},
-        {11, 8, 0, 2},  {12, 12, 0, 0}, {12, 5, 1, 7},  {12, 13, 1, 1}, {13, 16, 0, 7}, {13, 10, 0, 2},
-        {13, 10, 5, 7}, {14, 8, 3, 7},  {15, 15, 0, 7}, {16, 10, 3, 4},
+        {1, 0, 0, 7},   {2, 1, 0, 7},   {3, 2, 0, 1},   {4, 2, 0, 3},   {5, 2, 4, 4},  {6, 14, 0, 7},  {7, 18, 0, 7},
+        {8, 9, 0, 7},   {9, 4, 0, 0},   {10, 4, 1, 1},  {10, 7, 0, 0},  {10, 6, 0, 0}, {11, 6, 1, 1},  {11, 12, 1, 1},
+        {11, 5, 0, 0},  {11, 13, 0, 0}, {11, 7, 1, 1},  {11, 11, 0, 7}, {11, 8, 0, 2}, {12, 12, 0, 0}, {12, 5, 1, 7},
+        {12, 13, 1, 1}, {13, 16, 0, 7}, {13, 10, 0, 2}, {13, 10, 5, 7}, {14, 8, 3, 7}, {15, 15, 0, 7}, {16, 10, 3, 4},
     };
     for (const Row& r : TABLE) {
         if (kind == r.kind && sub >= r.sub_min && sub <= r.sub_max) {
@@ -149,7 +149,8 @@ int32_t seeker_model_row(int32_t kind, int32_t sub)
 
 int32_t seeker_zoom(int32_t row)
 {
-    static const int32_t ZOOM[18] = {0, 2560, 2560, 640, 640, 640, 80, 640, 800, 640, 1600, 640, 1920, 80, 562, 125, 80, 0};
+    static const int32_t ZOOM[18] = {0,   2560, 2560, 640,  640, 640, 80,  640, 800,
+                                     640, 1600, 640,  1920, 80,  562, 125, 80,  0};
     return row >= 1 && row <= 17 ? ZOOM[row] : 0;
 }
 

@@ -22,32 +22,32 @@ constexpr int32_t AI_MISSILES_AT_START = 6;
 // 0..4 or 5 for a ground point.
 struct AiMissileRecord {
     int32_t target;
-    uint32_t launch_tick;     // 0: no missile out
+    uint32_t launch_tick;   // 0: no missile out
     int16_t pitch, heading;
     int32_t x, y, z;
     int32_t target_x, target_y, target_z;
     int32_t launch_distance;
     int32_t min_range, max_range;
     int32_t speed, max_speed;
-    int32_t target_cell;      // WorldMap offset of the mission target cell (ground attacks)
+    int32_t target_cell;   // WorldMap offset of the mission target cell (ground attacks)
     int32_t target_object;
-    int32_t hit_chance;       // %
-    int32_t guided;           // 1 while the seeker follows its target
-    int32_t kind;             // weapon code
+    int32_t hit_chance;   // %
+    int32_t guided;       // 1 while the seeker follows its target
+    int32_t kind;         // weapon code
 };
 
 struct AiAircraftRecord {
     int32_t active;
-    int32_t afterburner;      // %
-    int32_t throttle;         // %
-    int32_t low;              // below 100 ft
-    uint32_t hit_tick;        // 0 while whole
-    int32_t x, y, z;          // feet, y negative up
-    int32_t distance;         // to the player, feet
+    int32_t afterburner;   // %
+    int32_t throttle;      // %
+    int32_t low;           // below 100 ft
+    uint32_t hit_tick;     // 0 while whole
+    int32_t x, y, z;       // feet, y negative up
+    int32_t distance;      // to the player, feet
     int16_t pitch, roll, heading;
-    int32_t speed;            // ft/s
-    int32_t damage_state;     // 0 whole, 1 and 2 damaged, 3 destroyed
-    int32_t target;           // AI_TARGET_ or a record 0..4
+    int32_t speed;          // ft/s
+    int32_t damage_state;   // 0 whole, 1 and 2 damaged, 3 destroyed
+    int32_t target;         // AI_TARGET_ or a record 0..4
     int32_t attack_leg;
     int32_t carries_ground_missiles;
     int32_t target_object;
@@ -57,8 +57,8 @@ struct AiAircraftRecord {
     int32_t roll_rate, roll_rate_command;
     int32_t yaw_term_a, yaw_term_b;   // always 0
     int32_t vertical_path_term;
-    int32_t fine_speed;               // speed × 256
-    int32_t fine_x, fine_y, fine_z;   // position × 16
+    int32_t fine_speed;                                                           // speed × 256
+    int32_t fine_x, fine_y, fine_z;                                               // position × 16
     int32_t sin_pitch, sin_roll, sin_heading, cos_pitch, cos_roll, cos_heading;   // Q14
     AiMissileRecord missile;
 };

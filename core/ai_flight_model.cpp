@@ -16,15 +16,15 @@
 
 namespace {
 
-constexpr int32_t G = 36710;                 // 1 g in force units
+constexpr int32_t G = 36710;   // 1 g in force units
 constexpr int32_t FORCE_TO_SPEED = 1140;
-constexpr int32_t STALL_LIFT = 8;            // below one g of lift the aircraft is stalled
-constexpr int32_t CRUISE_SPEED = 759;        // ft/s: the engine is set to hold this speed
+constexpr int32_t STALL_LIFT = 8;       // below one g of lift the aircraft is stalled
+constexpr int32_t CRUISE_SPEED = 759;   // ft/s: the engine is set to hold this speed
 constexpr int32_t OVERSPEED_DRAG = 20000;
 constexpr int32_t ROLL_RATE_FULL = 49152;
-constexpr int32_t NEAR_VERTICAL = 16020;     // about 88° of pitch
-constexpr int32_t MAX_PATH_SAG = 3641;       // 20°
-constexpr int32_t LOWEST_Y = -6;             // never lower than 6 ft above sea level
+constexpr int32_t NEAR_VERTICAL = 16020;   // about 88° of pitch
+constexpr int32_t MAX_PATH_SAG = 3641;     // 20°
+constexpr int32_t LOWEST_Y = -6;           // never lower than 6 ft above sea level
 
 int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }
 int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
@@ -72,8 +72,8 @@ void turn_in_own_axes(AiAircraftRecord& a, int32_t t, int64_t ha, int64_t va, in
     const int16_t dy = wrap16(per_frame(angle16(ha, speed_term), t));
     const int16_t dr = wrap16(per_frame(a.roll_rate, t));
     const RotationRows increment = rotation_rows_of_angles(dy, dp, dr);
-    const RotationRows own = rotation_rows(a.sin_heading, a.cos_heading, a.sin_pitch, a.cos_pitch,
-                                           a.sin_roll, a.cos_roll);
+    const RotationRows own =
+        rotation_rows(a.sin_heading, a.cos_heading, a.sin_pitch, a.cos_pitch, a.sin_roll, a.cos_roll);
     attitude_scratch.matrix = combine_rotations(increment, own);
     matrix_to_angles();
     a.pitch = attitude_scratch.pitch;
@@ -115,7 +115,7 @@ void turn_near_vertical(AiAircraftRecord& a, int32_t t)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void recompute_ai_attitude_terms(AiAircraftRecord& a)
 {

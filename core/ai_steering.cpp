@@ -24,23 +24,23 @@
 
 namespace {
 
-constexpr int32_t NEAR_DISTANCE = 184800;    // ft: record 2 this close brings the bandits in
-constexpr int32_t FLYING_SPEED = 169;        // ft/s
-constexpr int32_t LOW_Y = -100;              // below 100 ft
-constexpr int32_t TAKE_OFF_SPEED = 304;      // ft/s
-constexpr int32_t TAKE_OFF_PITCH = 910;      // 5°
-constexpr int32_t PULL_UP_PITCH = 13650;     // 75°
-constexpr int32_t CLIMB_PITCH = 4551;        // 25°
+constexpr int32_t NEAR_DISTANCE = 184800;   // ft: record 2 this close brings the bandits in
+constexpr int32_t FLYING_SPEED = 169;       // ft/s
+constexpr int32_t LOW_Y = -100;             // below 100 ft
+constexpr int32_t TAKE_OFF_SPEED = 304;     // ft/s
+constexpr int32_t TAKE_OFF_PITCH = 910;     // 5°
+constexpr int32_t PULL_UP_PITCH = 13650;    // 75°
+constexpr int32_t CLIMB_PITCH = 4551;       // 25°
 constexpr int32_t CRUISE_Y = -22000;
 constexpr int32_t HOME_Y = -100;
 constexpr int32_t TURN_POINT_Y = -2000;
-constexpr int32_t TURN_POINT_NORTH = 18240;  // ft north of the waypoint
+constexpr int32_t TURN_POINT_NORTH = 18240;   // ft north of the waypoint
 constexpr int32_t LEG_FLIP_DISTANCE = 1000;
-constexpr int32_t PULL_UP_CLEARS = 1000;     // ft above the ground
-constexpr int32_t LOCK_BOX = 8192;           // 45°
-constexpr int32_t LAUNCH_BOX = 5461;         // 30°
-constexpr int32_t FINE_BOX = 910;            // 5°
-constexpr int32_t LEVEL_WINGS_LIMIT = 8192;  // 45° of roll
+constexpr int32_t PULL_UP_CLEARS = 1000;      // ft above the ground
+constexpr int32_t LOCK_BOX = 8192;            // 45°
+constexpr int32_t LAUNCH_BOX = 5461;          // 30°
+constexpr int32_t FINE_BOX = 910;             // 5°
+constexpr int32_t LEVEL_WINGS_LIMIT = 8192;   // 45° of roll
 constexpr int32_t WRECK_REST_HEIGHT = 6;
 
 int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }
@@ -95,8 +95,8 @@ void aim_at_target_object(AiAircraftRecord& a, int32_t* aim_x, int32_t* aim_z)
         !map_byte_at(destroyed_bits_offset(mission_target_cell), &destroyed)) {
         return;
     }
-    const int32_t count = mission_target_object_count < TARGET_OBJECTS_PER_CELL ? mission_target_object_count
-                                                                                : TARGET_OBJECTS_PER_CELL;
+    const int32_t count =
+        mission_target_object_count < TARGET_OBJECTS_PER_CELL ? mission_target_object_count : TARGET_OBJECTS_PER_CELL;
     for (int32_t k = 0; k < count; ++k) {
         if ((destroyed & (1u << k)) == 0) {
             a.target_object = k;
@@ -220,7 +220,7 @@ void look_ahead(int i)
 
 struct Steering {
     int32_t desired_heading, desired_pitch;
-    bool aimed;                  // an aim point was taken this frame
+    bool aimed;   // an aim point was taken this frame
     int32_t aim_x, aim_y, aim_z;
 };
 
@@ -237,12 +237,8 @@ Steering desired_attitude(AiAircraftRecord& a)
     }
     a.low = 0;
     switch (a.target) {
-    case AI_TARGET_PATROL:
-        s.desired_pitch = 0;
-        return s;
-    case AI_TARGET_PULL_UP:
-        s.desired_pitch = PULL_UP_PITCH;
-        return s;
+    case AI_TARGET_PATROL: s.desired_pitch = 0; return s;
+    case AI_TARGET_PULL_UP: s.desired_pitch = PULL_UP_PITCH; return s;
     case AI_TARGET_CLIMB:
         if (current_waypoint_letter() == 'F') {
             s.desired_pitch = CLIMB_PITCH;
@@ -445,7 +441,7 @@ void steer_and_fly(int i)
     fly_ai_aircraft(a, rc, pc, on_ground);
 }
 
-}  // namespace
+}   // namespace
 
 void update_ai_aircraft()
 {

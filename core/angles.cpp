@@ -16,7 +16,8 @@ namespace {
 constexpr double PI = 3.14159265358979323846264338327950288;
 
 // sin x for |x| <= π/4.
-constexpr double sine_series(double x) {
+constexpr double sine_series(double x)
+{
     const double x2 = x * x;
     double term = x;
     double sum = x;
@@ -28,7 +29,8 @@ constexpr double sine_series(double x) {
 }
 
 // cos x for |x| <= π/4.
-constexpr double cosine_series(double x) {
+constexpr double cosine_series(double x)
+{
     const double x2 = x * x;
     double term = 1.0;
     double sum = 1.0;
@@ -40,21 +42,23 @@ constexpr double cosine_series(double x) {
 }
 
 // sin(k × 2π / 1,024), reduced exactly by whole steps.
-constexpr double sine_of_steps(int k) {
+constexpr double sine_of_steps(int k)
+{
     k = ((k % 1024) + 1024) % 1024;
     bool negative = false;
-    if (k >= 512) {            // sin(x + π) = −sin x
+    if (k >= 512) {   // sin(x + π) = −sin x
         k -= 512;
         negative = true;
     }
-    if (k > 256) k = 512 - k;  // sin(π − x) = sin x
+    if (k > 256) k = 512 - k;   // sin(π − x) = sin x
     const double v = k <= 128 ? sine_series(k * PI / 512.0) : cosine_series((256 - k) * PI / 512.0);
     return negative ? -v : v;
 }
 
 // atan y for |y| <= tan(π/8) + a little, summed until a term no longer changes the sum (at
 // most 24 terms there: few enough for every compiler's limit on constant evaluation).
-constexpr double arctangent_series(double y) {
+constexpr double arctangent_series(double y)
+{
     const double y2 = y * y;
     double power = y;
     double sum = y;
@@ -81,7 +85,8 @@ constexpr TableException ARCTANGENT_EXCEPTIONS[] = {{5914, 6522}, {6218, 6772}, 
 // Applies the stored exceptions; fails constant evaluation unless each one lies exactly one
 // unit further from zero than the generated entry.
 template <std::size_t N, std::size_t M>
-constexpr void apply_exceptions(std::array<int16_t, N>& table, const TableException (&list)[M]) {
+constexpr void apply_exceptions(std::array<int16_t, N>& table, const TableException (&list)[M])
+{
     for (const TableException& e : list) {
         const int expected = table[e.index] + (e.value < 0 ? -1 : 1);
         if (expected != e.value) throw "table exception is not one unit beyond truncation";
@@ -89,28 +94,31 @@ constexpr void apply_exceptions(std::array<int16_t, N>& table, const TableExcept
     }
 }
 
-constexpr std::array<int16_t, TRIG_TABLE_SIZE> make_sine_table() {
+constexpr std::array<int16_t, TRIG_TABLE_SIZE> make_sine_table()
+{
     std::array<int16_t, TRIG_TABLE_SIZE> t{};
     for (int i = 0; i < TRIG_TABLE_SIZE; ++i) t[i] = truncate_q14(16384.0 * sine_of_steps(i - 512));
     apply_exceptions(t, SINE_EXCEPTIONS);
     return t;
 }
 
-constexpr std::array<int16_t, TRIG_TABLE_SIZE> make_cosine_table() {
+constexpr std::array<int16_t, TRIG_TABLE_SIZE> make_cosine_table()
+{
     std::array<int16_t, TRIG_TABLE_SIZE> t{};
     for (int i = 0; i < TRIG_TABLE_SIZE; ++i) t[i] = truncate_q14(16384.0 * sine_of_steps(i - 512 + 256));
     apply_exceptions(t, COSINE_EXCEPTIONS);
     return t;
 }
 
-constexpr std::array<int16_t, ARCTANGENT_TABLE_SIZE> make_arctangent_table() {
+constexpr std::array<int16_t, ARCTANGENT_TABLE_SIZE> make_arctangent_table()
+{
     std::array<int16_t, ARCTANGENT_TABLE_SIZE> t{};
     constexpr double scale = 32768.0 / PI;
     for (int i = 0; i < ARCTANGENT_TABLE_SIZE; ++i) {
         double v;
-        if (i <= 3393) {       // i / 8,192 <= tan(π/8)
+        if (i <= 3393) {   // i / 8,192 <= tan(π/8)
             v = scale * arctangent_series(i / 8192.0);
-        } else {               // atan x = π/4 + atan((x − 1) / (x + 1))
+        } else {   // atan x = π/4 + atan((x − 1) / (x + 1))
             v = 8192.0 + scale * arctangent_series(static_cast<double>(i - 8192) / static_cast<double>(i + 8192));
         }
         t[i] = static_cast<int16_t>(static_cast<int32_t>(v));
@@ -119,13 +127,14 @@ constexpr std::array<int16_t, ARCTANGENT_TABLE_SIZE> make_arctangent_table() {
     return t;
 }
 
-}  // namespace
+}   // namespace
 
 constexpr std::array<int16_t, TRIG_TABLE_SIZE> SINE_TABLE = make_sine_table();
 constexpr std::array<int16_t, TRIG_TABLE_SIZE> COSINE_TABLE = make_cosine_table();
 constexpr std::array<int16_t, ARCTANGENT_TABLE_SIZE> ARCTANGENT_TABLE = make_arctangent_table();
 
-int32_t angle_of(int32_t a, int32_t b) {
+int32_t angle_of(int32_t a, int32_t b)
+{
     const int64_t abs_a = std::llabs(static_cast<int64_t>(a));
     const int64_t abs_b = std::llabs(static_cast<int64_t>(b));
     // Large arguments: floating point with the single-precision value of 32,768 / π.

@@ -24,8 +24,8 @@ extern const std::array<int16_t, ARCTANGENT_TABLE_SIZE> ARCTANGENT_TABLE;
 // Interpolates a 1,025-entry table at a binary angle. The angle is taken modulo 65,536 as a
 // signed 16-bit value a; q = a / 64 and f = a − 64q (both truncating toward zero), so for a
 // negative angle the step is taken backward from entry 512 + q along the slope above it.
-inline int32_t interpolate_trig_table(const std::array<int16_t, TRIG_TABLE_SIZE>& table,
-                                      int32_t angle) {
+inline int32_t interpolate_trig_table(const std::array<int16_t, TRIG_TABLE_SIZE>& table, int32_t angle)
+{
     const int32_t a = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(angle)));
     const int32_t q = a / 64;
     const int32_t f = a - 64 * q;

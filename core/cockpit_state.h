@@ -29,16 +29,16 @@ constexpr int32_t DDI_PAGE_TARGET = 5;
 constexpr int32_t DDI_PAGE_COUNT = 6;
 
 extern int32_t left_ddi_page, right_ddi_page;
-extern int32_t radar_range_nm;           // 10, 20, 40, 60 or 80
+extern int32_t radar_range_nm;   // 10, 20, 40, 60 or 80
 extern int32_t stores_page_dirty;
-extern int32_t ddi_centre_x;             // centre column of the display being drawn: 83 or 235
-extern int32_t ddi_viewport_active;      // the 3-D primitives draw into that display
-extern int32_t ils_mode;                 // the landing aid replaces the weapon symbols
+extern int32_t ddi_centre_x;                         // centre column of the display being drawn: 83 or 235
+extern int32_t ddi_viewport_active;                  // the 3-D primitives draw into that display
+extern int32_t ils_mode;                             // the landing aid replaces the weapon symbols
 extern int32_t moving_map_pan_x, moving_map_pan_z;   // map cells, east and south
-extern int32_t moving_map_redraw;        // redraw the whole moving map
-extern int32_t map_markers_redraw;       // redraw only its markers
-extern int32_t seeker_missile_slot;      // -1 none
-extern int16_t waypoint_bearing;         // binary angle to the current waypoint
+extern int32_t moving_map_redraw;                    // redraw the whole moving map
+extern int32_t map_markers_redraw;                   // redraw only its markers
+extern int32_t seeker_missile_slot;                  // -1 none
+extern int16_t waypoint_bearing;                     // binary angle to the current waypoint
 
 constexpr int ATTITUDE_HISTORY_ENTRIES = 40;
 struct AttitudeHistory {

@@ -29,23 +29,68 @@ int32_t config_reserved_28_36[9];
 int32_t config_reserved_44, config_reserved_45, config_reserved_59;
 
 int32_t* const CONFIG_FIELDS[CONFIG_FIELD_COUNT] = {
-    &stick_type, &throttle_mode, &rudder_on_joystick2,
-    &stick_x_min, &stick_x_centre, &stick_x_max,
-    &stick_x_deadband_low, &stick_x_deadband_high, &stick_x_scale_low, &stick_x_scale_high,
-    &stick_y_min, &stick_y_centre, &stick_y_max,
-    &stick_y_deadband_low, &stick_y_deadband_high, &stick_y_scale_low, &stick_y_scale_high,
-    &rudder_min, &rudder_centre, &rudder_max,
-    &rudder_deadband_low, &rudder_deadband_high, &rudder_scale_low, &rudder_scale_high,
-    &throttle_axis_min, &config_reserved_26, &throttle_axis_max,
-    &config_reserved_28_36[0], &config_reserved_28_36[1], &config_reserved_28_36[2],
-    &config_reserved_28_36[3], &config_reserved_28_36[4], &config_reserved_28_36[5],
-    &config_reserved_28_36[6], &config_reserved_28_36[7], &config_reserved_28_36[8],
-    &scenery_detail, &view_range_miles, &ground_shading, &no_blackouts, &no_damage,
-    &unlimited_stores, &sound_output_mode, &config_reserved_44, &config_reserved_45,
-    &midi_volume, &mod_volume, &engine_volume, &voice_volume, &wait_for_retrace,
-    &beginner_mode, &engine_sound_on, &missile_camera, &instructor_on, &hint_bar_on,
-    &text_box_pause_on, &effects_volume, &music_is_mod, &config_reserved_59,
-    &mod_playlist_index, &xmi_playlist_index, &aircraft_detail,
+    &stick_type,
+    &throttle_mode,
+    &rudder_on_joystick2,
+    &stick_x_min,
+    &stick_x_centre,
+    &stick_x_max,
+    &stick_x_deadband_low,
+    &stick_x_deadband_high,
+    &stick_x_scale_low,
+    &stick_x_scale_high,
+    &stick_y_min,
+    &stick_y_centre,
+    &stick_y_max,
+    &stick_y_deadband_low,
+    &stick_y_deadband_high,
+    &stick_y_scale_low,
+    &stick_y_scale_high,
+    &rudder_min,
+    &rudder_centre,
+    &rudder_max,
+    &rudder_deadband_low,
+    &rudder_deadband_high,
+    &rudder_scale_low,
+    &rudder_scale_high,
+    &throttle_axis_min,
+    &config_reserved_26,
+    &throttle_axis_max,
+    &config_reserved_28_36[0],
+    &config_reserved_28_36[1],
+    &config_reserved_28_36[2],
+    &config_reserved_28_36[3],
+    &config_reserved_28_36[4],
+    &config_reserved_28_36[5],
+    &config_reserved_28_36[6],
+    &config_reserved_28_36[7],
+    &config_reserved_28_36[8],
+    &scenery_detail,
+    &view_range_miles,
+    &ground_shading,
+    &no_blackouts,
+    &no_damage,
+    &unlimited_stores,
+    &sound_output_mode,
+    &config_reserved_44,
+    &config_reserved_45,
+    &midi_volume,
+    &mod_volume,
+    &engine_volume,
+    &voice_volume,
+    &wait_for_retrace,
+    &beginner_mode,
+    &engine_sound_on,
+    &missile_camera,
+    &instructor_on,
+    &hint_bar_on,
+    &text_box_pause_on,
+    &effects_volume,
+    &music_is_mod,
+    &config_reserved_59,
+    &mod_playlist_index,
+    &xmi_playlist_index,
+    &aircraft_detail,
 };
 
 namespace {
@@ -126,7 +171,7 @@ void check_settings()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void reset_config_defaults()
 {
@@ -212,7 +257,4 @@ void load_config()
     apply_sound_levels();
 }
 
-void save_config()
-{
-    write_config_file();
-}
+void save_config() { write_config_file(); }

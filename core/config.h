@@ -21,14 +21,14 @@ extern int32_t rudder_deadband_low, rudder_deadband_high, rudder_scale_low, rudd
 extern int32_t throttle_axis_min;
 extern int32_t throttle_axis_max;
 // Fields 37 to 62.
-extern int32_t scenery_detail;        // 1..3
-extern int32_t view_range_miles;      // 5, 10, 15, 20, 25
+extern int32_t scenery_detail;     // 1..3
+extern int32_t view_range_miles;   // 5, 10, 15, 20, 25
 extern int32_t ground_shading;
 extern int32_t no_blackouts;
 extern int32_t no_damage;
 extern int32_t unlimited_stores;
-extern int32_t sound_output_mode;     // OUTPUT_OFF .. OUTPUT_STEREO_SWAPPED
-extern int32_t midi_volume;           // 0..255
+extern int32_t sound_output_mode;   // OUTPUT_OFF .. OUTPUT_STEREO_SWAPPED
+extern int32_t midi_volume;         // 0..255
 extern int32_t mod_volume;
 extern int32_t engine_volume;
 extern int32_t voice_volume;
@@ -43,7 +43,7 @@ extern int32_t effects_volume;
 extern int32_t music_is_mod;
 extern int32_t mod_playlist_index;
 extern int32_t xmi_playlist_index;
-extern int32_t aircraft_detail;       // 1..3
+extern int32_t aircraft_detail;   // 1..3
 // Fields without a meaning, written and read back as they are: 26, 28 to 36, 44, 45, 59.
 extern int32_t config_reserved_26;
 extern int32_t config_reserved_28_36[9];

@@ -18,8 +18,8 @@
 int32_t cone_x, cone_y, cone_z;
 int32_t cone_screen_x, cone_screen_y;
 
-int32_t point_in_seeker_cone(int32_t target_x_ft, int32_t target_y_ft, int32_t target_z_ft, int32_t eye_x, int32_t eye_y,
-                             int32_t eye_z, int16_t heading, int16_t pitch)
+int32_t point_in_seeker_cone(int32_t target_x_ft, int32_t target_y_ft, int32_t target_z_ft, int32_t eye_x,
+                             int32_t eye_y, int32_t eye_z, int16_t heading, int16_t pitch)
 {
     const int64_t dx = static_cast<int64_t>(target_x_ft) - eye_x;
     const int64_t dy = static_cast<int64_t>(target_y_ft) - eye_y;
@@ -149,7 +149,7 @@ void designate_ground(int32_t request)
         target_locked = 0;
     }
     const int found = station_weapon_type[selected_station] == WEAPON_AGM88A ? collect_radiation_candidates()
-                                                                                 : collect_object_candidates();
+                                                                             : collect_object_candidates();
     int kept = 0;
     for (int i = 0; i < found; ++i) {
         int32_t x, z;
@@ -183,7 +183,8 @@ void designate_ground(int32_t request)
         int32_t best = 0;
         int same_column = -1;
         for (int i = 0; i < kept; ++i) {
-            const int32_t gap = left ? target_screen_x - candidates[i].screen_x : candidates[i].screen_x - target_screen_x;
+            const int32_t gap =
+                left ? target_screen_x - candidates[i].screen_x : candidates[i].screen_x - target_screen_x;
             if (gap == 0) {
                 same_column = i;
             } else if (gap > 0 && (choice < 0 || gap < best)) {
@@ -248,7 +249,7 @@ void designate_air(int32_t request)
     target_range = a.distance;
 }
 
-}  // namespace
+}   // namespace
 
 void designate_target()
 {

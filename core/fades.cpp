@@ -53,7 +53,7 @@ namespace {
 constexpr int COMBAT_RECORD_BYTES = 45;   // 44 characters and a line feed
 const char COMBAT_FILE_NAME[] = "combat.dat";
 
-}  // namespace
+}   // namespace
 
 void load_combat_mission_list()
 {

@@ -24,7 +24,7 @@ constexpr int KIT_DATA_ENDS_EARLY = 3;
                                                            : "its colour palette is missing from its end");
 }
 
-}  // namespace
+}   // namespace
 
 void show_picture_file(const char* name, int flags)
 {

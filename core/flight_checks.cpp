@@ -29,8 +29,8 @@ int32_t last_target_passed;
 
 namespace {
 
-constexpr int32_t BANDIT_HOME_RANGE = 184800;     // ft: a bandit this close keeps the wingmen on
-constexpr int32_t BLACKOUT_G = 40;                // tenths of 1 g
+constexpr int32_t BANDIT_HOME_RANGE = 184800;   // ft: a bandit this close keeps the wingmen on
+constexpr int32_t BLACKOUT_G = 40;              // tenths of 1 g
 constexpr int32_t REDOUT_G = -15;
 constexpr uint32_t BLACKOUT_TICKS = 512;
 constexpr uint32_t REDOUT_TICKS = 128;
@@ -41,11 +41,11 @@ constexpr uint32_t FIRE_LOSS_TICKS = 384;
 constexpr uint32_t DELAYED_LOSS_TICKS = 7680;
 constexpr uint32_t LOST_TICK_BACKDATE = 65;
 constexpr int32_t STICK_STUCK_LIMIT = 128;
-constexpr int SCAN_RUDDER_LEFT = 0x2C;            // Z
-constexpr int SCAN_RUDDER_RIGHT = 0x2D;           // X
+constexpr int SCAN_RUDDER_LEFT = 0x2C;    // Z
+constexpr int SCAN_RUDDER_RIGHT = 0x2D;   // X
 constexpr int32_t PAVED_LOW_COLOUR = 40;
 constexpr int32_t PAVED_HIGH_COLOUR = 60;
-constexpr int32_t PULL_UP_LOOKAHEAD = 8;          // seconds of flight ahead
+constexpr int32_t PULL_UP_LOOKAHEAD = 8;   // seconds of flight ahead
 
 bool wingman_active() { return ai_aircraft[0].active != 0 || ai_aircraft[1].active != 0; }
 
@@ -100,7 +100,7 @@ bool shaking()
            (rudder_damaged != 0 && (key_down_table[SCAN_RUDDER_LEFT] != 0 || key_down_table[SCAN_RUDDER_RIGHT] != 0));
 }
 
-}  // namespace
+}   // namespace
 
 void reset_flight_checks()
 {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-void call_wingmen_home();        // the go-home call when nothing is left to do
-void update_blackout();          // blackout and red-out under G-load
-void update_damage_timers();     // fires, delayed loss and the hydraulic leak
+void call_wingmen_home();      // the go-home call when nothing is left to do
+void update_blackout();        // blackout and red-out under G-load
+void update_damage_timers();   // fires, delayed loss and the hydraulic leak
 void sound_warning_tone();
 void sequence_waypoints();
 void update_screen_shake();

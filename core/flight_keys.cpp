@@ -35,23 +35,22 @@ uint32_t saved_game_ticks;
 namespace {
 
 constexpr int32_t RANGE_STEPS[][2] = {{80, 10}, {10, 20}, {20, 40}, {40, 60}, {60, 80}};
-constexpr int32_t GEAR_PRESSURE = 80;        // gear needs at least this much (layout 0)
+constexpr int32_t GEAR_PRESSURE = 80;   // gear needs at least this much (layout 0)
 constexpr int32_t QUARTER_TURN = 16384;
-constexpr int32_t TOWER_ANGLE = 910;         // 5° to the right of the heading
-constexpr int32_t TOWER_DISTANCE = 750;      // ft ahead
-constexpr int32_t SEAT_KICK = 64;            // ft/s along the aircraft's up axis
+constexpr int32_t TOWER_ANGLE = 910;      // 5° to the right of the heading
+constexpr int32_t TOWER_DISTANCE = 750;   // ft ahead
+constexpr int32_t SEAT_KICK = 64;         // ft/s along the aircraft's up axis
 constexpr int32_t AGM88A_KEEP_LOCK_RANGE = 79200;
 
 // Throttle keys of layout 0 in table order: backquote, 1 .. 9, 0.
-constexpr int LAYOUT0_THROTTLE_KEYS[11] = {SCAN_BACKQUOTE, 0x02, 0x03, 0x04, 0x05, 0x06,
-                                           0x07,           0x08, 0x09, 0x0A, 0x0B};
+constexpr int LAYOUT0_THROTTLE_KEYS[11] = {SCAN_BACKQUOTE, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B};
 constexpr int32_t LAYOUT0_THROTTLES[11] = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
 // Layout 1: 1 .. 9.
 constexpr int LAYOUT1_THROTTLE_KEYS[9] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A};
 constexpr int32_t LAYOUT1_THROTTLES[9] = {0, 10, 22, 35, 48, 60, 74, 87, 100};
 // Layout 1 keys that press another key's latch: S F3, U F1, A F2, M ',', D '.', B R.
-constexpr int LAYOUT1_ALIASES[6][2] = {{SCAN_S, SCAN_F1 + 2},   {SCAN_U, SCAN_F1},      {SCAN_A, SCAN_F1 + 1},
-                                       {SCAN_M, SCAN_COMMA},    {SCAN_D, SCAN_PERIOD},  {SCAN_B, SCAN_R}};
+constexpr int LAYOUT1_ALIASES[6][2] = {{SCAN_S, SCAN_F1 + 2}, {SCAN_U, SCAN_F1},     {SCAN_A, SCAN_F1 + 1},
+                                       {SCAN_M, SCAN_COMMA},  {SCAN_D, SCAN_PERIOD}, {SCAN_B, SCAN_R}};
 
 bool held(int scancode) { return key_down_table[scancode] != 0; }
 
@@ -405,10 +404,7 @@ void countermeasure(bool flares)
     play_alternating_sound(0);
 }
 
-bool designation_allowed()
-{
-    return !(std::strncmp(mission_file_name, "training", 8) == 0 && beginner_mode != 0);
-}
+bool designation_allowed() { return !(std::strncmp(mission_file_name, "training", 8) == 0 && beginner_mode != 0); }
 
 // A view key: the new view takes the full screen when it changes the view.
 void switch_view(int32_t mode)
@@ -544,7 +540,7 @@ void common_keys()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void handle_flight_keys()
 {

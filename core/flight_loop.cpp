@@ -165,7 +165,7 @@ void draw_cockpit_panel()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void flip_flight_pages()
 {

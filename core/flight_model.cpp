@@ -39,16 +39,16 @@ int32_t landing_fault_roll_positive;
 namespace {
 
 constexpr int32_t G = ONE_G_FORCE;
-constexpr int32_t FORCE_TO_SPEED = 1140;     // (force << 8) / 1,140 is 1/256 ft/s per second
-constexpr int32_t NEAR_VERTICAL = 16020;     // about 88° of pitch
-constexpr int32_t TOUCHDOWN_SPEED = 422;     // ft/s
+constexpr int32_t FORCE_TO_SPEED = 1140;   // (force << 8) / 1,140 is 1/256 ft/s per second
+constexpr int32_t NEAR_VERTICAL = 16020;   // about 88° of pitch
+constexpr int32_t TOUCHDOWN_SPEED = 422;   // ft/s
 constexpr int32_t TOUCHDOWN_PITCH_LOW = -364;
 constexpr int32_t TOUCHDOWN_PITCH_HIGH = 2185;
 constexpr int32_t TOUCHDOWN_ROLL = 1820;
 constexpr int32_t RADIO_ALTITUDE_FEET = -8000;
-constexpr int32_t WHEEL_HEIGHT = 6;          // the aircraft rests 6 ft above the ground
-constexpr int SCAN_RUDDER_LEFT = 44;         // Z
-constexpr int SCAN_RUDDER_RIGHT = 45;        // X
+constexpr int32_t WHEEL_HEIGHT = 6;     // the aircraft rests 6 ft above the ground
+constexpr int SCAN_RUDDER_LEFT = 44;    // Z
+constexpr int SCAN_RUDDER_RIGHT = 45;   // X
 
 int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }
 
@@ -353,9 +353,9 @@ int32_t flight_path_angle(FlightTableIndex at)
     const int32_t v = airspeed;
     int32_t below = 0;
     if (v < m) {
-        below = 8192 - 5461 * v / m;             // 45° at rest, 15° at the stall speed
+        below = 8192 - 5461 * v / m;   // 45° at rest, 15° at the stall speed
     } else if (v <= m + 50) {
-        below = 2731 * (m + 51 - v) / 51;        // 15° at the stall speed, fading out
+        below = 2731 * (m + 51 - v) / 51;   // 15° at the stall speed, fading out
     }
     return wrap16(int32_t(player_pitch) - below);
 }
@@ -457,7 +457,7 @@ void update_engine_sounds()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void recompute_attitude_terms()
 {

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-constexpr int32_t FLIGHT_TABLE_BANDS = 90;     // bands 0..89
-constexpr int32_t FLIGHT_TABLE_COLUMNS = 251;  // columns 0..250
+constexpr int32_t FLIGHT_TABLE_BANDS = 90;      // bands 0..89
+constexpr int32_t FLIGHT_TABLE_COLUMNS = 251;   // columns 0..250
 
 // Full thrust in band b (force units).
 extern const int32_t THRUST_TABLE[FLIGHT_TABLE_BANDS];
@@ -32,8 +32,5 @@ FlightTableIndex flight_table_index(int32_t y, int32_t speed);
 
 inline int32_t table_thrust(FlightTableIndex i) { return THRUST_TABLE[i.band]; }
 inline int32_t table_drag(FlightTableIndex i) { return DRAG_TABLE[i.band][i.column]; }
-inline int32_t table_lift(FlightTableIndex i)
-{
-    return static_cast<int8_t>(LIFT_TABLE[i.band][i.column]);
-}
+inline int32_t table_lift(FlightTableIndex i) { return static_cast<int8_t>(LIFT_TABLE[i.band][i.column]); }
 inline int32_t table_stall_speed(FlightTableIndex i) { return STALL_SPEED_TABLE[i.band]; }

@@ -4,7 +4,7 @@ namespace {
 
 uint32_t rand_state = 1;
 
-}  // namespace
+}   // namespace
 
 void game_srand(uint32_t seed) { rand_state = seed; }
 

@@ -35,7 +35,7 @@ void turn_toward_target(uint32_t launch_tick, int32_t g_scale, int16_t* heading,
     *pitch = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(*pitch) - turn_p));
 }
 
-}  // namespace
+}   // namespace
 
 void steer_enemy_missile(int32_t i)
 {

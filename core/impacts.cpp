@@ -18,8 +18,8 @@
 #include "render/world_cells.h"
 #include "sound/timer_hook.h"
 
-int32_t projectile_hits_point(int32_t old_x, int32_t old_y, int32_t old_z, int32_t new_x, int32_t new_y,
-                              int32_t new_z, int16_t pitch, int16_t heading, int32_t target_x_ft, int32_t target_y_ft,
+int32_t projectile_hits_point(int32_t old_x, int32_t old_y, int32_t old_z, int32_t new_x, int32_t new_y, int32_t new_z,
+                              int16_t pitch, int16_t heading, int32_t target_x_ft, int32_t target_y_ft,
                               int32_t target_z_ft)
 {
     const int64_t o[3] = {static_cast<int64_t>(old_x) - target_x_ft, static_cast<int64_t>(old_y) - target_y_ft,
@@ -33,8 +33,8 @@ int32_t projectile_hits_point(int32_t old_x, int32_t old_y, int32_t old_z, int32
     if (!crossed) {
         return 0;
     }
-    const double sum = static_cast<double>(o[0]) * o[0] + static_cast<double>(o[1]) * o[1] +
-                       static_cast<double>(o[2]) * o[2];
+    const double sum =
+        static_cast<double>(o[0]) * o[0] + static_cast<double>(o[1]) * o[1] + static_cast<double>(o[2]) * o[2];
     const int64_t d = static_cast<int64_t>(std::sqrt(sum));
     const int64_t a = (d * cosine_of(pitch)) >> 14;
     const int64_t b = (d * sine_of(pitch)) >> 14;
@@ -80,7 +80,10 @@ void explosion_in_free_slot(int32_t x, int32_t y, int32_t z)
     explosion_slots.z[slot] = z;
 }
 
-bool single_object_code(int32_t code) { return code == '?' || code == '@' || code == 'Y' || code == ']' || code == 'Z'; }
+bool single_object_code(int32_t code)
+{
+    return code == '?' || code == '@' || code == 'Y' || code == ']' || code == 'Z';
+}
 
 // Objects an impact can destroy in a cell of this code (0 for codes that hold none).
 int32_t objects_tested(int32_t code)
@@ -89,29 +92,23 @@ int32_t objects_tested(int32_t code)
         return 1;
     }
     switch (code) {
-    case 'M':
-        return 5;
+    case 'M': return 5;
     case 'T':
     case '[':
-    case 'S':
-        return 6;
+    case 'S': return 6;
     case 'O':
     case 'Q':
     case 'W':
     case 'X':
     case 'R':
-    case 'V':
-        return 2;
-    case 'P':
-        return 4;
-    case 'U':
-        return 8;
-    default:
-        return 0;
+    case 'V': return 2;
+    case 'P': return 4;
+    case 'U': return 8;
+    default: return 0;
     }
 }
 
-}  // namespace
+}   // namespace
 
 void add_smoke_puff(int32_t x, int32_t y, int32_t z) { put_in_table(smoke_slots, x, y, z); }
 
@@ -180,9 +177,8 @@ void apply_ground_impact(int32_t old_x, int32_t old_y, int32_t old_z, int32_t ne
     int32_t cell_x, cell_z;
     map_offset_to_xz(offset, &cell_x, &cell_z);
     const int32_t bits_offset = destroyed_bits_offset(offset);
-    const bool home_base =
-        waypoint_count > 0 && waypoint_count <= MAX_WAYPOINTS &&
-        cell_offset_of(waypoint_x[waypoint_count - 1], waypoint_z[waypoint_count - 1]) == offset;
+    const bool home_base = waypoint_count > 0 && waypoint_count <= MAX_WAYPOINTS &&
+                           cell_offset_of(waypoint_x[waypoint_count - 1], waypoint_z[waypoint_count - 1]) == offset;
     for (int32_t k = 0; k < count; ++k) {
         const TargetObject& o = TARGET_OBJECT_LAYOUT[type][k];
         const bool single = single_object_code(code);

@@ -8,9 +8,8 @@
 
 // 1 when a projectile that moved from old to new during the frame passed within 30 ft of the
 // target.
-int32_t projectile_hits_point(int32_t old_x, int32_t old_y, int32_t old_z, int32_t new_x, int32_t new_y,
-                              int32_t new_z, int16_t pitch, int16_t heading, int32_t target_x, int32_t target_y,
-                              int32_t target_z);
+int32_t projectile_hits_point(int32_t old_x, int32_t old_y, int32_t old_z, int32_t new_x, int32_t new_y, int32_t new_z,
+                              int16_t pitch, int16_t heading, int32_t target_x, int32_t target_y, int32_t target_z);
 // Who fired what reaches the ground: the player, or the computer-flown aircraft of that index.
 constexpr int32_t FIRED_BY_PLAYER = -1;
 // A weapon reached the ground between old and new: explosion, destroyed objects, score, radio.

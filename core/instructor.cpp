@@ -62,7 +62,7 @@ void set_text_line(int line, const char* text)
     std::snprintf(instructor_text[line], INSTRUCTOR_TEXT_BYTES, "%s", text);
 }
 
-}  // namespace
+}   // namespace
 
 const char* instructor_clip_file_name(int32_t id)
 {
@@ -120,8 +120,7 @@ void request_instructor_clip(int32_t id)
 
 void update_instructor_voice()
 {
-    if (!valid_clip(current_clip) || clip_state[current_clip] != CLIP_PLAYING ||
-        get_slot_status(SFX_VOICE_CLIP) != 0) {
+    if (!valid_clip(current_clip) || clip_state[current_clip] != CLIP_PLAYING || get_slot_status(SFX_VOICE_CLIP) != 0) {
         return;
     }
     clip_state[current_clip] = clip_once_only[current_clip] != 0 ? CLIP_SPENT : CLIP_IDLE;

@@ -27,7 +27,7 @@ extern int32_t too_fast_box_armed;
 extern int32_t weapon_key_pressed;   // set by the weapon-category keys
 
 // --- voice clips --------------------------------------------------------------------------------
-constexpr int INSTRUCTOR_CLIP_IDS = 76;        // ids 0..75
+constexpr int INSTRUCTOR_CLIP_IDS = 76;   // ids 0..75
 constexpr int32_t CLIP_IDLE = 0;
 constexpr int32_t CLIP_PLAYING = 1;
 constexpr int32_t CLIP_WAITING = 2;
@@ -35,7 +35,7 @@ constexpr int32_t CLIP_SPENT = 3;
 
 extern int32_t clip_once_only[INSTRUCTOR_CLIP_IDS];
 extern int32_t clip_state[INSTRUCTOR_CLIP_IDS];
-extern int32_t current_clip;                   // the clip on the voice slot, 0 for none
+extern int32_t current_clip;   // the clip on the voice slot, 0 for none
 
 // The directory prefix of the voice files (from fipath.dat); clip names are appended to it.
 constexpr int INSTRUCTOR_VOICE_PATH_BYTES = 157;
@@ -49,4 +49,3 @@ extern char instructor_text[INSTRUCTOR_TEXT_LINES][INSTRUCTOR_TEXT_BYTES];
 
 // The whole record back to its state at program start (tests).
 void reset_instructor_state();
-

@@ -45,7 +45,7 @@ void cut_small_font(uint8_t (*font)[SMALL_GLYPH_BYTES], int first_row_y, int sec
     }
 }
 
-}  // namespace
+}   // namespace
 
 void cut_interface_bitmaps()
 {

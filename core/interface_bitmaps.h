@@ -11,12 +11,12 @@
 constexpr int MENU_TEXT_STRIP_COUNT = 41;
 constexpr int MENU_TEXT_STRIP_WIDTH = 54;
 constexpr int MENU_TEXT_STRIP_HEIGHT = 5;
-constexpr int SMALL_FONT_GLYPHS = 96;         // characters 32..127
+constexpr int SMALL_FONT_GLYPHS = 96;   // characters 32..127
 constexpr int SMALL_GLYPH_BYTES = 3 * 5;
-constexpr int SCORE_FONT_GLYPHS = 95;         // characters 32..126
+constexpr int SCORE_FONT_GLYPHS = 95;   // characters 32..126
 constexpr int SCORE_GLYPH_BYTES = 5 * 5;
 constexpr int COCKPIT_GLYPH_ENTRIES = 30;
-constexpr int COCKPIT_GLYPH_BYTES = 6 * 5;    // room for the widest entry (pitch-ladder labels)
+constexpr int COCKPIT_GLYPH_BYTES = 6 * 5;   // room for the widest entry (pitch-ladder labels)
 constexpr int CAUTION_CAPTION_COUNT = 16;
 
 using SmallGlyph = uint8_t[SMALL_GLYPH_BYTES];

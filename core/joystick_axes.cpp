@@ -105,7 +105,7 @@ void respond(int32_t stick, int32_t damaged, uint32_t& stuck_tick, int32_t& comm
     command = stick < 0 ? -square : square;
 }
 
-}  // namespace
+}   // namespace
 
 int32_t map_joystick_axis(int32_t raw, int32_t low, int32_t high, int32_t range_low, int32_t range_high)
 {

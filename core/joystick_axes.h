@@ -9,8 +9,8 @@
 extern int32_t pitch_command;
 extern int32_t roll_command;
 extern int32_t rudder_pedal;
-extern int32_t stick_pitch, stick_roll;            // -256..256; Up and Left negative
-extern uint32_t roll_stuck_tick, pitch_stuck_tick;  // game_ticks of the jam, 0 while free
+extern int32_t stick_pitch, stick_roll;              // -256..256; Up and Left negative
+extern uint32_t roll_stuck_tick, pitch_stuck_tick;   // game_ticks of the jam, 0 while free
 
 constexpr int32_t CONTROL_FULL = 256;
 constexpr int32_t KEYBOARD_STICK_STEP = 32;

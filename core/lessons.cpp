@@ -29,11 +29,11 @@ namespace {
 
 constexpr int32_t BANDIT_REACH_FEET = 184800;
 constexpr int32_t TAKEOFF_ROTATE_SPEED = 304;   // ft/s, 180 knots
-constexpr int32_t OVER_600_KNOTS = 1054;         // ft/s
-constexpr int32_t LEVEL_PITCH = 182;             // 1 degree
+constexpr int32_t OVER_600_KNOTS = 1054;        // ft/s
+constexpr int32_t LEVEL_PITCH = 182;            // 1 degree
 constexpr int32_t GUN_RANGE_FEET = 4096;
 constexpr int32_t FEET_PER_MILE = 5280;
-constexpr int32_t APPROACH_START_FEET = 158400;  // 30 miles
+constexpr int32_t APPROACH_START_FEET = 158400;   // 30 miles
 
 // The hint with its clip.
 void hint(const char* text, int32_t clip)
@@ -110,9 +110,10 @@ void explain_weapon()
     }
     switch (weapon) {
     case WEAPON_AGM88A:
-        box(3, {"The AGM-88A locks on to any target that emits", "radar energy. Useful against ground radar and",
-                "SAM ground-to-air missle sites. Any target", "illuminated on your Threat DDI can be locked by",
-                "an AGM-88A A-G missile. You can select different", "DDI displays by pressing the \"<\" or \">\" keys."});
+        box(3,
+            {"The AGM-88A locks on to any target that emits", "radar energy. Useful against ground radar and",
+             "SAM ground-to-air missle sites. Any target", "illuminated on your Threat DDI can be locked by",
+             "an AGM-88A A-G missile. You can select different", "DDI displays by pressing the \"<\" or \">\" keys."});
         break;
     case WEAPON_AGM65F:
         box(4, {"You have selected the AGM-65F A-G Maverick", "missile. The AGM-65F has an infrared imaging",
@@ -123,10 +124,10 @@ void explain_weapon()
         break;
     case WEAPON_M151_ROCKETS:
     case WEAPON_MK5_ROCKETS:
-        box(5, {"You've selected your rocket launcher. Rockets", "are like \"unguided missiles\" in that they have",
-                "a boost phase but no guidance system. They are", "usefull againts targets covering a large area.",
-                "The best way to deliver these weapons is at a", "slow airspeed, at low altitude in a shallow",
-                "dive."});
+        box(5,
+            {"You've selected your rocket launcher. Rockets", "are like \"unguided missiles\" in that they have",
+             "a boost phase but no guidance system. They are", "usefull againts targets covering a large area.",
+             "The best way to deliver these weapons is at a", "slow airspeed, at low altitude in a shallow", "dive."});
         break;
     case WEAPON_MK82:
     case WEAPON_MK83:
@@ -157,8 +158,7 @@ void explain_weapon()
                 "Your gun sight is the center of the circle", "located on your HUD. The M61-A1 is the most",
                 "difficult weapon to master. It is effective at", "ranges of between 0 and 4000 feet."});
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -190,16 +190,16 @@ void lesson_takeoff()
         lesson_phase = LESSON_NONE;
         box(24, {"So far, so good!"});
     } else if (mission_begins("combat")) {
-        box(25, {"So far, so good!", "", "The last part of the take-off procedure is to",
-                 "climb to a target altitude. In this case, your", "target altitude is 22,000 ft. Pitch your F/A-18",
-                 "up to 25 degrees to begin your climb. When", "you've reached an altitude of 22,000 feet,",
-                 "level off."});
+        box(25,
+            {"So far, so good!", "", "The last part of the take-off procedure is to",
+             "climb to a target altitude. In this case, your", "target altitude is 22,000 ft. Pitch your F/A-18",
+             "up to 25 degrees to begin your climb. When", "you've reached an altitude of 22,000 feet,", "level off."});
         lesson_phase = LESSON_CLIMB_22000;
     } else if (mission_begins("training")) {
-        box(25, {"So far, so good!", "", "The last part of the take-off procedure is to",
-                 "climb to a target altitude. In this case, your", "target altitude is 10,000 ft. Pitch your F/A-18",
-                 "up to 25 degrees to begin your climb. When", "you've reached an altitude of 10,000 feet,",
-                 "level off."});
+        box(25,
+            {"So far, so good!", "", "The last part of the take-off procedure is to",
+             "climb to a target altitude. In this case, your", "target altitude is 10,000 ft. Pitch your F/A-18",
+             "up to 25 degrees to begin your climb. When", "you've reached an altitude of 10,000 feet,", "level off."});
         lesson_phase = LESSON_CLIMB_10000;
     }
 }
@@ -327,10 +327,11 @@ void lesson_ground_attack()
     if (current_waypoint_letter() != 'M') {
         lesson_phase = LESSON_WAYPOINTS;
         if (radio_queue.current == RADIO_WAYPOINT && ground_attack_stage == 2) {
-            box(45, {"The target has been destroyed and your mission", "is complete! Your waypoint data has been updated",
-                     "and the remaining waypoints will lead you to", "your airfield. As you follow your waypoints, you",
-                     "should make sure that you don't drop below your", "target altitude. You want to avoid all AAA and",
-                     "minimize the SAM threat as much as possible."});
+            box(45,
+                {"The target has been destroyed and your mission", "is complete! Your waypoint data has been updated",
+                 "and the remaining waypoints will lead you to", "your airfield. As you follow your waypoints, you",
+                 "should make sure that you don't drop below your", "target altitude. You want to avoid all AAA and",
+                 "minimize the SAM threat as much as possible."});
         }
         return;
     }
@@ -460,10 +461,10 @@ void lesson_landing()
         } else {
             request_instructor_clip(55);
             box(56, {"You've selected your ILS. It will provide you", "with important information about your landing",
-                     "approach. The Vertical and Horizontal Deviation", "bars are displayed on the HUD as dotted lines.",
-                     "When they form a cross, you are perfectly in", "line with the runway.", "",
-                     "As you try and line up with the runway, you", "must keep a close eye on your airspeed! This is",
-                     "very crucial to a successful landing."});
+                     "approach. The Vertical and Horizontal Deviation",
+                     "bars are displayed on the HUD as dotted lines.", "When they form a cross, you are perfectly in",
+                     "line with the runway.", "", "As you try and line up with the runway, you",
+                     "must keep a close eye on your airspeed! This is", "very crucial to a successful landing."});
             landing_stage = 4;
         }
     } else if (landing_stage == 4) {
@@ -488,7 +489,7 @@ void lesson_step()
     }
 }
 
-}  // namespace
+}   // namespace
 
 int32_t binary_angle_degrees(int16_t angle)
 {
@@ -538,10 +539,10 @@ void update_flight_instructor()
         hint("You're stalling! Set maximum throttle, and try to level off!", 14);
     } else if (airspeed > OVER_600_KNOTS && over_600_box_shown == 0 && lesson_phase == LESSON_WAYPOINTS &&
                waypoint_intro_pending == 0) {
-        box(11, {"You're flying over 600 knots! When on route to", "a waypoint, an ideal airspeed is 600 Knots. In",
-                 "steady and level flight, your best range is", "achievable at 60% ENG RPM at 600 knots or faster",
-                 "as this will save fuel and give you the best", "range. Your throttle controls are the number",
-                 "keys."});
+        box(11,
+            {"You're flying over 600 knots! When on route to", "a waypoint, an ideal airspeed is 600 Knots. In",
+             "steady and level flight, your best range is", "achievable at 60% ENG RPM at 600 knots or faster",
+             "as this will save fuel and give you the best", "range. Your throttle controls are the number", "keys."});
         over_600_box_shown = 1;
         rearm_instructor_clip(11);
     } else {

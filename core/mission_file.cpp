@@ -65,7 +65,7 @@ void read_aircraft_entry(std::FILE* file, AiAircraftRecord& a)
     read32(file, a.speed);
 }
 
-}  // namespace
+}   // namespace
 
 void read_mission_fields(std::FILE* file, bool head_only)
 {

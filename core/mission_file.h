@@ -5,12 +5,12 @@
 #include <cstdio>
 
 constexpr int MISSION_FILE_BYTES = 959;
-constexpr int MISSION_HEAD_BYTES = 769;        // everything before the aircraft entries
+constexpr int MISSION_HEAD_BYTES = 769;   // everything before the aircraft entries
 constexpr int MISSION_AIRCRAFT_ENTRY_BYTES = 38;
 constexpr int MAX_WAYPOINTS = 30;
 constexpr int WAYPOINT_NAME_BYTES = 9;
 constexpr int MAX_INACTIVE_SAM_SITES = 30;
-constexpr int STATION_COUNT = 10;              // station 0 is the gun
+constexpr int STATION_COUNT = 10;   // station 0 is the gun
 
 // Environment.
 extern int32_t time_of_day;   // 1..6, 3 midday

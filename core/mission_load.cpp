@@ -63,7 +63,7 @@ constexpr int32_t LAST_WAYPOINT_SHIFT = 96;   // onto the runway's centre line
 constexpr int32_t SCAN_CELLS = MAP_CELLS;     // cells 0..126 on each axis
 
 // The air-to-ground types in the order of the weapon-category key.
-constexpr int32_t AG_WEAPON_ORDER[MAX_AG_WEAPONS] = {WEAPON_AGM65F, WEAPON_MK82, WEAPON_MK83, WEAPON_MK84,
+constexpr int32_t AG_WEAPON_ORDER[MAX_AG_WEAPONS] = {WEAPON_AGM65F,       WEAPON_MK82,        WEAPON_MK83,  WEAPON_MK84,
                                                      WEAPON_M151_ROCKETS, WEAPON_MK5_ROCKETS, WEAPON_AGM88A};
 
 // Fixed-point product that wraps in 32 bits (a file may hold values that overflow).
@@ -289,8 +289,8 @@ void set_up_stores()
     internal_fuel_fine = wrap_mul(internal_fuel, 65536);
     uint32_t weight = 0;
     for (int s = 1; s < STATION_COUNT; ++s) {
-        weight += static_cast<uint32_t>(station_count[s]) *
-                  static_cast<uint32_t>(WEAPON_UNIT_WEIGHT[station_weapon_type[s]]);
+        weight +=
+            static_cast<uint32_t>(station_count[s]) * static_cast<uint32_t>(WEAPON_UNIT_WEIGHT[station_weapon_type[s]]);
     }
     stores_weight = static_cast<int32_t>(weight);
 }
@@ -431,16 +431,16 @@ void put_up_cockpit()
     restore_rect_from_hidden(0, 319, 125, 239);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
 // The ranges in which the flight code is sound for what a mission file holds.
-constexpr int32_t MAP_FEET = MAP_CELLS * MAP_CELL_FEET;                          // x and z: 0 .. this − 1
-constexpr int32_t HIGHEST_Y = -(FLIGHT_TABLE_BANDS * 1000 - 1);                  // the tables' top band
-constexpr int32_t FASTEST = FLIGHT_TABLE_COLUMNS * 10 - 1;                       // ft/s, the last column
-constexpr int32_t MOST_INTERNAL_FUEL = INT32_MAX >> 16;                          // lb: 16.16 fits 32 bits
-constexpr int32_t MOST_ROUNDS = 999;                                             // three count digits
+constexpr int32_t MAP_FEET = MAP_CELLS * MAP_CELL_FEET;           // x and z: 0 .. this − 1
+constexpr int32_t HIGHEST_Y = -(FLIGHT_TABLE_BANDS * 1000 - 1);   // the tables' top band
+constexpr int32_t FASTEST = FLIGHT_TABLE_COLUMNS * 10 - 1;        // ft/s, the last column
+constexpr int32_t MOST_INTERNAL_FUEL = INT32_MAX >> 16;           // lb: 16.16 fits 32 bits
+constexpr int32_t MOST_ROUNDS = 999;                              // three count digits
 
 struct FieldRange {
     const char* what;
@@ -465,26 +465,26 @@ const char* first_fault(const char* prefix, std::initializer_list<FieldRange> fi
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 const char* mission_fields_fault()
 {
-    if (const char* fault = first_fault("", {{"time of day", time_of_day, 1, 6},
-                                              {"weather", weather, 1, 2},
-                                              {"haze", haze, 1, 3},
-                                              {"player's x", player_x, 0, MAP_FEET - 1},
-                                              {"player's y", player_y, HIGHEST_Y, 0},
-                                              {"player's z", player_z, 0, MAP_FEET - 1},
-                                              {"flaps flag", flaps_down, 0, 1},
-                                              {"brakes flag", brakes_on, 0, 1},
-                                              {"gear flag", gear_down, 0, 1},
-                                              {"on-the-ground flag", on_ground, 0, 1},
-                                              {"airspeed", airspeed, 0, FASTEST},
-                                              {"throttle", throttle_left, 0, 100},
-                                              {"internal fuel", internal_fuel, 0, MOST_INTERNAL_FUEL},
-                                              {"number of waypoints", waypoint_count, 1, MAX_WAYPOINTS},
-                                              {"number of inactive SAM sites", inactive_sam_count, 0,
-                                               MAX_INACTIVE_SAM_SITES}})) {
+    if (const char* fault =
+            first_fault("", {{"time of day", time_of_day, 1, 6},
+                             {"weather", weather, 1, 2},
+                             {"haze", haze, 1, 3},
+                             {"player's x", player_x, 0, MAP_FEET - 1},
+                             {"player's y", player_y, HIGHEST_Y, 0},
+                             {"player's z", player_z, 0, MAP_FEET - 1},
+                             {"flaps flag", flaps_down, 0, 1},
+                             {"brakes flag", brakes_on, 0, 1},
+                             {"gear flag", gear_down, 0, 1},
+                             {"on-the-ground flag", on_ground, 0, 1},
+                             {"airspeed", airspeed, 0, FASTEST},
+                             {"throttle", throttle_left, 0, 100},
+                             {"internal fuel", internal_fuel, 0, MOST_INTERNAL_FUEL},
+                             {"number of waypoints", waypoint_count, 1, MAX_WAYPOINTS},
+                             {"number of inactive SAM sites", inactive_sam_count, 0, MAX_INACTIVE_SAM_SITES}})) {
         return fault;
     }
     if (current_waypoint < 0 || current_waypoint >= waypoint_count) {
@@ -500,7 +500,7 @@ const char* mission_fields_fault()
     }
     for (int i = 0; i < waypoint_count; ++i) {
         if (const char* fault = first_fault("", {{"x of a waypoint", waypoint_x[i], 0, MAP_FEET - 1},
-                                                  {"z of a waypoint", waypoint_z[i], 0, MAP_FEET - 1}})) {
+                                                 {"z of a waypoint", waypoint_z[i], 0, MAP_FEET - 1}})) {
             return fault;
         }
     }
@@ -509,13 +509,13 @@ const char* mission_fields_fault()
         char prefix[24];
         std::snprintf(prefix, sizeof prefix, "aircraft %d: ", k);
         if (const char* fault = first_fault(prefix, {{"active flag", a.active, 0, 1},
-                                                      {"low flag", a.low, 0, 1},
-                                                      {"x", a.x, 0, MAP_FEET - 1},
-                                                      {"y", a.y, HIGHEST_Y, 0},
-                                                      {"z", a.z, 0, MAP_FEET - 1},
-                                                      {"throttle", a.throttle, 0, 100},
-                                                      {"afterburner", a.afterburner, 0, 100},
-                                                      {"speed", a.speed, 0, FASTEST}})) {
+                                                     {"low flag", a.low, 0, 1},
+                                                     {"x", a.x, 0, MAP_FEET - 1},
+                                                     {"y", a.y, HIGHEST_Y, 0},
+                                                     {"z", a.z, 0, MAP_FEET - 1},
+                                                     {"throttle", a.throttle, 0, 100},
+                                                     {"afterburner", a.afterburner, 0, 100},
+                                                     {"speed", a.speed, 0, FASTEST}})) {
             return fault;
         }
     }

@@ -10,7 +10,7 @@ constexpr int32_t MAX_AG_WEAPONS = 7;
 extern int32_t mission_target_cell;           // WorldMap offset of the mission target cell
 extern int32_t mission_target_object_count;   // 0..8
 extern uint8_t mission_target_mask;           // bits 0 .. count - 1
-extern int32_t home_cell_offset;      // WorldMap offset of the cell where the flight started
+extern int32_t home_cell_offset;              // WorldMap offset of the cell where the flight started
 // Sky state: 1 clear sky or above the overcast deck, 2 below it.
 extern int32_t sky_state;
 

@@ -27,15 +27,9 @@ void damage_player_aircraft()
     switch (n) {
     case 0:
     case 1:
-    case 2:
-        roll_control_damaged = pitch_control_damaged = rudder_damaged = 1;
-        break;
-    case 3:
-        engine1_failed = 1;
-        break;
-    case 4:
-        engine2_failed = 1;
-        break;
+    case 2: roll_control_damaged = pitch_control_damaged = rudder_damaged = 1; break;
+    case 3: engine1_failed = 1; break;
+    case 4: engine2_failed = 1; break;
     case 5:
         engine1_fire = engine1_failed = 1;
         damage_tick = now;

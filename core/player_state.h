@@ -12,17 +12,17 @@ extern int32_t sin_pitch, cos_pitch, sin_heading, cos_heading, sin_roll, cos_rol
 extern int32_t height_above_ground;
 
 // Speed and load.
-extern int32_t airspeed;          // ft/s
-extern int32_t airspeed_fine;     // 1/256 ft/s
-extern int32_t vertical_speed;    // tens of feet per minute
-extern int32_t load_factor;       // tenths of 1 g
+extern int32_t airspeed;         // ft/s
+extern int32_t airspeed_fine;    // 1/256 ft/s
+extern int32_t vertical_speed;   // tens of feet per minute
+extern int32_t load_factor;      // tenths of 1 g
 
 // Engines, fuel and stores.
 extern int32_t throttle_left, throttle_right;
 extern int32_t afterburner_left, afterburner_right;
 extern int32_t fuel_flow_left, fuel_flow_right;
 extern int32_t internal_fuel, external_fuel;
-extern int32_t internal_fuel_fine, external_fuel_fine;        // 16.16 pounds
+extern int32_t internal_fuel_fine, external_fuel_fine;   // 16.16 pounds
 extern int32_t tank_select;
 extern int32_t engine_display_dirty;
 extern int32_t stores_weight;

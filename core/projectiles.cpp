@@ -470,7 +470,7 @@ void update_smoke(int i)
     draw_smoke_column(sm.x[i], sm.y[i], sm.z[i], sm.tick[i]);
 }
 
-}  // namespace
+}   // namespace
 
 CameraPoint64 camera_point_of(int32_t x, int32_t y, int32_t z)
 {

@@ -54,8 +54,8 @@ void lock_mission_target(int32_t weapon)
     target_y = 0;
     target_x = waypoint_x[current_waypoint];
     target_z = waypoint_z[current_waypoint];
-    const int32_t count = mission_target_object_count < TARGET_OBJECTS_PER_CELL ? mission_target_object_count
-                                                                                  : TARGET_OBJECTS_PER_CELL;
+    const int32_t count =
+        mission_target_object_count < TARGET_OBJECTS_PER_CELL ? mission_target_object_count : TARGET_OBJECTS_PER_CELL;
     for (int32_t k = 0; k < count; ++k) {
         if ((bits & (1u << k)) != 0) {
             continue;
@@ -137,7 +137,7 @@ int32_t rear_aspect_holds(const AiAircraftRecord& a)
     return (py[2] - py[0]) * (px[1] - px[0]) - (py[1] - py[0]) * (px[2] - px[0]) < 0 ? 1 : 0;
 }
 
-}  // namespace
+}   // namespace
 
 void update_radar_lock()
 {
@@ -168,8 +168,8 @@ void update_radar_lock()
             target_y = a.y;
             target_z = a.z;
         }
-        target_in_cone =
-            point_in_seeker_cone(target_x, target_y, target_z, player_x, player_y, player_z, player_heading, player_pitch);
+        target_in_cone = point_in_seeker_cone(target_x, target_y, target_z, player_x, player_y, player_z,
+                                              player_heading, player_pitch);
         if (target_in_cone != 0) {
             const int64_t sx = cone_screen_x, sy = cone_screen_y;
             target_screen_x = static_cast<int32_t>((sx * cos_roll + sy * sin_roll) >> 14);
@@ -203,8 +203,8 @@ void update_radar_lock()
             }
         }
     }
-    const bool missile = weapon == WEAPON_AIM9M || weapon == WEAPON_AGM65F || weapon == WEAPON_AGM88A ||
-                         weapon == WEAPON_AIM7M;
+    const bool missile =
+        weapon == WEAPON_AIM9M || weapon == WEAPON_AGM65F || weapon == WEAPON_AGM88A || weapon == WEAPON_AIM7M;
     auto start = [](int slot) {
         if (get_slot_status(slot) == 0 && ejected == 0) {
             play_sound_slot(slot, PLAY_LOOP, 0, 255);

@@ -10,4 +10,4 @@ extern int32_t target_locked;     // a target is locked
 extern int32_t lock_class;        // 1 air-to-air, 2 air-to-ground
 extern int32_t locked_aircraft;   // index 0..4 of the locked computer-flown aircraft
 
-void update_radar_lock();        // lock, launch envelope, lock and tracking tones
+void update_radar_lock();   // lock, launch envelope, lock and tracking tones

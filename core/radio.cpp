@@ -73,7 +73,7 @@ bool current_line_over()
     return radio_queue.state[id] == RADIO_PLAYING && get_slot_status(SFX_RADIO_CLIP) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 const char* radio_clip_name(int32_t id) { return valid_id(id) ? RADIO_LINES[id].clip : nullptr; }
 

@@ -34,9 +34,9 @@ constexpr int32_t RADIO_ALTITUDE = 19;
 constexpr uint32_t RADIO_SILENT_LINE_TICKS = 256;
 
 struct RadioMessageQueue {
-    int32_t state[RADIO_IDS];       // RADIO_IDLE .. RADIO_SPENT
+    int32_t state[RADIO_IDS];   // RADIO_IDLE .. RADIO_SPENT
     int32_t once_only[RADIO_IDS];
-    int32_t current;                // 0: no line
+    int32_t current;   // 0: no line
     uint32_t start_tick;
 };
 // (The last requested id and its flag belong to the flight recorder: radio_request_id and

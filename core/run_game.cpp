@@ -91,7 +91,7 @@ void refuse_unreadable_file(const char* name)
     }
 }
 
-}  // namespace
+}   // namespace
 
 int parse_command_line(int argc, char** argv)
 {

@@ -12,7 +12,7 @@ extern int32_t intro_playing;
 extern KeyDownTable* key_table;
 
 // What the first command-line argument asks for.
-constexpr int COMMAND_LINE_NO_PILOT = -1;      // no argument: the pilot screen decides
+constexpr int COMMAND_LINE_NO_PILOT = -1;   // no argument: the pilot screen decides
 constexpr int COMMAND_LINE_UNRECOGNISED = -2;
 // 0..3 for pilots 1..4, or one of the two values above. Only the first argument counts: a
 // single digit 1..4, or two characters with the digit 1..4 second ("-1", "/3").

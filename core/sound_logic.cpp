@@ -31,10 +31,7 @@ int32_t camera_distance(int32_t x, int32_t y, int32_t z)
     return d == 0 ? 1 : d;
 }
 
-int32_t pan_of(int64_t right_feet, int32_t distance)
-{
-    return static_cast<int32_t>(right_feet * PAN_SCALE / distance);
-}
+int32_t pan_of(int64_t right_feet, int32_t distance) { return static_cast<int32_t>(right_feet * PAN_SCALE / distance); }
 
 // Feet to the right of the camera along its Q10 right row.
 int64_t right_feet_q10(int32_t x, int32_t y, int32_t z)
@@ -83,7 +80,7 @@ Candidate flyby_candidate(int k)
 
 int32_t abs32(int32_t v) { return v < 0 ? -v : v; }
 
-}  // namespace
+}   // namespace
 
 void reset_sound_logic()
 {
@@ -164,8 +161,7 @@ int32_t compute_engine_facing_loudness(int32_t x, int32_t y, int32_t z, int32_t 
     const int32_t ch = cosine_of(heading);
     const int32_t sp = sine_of(pitch);
     const int32_t cp = cosine_of(pitch);
-    const int64_t l = -(static_cast<int64_t>(sb) * sh +
-                        static_cast<int64_t>((se * cb) >> 14) * ((sp * ch) >> 14) +
+    const int64_t l = -(static_cast<int64_t>(sb) * sh + static_cast<int64_t>((se * cb) >> 14) * ((sp * ch) >> 14) +
                         static_cast<int64_t>((ce * cb) >> 14) * ((cp * ch) >> 14));
     return l < 0 ? 0 : static_cast<int32_t>(l);
 }

@@ -32,7 +32,7 @@ int32_t mod_playlist_count;
 namespace {
 
 const char* const XMI_SONGS[XMI_PLAYLIST_SIZE] = {
-    "STARMAN.XMI", "AFTRBRNR.XMI", "PUMP-UP.XMI", "RIRAVIVA.XMI",
+    "STARMAN.XMI",  "AFTRBRNR.XMI", "PUMP-UP.XMI", "RIRAVIVA.XMI",
     "CONTRAIL.XMI", "FUNKYAIR.XMI", "SAILING.XMI", "ENFORCER.XMI",
 };
 
@@ -47,7 +47,7 @@ void check_mod_file(const char* name, uint32_t size, const char* missing, const 
     }
 }
 
-}  // namespace
+}   // namespace
 
 KeyDownTable* keyboard_state_table() { return &key_down_table; }
 

@@ -9,9 +9,9 @@ constexpr int32_t THREAT_SAM_SITE = 0;     // can launch
 constexpr int32_t THREAT_RADAR_SITE = 1;   // only warns
 
 struct GroundThreat {
-    int32_t x, z;      // cell centre, ft
-    int32_t kind;      // THREAT_
-    int32_t dx, dz;    // threat minus player, ft (each frame)
+    int32_t x, z;     // cell centre, ft
+    int32_t kind;     // THREAT_
+    int32_t dx, dz;   // threat minus player, ft (each frame)
 };
 extern GroundThreat ground_threats[MAX_GROUND_THREATS];
 extern int32_t ground_threat_count;

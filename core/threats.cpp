@@ -72,10 +72,9 @@ void set_caution_lamp_inputs()
     lamp_engine2_failed = engine2_failed;
     lamp_hydraulics = (hydraulic_leak != 0 && hydraulic_pressure <= HYDRAULICS_LAMP_PRESSURE) ? 1 : 0;
     lamp_engine_fire = (engine1_fire | engine2_fire | fire_spread | delayed_loss_damage) != 0 ? 1 : 0;
-    lamp_engine_out = (fire_spread != 0 || (tank_select == 0 && internal_fuel == 0) ||
-                       (tank_select == 1 && external_fuel == 0))
-                          ? 1
-                          : 0;
+    lamp_engine_out =
+        (fire_spread != 0 || (tank_select == 0 && internal_fuel == 0) || (tank_select == 1 && external_fuel == 0)) ? 1
+                                                                                                                   : 0;
 }
 
 void start_tone(int slot)
@@ -106,22 +105,21 @@ void update_threat_tones()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void scan_ground_threats()
 {
     ground_threat_in_range = 0;
     sam_in_flight = 0;
     sam_site_near = 0;
-    const int32_t count = ground_threat_count < 0 ? 0
+    const int32_t count = ground_threat_count < 0                    ? 0
                           : ground_threat_count > MAX_GROUND_THREATS ? MAX_GROUND_THREATS
                                                                      : ground_threat_count;
     for (int i = 0; i < count; ++i) {
         GroundThreat& t = ground_threats[i];
         t.dx = t.x - player_x;
         t.dz = t.z - player_z;
-        if (height_above_ground <= MIN_THREAT_HEIGHT || !within(t.dx, THREAT_RANGE) ||
-            !within(t.dz, THREAT_RANGE)) {
+        if (height_above_ground <= MIN_THREAT_HEIGHT || !within(t.dx, THREAT_RANGE) || !within(t.dz, THREAT_RANGE)) {
             continue;
         }
         ground_threat_in_range = 1;

@@ -4,5 +4,5 @@
 
 #include <cstdint>
 
-extern int32_t lamp_engine_fire;      // caution lamp input: an engine burns
-void scan_ground_threats();      // threat scan, SAM launch, lamp inputs, enemy tones
+extern int32_t lamp_engine_fire;   // caution lamp input: an engine burns
+void scan_ground_threats();        // threat scan, SAM launch, lamp inputs, enemy tones

@@ -62,11 +62,11 @@ std::array<uint8_t, EXPLOSION_FRAME_COUNT * EXPLOSION_FRAME_BYTES> make_explosio
     return frames;
 }
 
-}  // namespace
+}   // namespace
 
 const uint8_t* explosion_frame(int32_t n)
 {
-    static const std::array<uint8_t, EXPLOSION_FRAME_COUNT * EXPLOSION_FRAME_BYTES> EXPLOSION_FRAMES =
+    static const std::array<uint8_t, EXPLOSION_FRAME_COUNT* EXPLOSION_FRAME_BYTES> EXPLOSION_FRAMES =
         make_explosion_frames();
     if (n < 1) {
         n = 1;

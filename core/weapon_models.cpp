@@ -132,7 +132,7 @@ bool begin_model(int32_t x, int32_t y, int32_t z, int32_t ch, int32_t sh, int32_
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 void draw_missile_model(int32_t x, int32_t y, int32_t z, int32_t ch, int32_t sh, int32_t cp, int32_t sp)
 {

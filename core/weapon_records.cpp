@@ -52,7 +52,7 @@ constexpr TargetObject box(int x, int z, int half_x_low, int half_x_high, int ha
 // A square hit box of side 2h around the object's centre.
 constexpr TargetObject square(int x, int z, int h) { return box(x, z, -h, h, -h, h); }
 
-}  // namespace
+}   // namespace
 
 const TargetObject TARGET_OBJECT_LAYOUT[TARGET_TYPE_COUNT][TARGET_OBJECTS_PER_CELL] = {
     /* 0 '?' */ {box(0, 0, -100, 100, -590, 590)},

@@ -31,7 +31,7 @@ inline constexpr int32_t WEAPON_UNIT_WEIGHT[WEAPON_TYPE_COUNT] = {0, 0, 190, 675
 
 // Stores at the start of every flight.
 constexpr int32_t GUN_ROUNDS_AT_START = 540;
-constexpr int32_t DECOYS_AT_START = 30;          // chaff and flares each
+constexpr int32_t DECOYS_AT_START = 30;   // chaff and flares each
 constexpr int32_t EXT_TANK_FUEL_LB = 1900;
 constexpr int EXT_TANK_STATION = 5;
 
@@ -115,9 +115,9 @@ int first_free_slot(const uint32_t* ticks);
 struct SamMissile {
     int32_t x, y, z;
     int16_t heading, pitch;
-    int32_t active;           // guided
-    uint32_t launch_tick;     // 0: none
-    int32_t speed;            // ft/s
+    int32_t active;         // guided
+    uint32_t launch_tick;   // 0: none
+    int32_t speed;          // ft/s
 };
 extern SamMissile sam_missile;
 
@@ -142,7 +142,7 @@ int32_t target_object_count(int32_t type);
 // (target_locked, lock_class and locked_aircraft: core/radar_lock.h.)
 extern int32_t target_x, target_y, target_z;   // ft; target_y 0 for a ground target
 extern int32_t target_type, target_object;
-extern int32_t target_range;                    // ft
+extern int32_t target_range;   // ft
 extern int32_t target_in_cone;
 extern int32_t target_screen_x, target_screen_y;
 extern int32_t target_in_range;
@@ -155,8 +155,8 @@ constexpr int32_t DESIGNATE_NEAREST = 3;
 extern int32_t designation_request;
 
 // --- weapon release ------------------------------------------------------------------------------
-extern int32_t fire_pressed;       // the fire latch was taken this frame
-extern uint32_t last_shot_tick;    // gun and rockets
+extern int32_t fire_pressed;      // the fire latch was taken this frame
+extern uint32_t last_shot_tick;   // gun and rockets
 
 // --- mission score -------------------------------------------------------------------------------
 // (landed_at_end, the landed flag, lives with the aircraft state.)
@@ -167,7 +167,7 @@ extern int32_t air_kills;
 extern int32_t target_points;
 extern int32_t ground_points;
 extern int32_t target_done;
-extern int32_t mission_scored;     // the score counts for the pilot's record
+extern int32_t mission_scored;   // the score counts for the pilot's record
 extern int32_t wingman_0_hit, wingman_1_hit, wingman_0_destroyed, wingman_1_destroyed;
 extern int32_t bandit_shot_down;
 extern int32_t wingman_shot_down;
@@ -178,4 +178,3 @@ void reset_mission_score();
 // Every slot table, the SAM, the lock state, the release state and the score to 0 (tests and
 // a clean start; prepare_flight clears the slot time stamps itself).
 void reset_weapon_records();
-

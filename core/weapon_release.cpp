@@ -34,7 +34,10 @@ constexpr MissileLaunchParameters MISSILE_LAUNCH_TABLE[] = {
     {WEAPON_AIM7M, 1, 5280, 158400, 4252, 65},
 };
 
-bool is_missile(int32_t w) { return w == WEAPON_AIM9M || w == WEAPON_AGM65F || w == WEAPON_AGM88A || w == WEAPON_AIM7M; }
+bool is_missile(int32_t w)
+{
+    return w == WEAPON_AIM9M || w == WEAPON_AGM65F || w == WEAPON_AGM88A || w == WEAPON_AIM7M;
+}
 
 bool is_rocket(int32_t w) { return w == WEAPON_M151_ROCKETS || w == WEAPON_MK5_ROCKETS; }
 
@@ -177,7 +180,7 @@ void launch_missile(int32_t w)
     use_one();
 }
 
-}  // namespace
+}   // namespace
 
 void take_fire_request()
 {

@@ -4,5 +4,5 @@
 
 #include <cstdint>
 
-void take_fire_request();        // the fire latch becomes fire_pressed
+void take_fire_request();   // the fire latch becomes fire_pressed
 void release_weapons();

@@ -30,7 +30,7 @@ namespace {
 
 const uint8_t TIME_OF_DAY_DARKENING[7] = {0, 32, 23, 0, 23, 32, 41};
 
-}  // namespace
+}   // namespace
 
 void load_world_map(const char* file_name) { read_file_of_size(file_name, world_map, WORLD_MAP_BYTES, "world map"); }
 

@@ -101,7 +101,8 @@ void calibrate_stick()
             kept.put_back();
             return;
         }
-    } while (!in_order(stick_x_min, stick_x_centre, stick_x_max) || !in_order(stick_y_min, stick_y_centre, stick_y_max));
+    } while (!in_order(stick_x_min, stick_x_centre, stick_x_max) ||
+             !in_order(stick_y_min, stick_y_centre, stick_y_max));
     derive_axis_calibration(stick_x_min, stick_x_centre, stick_x_max, &stick_x_deadband_low, &stick_x_deadband_high,
                             &stick_x_scale_low, &stick_x_scale_high);
     derive_axis_calibration(stick_y_min, stick_y_centre, stick_y_max, &stick_y_deadband_low, &stick_y_deadband_high,
@@ -142,7 +143,7 @@ void calibrate_vertical_axis(const char* first_picture, int32_t* first_field, co
     } while (throttle_axis_max <= throttle_axis_min);
 }
 
-}  // namespace
+}   // namespace
 
 void calibrate_controls()
 {

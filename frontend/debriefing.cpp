@@ -31,7 +31,10 @@ constexpr int32_t WINGMAN_DOWNED_PENALTY = 1000;
 constexpr int32_t WINGMAN_HIT_PENALTY = 500;
 
 // The picture numbers that show the flight's score lines.
-bool shows_score_lines(int picture) { return picture == 1 || picture == 2 || picture == 3 || picture == 7 || picture == 8; }
+bool shows_score_lines(int picture)
+{
+    return picture == 1 || picture == 2 || picture == 3 || picture == 7 || picture == 8;
+}
 
 void draw_score_line(int y, int32_t value)
 {
@@ -56,7 +59,7 @@ int32_t mission_record()
     return *end == '\0' && k >= 1 && k <= scored_mission_count() ? static_cast<int32_t>(k) : -1;
 }
 
-}  // namespace
+}   // namespace
 
 void draw_score_text(int x, int y, const char* text)
 {

@@ -20,8 +20,8 @@
 #include "sound/timer_hook.h"
 
 const MenuButton IN_FLIGHT_MENU_BUTTONS[IN_FLIGHT_MENU_BUTTON_COUNT] = {
-    {14, 11, 24, 21, SCAN_I}, {5, 27, 187, 45, SCAN_E},  {5, 46, 187, 64, SCAN_W},
-    {5, 65, 63, 83, SCAN_V},  {64, 65, 128, 83, SCAN_T}, {129, 65, 187, 83, SCAN_S},
+    {14, 11, 24, 21, SCAN_I}, {5, 27, 187, 45, SCAN_E},   {5, 46, 187, 64, SCAN_W},
+    {5, 65, 63, 83, SCAN_V},  {64, 65, 128, 83, SCAN_T},  {129, 65, 187, 83, SCAN_S},
     {5, 84, 83, 102, SCAN_L}, {84, 84, 187, 102, SCAN_M}, {5, 103, 187, 121, SCAN_B},
 };
 
@@ -40,7 +40,7 @@ void put_page_back(const uint8_t* image)
     draw_image(image, 320, 240);
 }
 
-}  // namespace
+}   // namespace
 
 void begin_option_menu_frame(OptionMenuFrame& frame, bool option_menu)
 {
@@ -107,7 +107,8 @@ void close_option_menu_frame(const OptionMenuFrame& frame)
 void option_menu_pass(const MenuButton* table, const MenuKeys* keys, int count, int32_t* fired)
 {
     for (int k = 0; k < count; ++k) {
-        fired[k] = key_down_table[keys[k].key] != 0 || (keys[k].other_key != 0 && key_down_table[keys[k].other_key] != 0);
+        fired[k] =
+            key_down_table[keys[k].key] != 0 || (keys[k].other_key != 0 && key_down_table[keys[k].other_key] != 0);
     }
     int32_t clicked[16] = {};
     menu_mouse_pass(table, count, clicked);
@@ -186,7 +187,7 @@ void back_to_in_flight_menu()
     show_mouse_cursor(1);
 }
 
-}  // namespace
+}   // namespace
 
 void run_in_flight_menu()
 {

@@ -52,10 +52,7 @@ void show_main_menu_again()
     resume_menu_screen();
 }
 
-void set_mission_file_name(const char* name)
-{
-    std::snprintf(mission_file_name, sizeof mission_file_name, "%s", name);
-}
+void set_mission_file_name(const char* name) { std::snprintf(mission_file_name, sizeof mission_file_name, "%s", name); }
 
 // Runs one action; false when the menu loop ends.
 bool take_action(MainMenuAction action)
@@ -94,18 +91,10 @@ bool take_action(MainMenuAction action)
         clear_key_events();
         resume_menu_screen();
         return true;
-    case EXIT:
-        exit_chosen = 1;
-        return false;
-    case OPTIONS:
-        run_options_screen();
-        break;
-    case RECORDS:
-        show_pilot_records_screen();
-        break;
-    case INFO:
-        show_info_screen();
-        break;
+    case EXIT: exit_chosen = 1; return false;
+    case OPTIONS: run_options_screen(); break;
+    case RECORDS: show_pilot_records_screen(); break;
+    case INFO: show_info_screen(); break;
     }
     if (mission_chosen != 0) {
         return false;
@@ -114,7 +103,7 @@ bool take_action(MainMenuAction action)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 int run_main_menu()
 {

@@ -10,8 +10,8 @@ MenuMouseState menu_mouse_state;
 void reset_menu_mouse_state() { menu_mouse_state = MenuMouseState{}; }
 
 const MenuButton MAIN_MENU_BUTTONS[MAIN_MENU_BUTTON_COUNT] = {
-    {5, 28, 153, 43, SCAN_T},  {5, 45, 153, 60, SCAN_C},   {5, 62, 153, 77, SCAN_M},
-    {5, 79, 153, 94, SCAN_F},  {5, 96, 153, 111, SCAN_R},  {5, 113, 153, 128, SCAN_N},
+    {5, 28, 153, 43, SCAN_T},   {5, 45, 153, 60, SCAN_C},   {5, 62, 153, 77, SCAN_M},
+    {5, 79, 153, 94, SCAN_F},   {5, 96, 153, 111, SCAN_R},  {5, 113, 153, 128, SCAN_N},
     {5, 130, 153, 145, SCAN_H}, {5, 147, 153, 162, SCAN_E}, {5, 164, 153, 179, SCAN_X},
 };
 
@@ -21,13 +21,13 @@ const MenuButton MISSION_LIST_BUTTONS[MISSION_LIST_BUTTON_COUNT] = {
 };
 
 const MenuButton CREATE_MISSION_BUTTONS[CREATE_MISSION_BUTTON_COUNT] = {
-    {5, 83, 146, 98, SCAN_T},   {5, 100, 146, 115, SCAN_S}, {5, 117, 146, 132, SCAN_F}, {5, 134, 146, 149, SCAN_A},
-    {5, 151, 146, 166, SCAN_B}, {5, 168, 146, 183, SCAN_N}, {5, 185, 146, 200, SCAN_G}, {5, 202, 146, 217, SCAN_L},
+    {5, 83, 146, 98, SCAN_T},   {5, 100, 146, 115, SCAN_S},   {5, 117, 146, 132, SCAN_F}, {5, 134, 146, 149, SCAN_A},
+    {5, 151, 146, 166, SCAN_B}, {5, 168, 146, 183, SCAN_N},   {5, 185, 146, 200, SCAN_G}, {5, 202, 146, 217, SCAN_L},
     {5, 219, 106, 234, SCAN_O}, {107, 219, 208, 234, SCAN_C},
 };
 
 const MenuButton FREE_FLIGHT_BUTTONS[FREE_FLIGHT_BUTTON_COUNT] = {
-    {5, 168, 111, 183, SCAN_T}, {5, 185, 111, 200, SCAN_S}, {5, 202, 111, 217, SCAN_F},
+    {5, 168, 111, 183, SCAN_T}, {5, 185, 111, 200, SCAN_S},  {5, 202, 111, 217, SCAN_F},
     {5, 219, 89, 234, SCAN_O},  {90, 219, 173, 234, SCAN_C},
 };
 

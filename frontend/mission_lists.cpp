@@ -26,11 +26,11 @@ namespace {
 constexpr int LIST_MIN_X = 6, LIST_MAX_X = 183, LIST_MIN_Y = 29, LIST_MAX_Y = 109;
 constexpr int TROUGH_MIN_X = 185, TROUGH_MAX_X = 195, TROUGH_MIN_Y = 39, TROUGH_MAX_Y = 99;
 constexpr int THUMB_SIZE = 11;
-constexpr int THUMB_TOP_Y = 49;       // the thumb's lower edge for the first mission
+constexpr int THUMB_TOP_Y = 49;   // the thumb's lower edge for the first mission
 constexpr int THUMB_TRAVEL = 50;
 constexpr int DOUBLE_CLICK_TICKS = 64;
 constexpr int REPEAT_DELAY_TICKS = 128;
-constexpr int DRAG_BELOW_Y = 111;     // a drag at this row or below scrolls down
+constexpr int DRAG_BELOW_Y = 111;   // a drag at this row or below scrolls down
 constexpr int ROWS = MISSION_LIST_ROWS;
 
 // The thumb as the picture shows it at the top of the trough, read at entry.
@@ -42,7 +42,7 @@ struct MissionList {
     const char* picture;
     const char (*titles)[MISSION_TITLE_BYTES];   // mission n is titles[n - 1]
     int32_t count;
-    const char* file_prefix;                      // the file is prefix.n
+    const char* file_prefix;   // the file is prefix.n
     int32_t top = 1;
     int32_t selected = 1;
     bool up = false, down = false, page_up = false, page_down = false;
@@ -259,7 +259,7 @@ int run_mission_list(MissionList& list)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void draw_mission_list(const char (*rows)[MISSION_TITLE_BYTES], int highlight_row, int thumb_y_position)
 {

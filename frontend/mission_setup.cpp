@@ -177,7 +177,7 @@ constexpr size_t AIRCRAFT_X = 8, AIRCRAFT_Y = 12, AIRCRAFT_Z = 16, AIRCRAFT_HEAD
 
 int32_t random_coordinate() { return (game_rand() % 32767 + 1) * 15 + 266240; }
 
-}  // namespace
+}   // namespace
 
 int run_create_mission_screen()
 {

@@ -14,14 +14,13 @@
 #include "sound/slots.h"
 
 const MenuButton TRAINING_MENU_BUTTONS[TRAINING_MENU_BUTTON_COUNT] = {
-    {14, 39, 24, 49, SCAN_B},   {29, 56, 39, 66, SCAN_N},    {29, 73, 39, 83, SCAN_I},
-    {29, 90, 39, 100, SCAN_U},  {14, 107, 24, 117, SCAN_F},  {29, 124, 39, 134, SCAN_M},
-    {29, 141, 39, 151, SCAN_D}, {29, 158, 116, 168, SCAN_V}, {5, 176, 91, 194, SCAN_O},
-    {92, 176, 177, 194, SCAN_C},
+    {14, 39, 24, 49, SCAN_B},   {29, 56, 39, 66, SCAN_N},    {29, 73, 39, 83, SCAN_I},   {29, 90, 39, 100, SCAN_U},
+    {14, 107, 24, 117, SCAN_F}, {29, 124, 39, 134, SCAN_M},  {29, 141, 39, 151, SCAN_D}, {29, 158, 116, 168, SCAN_V},
+    {5, 176, 91, 194, SCAN_O},  {92, 176, 177, 194, SCAN_C},
 };
 
 const MenuButton VISUAL_MENU_BUTTONS[VISUAL_MENU_BUTTON_COUNT] = {
-    {5, 28, 111, 43, SCAN_D}, {5, 45, 111, 60, SCAN_S},   {5, 62, 111, 77, SCAN_I},   {9, 82, 19, 92, SCAN_G},
+    {5, 28, 111, 43, SCAN_D}, {5, 45, 111, 60, SCAN_S},  {5, 62, 111, 77, SCAN_I},    {9, 82, 19, 92, SCAN_G},
     {9, 97, 19, 107, SCAN_A}, {5, 113, 89, 128, SCAN_O}, {90, 113, 173, 128, SCAN_C},
 };
 
@@ -31,7 +30,7 @@ namespace {
 int detail_strip(int32_t detail) { return detail >= 1 && detail <= 3 ? 21 + detail : -1; }
 int range_strip(int32_t miles) { return miles >= 5 && miles <= 25 && miles % 5 == 0 ? 35 + miles / 5 : -1; }
 
-}  // namespace
+}   // namespace
 
 int32_t step_training_volume(int32_t volume)
 {
@@ -50,36 +49,29 @@ void refill_stores()
         case WEAPON_AGM65F:
         case WEAPON_AGM88A:
         case WEAPON_AIM7M:
-        case WEAPON_MK84:
-            station_count[s] = 1;
-            break;
+        case WEAPON_MK84: station_count[s] = 1; break;
         case WEAPON_MK82:
-        case WEAPON_MK83:
-            station_count[s] = 2;
-            break;
+        case WEAPON_MK83: station_count[s] = 2; break;
         case WEAPON_M151_ROCKETS:
-        case WEAPON_MK5_ROCKETS:
-            station_count[s] = 7;
-            break;
+        case WEAPON_MK5_ROCKETS: station_count[s] = 7; break;
         default:   // no store, the gun, the fuel tank
             break;
         }
     }
 }
 
-void draw_training_options_values(int32_t beginner, int32_t blackouts_off, int32_t damage_off,
-                                  int32_t stores_unlimited, int32_t instructor, int32_t hint_bar,
-                                  int32_t text_box_pause, int32_t voice)
+void draw_training_options_values(int32_t beginner, int32_t blackouts_off, int32_t damage_off, int32_t stores_unlimited,
+                                  int32_t instructor, int32_t hint_bar, int32_t text_box_pause, int32_t voice)
 {
     draw_value_strip(138, 167, 159, 167, 141, 165, volume_strip(voice));
-    const int32_t boxes[7] = {beginner, blackouts_off, damage_off, stores_unlimited, instructor, hint_bar, text_box_pause};
+    const int32_t boxes[7] = {beginner,   blackouts_off, damage_off,    stores_unlimited,
+                              instructor, hint_bar,      text_box_pause};
     for (int k = 0; k < 7; ++k) {
         draw_check_box(TRAINING_MENU_BUTTONS[k], boxes[k]);
     }
 }
 
-void draw_visual_options_values(int32_t scenery, int32_t range, int32_t aircraft, int32_t shading,
-                                int32_t retrace_wait)
+void draw_visual_options_values(int32_t scenery, int32_t range, int32_t aircraft, int32_t shading, int32_t retrace_wait)
 {
     draw_value_strip(113, 172, 29, 42, 116, 37, detail_strip(scenery));
     draw_value_strip(113, 172, 46, 59, 117, 54, range_strip(range));
@@ -93,9 +85,20 @@ namespace {
 OptionMenuFrame training_frame{"qzmenu13.pcx", 182, 199, 0, 0, {}, {}};
 OptionMenuFrame visual_frame{"qzmenu11.pcx", 178, 133, 0, 0, {}, {}};
 
-enum TrainingButton { BEGINNER, NO_BLACKOUTS, NO_DAMAGE, UNLIMITED, INSTRUCTOR, HINT_BAR, PAUSE, VOICE, T_OK, T_CANCEL };
+enum TrainingButton {
+    BEGINNER,
+    NO_BLACKOUTS,
+    NO_DAMAGE,
+    UNLIMITED,
+    INSTRUCTOR,
+    HINT_BAR,
+    PAUSE,
+    VOICE,
+    T_OK,
+    T_CANCEL
+};
 const MenuKeys TRAINING_KEYS[TRAINING_MENU_BUTTON_COUNT] = {
-    {SCAN_B, 0}, {SCAN_N, 0}, {SCAN_I, 0}, {SCAN_U, 0}, {SCAN_F, 0},
+    {SCAN_B, 0}, {SCAN_N, 0}, {SCAN_I, 0}, {SCAN_U, 0},          {SCAN_F, 0},
     {SCAN_M, 0}, {SCAN_D, 0}, {SCAN_V, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
 };
 
@@ -159,13 +162,13 @@ int32_t step_range(int32_t miles)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void run_training_options_menu()
 {
     show_mouse_cursor(0);
-    TrainingSettings t{beginner_mode, no_blackouts, no_damage, unlimited_stores, instructor_on, hint_bar_on,
-                       text_box_pause_on, voice_volume};
+    TrainingSettings t{beginner_mode, no_blackouts, no_damage,         unlimited_stores,
+                       instructor_on, hint_bar_on,  text_box_pause_on, voice_volume};
     begin_option_menu_frame(training_frame, true);
     draw_training(t);
     show_option_menu_frame(training_frame);

@@ -19,10 +19,10 @@ constexpr int PAGE_PIXELS = 320 * 240;
 
 struct OptionMenuFrame {
     const char* picture;
-    int32_t right, bottom;            // the menu rectangle: x 0..right, y 0..bottom
+    int32_t right, bottom;   // the menu rectangle: x 0..right, y 0..bottom
     uint32_t saved_game_ticks;
     int32_t was_shaking;
-    uint8_t shown_page[PAGE_PIXELS];  // the page on show when the menu opened
+    uint8_t shown_page[PAGE_PIXELS];   // the page on show when the menu opened
     uint8_t page_2[PAGE_PIXELS];
 };
 
@@ -79,9 +79,8 @@ constexpr int VISUAL_MENU_BUTTON_COUNT = 7;
 extern const MenuButton TRAINING_MENU_BUTTONS[TRAINING_MENU_BUTTON_COUNT];
 extern const MenuButton VISUAL_MENU_BUTTONS[VISUAL_MENU_BUTTON_COUNT];
 
-void draw_training_options_values(int32_t beginner, int32_t blackouts_off, int32_t damage_off,
-                                  int32_t stores_unlimited, int32_t instructor, int32_t hint_bar,
-                                  int32_t text_box_pause, int32_t voice);
+void draw_training_options_values(int32_t beginner, int32_t blackouts_off, int32_t damage_off, int32_t stores_unlimited,
+                                  int32_t instructor, int32_t hint_bar, int32_t text_box_pause, int32_t voice);
 void draw_visual_options_values(int32_t scenery, int32_t range, int32_t aircraft, int32_t shading,
                                 int32_t retrace_wait);
 // The training menu's voice-volume step: +25, above 255 back to 0, and 25 becomes 30.
@@ -100,4 +99,3 @@ void draw_sound_options_values(int32_t midi, int32_t mod, int32_t effects, int32
                                int32_t source_is_mod, int32_t output_mode);
 // The sound menu's volume step: 0 becomes 30, 255 becomes 0, any other value gains 25.
 int32_t step_sound_volume(int32_t volume);
-

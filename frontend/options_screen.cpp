@@ -50,10 +50,23 @@ namespace {
 
 const char OPTIONS_PICTURE[] = "menu6.pcx";
 
-enum OptionsButton { STICK_0, STICK_5 = 5, THROTTLE_1, THROTTLE_2, PEDALS, CALIBRATE, VISUAL, TRAINING, SOUND, OK, CANCEL };
+enum OptionsButton {
+    STICK_0,
+    STICK_5 = 5,
+    THROTTLE_1,
+    THROTTLE_2,
+    PEDALS,
+    CALIBRATE,
+    VISUAL,
+    TRAINING,
+    SOUND,
+    OK,
+    CANCEL
+};
 const MenuKeys OPTIONS_KEYS[OPTIONS_SCREEN_BUTTON_COUNT] = {
-    {SCAN_K, 0}, {SCAN_2, 0}, {SCAN_4, 0}, {SCAN_Y, 0}, {SCAN_J, 0}, {SCAN_F, 0}, {SCAN_W, 0},          {SCAN_H, 0},
-    {SCAN_R, 0}, {SCAN_L, 0}, {SCAN_V, 0}, {SCAN_T, 0}, {SCAN_S, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
+    {SCAN_K, 0}, {SCAN_2, 0}, {SCAN_4, 0}, {SCAN_Y, 0},          {SCAN_J, 0},
+    {SCAN_F, 0}, {SCAN_W, 0}, {SCAN_H, 0}, {SCAN_R, 0},          {SCAN_L, 0},
+    {SCAN_V, 0}, {SCAN_T, 0}, {SCAN_S, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
 };
 
 struct DeviceChoices {
@@ -97,7 +110,7 @@ void open_option_menu(void (*menu)())
 
 void run_sound_menu_here() { run_sound_options_menu(0); }
 
-}  // namespace
+}   // namespace
 
 void run_options_screen()
 {

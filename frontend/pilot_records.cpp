@@ -36,7 +36,7 @@ void draw_text(const uint8_t (&font)[SMALL_FONT_GLYPHS][SMALL_GLYPH_BYTES], int 
 // overflowing).
 int32_t add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
-}  // namespace
+}   // namespace
 
 void draw_label_text(int x, int y, const char* text) { draw_text(label_font, x, y, text); }
 
@@ -98,7 +98,8 @@ void show_pilot_records_screen()
         const PilotFigures& f = figures[p];
         auto& l = lines[p];
         std::snprintf(l[0][0], sizeof l[0][0], "PILOT %d - CALLSIGN:", p + 1);
-        std::snprintf(l[0][1], sizeof l[0][1], "                    \"%.*s\"", CALL_SIGN_MAX, pilot_roster[p].call_sign);
+        std::snprintf(l[0][1], sizeof l[0][1], "                    \"%.*s\"", CALL_SIGN_MAX,
+                      pilot_roster[p].call_sign);
         std::snprintf(l[1][0], sizeof l[1][0], "NEXT MISSION:           WORST MISSION:          BEST MISSION:");
         std::snprintf(l[1][1], sizeof l[1][1], "              %-3d                      %-3d                    %-3d",
                       f.next_mission, f.worst_mission, f.best_mission);

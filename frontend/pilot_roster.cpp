@@ -75,7 +75,7 @@ void read_roster(const std::vector<uint8_t>& bytes, int32_t file_count, int32_t 
     }
 }
 
-}  // namespace
+}   // namespace
 
 int32_t scored_mission_count()
 {

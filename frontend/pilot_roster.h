@@ -20,7 +20,7 @@ struct PilotMissionRecord {
     int32_t reserved[2];    // unused; 0 when created, otherwise kept as read
     int32_t ground_kills;   // of the flight that set best_score
     int32_t air_kills;
-    int32_t best_score;     // 0: never scored
+    int32_t best_score;   // 0: never scored
 };
 
 struct PilotRecord {

@@ -17,7 +17,7 @@
 #include "platform/kit.h"
 
 const MenuButton PILOT_SELECT_BUTTONS[PILOT_SELECT_BUTTON_COUNT] = {
-    {5, 151, 62, 166, SCAN_1}, {5, 168, 62, 183, SCAN_2},   {5, 185, 62, 200, SCAN_3},
+    {5, 151, 62, 166, SCAN_1}, {5, 168, 62, 183, SCAN_2},  {5, 185, 62, 200, SCAN_3},
     {5, 202, 62, 217, SCAN_4}, {5, 219, 168, 234, SCAN_C},
 };
 const MenuButton PILOT_SLOT_BUTTONS[PILOT_SLOT_BUTTON_COUNT] = {
@@ -80,7 +80,7 @@ void show_sub_screen(const char* picture)
     resume_menu_screen();
 }
 
-}  // namespace
+}   // namespace
 
 void draw_text_in_box(int x1, int x2, int y1, int y2, int x, int y, const char* text)
 {

@@ -14,9 +14,9 @@
 #include "sound/sound_system.h"
 
 const MenuButton SOUND_MENU_BUTTONS[SOUND_MENU_BUTTON_COUNT] = {
-    {5, 28, 107, 43, SCAN_M},   {5, 44, 107, 59, SCAN_E},     {5, 60, 107, 75, SCAN_G},   {5, 76, 107, 91, SCAN_V},
-    {8, 95, 18, 105, SCAN_D},   {8, 109, 18, 119, SCAN_3},    {22, 123, 32, 133, SCAN_R}, {5, 152, 144, 171, SCAN_H},
-    {5, 172, 74, 191, SCAN_O},  {75, 172, 144, 191, SCAN_C},
+    {5, 28, 107, 43, SCAN_M},  {5, 44, 107, 59, SCAN_E},    {5, 60, 107, 75, SCAN_G},   {5, 76, 107, 91, SCAN_V},
+    {8, 95, 18, 105, SCAN_D},  {8, 109, 18, 119, SCAN_3},   {22, 123, 32, 133, SCAN_R}, {5, 152, 144, 171, SCAN_H},
+    {5, 172, 74, 191, SCAN_O}, {75, 172, 144, 191, SCAN_C},
 };
 
 int32_t step_sound_volume(int32_t volume)
@@ -45,7 +45,7 @@ OptionMenuFrame sound_frame{"qzmenu12.pcx", 149, 196, 0, 0, {}, {}};
 
 enum SoundButton { MUSIC, EFFECTS, ENGINE, VOICE, MOD_SOURCE, STEREO, REVERSED, NEXT_SONG, OK, CANCEL };
 const MenuKeys SOUND_KEYS[SOUND_MENU_BUTTON_COUNT] = {
-    {SCAN_M, 0}, {SCAN_E, 0}, {SCAN_G, 0}, {SCAN_V, 0}, {SCAN_D, 0},
+    {SCAN_M, 0}, {SCAN_E, 0}, {SCAN_G, 0}, {SCAN_V, 0},          {SCAN_D, 0},
     {SCAN_3, 0}, {SCAN_R, 0}, {SCAN_H, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
 };
 
@@ -165,7 +165,7 @@ void next_song(SoundSettings& s, int32_t apply_music_now)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void run_sound_options_menu(int32_t apply_music_now)
 {
@@ -184,9 +184,7 @@ void run_sound_options_menu(int32_t apply_music_now)
                 continue;
             }
             switch (b) {
-            case MUSIC:
-                step_music_volume(s, apply_music_now);
-                break;
+            case MUSIC: step_music_volume(s, apply_music_now); break;
             case EFFECTS:
                 s.effects = step_sound_volume(s.effects);
                 set_effects_base_volume(s.effects);
@@ -220,12 +218,8 @@ void run_sound_options_menu(int32_t apply_music_now)
                 }
                 break;
             case STEREO:
-            case REVERSED:
-                change_output_mode(s, apply_music_now, b == REVERSED);
-                break;
-            default:
-                next_song(s, apply_music_now);
-                break;
+            case REVERSED: change_output_mode(s, apply_music_now, b == REVERSED); break;
+            default: next_song(s, apply_music_now); break;
             }
             redraw(s);
             finish_menu_action(SOUND_KEYS[b].key);

@@ -45,6 +45,6 @@ int launch_game_after_driver_setup()
     return 1;
 }
 
-}  // namespace
+}   // namespace
 
 int main() { return launch_game_after_driver_setup(); }

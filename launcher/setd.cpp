@@ -82,7 +82,7 @@ int32_t ask(int32_t preset)
     }
 }
 
-}  // namespace
+}   // namespace
 
 int main()
 {

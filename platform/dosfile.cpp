@@ -124,8 +124,8 @@ bool wildcard_match(const char* pattern, const char* name)
     if (*name == '\0') {
         return false;
     }
-    if (*pattern == '?' || std::tolower(static_cast<unsigned char>(*pattern)) ==
-                               std::tolower(static_cast<unsigned char>(*name))) {
+    if (*pattern == '?' ||
+        std::tolower(static_cast<unsigned char>(*pattern)) == std::tolower(static_cast<unsigned char>(*name))) {
         return wildcard_match(pattern + 1, name + 1);
     }
     return false;
@@ -186,9 +186,9 @@ int find_from(DosFindData* data)
     ::closedir(d);
     std::sort(found.begin(), found.end());
     // Two files differing only in case show once.
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const auto& a, const auto& b) { return a.first == b.first; }),
-                found.end());
+    found.erase(
+        std::unique(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        found.end());
     if (data->next_index < 0 || static_cast<size_t>(data->next_index) >= found.size()) {
         return -1;
     }
@@ -199,7 +199,7 @@ int find_from(DosFindData* data)
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 std::FILE* dos_open(const char* name, DosOpenMode mode)
 {
@@ -224,10 +224,22 @@ std::FILE* dos_open(const char* name, DosOpenMode mode)
     const char* fmode = "rb";
     int flags = O_RDONLY;
     switch (mode) {
-    case DOS_READ: fmode = "rb"; flags = O_RDONLY; break;
-    case DOS_READ_WRITE: fmode = "r+b"; flags = O_RDWR; break;
-    case DOS_CREATE: fmode = "wb"; flags = O_WRONLY | O_CREAT | O_TRUNC; break;
-    case DOS_APPEND: fmode = "ab"; flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    case DOS_READ:
+        fmode = "rb";
+        flags = O_RDONLY;
+        break;
+    case DOS_READ_WRITE:
+        fmode = "r+b";
+        flags = O_RDWR;
+        break;
+    case DOS_CREATE:
+        fmode = "wb";
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case DOS_APPEND:
+        fmode = "ab";
+        flags = O_WRONLY | O_CREAT | O_APPEND;
+        break;
     }
     // Only regular files are game files. The open never waits (a named pipe without a writer
     // would block it for good), and what it opened is checked again: the name may have been

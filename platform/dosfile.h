@@ -46,7 +46,7 @@ int dos_replace_file(const char* name, const uint8_t* bytes, size_t size);
 int dos_keep_aside(const char* name, char* kept_as, int kept_as_size);
 
 struct DosFindData {
-    char name[13];        // 8.3, upper case
+    char name[13];   // 8.3, upper case
     uint32_t size;
     // internal
     char pattern[64];

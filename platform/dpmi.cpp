@@ -10,7 +10,7 @@
 namespace {
 
 struct DosBlock {
-    uint32_t segment;      // first paragraph
+    uint32_t segment;   // first paragraph
     uint32_t paragraphs;
     uint16_t selector;
 };
@@ -49,7 +49,7 @@ uint16_t new_selector_locked()
     }
 }
 
-}  // namespace
+}   // namespace
 
 bool dpmi_allocate_dos_memory(uint32_t paragraphs, uint16_t* segment, uint16_t* selector, uint16_t* largest)
 {

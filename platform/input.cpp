@@ -58,11 +58,15 @@ JoystickState joysticks[2];
 bool is_modifier(uint8_t scancode)
 {
     switch (scancode) {
-    case 0x1D: case 0x2A: case 0x36: case 0x38:   // Ctrl, Shifts, Alt
-    case 0x3A: case 0x45: case 0x46:              // Caps Lock, Num Lock, Scroll Lock
+    case 0x1D:
+    case 0x2A:
+    case 0x36:
+    case 0x38:   // Ctrl, Shifts, Alt
+    case 0x3A:
+    case 0x45:
+    case 0x46:   // Caps Lock, Num Lock, Scroll Lock
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -105,7 +109,7 @@ void count_event(ButtonEvents& events)
     events.y = mouse.y;
 }
 
-}  // namespace
+}   // namespace
 
 // --- the key table ------------------------------------------------------------------------
 
@@ -302,10 +306,16 @@ uint8_t scancode_from_hid_usage(int usage)
 uint8_t bios_character(uint8_t scancode, bool shift, bool ctrl)
 {
     // US layout: the character of each scan code without and with Shift.
-    static const char plain[] =
-        "\0\x1b" "1234567890-=\b\t" "qwertyuiop[]\r\0" "asdfghjkl;'`\0\\" "zxcvbnm,./\0*\0 ";
-    static const char shifted[] =
-        "\0\x1b" "!@#$%^&*()_+\b\0" "QWERTYUIOP{}\r\0" "ASDFGHJKL:\"~\0|" "ZXCVBNM<>?\0*\0 ";
+    static const char plain[] = "\0\x1b"
+                                "1234567890-=\b\t"
+                                "qwertyuiop[]\r\0"
+                                "asdfghjkl;'`\0\\"
+                                "zxcvbnm,./\0*\0 ";
+    static const char shifted[] = "\0\x1b"
+                                  "!@#$%^&*()_+\b\0"
+                                  "QWERTYUIOP{}\r\0"
+                                  "ASDFGHJKL:\"~\0|"
+                                  "ZXCVBNM<>?\0*\0 ";
     constexpr int TABLE_SIZE = 0x3A;   // scan codes 0x00 .. 0x39
     static_assert(sizeof(plain) == TABLE_SIZE + 1 && sizeof(shifted) == TABLE_SIZE + 1);
     if (ctrl) {

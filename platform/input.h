@@ -15,15 +15,15 @@
 // point (machine_poll), so a loop that waits for a key release ends.
 struct KeyDownTable {
     std::atomic<uint8_t> entry[128];
-    uint8_t operator[](int scancode) const;     // pumps; 0 for an index out of 0..127
-    uint8_t peek(int scancode) const;           // no pumping (interrupt handlers)
+    uint8_t operator[](int scancode) const;   // pumps; 0 for an index out of 0..127
+    uint8_t peek(int scancode) const;         // no pumping (interrupt handlers)
     void set(int scancode, uint8_t value);
 };
 extern KeyDownTable key_down_table;
 
 // Set-1 scan codes of the keys the game reads.
 constexpr int SCAN_ESC = 0x01;
-constexpr int SCAN_1 = 0x02;          // 1 .. 9, 0 are 0x02 .. 0x0B
+constexpr int SCAN_1 = 0x02;   // 1 .. 9, 0 are 0x02 .. 0x0B
 constexpr int SCAN_2 = 0x03;
 constexpr int SCAN_3 = 0x04;
 constexpr int SCAN_4 = 0x05;
@@ -71,7 +71,7 @@ constexpr int SCAN_RIGHT_SHIFT = 0x36;
 constexpr int SCAN_KEYPAD_STAR = 0x37;
 constexpr int SCAN_ALT = 0x38;
 constexpr int SCAN_SPACE = 0x39;
-constexpr int SCAN_F1 = 0x3B;         // F1 .. F10 are 0x3B .. 0x44
+constexpr int SCAN_F1 = 0x3B;   // F1 .. F10 are 0x3B .. 0x44
 constexpr int SCAN_F10 = 0x44;
 constexpr int SCAN_UP = 0x48;
 constexpr int SCAN_PAGE_UP = 0x49;
@@ -137,9 +137,9 @@ uint32_t input_generation();
 // --- mouse, as the kit's mouse operations see it -----------------------------------------
 bool input_mouse_present();
 int input_mouse_buttons();
-void input_mouse_reset_driver();                   // the driver's reset: centre, hidden, full limits
+void input_mouse_reset_driver();   // the driver's reset: centre, hidden, full limits
 void input_mouse_set_visible(bool visible);
-void input_mouse_move(int x, int y);                // clamped into the limits; the host warps
+void input_mouse_move(int x, int y);   // clamped into the limits; the host warps
 void input_mouse_set_limits(int minx, int maxx, int miny, int maxy);
 // Presses (presses true) or releases of button 1..3 since the previous query of the same
 // kind, and the position of the last one; the counter starts again at 0.

@@ -10,7 +10,7 @@
 namespace {
 std::array<std::atomic<InterruptHandler>, 256> protected_vectors;
 std::atomic<uint32_t> bios_ticks{0};
-}  // namespace
+}   // namespace
 
 InterruptHandler dos_get_vector(uint8_t number) { return protected_vectors[number].load(); }
 
@@ -35,10 +35,7 @@ void bios_user_tick_handler() {}
 
 uint32_t bios_tick_count() { return bios_ticks.load(); }
 
-uint32_t real_mode_vector(uint8_t number)
-{
-    return load_le_u32(conventional_memory, 4u * number);
-}
+uint32_t real_mode_vector(uint8_t number) { return load_le_u32(conventional_memory, 4u * number); }
 
 void set_real_mode_vector(uint8_t number, uint32_t segment_offset)
 {

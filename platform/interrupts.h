@@ -24,7 +24,7 @@ void bios_user_tick_handler();
 uint32_t bios_tick_count();
 
 // Real-mode interrupt vector table in conventional memory (segment:offset at 4 * n).
-uint32_t real_mode_vector(uint8_t number);           // segment << 16 | offset
+uint32_t real_mode_vector(uint8_t number);   // segment << 16 | offset
 void set_real_mode_vector(uint8_t number, uint32_t segment_offset);
 
 // Interrupt controller base numbers (DPMI 0x0400).

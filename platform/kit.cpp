@@ -56,7 +56,7 @@ namespace {
 void load_default_dac()
 {
     static const uint8_t text_colours[16][3] = {
-        {0, 0, 0},   {0, 0, 42},  {0, 42, 0},  {0, 42, 42},  {42, 0, 0},  {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
         {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
     };
     uint8_t* dac = video.dac;
@@ -132,7 +132,7 @@ void copy_rect(int minx, int maxx, int miny, int maxy, int newx, int newy, int s
     }
 }
 
-}  // namespace
+}   // namespace
 
 // --- set-up -------------------------------------------------------------------------------
 
@@ -225,14 +225,12 @@ void restore_rect_from_hidden(int minx, int maxx, int miny, int maxy)
     copy_rect(minx, maxx, miny, maxy, minx, maxy, kit_state.hidden_page, kit_state.active_page, false);
 }
 
-void copy_rect_between_pages(int minx, int maxx, int miny, int maxy, int newx, int newy, int source_page,
-                             int dest_page)
+void copy_rect_between_pages(int minx, int maxx, int miny, int maxy, int newx, int newy, int source_page, int dest_page)
 {
     copy_rect(minx, maxx, miny, maxy, newx, newy, source_page, dest_page, false);
 }
 
-void copy_rect_transparent(int minx, int maxx, int miny, int maxy, int newx, int newy, int source_page,
-                           int dest_page)
+void copy_rect_transparent(int minx, int maxx, int miny, int maxy, int newx, int newy, int source_page, int dest_page)
 {
     copy_rect(minx, maxx, miny, maxy, newx, newy, source_page, dest_page, true);
 }

@@ -31,10 +31,9 @@ void copy_page(int from, int to);
 void save_rect_to_hidden(int minx, int maxx, int miny, int maxy);
 void restore_rect_from_hidden(int minx, int maxx, int miny, int maxy);
 // (newx, newy) is the destination's lower-left corner.
-void copy_rect_between_pages(int minx, int maxx, int miny, int maxy, int newx, int newy,
-                             int source_page, int dest_page);
-void copy_rect_transparent(int minx, int maxx, int miny, int maxy, int newx, int newy,
-                           int source_page, int dest_page);
+void copy_rect_between_pages(int minx, int maxx, int miny, int maxy, int newx, int newy, int source_page,
+                             int dest_page);
+void copy_rect_transparent(int minx, int maxx, int miny, int maxy, int newx, int newy, int source_page, int dest_page);
 
 // --- state --------------------------------------------------------------------------------
 void set_color(int colour);
@@ -54,12 +53,12 @@ void line_relative(int dx, int dy);
 void draw_dashed_line_to(int x, int y, int pattern);
 void draw_dashed_line_relative(int dx, int dy, int pattern);
 void draw_point(int x, int y);
-int read_pixel(int x, int y);          // -1 outside the clip region
+int read_pixel(int x, int y);   // -1 outside the clip region
 
 // --- fills and outlines -------------------------------------------------------------------
-void draw_filled_rect(int minx, int maxx, int miny, int maxy);          // "unclipped"
+void draw_filled_rect(int minx, int maxx, int miny, int maxy);   // "unclipped"
 void draw_filled_rect_clipped(int minx, int maxx, int miny, int maxy);
-void draw_box(int minx, int maxx, int miny, int maxy);                  // outline, clipped
+void draw_box(int minx, int maxx, int miny, int maxy);   // outline, clipped
 // pairs: n (x, y) pairs; work_area: scratch the caller provides (may be nullptr here).
 void draw_filled_polygon(const int* pairs, int* work_area, int n);
 void draw_polygon_outline(const int* pairs, int n);
@@ -71,8 +70,7 @@ void draw_image(const uint8_t* image, int width, int height);
 void draw_image_transparent(const uint8_t* image, int width, int height);
 void draw_clipped_image(const uint8_t* image, int width, int height);
 void read_image(uint8_t* buffer, int width, int height);
-void scale_image(const uint8_t* source, uint8_t* dest, int width, int height, int new_width,
-                 int new_height);
+void scale_image(const uint8_t* source, uint8_t* dest, int width, int height, int new_width, int new_height);
 
 // --- files --------------------------------------------------------------------------------
 // 0 shown, 1 cannot open (errno set), 2 not a 256-colour run-length PCX picture, 3 its
@@ -82,7 +80,7 @@ int show_pcx_file(const char* name, int flags);
 // 0 read, 1 cannot open (errno set), 2 not a 256-colour PCX picture, 4 no palette at its
 // end. 768 bytes of 6-bit values.
 int read_pcx_palette(const char* name, uint8_t* palette768);
-int save_pcx_file(int minx, int maxx, int miny, int maxy, const char* name);  // 0 / 1
+int save_pcx_file(int minx, int maxx, int miny, int maxy, const char* name);   // 0 / 1
 int save_pixel_run_file(int minx, int maxx, int miny, int maxy, const char* name);
 int show_pixel_run_file(const char* name, int width);
 
@@ -98,7 +96,7 @@ void wait_for_key(unsigned char* key, unsigned char* aux);
 void poll_key(unsigned char* key, unsigned char* aux);
 
 // --- mouse --------------------------------------------------------------------------------
-int init_mouse();                       // -1: no mouse
+int init_mouse();   // -1: no mouse
 void show_mouse_cursor(int visible);
 void move_mouse_cursor(int x, int y);
 void remove_mouse_handler();
@@ -107,13 +105,13 @@ void get_mouse_button_event(int n, int* count, int* x, int* y);
 void set_mouse_limits(int minx, int maxx, int miny, int maxy);
 
 // --- joysticks ----------------------------------------------------------------------------
-int init_joystick(int stick);           // 0 present, -1 absent
-int read_joystick_x(int stick);         // raw count, -1 no answer
+int init_joystick(int stick);     // 0 present, -1 absent
+int read_joystick_x(int stick);   // raw count, -1 no answer
 int read_joystick_y(int stick);
 int read_joystick_buttons(int stick);   // bits 0 and 1
 
 // --- time ---------------------------------------------------------------------------------
-void wait_clock_ticks(int ticks);       // BIOS ticks of 1/18.2 s
+void wait_clock_ticks(int ticks);   // BIOS ticks of 1/18.2 s
 
 // Kit state back to its start (tests).
 void kit_reset();

@@ -126,7 +126,7 @@ int64_t circle_half_width(int64_t r, int64_t dy)
     return isqrt(r * r + r - dy * dy);
 }
 
-}  // namespace
+}   // namespace
 
 // --- lines and points ---------------------------------------------------------------------
 
@@ -142,8 +142,8 @@ void draw_dashed_line_to(int x, int y, int pattern) { line_from_cursor(x, y, tru
 
 void draw_dashed_line_relative(int dx, int dy, int pattern)
 {
-    line_from_cursor(static_cast<int64_t>(kit_state.cursor_x) + dx, static_cast<int64_t>(kit_state.cursor_y) + dy,
-                     true, pattern);
+    line_from_cursor(static_cast<int64_t>(kit_state.cursor_x) + dx, static_cast<int64_t>(kit_state.cursor_y) + dy, true,
+                     pattern);
 }
 
 void draw_point(int x, int y)
@@ -207,9 +207,9 @@ namespace {
 // kept as a quotient and a remainder (0 ≤ r < 2·den) and moved on by those of 2·run each row:
 // the same x as the division of every row, without it.
 struct EdgeWalk {
-    int64_t ya, yb;       // ya ≤ yb
-    int64_t xa, xb;       // x at ya and at yb; a flat edge (ya = yb) covers xa .. xb, xa ≤ xb
-    int64_t q, r;         // x − xa on the next row it is asked for, and its remainder
+    int64_t ya, yb;   // ya ≤ yb
+    int64_t xa, xb;   // x at ya and at yb; a flat edge (ya = yb) covers xa .. xb, xa ≤ xb
+    int64_t q, r;     // x − xa on the next row it is asked for, and its remainder
     int64_t step_q, step_r, den2;
     bool started;
 };
@@ -251,7 +251,7 @@ int64_t edge_x(EdgeWalk& e, int64_t y)
     return x;
 }
 
-}  // namespace
+}   // namespace
 
 void draw_filled_polygon(const int* pairs, int* work_area, int n)
 {

@@ -21,7 +21,7 @@ constexpr uint8_t PCX_PALETTE_MARK = 0x0C;
 // Reads bytes of a file up to a limit through a small buffer.
 struct ByteReader {
     std::FILE* file;
-    long remaining;              // bytes that may still be read
+    long remaining;   // bytes that may still be read
     uint8_t buffer[4096];
     size_t pos = 0, len = 0;
 
@@ -34,8 +34,7 @@ struct ByteReader {
             if (remaining <= 0) {
                 return -1;
             }
-            size_t want = remaining < static_cast<long>(sizeof buffer) ? static_cast<size_t>(remaining)
-                                                                        : sizeof buffer;
+            size_t want = remaining < static_cast<long>(sizeof buffer) ? static_cast<size_t>(remaining) : sizeof buffer;
             len = std::fread(buffer, 1, want, file);
             pos = 0;
             if (len == 0) {
@@ -96,8 +95,7 @@ bool read_pcx_header(std::FILE* f, PcxHeader* out)
     out->xmax = load_le_u16(h, 8);
     out->ymax = load_le_u16(h, 10);
     out->bytes_per_line = load_le_u16(h, 66);
-    return out->xmax >= out->xmin && out->ymax >= out->ymin &&
-           out->bytes_per_line >= out->xmax - out->xmin + 1;
+    return out->xmax >= out->xmin && out->ymax >= out->ymin && out->bytes_per_line >= out->xmax - out->xmin + 1;
 }
 
 // A picture file open for reading, its header read and checked.
@@ -126,7 +124,7 @@ int open_pcx_file(const char* name, PcxFile* pcx)
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 int show_pcx_file(const char* name, int flags)
 {
@@ -156,7 +154,7 @@ int show_pcx_file(const char* name, int flags)
     std::vector<uint8_t> line(static_cast<size_t>(hdr.bytes_per_line));
     int page = kit_state.active_page;
     bool complete = true;
-    int run_count = 0;       // a run may carry on into the next line
+    int run_count = 0;   // a run may carry on into the next line
     uint8_t run_value = 0;
     for (int row = 0; row < height; ++row) {
         int y = hdr.ymin + row;

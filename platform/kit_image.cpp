@@ -31,7 +31,7 @@ void blit_image(const uint8_t* image, int width, int height, const KitRect& boun
     }
 }
 
-}  // namespace
+}   // namespace
 
 // Opaque, bounded to the page.
 void draw_image(const uint8_t* image, int width, int height)

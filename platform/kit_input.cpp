@@ -14,7 +14,7 @@ void take_keystroke(const Keystroke& k, unsigned char* key, unsigned char* aux)
     *key = k.character;
     *aux = k.character != 0 ? 0 : k.scancode;
 }
-}  // namespace
+}   // namespace
 
 // --- keyboard -----------------------------------------------------------------------------
 

@@ -166,7 +166,7 @@ void reset_pc(uint64_t now)
     polls_since_wait = 0;
 }
 
-}  // namespace
+}   // namespace
 
 uint64_t machine_now_ns()
 {
@@ -272,7 +272,7 @@ void machine_wait_ns(uint64_t ns)
 
 namespace {
 uint64_t retrace_after(uint64_t ns) { return (ns / RETRACE_PERIOD_NS + 1) * RETRACE_PERIOD_NS; }
-}  // namespace
+}   // namespace
 
 uint64_t machine_next_retrace_ns() { return retrace_after(machine_now_ns()); }
 

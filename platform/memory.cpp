@@ -49,7 +49,7 @@ inline uint8_t load_byte(uint32_t linear)
     return 0xFF;
 }
 
-}  // namespace
+}   // namespace
 
 void poke8(uint32_t linear, uint8_t value) { store_byte(linear, value); }
 
@@ -74,7 +74,7 @@ inline bool store_window(uint32_t linear, uint32_t value, uint32_t width)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 void poke16(uint32_t linear, uint16_t value)
 {
@@ -117,26 +117,25 @@ void store_run(uint32_t linear, uint32_t count, Byte byte, PlaneRun plane_run)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void poke_bytes(uint32_t linear, const uint8_t* bytes, uint32_t count)
 {
-    store_run(linear, count, [bytes](uint32_t i) { return bytes[i]; },
-              [bytes, count](uint8_t* to) { std::memcpy(to, bytes, count); });
+    store_run(
+        linear, count, [bytes](uint32_t i) { return bytes[i]; },
+        [bytes, count](uint8_t* to) { std::memcpy(to, bytes, count); });
 }
 
 void poke_fill(uint32_t linear, uint8_t value, uint32_t count)
 {
-    store_run(linear, count, [value](uint32_t) { return value; },
-              [value, count](uint8_t* to) { std::memset(to, value, count); });
+    store_run(
+        linear, count, [value](uint32_t) { return value; },
+        [value, count](uint8_t* to) { std::memset(to, value, count); });
 }
 
 uint8_t peek8(uint32_t linear) { return load_byte(linear); }
 
-uint16_t peek16(uint32_t linear)
-{
-    return static_cast<uint16_t>(load_byte(linear) | (load_byte(linear + 1) << 8));
-}
+uint16_t peek16(uint32_t linear) { return static_cast<uint16_t>(load_byte(linear) | (load_byte(linear + 1) << 8)); }
 
 uint32_t peek32(uint32_t linear)
 {

@@ -6,7 +6,7 @@
 
 constexpr uint32_t CONVENTIONAL_MEMORY_BYTES = 0xA0000;   // 640 KiB
 constexpr uint32_t VGA_WINDOW_BASE = 0xA0000;
-constexpr uint32_t VGA_PLANE_BYTES = 0x10000;             // 64 KiB per plane
+constexpr uint32_t VGA_PLANE_BYTES = 0x10000;   // 64 KiB per plane
 
 // Conventional memory (0x00000 .. 0x9FFFF): the real-mode vector table at 0, DOS memory
 // blocks above it.

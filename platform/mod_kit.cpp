@@ -14,13 +14,11 @@
 #include "platform/machine.h"
 
 const uint16_t MOD_PERIOD_TABLE[MOD_PERIOD_COUNT] = {
-    3424, 3232, 3048, 2880, 2712, 2560, 2416, 2280, 2152, 2032, 1920, 1812,
-    1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960,  906,
-    856,  808,  762,  720,  678,  640,  604,  570,  538,  508,  480,  453,
-    428,  404,  381,  360,  339,  320,  302,  285,  269,  254,  240,  226,
-    214,  202,  190,  180,  170,  160,  151,  143,  135,  127,  120,  113,
-    107,  101,  95,   90,   85,   80,   75,   71,   67,   63,   60,   56,
-    53,   50,   47,   45,   42,   40,   37,   35,   33,   31,   30,   28,
+    3424, 3232, 3048, 2880, 2712, 2560, 2416, 2280, 2152, 2032, 1920, 1812, 1712, 1616, 1524, 1440, 1356,
+    1280, 1208, 1140, 1076, 1016, 960,  906,  856,  808,  762,  720,  678,  640,  604,  570,  538,  508,
+    480,  453,  428,  404,  381,  360,  339,  320,  302,  285,  269,  254,  240,  226,  214,  202,  190,
+    180,  170,  160,  151,  143,  135,  127,  120,  113,  107,  101,  95,   90,   85,   80,   75,   71,
+    67,   63,   60,   56,   53,   50,   47,   45,   42,   40,   37,   35,   33,   31,   30,   28,
 };
 
 namespace {
@@ -32,23 +30,22 @@ constexpr uint32_t MAX_SAMPLE_BYTES = 1u << 20;
 // Amiga PAL clock / 2: the sample rate of a note is this / period.
 constexpr uint64_t PAULA_HALF_CLOCK = 3546895;
 
-const uint8_t VIBRATO_SINE[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212,
-                                  224, 235, 244, 250, 253, 255, 253, 250, 244, 235, 224,
-                                  212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
+const uint8_t VIBRATO_SINE[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
+                                  255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
 
 struct Channel {
     const int8_t* data;
-    uint32_t length;        // bytes played before looping or stopping
-    uint32_t loop_start;    // = length when the sample does not loop
+    uint32_t length;       // bytes played before looping or stopping
+    uint32_t loop_start;   // = length when the sample does not loop
     uint32_t position;
-    uint32_t fraction;      // 16 bits
-    uint32_t step;          // 16.16
+    uint32_t fraction;   // 16 bits
+    uint32_t step;       // 16.16
     bool active;
-    int32_t period;         // the channel's period
-    int32_t output_period;  // with arpeggio or vibrato applied
+    int32_t period;          // the channel's period
+    int32_t output_period;   // with arpeggio or vibrato applied
     int note;
     int sample;
-    int volume;             // 0..64
+    int volume;   // 0..64
     int effect;
     int parameter;
     int32_t porta_target;
@@ -71,7 +68,7 @@ struct KitState {
     int speed;
     int bpm;
     uint32_t rate;
-    uint64_t step_constant;     // 16.16 step = step_constant / period
+    uint64_t step_constant;   // 16.16 step = step_constant / period
     uint32_t tick_samples_left;
     uint32_t tick_remainder;
     bool jump_pending;
@@ -86,7 +83,10 @@ KitState* kit = nullptr;
 std::atomic<bool> playing{false};
 std::atomic<uint8_t> master_volume{255};
 
-int32_t clamp_period(int32_t period) { return period < PERIOD_MIN ? PERIOD_MIN : (period > PERIOD_MAX ? PERIOD_MAX : period); }
+int32_t clamp_period(int32_t period)
+{
+    return period < PERIOD_MIN ? PERIOD_MIN : (period > PERIOD_MAX ? PERIOD_MAX : period);
+}
 
 int clamp_volume(int volume) { return volume < 0 ? 0 : (volume > 64 ? 64 : volume); }
 
@@ -227,9 +227,7 @@ void read_row()
                 kit->jump_row = 0;
             }
             break;
-        case 0xC:
-            ch.volume = clamp_volume(parameter);
-            break;
+        case 0xC: ch.volume = clamp_volume(parameter); break;
         case 0xD: {
             int target = (parameter >> 4) * 10 + (parameter & 15);
             if (!kit->jump_pending) {
@@ -242,8 +240,14 @@ void read_row()
         case 0xE: {
             int x = parameter & 15;
             switch (parameter >> 4) {
-            case 0x1: ch.period = clamp_period(ch.period - x); set_step(ch, ch.period); break;
-            case 0x2: ch.period = clamp_period(ch.period + x); set_step(ch, ch.period); break;
+            case 0x1:
+                ch.period = clamp_period(ch.period - x);
+                set_step(ch, ch.period);
+                break;
+            case 0x2:
+                ch.period = clamp_period(ch.period + x);
+                set_step(ch, ch.period);
+                break;
             case 0xA: ch.volume = clamp_volume(ch.volume + x); break;
             case 0xB: ch.volume = clamp_volume(ch.volume - x); break;
             case 0xC:
@@ -285,12 +289,24 @@ void tick_effects()
                 set_step(ch, MOD_PERIOD_TABLE[index]);
             }
             break;
-        case 0x1: ch.period = clamp_period(ch.period - ch.parameter); set_step(ch, ch.period); break;
-        case 0x2: ch.period = clamp_period(ch.period + ch.parameter); set_step(ch, ch.period); break;
+        case 0x1:
+            ch.period = clamp_period(ch.period - ch.parameter);
+            set_step(ch, ch.period);
+            break;
+        case 0x2:
+            ch.period = clamp_period(ch.period + ch.parameter);
+            set_step(ch, ch.period);
+            break;
         case 0x3: tone_portamento(ch); break;
         case 0x4: vibrato(ch); break;
-        case 0x5: tone_portamento(ch); volume_slide(ch); break;
-        case 0x6: vibrato(ch); volume_slide(ch); break;
+        case 0x5:
+            tone_portamento(ch);
+            volume_slide(ch);
+            break;
+        case 0x6:
+            vibrato(ch);
+            volume_slide(ch);
+            break;
         case 0xA: volume_slide(ch); break;
         case 0xE:
             if (ch.cut_tick == kit->tick) {
@@ -407,7 +423,7 @@ bool module_usable(const ModModule* m)
            m->song_length >= 1 && m->song_length <= MOD_ORDER_COUNT;
 }
 
-}  // namespace
+}   // namespace
 
 uint32_t mod_player_set_work_area(void* area)
 {

@@ -13,7 +13,7 @@ constexpr int MOD_PERIOD_COUNT = 84;
 extern const uint16_t MOD_PERIOD_TABLE[MOD_PERIOD_COUNT];
 
 constexpr int MOD_ORDER_COUNT = 128;
-constexpr int MOD_SAMPLE_SLOTS = 32;       // entry 0 unused
+constexpr int MOD_SAMPLE_SLOTS = 32;   // entry 0 unused
 constexpr int MOD_ROWS_PER_PATTERN = 64;
 constexpr int MOD_CELL_BYTES = 4;
 

@@ -24,7 +24,7 @@ void put_chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<
     put_be32(out, png_crc32(out.data() + start, static_cast<uint32_t>(out.size() - start)));
 }
 
-}  // namespace
+}   // namespace
 
 uint32_t png_crc32(const uint8_t* data, uint32_t length, uint32_t crc)
 {

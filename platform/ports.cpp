@@ -21,32 +21,23 @@ void outp(uint16_t port, uint8_t value)
             ++eoi_count;
         }
         break;
-    case 0x40:
-        pit_write_data(value);
-        break;
-    case 0x43:
-        pit_write_control(value);
-        break;
-    case 0x3C4:
-        sequencer_index = value;
-        break;
+    case 0x40: pit_write_data(value); break;
+    case 0x43: pit_write_control(value); break;
+    case 0x3C4: sequencer_index = value; break;
     case 0x3C5:
         if (sequencer_index == 2) {
             sequencer_map_mask = value & 0x0F;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 uint8_t inp(uint16_t port)
 {
     switch (port) {
-    case 0x3C4:
-        return sequencer_index;
-    case 0x3C5:
-        return sequencer_index == 2 ? sequencer_map_mask : 0;
+    case 0x3C4: return sequencer_index;
+    case 0x3C5: return sequencer_index == 2 ? sequencer_map_mask : 0;
     case 0x3DA:
         // A program spinning on the retrace bit is a wait point.
         machine_poll();
@@ -62,8 +53,7 @@ uint8_t inp(uint16_t port)
         }
         return value;
     }
-    default:
-        return 0xFF;
+    default: return 0xFF;
     }
 }
 

@@ -63,11 +63,11 @@ struct DigitalDriver {
     bool backfill = false;
     // Endless play over a DMA buffer in conventional memory (back-fill).
     bool dma_running = false;
-    uint32_t dma_buffer = 0;       // linear
+    uint32_t dma_buffer = 0;   // linear
     uint32_t dma_bytes = 0;
-    uint32_t dma_position = 0;     // bytes
-    BlockQueue queue;              // the playing block, then the pending one
-    uint64_t clock_frames = 0;     // frames of machine time already accounted for
+    uint32_t dma_position = 0;   // bytes
+    BlockQueue queue;            // the playing block, then the pending one
+    uint64_t clock_frames = 0;   // frames of machine time already accounted for
     uint32_t blocks_posted = 0;
     uint64_t frames_played = 0;
 };
@@ -266,19 +266,13 @@ bool digital_serve(DpmiRegisters* regs)
             post_block(regs->esi);
         }
         return true;
-    case 0x689:
-        regs->ebx = digital_version;
-        return true;
-    case 0x68C:
-        regs->eax = digital_capabilities;
-        return true;
+    case 0x689: regs->ebx = digital_version; return true;
+    case 0x68C: regs->eax = digital_capabilities; return true;
     case 0x68F:
         digital_advance(machine_now_ns());
         stop_output();
         return true;
-    case 0x695:
-        post_block(regs->esi);
-        return true;
+    case 0x695: post_block(regs->esi); return true;
     case 0x698: {
         bool want = (regs->edx & 0xFFFF) == 1;
         bool accepted = !want || digital_accepts_stereo;
@@ -306,17 +300,10 @@ bool digital_serve(DpmiRegisters* regs)
         regs->eax = left & 0xFFFF;
         return true;
     }
-    case 0x69E:
-        regs->eax = dma_buffer_usable && linear_to_host(regs->ebx, regs->ecx) != nullptr ? 1 : 0;
-        return true;
-    case 0x6A0:
-        digital.flat_addressing = (regs->edx & 0xFFFF) != 0;
-        return true;
-    case 0x701:
-        regs->eax = 1;
-        return true;
-    default:
-        return false;
+    case 0x69E: regs->eax = dma_buffer_usable && linear_to_host(regs->ebx, regs->ecx) != nullptr ? 1 : 0; return true;
+    case 0x6A0: digital.flat_addressing = (regs->edx & 0xFFFF) != 0; return true;
+    case 0x701: regs->eax = 1; return true;
+    default: return false;
     }
 }
 
@@ -327,8 +314,7 @@ uint16_t far_call(uint16_t segment, uint16_t offset)
 {
     uint32_t image = static_cast<uint32_t>(segment) * 16 + 0x100;
     uint32_t entry = static_cast<uint32_t>(segment) * 16 + offset;
-    if (dpmi_dos_bytes_left_in_block(image) < DRIVER_IMAGE_MIN_BYTES ||
-        linear_to_host(entry, 3) == nullptr) {
+    if (dpmi_dos_bytes_left_in_block(image) < DRIVER_IMAGE_MIN_BYTES || linear_to_host(entry, 3) == nullptr) {
         return 1;
     }
     bool init = offset == DRIVER_IMAGE_INIT_OFFSET + 0x100;
@@ -381,7 +367,7 @@ bool dispatch(uint32_t vector, DpmiRegisters* regs, int depth)
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 // ---- shared helpers ---------------------------------------------------------------------------
 
@@ -397,8 +383,8 @@ void driver_hook_int66(DriverHook& hook, uint32_t image)
 {
     hook.image = image;
     hook.previous = real_mode_vector(0x66);
-    uint32_t handler = (static_cast<uint32_t>(driver_image_segment(image)) << 16) |
-                       (DRIVER_IMAGE_HANDLER_OFFSET + 0x100);
+    uint32_t handler =
+        (static_cast<uint32_t>(driver_image_segment(image)) << 16) | (DRIVER_IMAGE_HANDLER_OFFSET + 0x100);
     set_real_mode_vector(0x66, handler);
     hook.hooked = true;
 }
@@ -408,8 +394,8 @@ void driver_unhook_int66(DriverHook& hook)
     if (!hook.hooked) {
         return;
     }
-    uint32_t handler = (static_cast<uint32_t>(driver_image_segment(hook.image)) << 16) |
-                       (DRIVER_IMAGE_HANDLER_OFFSET + 0x100);
+    uint32_t handler =
+        (static_cast<uint32_t>(driver_image_segment(hook.image)) << 16) | (DRIVER_IMAGE_HANDLER_OFFSET + 0x100);
     if (real_mode_vector(0x66) == handler) {
         set_real_mode_vector(0x66, hook.previous);
     } else {

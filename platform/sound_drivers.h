@@ -63,14 +63,14 @@ void sound_drivers_set_midi_patch_config(const char* path);
 
 // ---- what the drivers are doing (tests, tools) ------------------------------------------------
 struct DigitalDriverStatus {
-    bool hooked;             // init entry ran, interrupt 0x66 hooked
+    bool hooked;   // init entry ran, interrupt 0x66 hooked
     bool stereo;
     bool flat_addressing;
     bool backfill;
-    bool dma_running;        // endless back-fill play
+    bool dma_running;   // endless back-fill play
     uint32_t blocks_posted;
-    uint32_t blocks_queued;  // playing + pending
-    uint64_t frames_played;  // at 10,520 Hz
+    uint32_t blocks_queued;   // playing + pending
+    uint64_t frames_played;   // at 10,520 Hz
 };
 DigitalDriverStatus sound_drivers_digital_status();
 
@@ -78,10 +78,10 @@ struct MidiDriverStatus {
     bool hooked;
     bool song_registered;
     bool playing;
-    uint8_t volume;          // 0..127
+    uint8_t volume;   // 0..127
     uint32_t songs_registered;
-    bool synth_available;    // the software synthesiser has started with its patch set
-    uint64_t song_frames;    // synthesiser frames of the song played since its play command
+    bool synth_available;          // the software synthesiser has started with its patch set
+    uint64_t song_frames;          // synthesiser frames of the song played since its play command
     uint64_t frames_synthesised;   // frames the synthesiser has made since the reset
 };
 MidiDriverStatus sound_drivers_midi_status();

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr uint32_t SOURCE_RATE = 10520;
-constexpr uint32_t FIFO_FRAMES = 16384;             // 1.5 s
+constexpr uint32_t FIFO_FRAMES = 16384;   // 1.5 s
 // Frames gathered before output (re)starts: a jitter buffer against the host's pulls.
 constexpr uint32_t PREBUFFER_REAL_TIME = 512;
 constexpr uint32_t PREBUFFER_VIRTUAL = 128;
@@ -25,11 +25,11 @@ int16_t fifo[FIFO_FRAMES * 2];
 uint32_t fifo_read = 0;
 uint32_t fifo_count = 0;
 bool prebuffering = true;
-uint64_t phase = 0;                                  // 32.32 between frame 0 and frame 1
+uint64_t phase = 0;   // 32.32 between frame 0 and frame 1
 
 std::atomic<Host*> attached_host{nullptr};
 
-}  // namespace
+}   // namespace
 
 void audio_out_attach()
 {

@@ -10,8 +10,8 @@ struct DpmiRegisters;
 // A driver's place in the interrupt 0x66 chain.
 struct DriverHook {
     bool hooked = false;
-    uint32_t image = 0;       // linear address of the image
-    uint32_t previous = 0;    // the vector it replaced (segment << 16 | offset)
+    uint32_t image = 0;      // linear address of the image
+    uint32_t previous = 0;   // the vector it replaced (segment << 16 | offset)
 };
 
 // True when the 6 bytes at image offset 3 are the mark.

@@ -221,7 +221,7 @@ void render_resampled_locked(int32_t* stereo_mix, int frame_count, int rate)
     r.phase -= static_cast<uint64_t>(used) << 32;
 }
 
-}  // namespace
+}   // namespace
 
 uint16_t midi_driver_init_entry(uint32_t image)
 {
@@ -258,15 +258,9 @@ bool midi_driver_serve(DpmiRegisters* regs)
             play_locked();
         }
         return true;
-    case 0x704:
-        regs->eax = register_song_locked(*regs);
-        return true;
-    case 0x705:
-        driver.playing = false;
-        return true;
-    case 0x70C:
-        regs->eax = driver.playing && driver.handle != nullptr ? 1 : 0;
-        return true;
+    case 0x704: regs->eax = register_song_locked(*regs); return true;
+    case 0x705: driver.playing = false; return true;
+    case 0x70C: regs->eax = driver.playing && driver.handle != nullptr ? 1 : 0; return true;
     case 0x70F: {
         uint32_t volume = regs->ebx & 0xFFFF;
         driver.volume = static_cast<uint8_t>(volume > 127 ? 127 : volume);
@@ -278,8 +272,7 @@ bool midi_driver_serve(DpmiRegisters* regs)
     case 0x710:   // set-up with the ADV and AD images: ready
         regs->eax = 0;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

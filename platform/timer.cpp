@@ -36,7 +36,7 @@ void load_count(uint32_t count)
     ticks_since_anchor.store(0);
     update_next_due();
 }
-}  // namespace
+}   // namespace
 
 uint32_t pit_divisor() { return divisor.load(); }
 
@@ -56,7 +56,7 @@ void pit_write_control(uint8_t value)
 void pit_write_data(uint8_t value)
 {
     uint8_t access = (control >> 4) & 3;
-    if (access == 1) {          // low byte only
+    if (access == 1) {   // low byte only
         load_count(value);
     } else if (access == 2) {   // high byte only
         load_count(static_cast<uint32_t>(value) << 8);

@@ -9,13 +9,13 @@ constexpr uint32_t MODEX_PAGE_BYTES = 0x5000;
 constexpr int VIDEO_PAGE_COUNT = 3;
 
 struct VideoState {
-    int mode = 3;              // 3 text, 22 graphics 320 x 240 x 256 planar
+    int mode = 3;   // 3 text, 22 graphics 320 x 240 x 256 planar
     int visual_page = 0;
     int pan_x = 0, pan_y = 0;
     bool retrace_wait = false;
     // The retrace at which the page of the latest flip reaches the screen (machine time).
     uint64_t flip_shown_ns = 0;
-    uint8_t dac[768] = {};     // 6-bit r, g, b per entry
+    uint8_t dac[768] = {};   // 6-bit r, g, b per entry
 };
 extern VideoState video;
 

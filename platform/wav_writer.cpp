@@ -11,10 +11,19 @@ constexpr uint64_t MAX_DATA_BYTES = 0xFFFFFFFFull - 36;
 
 void header(uint8_t out[44], int rate, uint32_t data_bytes)
 {
-    out[0] = 'R'; out[1] = 'I'; out[2] = 'F'; out[3] = 'F';
+    out[0] = 'R';
+    out[1] = 'I';
+    out[2] = 'F';
+    out[3] = 'F';
     store_le32(out, 4, 36 + data_bytes);
-    out[8] = 'W'; out[9] = 'A'; out[10] = 'V'; out[11] = 'E';
-    out[12] = 'f'; out[13] = 'm'; out[14] = 't'; out[15] = ' ';
+    out[8] = 'W';
+    out[9] = 'A';
+    out[10] = 'V';
+    out[11] = 'E';
+    out[12] = 'f';
+    out[13] = 'm';
+    out[14] = 't';
+    out[15] = ' ';
     store_le32(out, 16, 16);
     store_le16(out, 20, 1);   // PCM
     store_le16(out, 22, CHANNELS);
@@ -22,11 +31,14 @@ void header(uint8_t out[44], int rate, uint32_t data_bytes)
     store_le32(out, 28, static_cast<uint32_t>(rate) * BYTES_PER_FRAME);
     store_le16(out, 32, BYTES_PER_FRAME);
     store_le16(out, 34, 16);
-    out[36] = 'd'; out[37] = 'a'; out[38] = 't'; out[39] = 'a';
+    out[36] = 'd';
+    out[37] = 'a';
+    out[38] = 't';
+    out[39] = 'a';
     store_le32(out, 40, data_bytes);
 }
 
-}  // namespace
+}   // namespace
 
 bool WavWriter::open(const char* path, int rate)
 {

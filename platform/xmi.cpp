@@ -7,9 +7,9 @@
 namespace {
 
 struct Chunk {
-    uint32_t start;    // first byte of the data
+    uint32_t start;   // first byte of the data
     uint32_t length;
-    uint32_t next;     // first byte after the data and its pad byte
+    uint32_t next;   // first byte after the data and its pad byte
 };
 
 uint32_t be32(const uint8_t* p)
@@ -124,7 +124,7 @@ bool events_valid(const uint8_t* data, uint32_t pos, uint32_t end)
     return any_event;
 }
 
-}  // namespace
+}   // namespace
 
 bool xmi_is_valid(const uint8_t* data, uint32_t size)
 {
@@ -150,8 +150,7 @@ bool xmi_is_valid(const uint8_t* data, uint32_t size)
         pos = chunk.next;
     }
     Chunk cat{};
-    if (!read_chunk(data, pos, size, "CAT ", &cat) || cat.length < 4 ||
-        std::memcmp(data + cat.start, "XMID", 4) != 0) {
+    if (!read_chunk(data, pos, size, "CAT ", &cat) || cat.length < 4 || std::memcmp(data + cat.start, "XMID", 4) != 0) {
         return false;
     }
     uint32_t cat_end = cat.start + cat.length;

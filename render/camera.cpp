@@ -29,7 +29,7 @@ namespace {
 
 constexpr int32_t HALF_TURN = 32768;
 constexpr int32_t QUARTER_TURN = 16384;
-constexpr int32_t OUTSIDE_DISTANCE = 65;      // ft from the aircraft in the outside views
+constexpr int32_t OUTSIDE_DISTANCE = 65;   // ft from the aircraft in the outside views
 constexpr int32_t OUTSIDE_HEIGHT = 6;
 constexpr int32_t EJECT_DISTANCE = 120;
 constexpr int32_t EJECT_HEIGHT = 60;
@@ -80,7 +80,7 @@ void place_orbit_camera(int32_t x, int32_t y, int32_t z, int32_t distance, int32
     set_camera_angles(angle_of(clamp32(x - ex), clamp32(z - ez)), 0, 0);
 }
 
-}  // namespace
+}   // namespace
 
 // The camera's three angles and their six terms.
 void set_camera_angles(int32_t heading, int32_t pitch, int32_t roll)
@@ -106,8 +106,8 @@ void set_camera_eye(int64_t x, int64_t y, int64_t z)
 
 // A lock view: the eye `back` ft behind the anchor on the line of sight from the anchor to
 // the target, `height` ft higher; the camera aims from the anchor at the target, roll 0.
-void place_camera_on_line_of_sight(int32_t ax, int32_t ay, int32_t az, int32_t tx, int32_t ty, int32_t tz,
-                                   int32_t back, int32_t height)
+void place_camera_on_line_of_sight(int32_t ax, int32_t ay, int32_t az, int32_t tx, int32_t ty, int32_t tz, int32_t back,
+                                   int32_t height)
 {
     int16_t heading, pitch;
     aim_at_point(ax, ay, az, tx, ty, tz, &heading, &pitch);
@@ -218,7 +218,7 @@ void follow_missile(int32_t slot)
     const double distance = std::trunc(std::sqrt(dx * dx + dy * dy + dz * dz));
     if (distance > MISSILE_CAMERA_FREEZE_FEET) {
         place_camera_on_line_of_sight(clamp32(x), clamp32(y), clamp32(z), s.target_x[slot], s.target_y[slot],
-                               s.target_z[slot], MISSILE_CAMERA_BACK, MISSILE_CAMERA_HEIGHT);
+                                      s.target_z[slot], MISSILE_CAMERA_BACK, MISSILE_CAMERA_HEIGHT);
     }
 
     s.heading[slot] = kept_heading;
@@ -340,10 +340,10 @@ void run_panel_switch()
     restore_rect_from_hidden(0, 319, PANEL_VIEW_BOTTOM_ROW + 1, FULL_VIEW_BOTTOM_ROW);
 }
 
-}  // namespace
+}   // namespace
 
-void aim_at_point(int32_t eye_x, int32_t eye_y, int32_t eye_z, int32_t target_x, int32_t target_y,
-                  int32_t target_z, int16_t* heading, int16_t* pitch)
+void aim_at_point(int32_t eye_x, int32_t eye_y, int32_t eye_z, int32_t target_x, int32_t target_y, int32_t target_z,
+                  int16_t* heading, int16_t* pitch)
 {
     const int64_t dx = int64_t(target_x) - eye_x;
     const int64_t dz = int64_t(target_z) - eye_z;

@@ -29,8 +29,8 @@ void set_camera_angles(int32_t heading, int32_t pitch, int32_t roll);
 bool place_outside_view(int32_t view);
 // The eye back ft behind the anchor a on the line of sight from a to the target t, height ft
 // higher, aiming from a at t, without roll.
-void place_camera_on_line_of_sight(int32_t ax, int32_t ay, int32_t az, int32_t tx, int32_t ty, int32_t tz,
-                                   int32_t back, int32_t height);
+void place_camera_on_line_of_sight(int32_t ax, int32_t ay, int32_t az, int32_t tx, int32_t ty, int32_t tz, int32_t back,
+                                   int32_t height);
 // The player's attitude turned by view_camera.look_pitch and look_yaw, back to three angles.
 void compose_cockpit_look(int16_t look_yaw);
 
@@ -40,5 +40,5 @@ void build_camera_rows();
 
 // Heading and pitch from an eye-side point toward a target-side point (positive pitch looks
 // up), with the reduced-precision horizontal distance for far-apart points.
-void aim_at_point(int32_t eye_x, int32_t eye_y, int32_t eye_z, int32_t target_x, int32_t target_y,
-                  int32_t target_z, int16_t* heading, int16_t* pitch);
+void aim_at_point(int32_t eye_x, int32_t eye_y, int32_t eye_z, int32_t target_x, int32_t target_y, int32_t target_z,
+                  int16_t* heading, int16_t* pitch);

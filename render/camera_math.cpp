@@ -8,7 +8,7 @@ AttitudeScratch attitude_scratch;
 
 namespace {
 
-constexpr double Q28 = 268435456.0;          // 2^28
+constexpr double Q28 = 268435456.0;              // 2^28
 constexpr double RADIANS_TO_ANGLE = 10430.379;   // 32,768 / π
 
 int32_t q14(int32_t a, int32_t b) { return (a * b) >> 14; }
@@ -43,7 +43,7 @@ int16_t angle_from_pair(double s, double c, int32_t far_component, int32_t sign_
     return a;
 }
 
-}  // namespace
+}   // namespace
 
 RotationRows rotation_rows(int32_t sh, int32_t ch, int32_t sp, int32_t cp, int32_t sr, int32_t cr)
 {
@@ -64,8 +64,8 @@ RotationRows rotation_rows(int32_t sh, int32_t ch, int32_t sp, int32_t cp, int32
 
 RotationRows rotation_rows_of_angles(int32_t heading, int32_t pitch, int32_t roll)
 {
-    return rotation_rows(sine_of(heading), cosine_of(heading), sine_of(pitch), cosine_of(pitch),
-                         sine_of(roll), cosine_of(roll));
+    return rotation_rows(sine_of(heading), cosine_of(heading), sine_of(pitch), cosine_of(pitch), sine_of(roll),
+                         cosine_of(roll));
 }
 
 RotationRows combine_rotations(const RotationRows& a, const RotationRows& b)
@@ -101,8 +101,7 @@ void matrix_to_angles()
         s.heading = wrap16(angle_of(-m.right[2], m.right[0]));
     } else {
         s.roll = angle_from_pair(m.right[1] / Q28 / cp, m.down[1] / Q28 / cp, m.down[1], m.right[1]);
-        s.heading = angle_from_pair(m.forward[0] / Q28 / cp, m.forward[2] / Q28 / cp, m.forward[2],
-                                    m.forward[0]);
+        s.heading = angle_from_pair(m.forward[0] / Q28 / cp, m.forward[2] / Q28 / cp, m.forward[2], m.forward[0]);
     }
     s.sin_heading = sine_of(s.heading);
     s.cos_heading = cosine_of(s.heading);

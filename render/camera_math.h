@@ -13,8 +13,7 @@ struct RotationRows {
 
 // Rows in Q14 from the six Q14 attitude terms; every product of two terms is shifted right
 // by 14 before it is used further.
-RotationRows rotation_rows(int32_t sin_h, int32_t cos_h, int32_t sin_p, int32_t cos_p,
-                           int32_t sin_r, int32_t cos_r);
+RotationRows rotation_rows(int32_t sin_h, int32_t cos_h, int32_t sin_p, int32_t cos_p, int32_t sin_r, int32_t cos_r);
 // The same from three binary angles (terms from sine_of / cosine_of).
 RotationRows rotation_rows_of_angles(int32_t heading, int32_t pitch, int32_t roll);
 // a × b: each row of the result is a's row applied to b's rows (a.right.x · b.right +

@@ -13,7 +13,8 @@ int32_t frame_time_reset;
 int32_t tower_camera_position[3];
 int16_t orbit_angle;
 
-void reset_camera_state() {
+void reset_camera_state()
+{
     view_mode = VIEW_COCKPIT;
     view_centre_row = FULL_VIEW_CENTRE_ROW;
     view_bottom_row = FULL_VIEW_BOTTOM_ROW;

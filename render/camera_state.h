@@ -30,22 +30,22 @@ constexpr int32_t FULL_VIEW_BOTTOM_ROW = 239;
 constexpr int32_t PANEL_VIEW_CENTRE_ROW = 63;
 constexpr int32_t PANEL_VIEW_BOTTOM_ROW = 196;
 
-extern int32_t view_mode;            // one of the VIEW_ values
-extern int32_t view_centre_row;      // screen row of the view axis
-extern int32_t view_bottom_row;      // last screen row of the 3-D view
-extern int32_t cockpit_panel_shown;  // 1 while the instrument panel is shown
+extern int32_t view_mode;             // one of the VIEW_ values
+extern int32_t view_centre_row;       // screen row of the view axis
+extern int32_t view_bottom_row;       // last screen row of the 3-D view
+extern int32_t cockpit_panel_shown;   // 1 while the instrument panel is shown
 
 // The camera of the frame. The rows turn a world offset (x east, y down, z north) into the
 // camera's axes: right, down and forward. A world offset in feet times a Q10 row, shifted
 // right by 4, gives camera units of 1/64 ft.
 struct ViewCamera {
-    int32_t x, y, z;                     // eye, world feet (y negative upward)
-    int16_t heading, pitch, roll;        // binary angles of the view
-    int16_t look_yaw, look_pitch;        // of the composed looks, relative to the aircraft
-    int32_t sin_heading, cos_heading;    // Q14
+    int32_t x, y, z;                    // eye, world feet (y negative upward)
+    int16_t heading, pitch, roll;       // binary angles of the view
+    int16_t look_yaw, look_pitch;       // of the composed looks, relative to the aircraft
+    int32_t sin_heading, cos_heading;   // Q14
     int32_t sin_pitch, cos_pitch;
     int32_t sin_roll, cos_roll;
-    int32_t right[3], down[3], forward[3];            // Q14 rows
+    int32_t right[3], down[3], forward[3];               // Q14 rows
     int32_t right_q10[3], down_q10[3], forward_q10[3];   // the same shifted right by 4
 };
 extern ViewCamera view_camera;
@@ -58,12 +58,12 @@ constexpr int32_t PANEL_SWITCH_SECOND_PAGE = 2;
 constexpr int32_t COCKPIT_PALETTE_COCKPIT = 1;   // cockpit.pcx
 constexpr int32_t COCKPIT_PALETTE_REAR = 2;      // backview.pal
 
-extern uint32_t missile_camera_tick;    // game_ticks of the last missile-camera frame
-extern int32_t cockpit_panel_switch;    // PANEL_SWITCH_
-extern int32_t cockpit_palette_kind;    // COCKPIT_PALETTE_
-extern int32_t frame_time_reset;        // the next frame takes one tick as its frame time
+extern uint32_t missile_camera_tick;       // game_ticks of the last missile-camera frame
+extern int32_t cockpit_panel_switch;       // PANEL_SWITCH_
+extern int32_t cockpit_palette_kind;       // COCKPIT_PALETTE_
+extern int32_t frame_time_reset;           // the next frame takes one tick as its frame time
 extern int32_t tower_camera_position[3];   // x, y, z ft of the tower view's eye
-extern int16_t orbit_angle;             // binary angle of the orbiting views
+extern int16_t orbit_angle;                // binary angle of the orbiting views
 
 // Back to the values at load: cockpit view, panel hidden, the full-screen rows, the camera
 // record and the state above cleared.

@@ -25,7 +25,8 @@ uint8_t work_colour[POLYGON_WORK_POINTS];
 // ca <= cb and n − j otherwise. The ramp is always built upward from the smaller end, so both
 // ends come out exactly and the result does not depend on the direction of the walk.
 template <class Store>
-void colour_ramp(int32_t n, uint8_t ca, uint8_t cb, Store store) {
+void colour_ramp(int32_t n, uint8_t ca, uint8_t cb, Store store)
+{
     if (n < 0) return;
     const int32_t m = std::min(ca, cb);
     const int32_t d = ca <= cb ? cb - ca : ca - cb;
@@ -54,8 +55,8 @@ void colour_ramp(int32_t n, uint8_t ca, uint8_t cb, Store store) {
 // colours and the x entries of its side. An upper end above the view moves along the edge
 // onto the view's top row (the colours are kept by row of the view only). Returns true when
 // the edge was walked and its upper end lies on the top row.
-bool shade_edge(int32_t x0, int32_t y0, uint8_t c0, int32_t x1, int32_t y1, uint8_t c1, int32_t side,
-                bool chain_a) {
+bool shade_edge(int32_t x0, int32_t y0, uint8_t c0, int32_t x1, int32_t y1, uint8_t c1, int32_t side, bool chain_a)
+{
     if (!edge_has_view_rows(y0, y1)) return false;
     if (y0 < VIEW_TOP_ROW) {
         const int64_t dy = static_cast<int64_t>(y1) - y0;
@@ -70,8 +71,8 @@ bool shade_edge(int32_t x0, int32_t y0, uint8_t c0, int32_t x1, int32_t y1, uint
     edge_walk.lower_colour = c1;
     if (y1 > bottom) {
         // The lower colour moves up to the last row of the view.
-        edge_walk.lower_colour = static_cast<uint8_t>(
-            cut_value(c1, c0, static_cast<int64_t>(bottom) - y1, static_cast<int64_t>(y0) - y1));
+        edge_walk.lower_colour =
+            static_cast<uint8_t>(cut_value(c1, c0, static_cast<int64_t>(bottom) - y1, static_cast<int64_t>(y0) - y1));
         interpolate_edge_colours(y0, bottom, colours + y0);
     } else if (y1 == y0 + 1) {
         // Two rows: each gets the colour nearest to the pixel the edge walk stores for it
@@ -96,7 +97,8 @@ bool shade_edge(int32_t x0, int32_t y0, uint8_t c0, int32_t x1, int32_t y1, uint
 // Rows first .. last within the x limits: cut each span, render it into the plane images and
 // copy the rows to the draw page. The left strip of the cockpit view cuts a copy of the right
 // entries, which stay whole for the right strip.
-void shade_rows(int32_t first, int32_t last, int32_t x_min, int32_t x_max, bool left_strip) {
+void shade_rows(int32_t first, int32_t last, int32_t x_min, int32_t x_max, bool left_strip)
+{
     SpanTableSet& t = SpanTables;
     t.x_clip_min = x_min;
     t.x_clip_max = x_max;
@@ -114,16 +116,14 @@ void shade_rows(int32_t first, int32_t last, int32_t x_min, int32_t x_max, bool 
         if (left > *right) left = *right;   // wrong winding: the row shrinks to its right pixel
         if (left < x_min) {
             if (*right < x_min) continue;
-            left_colour = static_cast<uint8_t>(
-                cut_value(left_colour, *right_colour, static_cast<int64_t>(x_min) - left,
-                          static_cast<int64_t>(*right) - left));
+            left_colour = static_cast<uint8_t>(cut_value(left_colour, *right_colour, static_cast<int64_t>(x_min) - left,
+                                                         static_cast<int64_t>(*right) - left));
             left = x_min;
         }
         if (*right > x_max) {
             if (left > x_max) continue;
-            *right_colour = static_cast<uint8_t>(
-                cut_value(*right_colour, left_colour, static_cast<int64_t>(x_max) - *right,
-                          static_cast<int64_t>(left) - *right));
+            *right_colour = static_cast<uint8_t>(cut_value(
+                *right_colour, left_colour, static_cast<int64_t>(x_max) - *right, static_cast<int64_t>(left) - *right));
             *right = x_max;
         }
         draw_shaded_span(left, *right, left_colour, *right_colour, &PlaneBuffers.pixel[y * RASTER_COLUMNS]);
@@ -136,18 +136,21 @@ void shade_rows(int32_t first, int32_t last, int32_t x_min, int32_t x_max, bool 
     copy_spans_from_plane_buffers();
 }
 
-void build_pixel_pointers_if_missing() {
+void build_pixel_pointers_if_missing()
+{
     if (PlaneBuffers.pixel[0] == nullptr) build_pixel_pointers();
 }
 
-}  // namespace
+}   // namespace
 
-void interpolate_edge_colours(int32_t y0, int32_t y1, uint8_t* first_entry) {
+void interpolate_edge_colours(int32_t y0, int32_t y1, uint8_t* first_entry)
+{
     colour_ramp(y1 - y0, edge_walk.upper_colour, edge_walk.lower_colour,
                 [first_entry](int32_t position, uint8_t colour) { first_entry[position] = colour; });
 }
 
-void draw_shaded_span(int32_t L, int32_t R, uint8_t left_colour, uint8_t right_colour, uint8_t* const* row) {
+void draw_shaded_span(int32_t L, int32_t R, uint8_t left_colour, uint8_t right_colour, uint8_t* const* row)
+{
     for (int k = 0; k < 4; ++k) *row[k] = 0;
     if (L < 0 || R < L || R >= RASTER_COLUMNS) return;   // spans arrive cut to the screen
     uint8_t* const* entry = row + (L % 4);
@@ -155,7 +158,8 @@ void draw_shaded_span(int32_t L, int32_t R, uint8_t left_colour, uint8_t right_c
                 [entry](int32_t position, uint8_t colour) { *entry[position] = colour; });
 }
 
-void copy_spans_from_plane_buffers() {
+void copy_spans_from_plane_buffers()
+{
     const SpanTableSet& t = SpanTables;
     outp(SEQUENCER_INDEX_PORT, SEQUENCER_MAP_MASK);
     for (int p = 0; p < 4; ++p) {
@@ -193,7 +197,8 @@ void copy_spans_from_plane_buffers() {
     }
 }
 
-void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t n, int32_t winding) {
+void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t n, int32_t winding)
+{
     if (points == nullptr || colours == nullptr || n < 1 || n > MAX_POLYGON_POINTS) return;
     build_pixel_pointers_if_missing();
     for (int32_t i = 0; i < n; ++i) {
@@ -228,12 +233,12 @@ void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t 
         const int32_t side_a = winding == -1 ? SIDE_LEFT : SIDE_RIGHT;
         const int32_t side_b = side_a == SIDE_LEFT ? SIDE_RIGHT : SIDE_LEFT;
         for (int32_t i = top_index; polygon_work_y[i] != bottom; ++i) {
-            shade_edge(polygon_work_x[i], polygon_work_y[i], work_colour[i], polygon_work_x[i + 1], polygon_work_y[i + 1], work_colour[i + 1], side_a,
-                       true);
+            shade_edge(polygon_work_x[i], polygon_work_y[i], work_colour[i], polygon_work_x[i + 1],
+                       polygon_work_y[i + 1], work_colour[i + 1], side_a, true);
         }
         for (int32_t j = bottom_index; polygon_work_y[j] != top; ++j) {
-            if (shade_edge(polygon_work_x[j + 1], polygon_work_y[j + 1], work_colour[j + 1], polygon_work_x[j], polygon_work_y[j], work_colour[j],
-                           side_b, false)) {
+            if (shade_edge(polygon_work_x[j + 1], polygon_work_y[j + 1], work_colour[j + 1], polygon_work_x[j],
+                           polygon_work_y[j], work_colour[j], side_b, false)) {
                 break;
             }
         }
@@ -248,7 +253,8 @@ void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t 
     SpanTables.x_clip_max = RASTER_COLUMNS - 1;
 }
 
-int32_t polygon_winding(const int32_t* points) {
+int32_t polygon_winding(const int32_t* points)
+{
     const int64_t x0 = points[0], y0 = points[1];
     const int64_t x1 = points[2], y1 = points[3];
     const int64_t x2 = points[4], y2 = points[5];

@@ -44,12 +44,9 @@ constexpr int32_t SKY_CLEAR = 1;
 constexpr int32_t SKY_BELOW_DECK = 2;
 constexpr int SKY_SET_BYTES = 42;
 
-int8_t signed_max(int32_t a, int32_t b)
-{
-    return std::max(static_cast<int8_t>(a), static_cast<int8_t>(b));
-}
+int8_t signed_max(int32_t a, int32_t b) { return std::max(static_cast<int8_t>(a), static_cast<int8_t>(b)); }
 
-}  // namespace
+}   // namespace
 
 SkyPaletteLevels sky_palette_levels(int32_t h)
 {

@@ -29,12 +29,12 @@ constexpr const char* PLANE_VALUE_FAILURE[PLANE_POINT_VALUES] = {
     "7 AAAARRRRGGGG! AAAARRRRGGGG!\n", "8 AAAARRRRGGGG! AAAARRRRGGGG!\n", "9 AAAARRRRGGGG! AAAARRRRGGGG!\n",
 };
 
-constexpr int32_t VIEW_BOX_FEET = 31680;             // 6 miles on every axis
+constexpr int32_t VIEW_BOX_FEET = 31680;   // 6 miles on every axis
 constexpr int32_t GOURAUD_BOX_FEET = 2048;
-constexpr int32_t NEAR_LIMIT = 34815;                // 34 ft in 1/1,024 ft
-constexpr int32_t FAR_LIMIT = 12976128;              // 12,672 ft in 1/1,024 ft
-constexpr int32_t RADIUS = 34816;                    // 34 ft in 1/1,024 ft
-constexpr int32_t FAR_RADIUS_TERM = 6800;            // 34 ft × 200
+constexpr int32_t NEAR_LIMIT = 34815;                   // 34 ft in 1/1,024 ft
+constexpr int32_t FAR_LIMIT = 12976128;                 // 12,672 ft in 1/1,024 ft
+constexpr int32_t RADIUS = 34816;                       // 34 ft in 1/1,024 ft
+constexpr int32_t FAR_RADIUS_TERM = 6800;               // 34 ft × 200
 constexpr int32_t CHASE_ORIGIN[3] = {0, 6144, 66560};   // 6 ft below, 65 ft ahead (1/1,024 ft)
 constexpr int32_t ALL_SIDE_BITS = 0xFF;
 
@@ -121,8 +121,8 @@ void read_part(ModelFile& f, ModelPart& part)
             fatal_error(READ_FAILURE);
         }
     }
-    const int64_t bytes = int64_t{12} * counts[0] + int64_t{4} * FACE_FIELD_COUNT * counts[1] +
-                          int64_t{4} * LINE_FIELD_COUNT * counts[2];
+    const int64_t bytes =
+        int64_t{12} * counts[0] + int64_t{4} * FACE_FIELD_COUNT * counts[1] + int64_t{4} * LINE_FIELD_COUNT * counts[2];
     if (bytes > f.remaining) {
         fatal_error(READ_FAILURE);   // the file ends inside this record
     }
@@ -171,7 +171,8 @@ struct ModelTransform {
 void transform_point(const ModelTransform& t, int32_t x, int32_t y, int32_t z, int64_t out[3])
 {
     for (int i = 0; i < 3; ++i) {
-        const int64_t sum = int64_t{t.combined[i][0]} * x + int64_t{t.combined[i][1]} * y + int64_t{t.combined[i][2]} * z;
+        const int64_t sum =
+            int64_t{t.combined[i][0]} * x + int64_t{t.combined[i][1]} * y + int64_t{t.combined[i][2]} * z;
         out[i] = t.origin[i] + (sum >> 10);
     }
 }
@@ -255,9 +256,9 @@ void draw_part(const ModelPart& part, int32_t index, const ModelTransform& t, in
             if (nozzle) {
                 colour = afterburner ? NOZZLE_AFTERBURNER_FLAT : NOZZLE_COLOUR;
             } else {
-                const int64_t n = detail == 1 ? int64_t{face[FACE_NORMAL_Y][i]}
-                                              : world_y(t, face[FACE_NORMAL_X][i], face[FACE_NORMAL_Y][i],
-                                                        face[FACE_NORMAL_Z][i]);
+                const int64_t n =
+                    detail == 1 ? int64_t{face[FACE_NORMAL_Y][i]}
+                                : world_y(t, face[FACE_NORMAL_X][i], face[FACE_NORMAL_Y][i], face[FACE_NORMAL_Z][i]);
                 colour = shade_colour(base, end, n);
             }
         } else {
@@ -283,7 +284,8 @@ void draw_part(const ModelPart& part, int32_t index, const ModelTransform& t, in
         if (model_scratch.face_flags[owner] != 0) {
             continue;
         }
-        const int64_t n = world_y(t, face[FACE_NORMAL_X][owner], face[FACE_NORMAL_Y][owner], face[FACE_NORMAL_Z][owner]);
+        const int64_t n =
+            world_y(t, face[FACE_NORMAL_X][owner], face[FACE_NORMAL_Y][owner], face[FACE_NORMAL_Z][owner]);
         const int32_t colour = shade_colour(line[LINE_COLOUR_FROM][i], line[LINE_COLOUR_TO][i], n);
         CameraVertex* seg = camera_vertex_buffer;
         for (int k = 0; k < 2; ++k) {
@@ -294,7 +296,7 @@ void draw_part(const ModelPart& part, int32_t index, const ModelTransform& t, in
     }
 }
 
-}  // namespace
+}   // namespace
 
 void fail_3dm_allocation() { fatal_error("Insufficient Memory!  Can't Allocate 3DM\n"); }
 
@@ -377,9 +379,9 @@ void load_aircraft_model(const char* file_name)
     model_scratch.vertex_capacity = vertices;
 }
 
-void draw_3dm_model(int32_t gear_down, int32_t afterburner, int32_t chase_placement, int32_t x, int32_t y,
-                    int32_t z, int32_t cos_heading, int32_t sin_heading, int32_t cos_pitch, int32_t sin_pitch,
-                    int32_t cos_roll, int32_t sin_roll)
+void draw_3dm_model(int32_t gear_down, int32_t afterburner, int32_t chase_placement, int32_t x, int32_t y, int32_t z,
+                    int32_t cos_heading, int32_t sin_heading, int32_t cos_pitch, int32_t sin_pitch, int32_t cos_roll,
+                    int32_t sin_roll)
 {
     const ViewCamera& c = view_camera;
     int32_t detail = aircraft_detail;

@@ -30,17 +30,33 @@ constexpr int32_t MODEL_SCRATCH_MIN_FACES = 8;
 
 // The values of one face, in file order.
 enum ModelFaceField : int32_t {
-    FACE_VERTEX_A, FACE_VERTEX_B, FACE_VERTEX_C,
-    FACE_NORMAL_X, FACE_NORMAL_Y, FACE_NORMAL_Z,
-    FACE_NORMAL_A_X, FACE_NORMAL_A_Y, FACE_NORMAL_A_Z,
-    FACE_NORMAL_B_X, FACE_NORMAL_B_Y, FACE_NORMAL_B_Z,
-    FACE_NORMAL_C_X, FACE_NORMAL_C_Y, FACE_NORMAL_C_Z,
-    FACE_SHADING, FACE_BASE_COLOUR, FACE_RANGE_END,
+    FACE_VERTEX_A,
+    FACE_VERTEX_B,
+    FACE_VERTEX_C,
+    FACE_NORMAL_X,
+    FACE_NORMAL_Y,
+    FACE_NORMAL_Z,
+    FACE_NORMAL_A_X,
+    FACE_NORMAL_A_Y,
+    FACE_NORMAL_A_Z,
+    FACE_NORMAL_B_X,
+    FACE_NORMAL_B_Y,
+    FACE_NORMAL_B_Z,
+    FACE_NORMAL_C_X,
+    FACE_NORMAL_C_Y,
+    FACE_NORMAL_C_Z,
+    FACE_SHADING,
+    FACE_BASE_COLOUR,
+    FACE_RANGE_END,
     FACE_FIELD_COUNT
 };
 // The values of one line, in file order.
 enum ModelLineField : int32_t {
-    LINE_VERTEX_A, LINE_VERTEX_B, LINE_COLOUR_FROM, LINE_COLOUR_TO, LINE_OWNING_FACE,
+    LINE_VERTEX_A,
+    LINE_VERTEX_B,
+    LINE_COLOUR_FROM,
+    LINE_COLOUR_TO,
+    LINE_OWNING_FACE,
     LINE_FIELD_COUNT
 };
 
@@ -108,9 +124,9 @@ void load_3dm_file(int32_t slot, const char* file_name);
 // Draws slot 0 at world position (x, y, z) ft with the six Q14 attitude terms. gear_down shows
 // the gear parts; afterburner lights the nozzles; chase_placement draws the model at the fixed
 // place 6 ft below and 65 ft ahead of the eye.
-void draw_3dm_model(int32_t gear_down, int32_t afterburner, int32_t chase_placement, int32_t x, int32_t y,
-                    int32_t z, int32_t cos_heading, int32_t sin_heading, int32_t cos_pitch, int32_t sin_pitch,
-                    int32_t cos_roll, int32_t sin_roll);
+void draw_3dm_model(int32_t gear_down, int32_t afterburner, int32_t chase_placement, int32_t x, int32_t y, int32_t z,
+                    int32_t cos_heading, int32_t sin_heading, int32_t cos_pitch, int32_t sin_pitch, int32_t cos_roll,
+                    int32_t sin_roll);
 
 // Frees the slot and the scratch: back to the state at load, nothing loaded (tests).
 void reset_polygon_model();

@@ -16,7 +16,7 @@ const uint8_t* vertex_shade_list = shade_buffer;
 
 namespace {
 
-constexpr int MAX_SCREEN_POINTS = 7;        // a polygon of 6 cut by the near plane
+constexpr int MAX_SCREEN_POINTS = 7;                       // a polygon of 6 cut by the near plane
 constexpr int MAX_WINDOW_POINTS = 2 * MAX_SCREEN_POINTS;   // each edge may add two points
 constexpr int32_t LINE_DIRECT_LIMIT = 8191;
 constexpr int32_t UNCLIPPED_LINE_LIMIT = 9999;
@@ -145,7 +145,7 @@ bool segment_off_screen(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
            (y0 > view_bottom_row && y1 > view_bottom_row);
 }
 
-}  // namespace
+}   // namespace
 
 int32_t project_x(int32_t x, int32_t z) { return clamp32(static_cast<int64_t>(x) * 200 / z + 160); }
 

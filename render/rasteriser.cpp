@@ -20,8 +20,8 @@ PlaneBufferSet PlaneBuffers = {};
 const uint8_t LEFT_EDGE_MASKS[4] = {15, 14, 12, 8};
 const uint8_t RIGHT_EDGE_MASKS[4] = {1, 3, 7, 15};
 const uint8_t SCREEN_DOOR_MASKS[2][2][4] = {
-    {{5, 4, 4, 0}, {1, 1, 5, 5}},       // even rows: left, right
-    {{10, 10, 8, 8}, {0, 2, 2, 10}},    // odd rows: left, right
+    {{5, 4, 4, 0}, {1, 1, 5, 5}},      // even rows: left, right
+    {{10, 10, 8, 8}, {0, 2, 2, 10}},   // odd rows: left, right
 };
 
 int32_t polygon_work_x[POLYGON_WORK_POINTS];
@@ -53,14 +53,16 @@ void set_map_mask(uint8_t mask) { outp(SEQUENCER_DATA_PORT, mask); }
 // Columns c0 + 1 .. c1 − 1 of a row in one colour, mask already set, as one block fill: on this
 // card the 32-bit, 16-bit and byte stores of the run (use_dword_stores) and byte stores alone
 // (without it) leave the same bytes.
-void store_span_interior(uint32_t row_address, int32_t c0, int32_t c1, uint8_t colour) {
+void store_span_interior(uint32_t row_address, int32_t c0, int32_t c1, uint8_t colour)
+{
     const int32_t count = c1 - c0 - 1;
     if (count > 0) poke_fill(row_address + static_cast<uint32_t>(c0 + 1), colour, static_cast<uint32_t>(count));
 }
 
 // Rows top_row .. bottom_row in fill_colour; the screen door draws pixel (x, y) only when
 // x + y is even.
-void fill_spans(bool screen_door) {
+void fill_spans(bool screen_door)
+{
     outp(SEQUENCER_INDEX_PORT, SEQUENCER_MAP_MASK);
     const SpanTableSet& t = SpanTables;
     const int32_t* left = t.left_cursor;
@@ -97,7 +99,8 @@ void fill_spans(bool screen_door) {
 // Walks one edge of a chain in one colour. An upper end above the view is walked from its
 // true row while the x entries reach it; one further up moves along the edge onto the view's
 // top row.
-bool walk_solid_edge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t side) {
+bool walk_solid_edge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t side)
+{
     if (!edge_has_view_rows(y0, y1)) return false;
     if (y0 < -SPAN_ROW_OFFSET) {
         x0 = cut_value(x0, x1, static_cast<int64_t>(VIEW_TOP_ROW) - y0, static_cast<int64_t>(y1) - y0);
@@ -106,7 +109,8 @@ bool walk_solid_edge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t sid
     return walk_polygon_edge(x0, y0, x1, y1, side);
 }
 
-void fill_rows(int32_t first, int32_t last, int32_t x_min, int32_t x_max, int32_t screen_door) {
+void fill_rows(int32_t first, int32_t last, int32_t x_min, int32_t x_max, int32_t screen_door)
+{
     SpanTables.top_row = first;
     SpanTables.bottom_row = last;
     SpanTables.x_clip_min = x_min;
@@ -120,9 +124,10 @@ void fill_rows(int32_t first, int32_t last, int32_t x_min, int32_t x_max, int32_
     }
 }
 
-}  // namespace
+}   // namespace
 
-void reset_rasteriser_state() {
+void reset_rasteriser_state()
+{
     draw_page_base = static_cast<int32_t>(VGA_WINDOW_BASE);
     use_dword_stores = 1;
     fill_colour = 0;
@@ -135,7 +140,8 @@ void reset_rasteriser_state() {
     edge_walk = {};
 }
 
-void build_pixel_pointers() {
+void build_pixel_pointers()
+{
     // Consecutive entries of a row visit the four plane images in turn.
     for (int32_t y = 0; y < RASTER_ROWS; ++y) {
         for (int32_t x = 0; x < RASTER_COLUMNS; ++x) {
@@ -144,7 +150,8 @@ void build_pixel_pointers() {
     }
 }
 
-void init_polygon_filler() {
+void init_polygon_filler()
+{
     build_pixel_pointers();
     // 32-bit store test: pixels (0, 0), (4, 0), (8, 0) and (12, 0) of page 0 become colour 1
     // only if one 32-bit store delivers all four bytes.
@@ -158,11 +165,13 @@ void init_polygon_filler() {
     line_to(319, 0);
 }
 
-void set_draw_page(int32_t page) {
+void set_draw_page(int32_t page)
+{
     draw_page_base = static_cast<int32_t>(VGA_WINDOW_BASE + static_cast<uint32_t>(page) * MODEX_PAGE_BYTES);
 }
 
-void write_plane0_test_bytes(const uint8_t* source) {
+void write_plane0_test_bytes(const uint8_t* source)
+{
     outp(SEQUENCER_INDEX_PORT, SEQUENCER_MAP_MASK);
     set_map_mask(1);
     poke32(VGA_WINDOW_BASE, load_le_u32(source, 0));
@@ -172,18 +181,21 @@ void set_dword_write_flag(uint8_t flag) { use_dword_stores = flag; }
 
 int32_t last_view_row() { return std::min(view_bottom_row, RASTER_ROWS - 1); }
 
-bool edge_has_view_rows(int32_t y0, int32_t y1) {
+bool edge_has_view_rows(int32_t y0, int32_t y1)
+{
     const int32_t bottom = last_view_row();
     if ((y0 < VIEW_TOP_ROW && y1 < VIEW_TOP_ROW) || (y0 > bottom && y1 > bottom)) return false;
     return y1 >= y0;
 }
 
-int32_t cut_value(int32_t c, int32_t other, int64_t num, int64_t den) {
+int32_t cut_value(int32_t c, int32_t other, int64_t num, int64_t den)
+{
     if (den == 0) den = 1;
     return static_cast<int32_t>(c + (static_cast<int64_t>(other) - c) * num / den);
 }
 
-bool walk_polygon_edge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t side) {
+bool walk_polygon_edge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t side)
+{
     const int32_t last = y1 > last_view_row() ? RASTER_ROWS - 1 : y1;
     int32_t* table = side == SIDE_LEFT ? SpanTables.left_x : SpanTables.right_x;
     edge_walk.upper_x = x0;
@@ -196,7 +208,8 @@ bool walk_polygon_edge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t s
     return y0 == VIEW_TOP_ROW;
 }
 
-int view_row_bands(int32_t top, int32_t bottom, ViewRowBand bands[3]) {
+int view_row_bands(int32_t top, int32_t bottom, ViewRowBand bands[3])
+{
     if (view_mode != VIEW_COCKPIT || !cockpit_panel_shown) {
         bands[0] = {top, bottom, 0, RASTER_COLUMNS - 1, false};
         return 1;
@@ -213,7 +226,8 @@ int view_row_bands(int32_t top, int32_t bottom, ViewRowBand bands[3]) {
     return n;
 }
 
-void walk_edge_x(int32_t* first_entry) {
+void walk_edge_x(int32_t* first_entry)
+{
     const EdgeWalkState& e = edge_walk;
     const int64_t dy = static_cast<int64_t>(e.lower_y) - e.upper_y;
     if (dy < 0 || first_entry >= e.end_entry) return;
@@ -258,7 +272,8 @@ void fill_spans_solid() { fill_spans(false); }
 
 void fill_spans_checkerboard() { fill_spans(true); }
 
-void fill_polygon(const int32_t* points, int32_t n, int32_t winding, int32_t screen_door) {
+void fill_polygon(const int32_t* points, int32_t n, int32_t winding, int32_t screen_door)
+{
     if (points == nullptr || n < 1 || n > MAX_POLYGON_POINTS) return;
     int32_t top_index, bottom_index;
     copy_polygon_points(points, n, &top_index, &bottom_index);
@@ -290,7 +305,8 @@ void fill_polygon(const int32_t* points, int32_t n, int32_t winding, int32_t scr
         walk_solid_edge(polygon_work_x[i], polygon_work_y[i], polygon_work_x[i + 1], polygon_work_y[i + 1], side_a);
     }
     for (int32_t j = bottom_index; polygon_work_y[j] != top; ++j) {
-        if (walk_solid_edge(polygon_work_x[j + 1], polygon_work_y[j + 1], polygon_work_x[j], polygon_work_y[j], side_b)) break;
+        if (walk_solid_edge(polygon_work_x[j + 1], polygon_work_y[j + 1], polygon_work_x[j], polygon_work_y[j], side_b))
+            break;
     }
 
     ViewRowBand bands[3];

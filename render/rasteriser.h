@@ -60,15 +60,15 @@ extern uint8_t fill_colour;
 struct SpanTableSet {
     int32_t left_x[SPAN_X_ENTRIES];
     int32_t right_x[SPAN_X_ENTRIES];
-    uint8_t left_colour[RASTER_ROWS];     // shaded filler, by row
+    uint8_t left_colour[RASTER_ROWS];   // shaded filler, by row
     uint8_t right_colour[RASTER_ROWS];
     // Shaded filler, left cockpit strip (rows 120 .. 239): a copy of the right x and colour
     // cut at the strip's right edge, so that the right entries stay for the right strip.
     int32_t strip_right_x[RASTER_ROWS];
     uint8_t strip_right_colour[RASTER_ROWS];
-    int32_t top_row;                      // first and last row to fill
+    int32_t top_row;   // first and last row to fill
     int32_t bottom_row;
-    int32_t x_clip_min;                   // columns a span may cover; 0 and 319 at rest
+    int32_t x_clip_min;   // columns a span may cover; 0 and 319 at rest
     int32_t x_clip_max;
     // Cursors into the x entries of the top row, stepped row by row by the fillers.
     const int32_t* left_cursor;
@@ -81,7 +81,7 @@ extern SpanTableSet SpanTables;
 struct EdgeWalkState {
     int32_t upper_x, upper_y;
     int32_t lower_x, lower_y;
-    int32_t side;                         // SIDE_LEFT or SIDE_RIGHT
+    int32_t side;   // SIDE_LEFT or SIDE_RIGHT
     int32_t* end_entry;
     uint8_t upper_colour, lower_colour;
 };
@@ -99,7 +99,7 @@ extern const uint8_t SCREEN_DOOR_MASKS[2][2][4];
 struct PlaneBufferSet {
     uint8_t plane[4][RASTER_ROWS * ROW_BYTES];
     uint8_t* pixel[RASTER_ROWS * RASTER_COLUMNS];
-    const uint8_t* row_cursor[4];         // the buffer row of the top row, per plane
+    const uint8_t* row_cursor[4];   // the buffer row of the top row, per plane
 };
 extern PlaneBufferSet PlaneBuffers;
 

@@ -8,8 +8,8 @@
 
 // Sky colours.
 constexpr int32_t COLOUR_SKY = 1;
-constexpr int32_t COLOUR_SKY_HIGH = 2;        // detail 1 and the highest band
-constexpr int32_t COLOUR_SKY_HORIZON = 13;    // the band nearest the horizon at detail 3
+constexpr int32_t COLOUR_SKY_HIGH = 2;       // detail 1 and the highest band
+constexpr int32_t COLOUR_SKY_HORIZON = 13;   // the band nearest the horizon at detail 3
 constexpr int32_t COLOUR_HORIZON_LINE = 14;
 constexpr int32_t COLOUR_GROUND = 15;
 constexpr int32_t COLOUR_STAR = 114;

@@ -48,14 +48,12 @@ int32_t across(int32_t xa, int32_t ha, int32_t xb, int32_t hb, int32_t fx)
     return ha + static_cast<int32_t>((int64_t(fx - xa) * ((d * 1024) / w)) / 1024);
 }
 
-}  // namespace
+}   // namespace
 
 int32_t height_above_terrain(int32_t x, int32_t y, int32_t z)
 {
     const int64_t above_sea = -static_cast<int64_t>(y);
-    auto result = [above_sea](int64_t ground) {
-        return static_cast<int32_t>(above_sea - ground);
-    };
+    auto result = [above_sea](int64_t ground) { return static_cast<int32_t>(above_sea - ground); };
 
     const int32_t cx = x / CELL;
     const int32_t cz = z / CELL;

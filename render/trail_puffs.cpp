@@ -14,9 +14,9 @@ TrailPuffRing trail_puff_ring;
 
 namespace {
 
-constexpr int64_t FAR_AXIS_FEET = 52800;     // 10 miles
+constexpr int64_t FAR_AXIS_FEET = 52800;   // 10 miles
 constexpr int64_t NEAR_AXIS_FEET = 300;
-constexpr int64_t MIN_FORWARD = 15;          // the unshifted forward product must exceed this
+constexpr int64_t MIN_FORWARD = 15;   // the unshifted forward product must exceed this
 constexpr int32_t DISC_POINTS = 12;
 
 int32_t clamp32(int64_t v)
@@ -42,7 +42,7 @@ void add_puff(int32_t x, int32_t y, int32_t z, uint8_t colour)
     r.next_index = i == TRAIL_PUFF_COUNT - 1 ? 0 : i + 1;
 }
 
-}  // namespace
+}   // namespace
 
 void add_missile_trail_puff(int32_t x, int32_t y, int32_t z) { add_puff(x, y, z, TRAIL_PUFF_MISSILE_COLOUR); }
 
@@ -82,8 +82,8 @@ void draw_trail_puffs()
             // A disc of 8 ft: twelve points at 30° steps (radii 8, 7 and 4 ft at that depth).
             const int64_t r1 = 102400 / Z, r2 = 89600 / Z, r3 = 51200 / Z;
             const int64_t offsets[DISC_POINTS][2] = {
-                {r1, 0},   {r2, -r3}, {r3, -r2}, {0, -r1}, {-r3, -r2}, {-r2, -r3},
-                {-r1, 0},  {-r2, r3}, {-r3, r2}, {0, r1},  {r3, r2},   {r2, r3},
+                {r1, 0},  {r2, -r3}, {r3, -r2}, {0, -r1}, {-r3, -r2}, {-r2, -r3},
+                {-r1, 0}, {-r2, r3}, {-r3, r2}, {0, r1},  {r3, r2},   {r2, r3},
             };
             int32_t points[2 * DISC_POINTS];
             for (int k = 0; k < DISC_POINTS; ++k) {

@@ -13,12 +13,12 @@ constexpr uint8_t TRAIL_PUFF_AIRCRAFT_COLOUR = 45;
 // The ring, in parallel arrays; a slot is free while its birth tick is 0. It is saved and
 // restored whole by the replay snapshots and the game-state file.
 struct TrailPuffRing {
-    int32_t z[TRAIL_PUFF_COUNT];            // world feet
+    int32_t z[TRAIL_PUFF_COUNT];   // world feet
     int32_t x[TRAIL_PUFF_COUNT];
     int32_t y[TRAIL_PUFF_COUNT];
-    uint32_t birth_tick[TRAIL_PUFF_COUNT];  // game_ticks when laid
+    uint32_t birth_tick[TRAIL_PUFF_COUNT];   // game_ticks when laid
     uint8_t colour[TRAIL_PUFF_COUNT];
-    int32_t next_index;                     // slot of the next puff, 0 .. 511
+    int32_t next_index;   // slot of the next puff, 0 .. 511
 };
 extern TrailPuffRing trail_puff_ring;
 

@@ -34,16 +34,16 @@ int32_t camera_cell_offset;
 
 namespace {
 
-constexpr int32_t NEAREST_49_INDEX = ring_start_index(3);    // 912
-constexpr int32_t CLOUD_WINDOW_INDEX = ring_start_index(9);  // 600
-constexpr int32_t NEAREST_9_INDEX = ring_start_index(1);     // 952
-constexpr int32_t DEPTH_TESTED_LAST_INDEX = 955;             // ring 1's corners and beyond
-constexpr int32_t OWN_CELL_INDEX = CELL_WINDOW_CELLS - 1;    // 960
-constexpr int32_t MIN_CELL_DEPTH = 4096;                     // 64 ft in camera units
-constexpr int64_t FRUSTUM_MARGIN = 524288;                   // one cell, 8,192 ft
-constexpr int32_t NEAR_CEILING_Y = -8191;                    // below 8,192 ft
-constexpr int32_t FIRST_CODE_ROW_OFFSET = 256;               // row 1, column 1
-constexpr int32_t LAST_CODE_ROW_OFFSET = 64768;              // row 253, column 253
+constexpr int32_t NEAREST_49_INDEX = ring_start_index(3);     // 912
+constexpr int32_t CLOUD_WINDOW_INDEX = ring_start_index(9);   // 600
+constexpr int32_t NEAREST_9_INDEX = ring_start_index(1);      // 952
+constexpr int32_t DEPTH_TESTED_LAST_INDEX = 955;              // ring 1's corners and beyond
+constexpr int32_t OWN_CELL_INDEX = CELL_WINDOW_CELLS - 1;     // 960
+constexpr int32_t MIN_CELL_DEPTH = 4096;                      // 64 ft in camera units
+constexpr int64_t FRUSTUM_MARGIN = 524288;                    // one cell, 8,192 ft
+constexpr int32_t NEAR_CEILING_Y = -8191;                     // below 8,192 ft
+constexpr int32_t FIRST_CODE_ROW_OFFSET = 256;                // row 1, column 1
+constexpr int32_t LAST_CODE_ROW_OFFSET = 64768;               // row 253, column 253
 
 constexpr uint8_t CODE_CLOUD = '%';
 
@@ -98,8 +98,8 @@ void draw_cell_of_code(uint8_t code, int32_t near_detail)
 
 void draw_player_model(int32_t chase_placement)
 {
-    draw_3dm_model(gear_down, afterburner_left, chase_placement, player_x, player_y, player_z, cos_heading,
-                   sin_heading, cos_pitch, sin_pitch, cos_roll, sin_roll);
+    draw_3dm_model(gear_down, afterburner_left, chase_placement, player_x, player_y, player_z, cos_heading, sin_heading,
+                   cos_pitch, sin_pitch, cos_roll, sin_roll);
 }
 
 // The projectiles, the trail puffs, the other aircraft, the player's model and the ejected
@@ -149,7 +149,7 @@ void draw_after_cells()
     }
 }
 
-}  // namespace
+}   // namespace
 
 int32_t first_cell_index(int32_t view_range_miles)
 {
@@ -224,9 +224,12 @@ void render_world_cells()
         if (code > CODE_CLOUD && index < NEAREST_49_INDEX) {
             continue;
         }
-        const int64_t origin_x = own_x + int64_t(east) * t.x[VIEW_ENTRY_CELL_X] - int64_t(south) * t.x[VIEW_ENTRY_CELL_Z];
-        const int64_t origin_y = own_y + int64_t(east) * t.y[VIEW_ENTRY_CELL_X] - int64_t(south) * t.y[VIEW_ENTRY_CELL_Z];
-        const int64_t origin_z = own_z + int64_t(east) * t.z[VIEW_ENTRY_CELL_X] - int64_t(south) * t.z[VIEW_ENTRY_CELL_Z];
+        const int64_t origin_x =
+            own_x + int64_t(east) * t.x[VIEW_ENTRY_CELL_X] - int64_t(south) * t.x[VIEW_ENTRY_CELL_Z];
+        const int64_t origin_y =
+            own_y + int64_t(east) * t.y[VIEW_ENTRY_CELL_X] - int64_t(south) * t.y[VIEW_ENTRY_CELL_Z];
+        const int64_t origin_z =
+            own_z + int64_t(east) * t.z[VIEW_ENTRY_CELL_X] - int64_t(south) * t.z[VIEW_ENTRY_CELL_Z];
         if (code == CODE_CLOUD && scenery_detail == 3 && index >= CLOUD_WINDOW_INDEX) {
             if (index == OWN_CELL_INDEX) {
                 over_cloud_cell = 1;

@@ -30,14 +30,14 @@ constexpr std::array<int16_t, CELL_WINDOW_CELLS> make_cell_visit_order()
         order[i++] = static_cast<int16_t>((b + CELL_WINDOW_CENTRE) * CELL_WINDOW_SIDE + a + CELL_WINDOW_CENTRE);
     };
     for (int r = CELL_WINDOW_CENTRE; r >= 1; --r) {
-        for (int k = 0; k < r; ++k) put(-r, -r + k);          // west side, from the NW corner
-        for (int k = 0; k < r; ++k) put(-r + k, r);           // south side, from the SW corner
-        for (int k = 0; k < r; ++k) put(r, r - k);            // east side, from the SE corner
-        for (int k = 0; k < r; ++k) put(r - k, -r);           // north side, from the NE corner
-        for (int k = 0; k < r; ++k) put(-r, r - 1 - k);       // west side, from next to SW
-        for (int k = 0; k < r; ++k) put(r - 1 - k, r);        // south side, from next to SE
-        for (int k = 0; k < r; ++k) put(r, -r + 1 + k);       // east side, from next to NE
-        for (int k = 0; k < r; ++k) put(-r + 1 + k, -r);      // north side, from next to NW
+        for (int k = 0; k < r; ++k) put(-r, -r + k);       // west side, from the NW corner
+        for (int k = 0; k < r; ++k) put(-r + k, r);        // south side, from the SW corner
+        for (int k = 0; k < r; ++k) put(r, r - k);         // east side, from the SE corner
+        for (int k = 0; k < r; ++k) put(r - k, -r);        // north side, from the NE corner
+        for (int k = 0; k < r; ++k) put(-r, r - 1 - k);    // west side, from next to SW
+        for (int k = 0; k < r; ++k) put(r - 1 - k, r);     // south side, from next to SE
+        for (int k = 0; k < r; ++k) put(r, -r + 1 + k);    // east side, from next to NE
+        for (int k = 0; k < r; ++k) put(-r + 1 + k, -r);   // north side, from next to NW
     }
     put(0, 0);
     return order;

@@ -254,8 +254,8 @@ struct Decoder {
 
 // The sound slots that loop while a warning or tone lasts: the snapshot keeps whether each one
 // sounds at the moment it is taken, not whether it was started.
-constexpr int LOOPING_SLOTS[] = {SFX_GUN, SFX_WARNING, SFX_ENEMY_LAUNCH, SFX_ENEMY_LOCK, SFX_TRACKING_TONE,
-                                 SFX_LOCK_TONE};
+constexpr int LOOPING_SLOTS[] = {SFX_GUN,        SFX_WARNING,       SFX_ENEMY_LAUNCH,
+                                 SFX_ENEMY_LOCK, SFX_TRACKING_TONE, SFX_LOCK_TONE};
 
 // Whether a roll angle, starting from its value at the previous call and turning at its rate
 // (binary-angle units per 128 ticks) for this frame, passed ±32,768.
@@ -304,8 +304,8 @@ void take_snapshot(FlightSnapshot& s, const bool wrapped[6])
     s.sam_pitch = sam_missile.pitch;
     s.sam_heading = sam_missile.heading;
 
-    copy_slots(s.explosion_tick, s.explosion_x, s.explosion_y, s.explosion_z, explosion_slots.tick,
-               explosion_slots.x, explosion_slots.y, explosion_slots.z);
+    copy_slots(s.explosion_tick, s.explosion_x, s.explosion_y, s.explosion_z, explosion_slots.tick, explosion_slots.x,
+               explosion_slots.y, explosion_slots.z);
     copy_slots(s.smoke_tick, s.smoke_x, s.smoke_y, s.smoke_z, smoke_slots.tick, smoke_slots.x, smoke_slots.y,
                smoke_slots.z);
     std::memcpy(s.puff_tick, trail_puff_ring.birth_tick, sizeof s.puff_tick);
@@ -316,8 +316,8 @@ void take_snapshot(FlightSnapshot& s, const bool wrapped[6])
 
     copy_slots(s.bomb_tick, s.bomb_x, s.bomb_y, s.bomb_z, bomb_slots.release_tick, bomb_slots.x, bomb_slots.y,
                bomb_slots.z);
-    copy_slots(s.gun_tick, s.gun_x, s.gun_y, s.gun_z, gun_round_slots.fire_tick, gun_round_slots.x,
-               gun_round_slots.y, gun_round_slots.z);
+    copy_slots(s.gun_tick, s.gun_x, s.gun_y, s.gun_z, gun_round_slots.fire_tick, gun_round_slots.x, gun_round_slots.y,
+               gun_round_slots.z);
     copy_slots(s.rocket_tick, s.rocket_x, s.rocket_y, s.rocket_z, rocket_slots.fire_tick, rocket_slots.x,
                rocket_slots.y, rocket_slots.z);
     copy_slots(s.missile_tick, s.missile_x, s.missile_y, s.missile_z, player_missile_slots.launch_tick,
@@ -366,7 +366,7 @@ void take_snapshot(FlightSnapshot& s, const bool wrapped[6])
     }
 }
 
-}  // namespace
+}   // namespace
 
 void encode_snapshot(const FlightSnapshot& snapshot, uint8_t* bytes)
 {

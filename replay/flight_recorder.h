@@ -7,27 +7,27 @@
 #include <cstdint>
 
 constexpr int RECORDER_SLOTS = 128;
-constexpr uint32_t SNAPSHOT_INTERVAL = 64;    // a snapshot once more ticks than this have passed
+constexpr uint32_t SNAPSHOT_INTERVAL = 64;   // a snapshot once more ticks than this have passed
 constexpr int SNAPSHOT_BYTES = 11436;
 constexpr int SNAPSHOT_AIRCRAFT_BYTES = 60;
-constexpr int SNAPSHOT_SLOTS = 16;            // per projectile and effect table
+constexpr int SNAPSHOT_SLOTS = 16;   // per projectile and effect table
 constexpr int SNAPSHOT_PUFFS = 512;
 constexpr int SNAPSHOT_AIRCRAFT = 5;
-constexpr int SOUND_LOG_ENTRIES = 25;         // sound slots 0..24
+constexpr int SOUND_LOG_ENTRIES = 25;   // sound slots 0..24
 
 // A computer-flown aircraft and its missile in a snapshot (60 bytes).
 struct SnapshotAircraft {
     int32_t active;
-    int32_t low;              // low-altitude / on-ground flag
+    int32_t low;   // low-altitude / on-ground flag
     int32_t afterburner;
-    int32_t roll_wrapped;     // the roll wrapped on the frame of this snapshot
+    int32_t roll_wrapped;   // the roll wrapped on the frame of this snapshot
     int16_t pitch, roll, heading;
     int16_t missile_pitch, missile_heading;
     uint8_t reserved_26[2];
     int32_t x, y, z;
     int32_t missile_x, missile_y, missile_z;
-    uint32_t missile_tick;    // 0: no missile
-    uint32_t hit_tick;        // recorded, never replayed
+    uint32_t missile_tick;   // 0: no missile
+    uint32_t hit_tick;       // recorded, never replayed
 };
 
 // One snapshot (11,436 bytes, every field at its natural alignment, so no padding). Ticks
@@ -35,7 +35,7 @@ struct SnapshotAircraft {
 // angles are binary angles. The view, look and camera fields are a movie's camera directives.
 struct FlightSnapshot {
     uint32_t tick;
-    int32_t view;                           // the recorder writes VIEW_CHASE
+    int32_t view;   // the recorder writes VIEW_CHASE
     int16_t look_pitch, look_yaw;
     int32_t camera_x, camera_y, camera_z;
     int32_t sound_log[SOUND_LOG_ENTRIES];   // mode of each slot's last start, loops as they sound
@@ -43,7 +43,7 @@ struct FlightSnapshot {
     // The two explosion sounds' sources interleaved: B is SFX_EXPLOSION_2's, A SFX_EXPLOSION_1's.
     int32_t explosion_b_x, explosion_a_x, explosion_b_y, explosion_a_y, explosion_b_z, explosion_a_z;
     int32_t radio_id;
-    int32_t engine_pitch;                   // 16.16 playback step of the engine sound
+    int32_t engine_pitch;   // 16.16 playback step of the engine sound
     int32_t locked_aircraft;
     uint32_t sam_tick;
     int32_t sam_x, sam_y, sam_z;
@@ -56,7 +56,7 @@ struct FlightSnapshot {
     uint8_t puff_colour[SNAPSHOT_PUFFS];
     int32_t puff_x[SNAPSHOT_PUFFS], puff_y[SNAPSHOT_PUFFS], puff_z[SNAPSHOT_PUFFS];
     int32_t gear;
-    int32_t afterburner;                    // the left engine's
+    int32_t afterburner;   // the left engine's
     uint32_t bomb_tick[SNAPSHOT_SLOTS];
     uint32_t gun_tick[SNAPSHOT_SLOTS];
     uint32_t rocket_tick[SNAPSHOT_SLOTS];
@@ -99,12 +99,12 @@ void record_flight_snapshot();
 void start_flight_recorder();
 
 // The recorder's control words. The flight loop resets them at the start of every flight.
-extern int32_t newest_slot;          // slot of the most recent snapshot, 0 before the first
-extern int32_t ring_wrapped;         // 1 once newest_slot has stepped from 127 to 0
-extern int32_t first_playable;       // first slot of the live ring to save (or to replay)
-extern int32_t last_playable;        // last slot to save (or to replay)
-extern uint32_t last_snapshot_tick;  // game_ticks of the last snapshot (or of the flight's start)
-extern int16_t previous_roll[6];     // the player's aircraft, then the five others
+extern int32_t newest_slot;           // slot of the most recent snapshot, 0 before the first
+extern int32_t ring_wrapped;          // 1 once newest_slot has stepped from 127 to 0
+extern int32_t first_playable;        // first slot of the live ring to save (or to replay)
+extern int32_t last_playable;         // last slot to save (or to replay)
+extern uint32_t last_snapshot_tick;   // game_ticks of the last snapshot (or of the flight's start)
+extern int16_t previous_roll[6];      // the player's aircraft, then the five others
 // Set by request_radio_message on every request it accepts, with the line's id; the next
 // snapshot takes the flag.
 extern int32_t radio_request_flag;

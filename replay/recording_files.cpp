@@ -9,8 +9,8 @@
 #include "core/mission_file.h"
 #include "platform/dosfile.h"
 #include "platform/input.h"
-#include "platform/little_endian.h"
 #include "platform/kit.h"
+#include "platform/little_endian.h"
 #include "replay/flight_recorder.h"
 #include "replay/replay_panel.h"
 #include "sound/timer_hook.h"
@@ -132,10 +132,7 @@ RecordingHeader read_and_check(const char* name)
     return h;
 }
 
-bool allowed_name_character(unsigned char c)
-{
-    return std::isalnum(c) != 0 || c == '_' || c == '-';
-}
+bool allowed_name_character(unsigned char c) { return std::isalnum(c) != 0 || c == '_' || c == '-'; }
 
 void draw_name_box(const char* text)
 {
@@ -151,7 +148,7 @@ void drop_waiting_keystrokes()
     } while (key != 0 || aux != 0);
 }
 
-}  // namespace
+}   // namespace
 
 int32_t save_recording(const char* name, int32_t first, int32_t last)
 {
@@ -161,8 +158,8 @@ int32_t save_recording(const char* name, int32_t first, int32_t last)
     if (last < first) {
         last += RECORDER_SLOTS;
     }
-    const bool whole_file = ring_file_snapshots >= MIN_RECORDING_SNAPSHOTS && first == 1 &&
-                            last == ring_file_snapshots - 2;
+    const bool whole_file =
+        ring_file_snapshots >= MIN_RECORDING_SNAPSHOTS && first == 1 && last == ring_file_snapshots - 2;
     // The loaded file under its own name already holds exactly these snapshots.
     const bool unchanged = whole_file && same_name(name, ring_file_name);
     if (!unchanged) {
@@ -209,7 +206,10 @@ int32_t load_recording(const char* name, int32_t* first, int32_t* last)
 
 int32_t recording_is_loadable(const char* name) { return name != nullptr && read_and_check(name).count != 0 ? 1 : 0; }
 
-int32_t live_recording_ready() { return ring_wrapped != 0 || newest_slot - first_playable >= MIN_LIVE_SNAPSHOTS ? 1 : 0; }
+int32_t live_recording_ready()
+{
+    return ring_wrapped != 0 || newest_slot - first_playable >= MIN_LIVE_SNAPSHOTS ? 1 : 0;
+}
 
 int32_t save_live_recording(const char* name)
 {

@@ -9,7 +9,7 @@
 // The movie header: snapshot count, time of day, weather (int32 each) and the haze amount.
 constexpr int RECORDING_HEADER_BYTES = 13;
 constexpr int RECORDING_LIST_SIZE = 100;
-constexpr int RECORDING_NAME_BYTES = 13;      // an 8.3 name and its terminating zero
+constexpr int RECORDING_NAME_BYTES = 13;   // an 8.3 name and its terminating zero
 constexpr int RECORDING_BASE_NAME_CHARS = 8;
 constexpr int32_t MIN_RECORDING_SNAPSHOTS = 3;
 constexpr int32_t MAX_RECORDING_SNAPSHOTS = 128;

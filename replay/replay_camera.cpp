@@ -52,12 +52,10 @@ void place_view()
     const AiAircraftRecord* t = locked_target();
     switch (view_mode) {
     case VIEW_FROM_TARGET:
-        place_camera_on_line_of_sight(t->x, t->y, t->z, player_x, player_y, player_z, OUTSIDE_DISTANCE,
-                                      OUTSIDE_HEIGHT);
+        place_camera_on_line_of_sight(t->x, t->y, t->z, player_x, player_y, player_z, OUTSIDE_DISTANCE, OUTSIDE_HEIGHT);
         return;
     case VIEW_TO_TARGET:
-        place_camera_on_line_of_sight(player_x, player_y, player_z, t->x, t->y, t->z, OUTSIDE_DISTANCE,
-                                      OUTSIDE_HEIGHT);
+        place_camera_on_line_of_sight(player_x, player_y, player_z, t->x, t->y, t->z, OUTSIDE_DISTANCE, OUTSIDE_HEIGHT);
         return;
     case VIEW_REPLAY_LOOK_AROUND: place_look_around(); return;
     case VIEW_REPLAY_FREE_CAMERA:
@@ -73,7 +71,7 @@ void place_view()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void set_replay_camera()
 {

@@ -44,7 +44,7 @@ void draw_gun_round(int32_t x, int32_t y, int32_t z)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void draw_replay_weapons_and_effects()
 {

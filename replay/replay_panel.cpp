@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/config.h"
 #include "core/control_tick.h"
 #include "core/file_faults.h"
 #include "core/flight_loop.h"
 #include "core/interface_bitmaps.h"
 #include "core/run_game.h"
-#include "core/config.h"
-#include "replay/recording_files.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "render/rasteriser.h"
+#include "replay/recording_files.h"
 
 int32_t panel_selection = PANEL_HOME_SELECTION;
 uint8_t timeline_marker_image[TIMELINE_MARKER_SIZE * TIMELINE_MARKER_SIZE];
@@ -64,7 +64,7 @@ void clear_box(int32_t x1, int32_t x2, int32_t y1, int32_t y2)
     draw_filled_rect(x1, x2, y1, y2);
 }
 
-}  // namespace
+}   // namespace
 
 int32_t find_panel_button(int32_t x, int32_t y)
 {
@@ -84,8 +84,7 @@ void show_panel_button_pressed(int32_t button)
     }
     const ReplayPanelButtons& t = REPLAY_PANEL_BUTTONS;
     copy_rect_between_pages(t.x1[button], t.x2[button], t.y1[button] - PANEL_LIT_ROW_OFFSET,
-                            t.y2[button] - PANEL_LIT_ROW_OFFSET, t.x1[button], t.y2[button], PANEL_PAGE,
-                            back_page);
+                            t.y2[button] - PANEL_LIT_ROW_OFFSET, t.x1[button], t.y2[button], PANEL_PAGE, back_page);
 }
 
 void show_panel_cursor()

@@ -38,14 +38,14 @@ std::atomic<int32_t> replay_active{0};
 
 namespace {
 
-constexpr int32_t FREE_CAMERA_STEP = 10;          // ft a press
+constexpr int32_t FREE_CAMERA_STEP = 10;   // ft a press
 constexpr int32_t FREE_CAMERA_FAST_STEP = 1000;
 constexpr int32_t FREE_CAMERA_CEILING = -70000;   // y of 70,000 ft
 constexpr int32_t FREE_CAMERA_FLOOR = -6;         // 6 ft above sea level
 constexpr int32_t FREE_CAMERA_MIN_HEIGHT = 7;     // below this over the ground, it climbs to 6 ft
 constexpr int32_t MOVIE_BAND_TOP = 30;            // rows 0..30 and 210..239 of a movie are black
 constexpr int32_t MOVIE_BAND_BOTTOM = 210;
-constexpr int32_t SOUND_LOG_CLEARED = 25;         // slot_play_log entries the return clears
+constexpr int32_t SOUND_LOG_CLEARED = 25;   // slot_play_log entries the return clears
 
 // The transport buttons and the playback state each one sets.
 struct TransportButton {
@@ -53,14 +53,10 @@ struct TransportButton {
     int32_t state;
 };
 constexpr TransportButton TRANSPORT_BUTTONS[] = {
-    {PANEL_BUTTON_TO_START, PLAYBACK_TO_START},
-    {PANEL_BUTTON_FAST_REVERSE, PLAYBACK_FAST_REVERSE},
-    {PANEL_BUTTON_REVERSE, PLAYBACK_REVERSE},
-    {PANEL_BUTTON_STEP_BACK, PLAYBACK_STEP_BACK},
-    {PANEL_BUTTON_PAUSE, PLAYBACK_PAUSE},
-    {PANEL_BUTTON_STEP_FORWARD, PLAYBACK_STEP_FORWARD},
-    {PANEL_BUTTON_PLAY, PLAYBACK_PLAY},
-    {PANEL_BUTTON_FAST_FORWARD, PLAYBACK_FAST_FORWARD},
+    {PANEL_BUTTON_TO_START, PLAYBACK_TO_START}, {PANEL_BUTTON_FAST_REVERSE, PLAYBACK_FAST_REVERSE},
+    {PANEL_BUTTON_REVERSE, PLAYBACK_REVERSE},   {PANEL_BUTTON_STEP_BACK, PLAYBACK_STEP_BACK},
+    {PANEL_BUTTON_PAUSE, PLAYBACK_PAUSE},       {PANEL_BUTTON_STEP_FORWARD, PLAYBACK_STEP_FORWARD},
+    {PANEL_BUTTON_PLAY, PLAYBACK_PLAY},         {PANEL_BUTTON_FAST_FORWARD, PLAYBACK_FAST_FORWARD},
     {PANEL_BUTTON_TO_END, PLAYBACK_TO_END},
 };
 
@@ -149,9 +145,13 @@ void turn_look(int32_t button)
 {
     switch (button) {
     case PANEL_BUTTON_LOOK_UP:
-    case PANEL_BUTTON_AIM_UP: look_pitch = static_cast<int16_t>(std::max<int32_t>(look_pitch - LOOK_STEP, -LOOK_PITCH_LIMIT)); break;
+    case PANEL_BUTTON_AIM_UP:
+        look_pitch = static_cast<int16_t>(std::max<int32_t>(look_pitch - LOOK_STEP, -LOOK_PITCH_LIMIT));
+        break;
     case PANEL_BUTTON_LOOK_DOWN:
-    case PANEL_BUTTON_AIM_DOWN: look_pitch = static_cast<int16_t>(std::min<int32_t>(look_pitch + LOOK_STEP, LOOK_PITCH_LIMIT)); break;
+    case PANEL_BUTTON_AIM_DOWN:
+        look_pitch = static_cast<int16_t>(std::min<int32_t>(look_pitch + LOOK_STEP, LOOK_PITCH_LIMIT));
+        break;
     case PANEL_BUTTON_LOOK_LEFT:
     case PANEL_BUTTON_AIM_LEFT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw - LOOK_STEP)); break;
     case PANEL_BUTTON_LOOK_RIGHT:
@@ -327,8 +327,7 @@ void draw_first_picture(const Run& run)
         // frame): the palette fades in on the panel as the picture has it.
         set_clip_rect(0, 319, 1, view_bottom_row);
         copy_replay_panel();
-        draw_text_box(PANEL_NAME_BOX.x1, PANEL_NAME_BOX.x2, PANEL_NAME_BOX.y1, PANEL_NAME_BOX.y2,
-                      recording_file_name);
+        draw_text_box(PANEL_NAME_BOX.x1, PANEL_NAME_BOX.x2, PANEL_NAME_BOX.y1, PANEL_NAME_BOX.y2, recording_file_name);
         show_panel_button_pressed(PANEL_BUTTON_EXIT);
         show_panel_button_pressed(PANEL_BUTTON_PAUSE);
         show_panel_button_pressed(PANEL_BUTTON_CHASE);
@@ -383,7 +382,7 @@ bool replay_frame(Run& run)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 void act_on_panel_button(int32_t b)
 {

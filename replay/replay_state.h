@@ -24,7 +24,7 @@ extern int32_t last_directive_snapshot;   // -1 at the start of every replay
 // The look-around and free cameras: binary angles and a position in feet (y negative up).
 extern int16_t look_pitch, look_yaw;
 extern int32_t free_camera_x, free_camera_y, free_camera_z;
-extern int32_t fast_camera;               // 1: the free camera moves in large steps
+extern int32_t fast_camera;   // 1: the free camera moves in large steps
 
 // Every word above back to its value at program start (tests).
 void reset_replay_state();

@@ -32,8 +32,8 @@
 namespace {
 
 constexpr int32_t TOUCHDOWN_AUDIBLE_FEET = 8192;
-constexpr int32_t LOOP_SLOTS[] = {SFX_GUN, SFX_WARNING, SFX_ENEMY_LAUNCH, SFX_ENEMY_LOCK, SFX_TRACKING_TONE,
-                                  SFX_LOCK_TONE};
+constexpr int32_t LOOP_SLOTS[] = {SFX_GUN,        SFX_WARNING,       SFX_ENEMY_LAUNCH,
+                                  SFX_ENEMY_LOCK, SFX_TRACKING_TONE, SFX_LOCK_TONE};
 
 int32_t bounded_slot(int32_t s) { return s & (RECORDER_SLOTS - 1); }
 
@@ -93,9 +93,12 @@ void restore_table(const Interpolation& in, uint32_t t, const SlotTable& s, int 
 }
 
 // The table of one kind in both snapshots (fields tick_field and prefix_x, _y, _z) and live.
-#define SNAPSHOT_TABLE(A, B, tick_field, prefix, live_tick, live)                                                \
-    SlotTable{(A).tick_field,  (A).prefix##_x, (A).prefix##_y, (A).prefix##_z, (B).tick_field, (B).prefix##_x, \
-              (B).prefix##_y,  (B).prefix##_z, (live).live_tick, (live).x,    (live).y,        (live).z}
+#define SNAPSHOT_TABLE(A, B, tick_field, prefix, live_tick, live)                                                      \
+    SlotTable                                                                                                          \
+    {                                                                                                                  \
+        (A).tick_field, (A).prefix##_x, (A).prefix##_y, (A).prefix##_z, (B).tick_field, (B).prefix##_x,                \
+            (B).prefix##_y, (B).prefix##_z, (live).live_tick, (live).x, (live).y, (live).z                             \
+    }
 
 void restore_projectiles(const FlightSnapshot& A, const FlightSnapshot& B, const Interpolation& in, uint32_t t)
 {
@@ -121,8 +124,8 @@ void restore_projectiles(const FlightSnapshot& A, const FlightSnapshot& B, const
             interpolate_angle(A.missile_heading[i], B.missile_heading[i], 0, 0, ta, tb, t);
     }
     const int32_t sam_a[3] = {A.sam_x, A.sam_y, A.sam_z}, sam_b[3] = {B.sam_x, B.sam_y, B.sam_z};
-    restore_slot(in, t, A.sam_tick, B.sam_tick, sam_a, sam_b, &sam_missile.launch_tick, &sam_missile.x,
-                 &sam_missile.y, &sam_missile.z);
+    restore_slot(in, t, A.sam_tick, B.sam_tick, sam_a, sam_b, &sam_missile.launch_tick, &sam_missile.x, &sam_missile.y,
+                 &sam_missile.z);
     sam_missile.pitch = interpolate_angle(A.sam_pitch, B.sam_pitch, 0, 0, ta, tb, t);
     sam_missile.heading = interpolate_angle(A.sam_heading, B.sam_heading, 0, 0, ta, tb, t);
 }
@@ -293,7 +296,7 @@ void show_camera_readout()
     draw_text_box_right(0, 319, 1, 5, text);
 }
 
-}  // namespace
+}   // namespace
 
 void play_replay_sounds(int32_t a, int32_t b)
 {

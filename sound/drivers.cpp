@@ -19,8 +19,8 @@ namespace {
 size_t heap_budget = SIZE_MAX;
 
 // Interrupt 0x66 with the given registers. A call nobody answers leaves AX, BX and DX 0.
-DpmiRegisters int66(uint32_t ax, uint32_t bx = 0, uint32_t cx = 0, uint32_t dx = 0, uint32_t si = 0,
-                    uint32_t di = 0, bool* answered = nullptr)
+DpmiRegisters int66(uint32_t ax, uint32_t bx = 0, uint32_t cx = 0, uint32_t dx = 0, uint32_t si = 0, uint32_t di = 0,
+                    bool* answered = nullptr)
 {
     DpmiRegisters regs{};
     regs.eax = ax;
@@ -68,7 +68,7 @@ bool resident_tag_is(const char* tag)
     return p != nullptr && std::memcmp(p, tag, 4) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 // ---- conventional memory --------------------------------------------------------------------------
 
@@ -77,7 +77,8 @@ uint32_t request_dos_memory(uint32_t bytes, uint16_t* selector)
     uint64_t paragraphs = (static_cast<uint64_t>(bytes) + 15) / 16;
     uint16_t segment = 0;
     uint16_t largest = 0;
-    if (paragraphs > 0xFFFF || !dpmi_allocate_dos_memory(static_cast<uint32_t>(paragraphs), &segment, selector, &largest)) {
+    if (paragraphs > 0xFFFF ||
+        !dpmi_allocate_dos_memory(static_cast<uint32_t>(paragraphs), &segment, selector, &largest)) {
         return 0;
     }
     return static_cast<uint32_t>(segment) * 16;

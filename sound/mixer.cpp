@@ -127,24 +127,20 @@ void sum_voice_columns(const MixCell* matrix, uint8_t* out)
     }
 }
 
-MixCell* matrix_cells()
-{
-    return reinterpret_cast<MixCell*>(linear_to_host(mixer.matrix, MIX_MATRIX_BYTES));
-}
+MixCell* matrix_cells() { return reinterpret_cast<MixCell*>(linear_to_host(mixer.matrix, MIX_MATRIX_BYTES)); }
 
-}  // namespace
+}   // namespace
 
 void mix_silence(const MixCell*, uint8_t* out) { std::memset(out, 128, MIXER_BLOCK_SAMPLES); }
 
 const SumRoutine sum_routines[MIXER_VOICE_COUNT + 1] = {
-    mix_silence,           sum_voice_columns<1>,  sum_voice_columns<2>,  sum_voice_columns<3>,
-    sum_voice_columns<4>,  sum_voice_columns<5>,  sum_voice_columns<6>,  sum_voice_columns<7>,
-    sum_voice_columns<8>,  sum_voice_columns<9>,  sum_voice_columns<10>, sum_voice_columns<11>,
-    sum_voice_columns<12>, sum_voice_columns<13>, sum_voice_columns<14>, sum_voice_columns<15>,
-    sum_voice_columns<16>, sum_voice_columns<17>, sum_voice_columns<18>, sum_voice_columns<19>,
-    sum_voice_columns<20>, sum_voice_columns<21>, sum_voice_columns<22>, sum_voice_columns<23>,
-    sum_voice_columns<24>, sum_voice_columns<25>, sum_voice_columns<26>, sum_voice_columns<27>,
-    sum_voice_columns<28>, sum_voice_columns<29>, sum_voice_columns<30>,
+    mix_silence,           sum_voice_columns<1>,  sum_voice_columns<2>,  sum_voice_columns<3>,  sum_voice_columns<4>,
+    sum_voice_columns<5>,  sum_voice_columns<6>,  sum_voice_columns<7>,  sum_voice_columns<8>,  sum_voice_columns<9>,
+    sum_voice_columns<10>, sum_voice_columns<11>, sum_voice_columns<12>, sum_voice_columns<13>, sum_voice_columns<14>,
+    sum_voice_columns<15>, sum_voice_columns<16>, sum_voice_columns<17>, sum_voice_columns<18>, sum_voice_columns<19>,
+    sum_voice_columns<20>, sum_voice_columns<21>, sum_voice_columns<22>, sum_voice_columns<23>, sum_voice_columns<24>,
+    sum_voice_columns<25>, sum_voice_columns<26>, sum_voice_columns<27>, sum_voice_columns<28>, sum_voice_columns<29>,
+    sum_voice_columns<30>,
 };
 
 void pan_to_volumes(int32_t volume, int32_t pan, int16_t* left, int16_t* right)
@@ -346,8 +342,8 @@ void mixer_tick()
 
 // ---- voice operations ----------------------------------------------------------------------------
 
-void start_voice(const uint8_t* sample_start, uint32_t length, int one_shot, int32_t volume, int32_t pan,
-                 uint32_t step, int voice)
+void start_voice(const uint8_t* sample_start, uint32_t length, int one_shot, int32_t volume, int32_t pan, uint32_t step,
+                 int voice)
 {
     if (!valid_voice(voice)) {
         return;

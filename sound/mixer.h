@@ -8,8 +8,8 @@
 
 constexpr int MIXER_VOICE_COUNT = 30;
 constexpr uint32_t MIXER_BLOCK_SAMPLES = 1024;
-constexpr uint32_t MIX_MATRIX_BYTES = 61440;        // 1,024 rows x 30 columns x 2 bytes
-constexpr uint32_t MIXER_DMA_BUFFER_BYTES = 2048;   // output halves A and B
+constexpr uint32_t MIX_MATRIX_BYTES = 61440;                                        // 1,024 rows x 30 columns x 2 bytes
+constexpr uint32_t MIXER_DMA_BUFFER_BYTES = 2048;                                   // output halves A and B
 constexpr uint32_t MIXER_BLOCK_BYTES = MIX_MATRIX_BYTES + MIXER_DMA_BUFFER_BYTES;   // 63,488
 constexpr uint32_t MIX_ROW_STRIDE = MIXER_VOICE_COUNT * 2;                          // 60 bytes
 // The 12-byte DriverPlayRequest lies right after the buffers, in the same block.
@@ -24,7 +24,7 @@ struct MixerVoice {
     const uint8_t* sample_start;
     const uint8_t* position;
     uint32_t length;
-    uint32_t step;                // 16.16
+    uint32_t step;   // 16.16
     uint8_t one_shot;
     uint8_t active;
     MixCell* mix_column;
@@ -47,12 +47,12 @@ extern std::mutex mixer_lock;
 struct MixerState {
     std::atomic<int16_t> ready;
     std::atomic<int16_t> running;
-    int16_t block_size;           // 1,024
+    int16_t block_size;   // 1,024
     int16_t backfill;
-    int16_t channels;             // 1 mono, 2 stereo
-    int16_t dma_buffer_size;      // 2,048
-    uint32_t block;               // linear address of the conventional-memory block, 0 none
-    uint32_t matrix;              // linear addresses inside it
+    int16_t channels;          // 1 mono, 2 stereo
+    int16_t dma_buffer_size;   // 2,048
+    uint32_t block;            // linear address of the conventional-memory block, 0 none
+    uint32_t matrix;           // linear addresses inside it
     uint32_t dma_buffer;
     uint32_t half_a;
     uint32_t half_b;
@@ -75,8 +75,8 @@ void start_mixer_output();
 void reset_mixer_voices();
 void mixer_tick();
 
-void start_voice(const uint8_t* sample_start, uint32_t length, int one_shot, int32_t volume, int32_t pan,
-                 uint32_t step, int voice);
+void start_voice(const uint8_t* sample_start, uint32_t length, int one_shot, int32_t volume, int32_t pan, uint32_t step,
+                 int voice);
 void stop_voice(int voice);
 void set_voice_left_volume_locked(int voice, int16_t volume);
 void set_voice_right_volume_locked(int voice, int16_t volume);

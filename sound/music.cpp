@@ -86,7 +86,7 @@ ModModule* fail_load(std::FILE* file, ModModule* module)
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 uint8_t mod_period_to_note(uint32_t period)
 {

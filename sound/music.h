@@ -9,7 +9,7 @@ struct XmiMusicState {
     int32_t midpak_loaded;
     int32_t song_registered;
     int32_t song_playing;
-    uint32_t song_copy;      // linear address of the song in conventional memory
+    uint32_t song_copy;   // linear address of the song in conventional memory
     uint32_t song_length;
 };
 extern XmiMusicState xmi_music;

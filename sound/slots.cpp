@@ -20,7 +20,7 @@ bool valid_slot(int slot) { return slot >= 0 && slot < MAX_SOUND_SLOTS; }
 
 int32_t clamp_volume(int32_t volume) { return volume < 0 ? 0 : (volume > 255 ? 255 : volume); }
 
-}  // namespace
+}   // namespace
 
 void play_sound_slot(int slot, int32_t mode, int32_t pan, int32_t volume)
 {

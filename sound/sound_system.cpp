@@ -15,11 +15,10 @@
 #include "sound/timer_hook.h"
 
 const char* const sound_slot_file_names[SOUND_SLOT_COUNT] = {
-    "1024_bytes",   "128000_bytes", "64000_bytes",  "explode.raw",  "explode.raw",
-    "missle.raw",   "missle.raw",   "aftrbrnr.raw", "bombaway.raw", "crash.raw",
-    "eng.raw",      "enmylnch.raw", "enmylock.raw", "flaps.raw",    "flyby.raw",
-    "gear.raw",     "lock.raw",     "m61a1.raw",    "splat.raw",    "stall.raw",
-    "touchdwn.raw", "tracking.raw", "warning.raw",  "select.raw",   "brake.raw",
+    "1024_bytes",   "128000_bytes", "64000_bytes", "explode.raw", "explode.raw",  "missle.raw",   "missle.raw",
+    "aftrbrnr.raw", "bombaway.raw", "crash.raw",   "eng.raw",     "enmylnch.raw", "enmylock.raw", "flaps.raw",
+    "flyby.raw",    "gear.raw",     "lock.raw",    "m61a1.raw",   "splat.raw",    "stall.raw",    "touchdwn.raw",
+    "tracking.raw", "warning.raw",  "select.raw",  "brake.raw",
 };
 
 SoundSlot sound_slots[MAX_SOUND_SLOTS];
@@ -34,8 +33,8 @@ uint8_t mod_music_volume = 255;
 
 namespace {
 
-const char OUT_OF_MEMORY_MESSAGE[] =
-    "Sound FX - Insufficient Memory!\nUse the Boot Disk Utility; or \nAs a last resort, select \"NO SOUND CARD\" from SETUP";
+const char OUT_OF_MEMORY_MESSAGE[] = "Sound FX - Insufficient Memory!\nUse the Boot Disk Utility; or \nAs a last "
+                                     "resort, select \"NO SOUND CARD\" from SETUP";
 
 struct EmptyBuffer {
     const char* name;
@@ -111,7 +110,7 @@ void undo_start_up()
     fatal_file_error(name, error);
 }
 
-}  // namespace
+}   // namespace
 
 int init_sound_system(const char* const* slot_names, int slot_count)
 {
@@ -125,8 +124,8 @@ int init_sound_system(const char* const* slot_names, int slot_count)
     }
     int32_t type = 0;
     int32_t second = 0;
-    bool ok = file_length(file) == 8 && read_int32(file, &type) && read_int32(file, &second) && type != 0 &&
-              second != 0;
+    bool ok =
+        file_length(file) == 8 && read_int32(file, &type) && read_int32(file, &second) && type != 0 && second != 0;
     std::fclose(file);
     if (!ok) {
         return 0;

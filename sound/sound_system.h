@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-constexpr int SOUND_SLOT_COUNT = 25;    // slots the program uses
-constexpr int MAX_SOUND_SLOTS = 30;     // slots (and mixer voices) there is room for
+constexpr int SOUND_SLOT_COUNT = 25;   // slots the program uses
+constexpr int MAX_SOUND_SLOTS = 30;    // slots (and mixer voices) there is room for
 
 // Digital output modes.
 constexpr int32_t OUTPUT_OFF = 0;
@@ -37,12 +37,12 @@ extern int32_t sound_slot_count;
 extern const char* const* sound_slot_names;   // the table given to init_sound_system
 
 // The configuration and the volumes.
-extern int32_t sound_type;              // SOUND_TYPE_TIMER_ONLY or SOUND_TYPE_DIGITAL
+extern int32_t sound_type;   // SOUND_TYPE_TIMER_ONLY or SOUND_TYPE_DIGITAL
 extern int32_t sound_initialised;
-extern int32_t digital_output_mode;     // OUTPUT_*
-extern uint16_t master_sfx_volume;      // 0..255
-extern uint16_t xmi_music_volume;       // 0..255
-extern uint8_t mod_music_volume;        // 0..255
+extern int32_t digital_output_mode;   // OUTPUT_*
+extern uint16_t master_sfx_volume;    // 0..255
+extern uint16_t xmi_music_volume;     // 0..255
+extern uint8_t mod_music_volume;      // 0..255
 
 // 1 when sound is set up (digital or timer-only); 0 when DRIVERS.CFG is missing, cannot be
 // read, is not 8 bytes long or holds a zero.

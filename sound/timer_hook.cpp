@@ -20,7 +20,7 @@ void program_timer(uint16_t divisor)
     outp(0x40, static_cast<uint8_t>(divisor >> 8));
 }
 
-}  // namespace
+}   // namespace
 
 // ---- sound type 1 -----------------------------------------------------------------------------
 

@@ -38,23 +38,23 @@ struct GroundPart {
 };
 
 constexpr GroundPart GROUND[17] = {
-    {4, COLOUR_PAVEMENT, {{0, -2560}, {-192, -2496}, {-192, 2496}, {0, 2560}}},                  // runway
-    {4, COLOUR_PAVEMENT, {{0, -2560}, {-192, -2496}, {-1536, -2496}, {-1536, -2560}}},           // south taxiway
-    {4, COLOUR_PAVEMENT, {{-1536, -2496}, {-1536, -2560}, {-1792, -2304}, {-1728, -2304}}},      // slant
-    {4, COLOUR_PAVEMENT, {{-1792, -2304}, {-1728, -2304}, {-1728, -768}, {-1792, -768}}},        // west taxiway, south
-    {4, COLOUR_PAVEMENT, {{-1728, -768}, {-1792, -768}, {-1024, 0}, {-960, 0}}},                 // slant
-    {4, COLOUR_PAVEMENT, {{-1024, 0}, {-960, 0}, {-960, 2304}, {-1024, 2304}}},                  // west taxiway, north
-    {4, COLOUR_PAVEMENT, {{-960, 2304}, {-1024, 2304}, {-768, 2560}, {-768, 2496}}},             // slant
-    {4, COLOUR_PAVEMENT, {{-768, 2560}, {-768, 2496}, {-192, 2496}, {0, 2560}}},                 // north taxiway
-    {4, COLOUR_PAVEMENT, {{0, 2560}, {-64, 2560}, {448, 2048}, {512, 2048}}},                    // slant to the east
-    {4, COLOUR_PAVEMENT, {{448, 2048}, {512, 2048}, {512, -256}, {448, -192}}},                  // east taxiway
-    {4, COLOUR_PAVEMENT, {{512, -256}, {448, -192}, {-64, -192}, {-64, -256}}},                  // link to the runway
-    {4, COLOUR_PAVEMENT, {{-1792, -1536}, {-1792, -1472}, {-128, -1472}, {-128, -1536}}},        // cross taxiway
-    {4, COLOUR_PAVEMENT, {{-960, 0}, {-1024, 64}, {0, 64}, {0, 0}}},                             // cross taxiway
-    {4, COLOUR_PAVEMENT, {{1280, -1024}, {512, -256}, {512, -192}, {1280, -960}}},               // slant to the apron
+    {4, COLOUR_PAVEMENT, {{0, -2560}, {-192, -2496}, {-192, 2496}, {0, 2560}}},               // runway
+    {4, COLOUR_PAVEMENT, {{0, -2560}, {-192, -2496}, {-1536, -2496}, {-1536, -2560}}},        // south taxiway
+    {4, COLOUR_PAVEMENT, {{-1536, -2496}, {-1536, -2560}, {-1792, -2304}, {-1728, -2304}}},   // slant
+    {4, COLOUR_PAVEMENT, {{-1792, -2304}, {-1728, -2304}, {-1728, -768}, {-1792, -768}}},     // west taxiway, south
+    {4, COLOUR_PAVEMENT, {{-1728, -768}, {-1792, -768}, {-1024, 0}, {-960, 0}}},              // slant
+    {4, COLOUR_PAVEMENT, {{-1024, 0}, {-960, 0}, {-960, 2304}, {-1024, 2304}}},               // west taxiway, north
+    {4, COLOUR_PAVEMENT, {{-960, 2304}, {-1024, 2304}, {-768, 2560}, {-768, 2496}}},          // slant
+    {4, COLOUR_PAVEMENT, {{-768, 2560}, {-768, 2496}, {-192, 2496}, {0, 2560}}},              // north taxiway
+    {4, COLOUR_PAVEMENT, {{0, 2560}, {-64, 2560}, {448, 2048}, {512, 2048}}},                 // slant to the east
+    {4, COLOUR_PAVEMENT, {{448, 2048}, {512, 2048}, {512, -256}, {448, -192}}},               // east taxiway
+    {4, COLOUR_PAVEMENT, {{512, -256}, {448, -192}, {-64, -192}, {-64, -256}}},               // link to the runway
+    {4, COLOUR_PAVEMENT, {{-1792, -1536}, {-1792, -1472}, {-128, -1472}, {-128, -1536}}},     // cross taxiway
+    {4, COLOUR_PAVEMENT, {{-960, 0}, {-1024, 64}, {0, 64}, {0, 0}}},                          // cross taxiway
+    {4, COLOUR_PAVEMENT, {{1280, -1024}, {512, -256}, {512, -192}, {1280, -960}}},            // slant to the apron
     {5, COLOUR_PAVEMENT, {{1280, -960}, {1536, -768}, {1792, -768}, {1792, -1280}, {1280, -1280}}},   // apron
-    {3, COLOUR_GRASS, {{1536, -1024}, {1344, -1024}, {1536, -832}}},                // grass on the apron
-    {4, COLOUR_ROAD, {{1792, -832}, {4096, -32}, {4096, 32}, {1792, -768}}},        // access road
+    {3, COLOUR_GRASS, {{1536, -1024}, {1344, -1024}, {1536, -832}}},           // grass on the apron
+    {4, COLOUR_ROAD, {{1792, -832}, {4096, -32}, {4096, 32}, {1792, -768}}},   // access road
 };
 
 struct EdgeLine {
@@ -62,20 +62,13 @@ struct EdgeLine {
     PlanePoint from, to;
 };
 constexpr EdgeLine EDGE_LINES[14] = {
-    {COLOUR_ROAD, {1792, -832}, {4096, -32}},
-    {COLOUR_PAVEMENT, {512, -192}, {1280, -960}},
-    {COLOUR_PAVEMENT, {-192, -2496}, {-1536, -2496}},
-    {COLOUR_PAVEMENT, {-1536, -2560}, {-1792, -2304}},
-    {COLOUR_PAVEMENT, {-1728, -2304}, {-1728, -768}},
-    {COLOUR_PAVEMENT, {-1792, -768}, {-1024, 0}},
-    {COLOUR_PAVEMENT, {-960, 0}, {-960, 2304}},
-    {COLOUR_PAVEMENT, {-1024, 2304}, {-768, 2560}},
-    {COLOUR_PAVEMENT, {-768, 2496}, {-192, 2496}},
-    {COLOUR_PAVEMENT, {-64, 2560}, {448, 2048}},
-    {COLOUR_PAVEMENT, {512, 2048}, {512, -256}},
-    {COLOUR_PAVEMENT, {448, -192}, {-64, -192}},
-    {COLOUR_PAVEMENT, {-1792, -1472}, {-128, -1472}},
-    {COLOUR_PAVEMENT, {-1024, 64}, {0, 64}},
+    {COLOUR_ROAD, {1792, -832}, {4096, -32}},         {COLOUR_PAVEMENT, {512, -192}, {1280, -960}},
+    {COLOUR_PAVEMENT, {-192, -2496}, {-1536, -2496}}, {COLOUR_PAVEMENT, {-1536, -2560}, {-1792, -2304}},
+    {COLOUR_PAVEMENT, {-1728, -2304}, {-1728, -768}}, {COLOUR_PAVEMENT, {-1792, -768}, {-1024, 0}},
+    {COLOUR_PAVEMENT, {-960, 0}, {-960, 2304}},       {COLOUR_PAVEMENT, {-1024, 2304}, {-768, 2560}},
+    {COLOUR_PAVEMENT, {-768, 2496}, {-192, 2496}},    {COLOUR_PAVEMENT, {-64, 2560}, {448, 2048}},
+    {COLOUR_PAVEMENT, {512, 2048}, {512, -256}},      {COLOUR_PAVEMENT, {448, -192}, {-64, -192}},
+    {COLOUR_PAVEMENT, {-1792, -1472}, {-128, -1472}}, {COLOUR_PAVEMENT, {-1024, 64}, {0, 64}},
 };
 
 constexpr int32_t CENTRE_LINE_X = -96;
@@ -89,11 +82,11 @@ struct Zigzag {
     PlanePoint corners[4];
 };
 constexpr Zigzag ZIGZAGS[10] = {
-    {3, {{-112, -2528}, {-80, -2528}, {-96, -2512}}},                    // south triangle
-    {3, {{-112, 2528}, {-80, 2528}, {-96, 2512}}},                       // north triangle
-    {4, {{-64, -2528}, {-48, -2528}, {-80, -2496}, {-96, -2496}}},       // south bars
+    {3, {{-112, -2528}, {-80, -2528}, {-96, -2512}}},                // south triangle
+    {3, {{-112, 2528}, {-80, 2528}, {-96, 2512}}},                   // north triangle
+    {4, {{-64, -2528}, {-48, -2528}, {-80, -2496}, {-96, -2496}}},   // south bars
     {4, {{-96, -2496}, {-112, -2496}, {-144, -2528}, {-128, -2528}}},
-    {4, {{-128, 2528}, {-96, 2496}, {-112, 2496}, {-144, 2528}}},        // north bars
+    {4, {{-128, 2528}, {-96, 2496}, {-112, 2496}, {-144, 2528}}},   // north bars
     {4, {{-96, 2496}, {-64, 2528}, {-48, 2528}, {-80, 2496}}},
     {4, {{-32, -2528}, {-32, -2512}, {-48, -2496}, {-64, -2496}}},       // south edge bar, east
     {4, {{-160, 2528}, {-160, 2512}, {-144, 2496}, {-128, 2496}}},       // north edge bar, west
@@ -207,7 +200,7 @@ void draw_tree_groups()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void draw_airbase()
 {

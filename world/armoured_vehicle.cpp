@@ -108,7 +108,7 @@ bool holds(Condition c, int32_t dx, int32_t dz)
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 void draw_armoured_vehicle_wheel(int32_t x, int32_t y, int32_t z)
 {

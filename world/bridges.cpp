@@ -75,9 +75,9 @@ constexpr int32_t RAMP_FOOT = 1152;
 // The truss's lines as (z, height) polylines in the plane of its origin.
 constexpr int32_t TOP_CHORD[10][2] = {{-576, 64}, {-384, 128}, {-256, 192}, {-192, 320}, {-64, 256},
                                       {64, 256},  {192, 320},  {256, 192},  {384, 128},  {576, 64}};
-constexpr int32_t WEB[15][2] = {{-448, 64}, {-384, 128}, {-320, 64}, {-256, 192}, {-192, 64},
-                                {-128, 288}, {-64, 64},  {0, 256},   {64, 64},    {128, 288},
-                                {192, 64},  {256, 192},  {320, 64},  {384, 128},  {448, 64}};
+constexpr int32_t WEB[15][2] = {{-448, 64},  {-384, 128}, {-320, 64}, {-256, 192}, {-192, 64},
+                                {-128, 288}, {-64, 64},   {0, 256},   {64, 64},    {128, 288},
+                                {192, 64},   {256, 192},  {320, 64},  {384, 128},  {448, 64}};
 
 // The deck vehicles, while both are on the deck and the seeker page is not drawing.
 void truss_deck_traffic()
@@ -202,7 +202,7 @@ void pier_part_pier(int32_t x)
     draw_pier_bridge_pier(o.x, o.y, o.z, cell_draw_context.offset_x + x, cell_draw_context.offset_z);
 }
 
-}  // namespace
+}   // namespace
 
 // --- truss bridge parts ---------------------------------------------------------------------------
 
@@ -295,7 +295,7 @@ void draw_truss_bridge()
             truss_deck_pieces();
             if (!below_deck) truss_deck_traffic();
         };
-        if (cx + 64 < 0) {          // camera east of the bridge
+        if (cx + 64 < 0) {   // camera east of the bridge
             truss_with_posts(-32);
             middle();
             truss_with_posts(32);

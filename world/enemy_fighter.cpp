@@ -153,9 +153,9 @@ constexpr int8_t RIGHT_NOZZLE_RIM[4] = {87, 88, 93, 92};
 constexpr int32_t NOZZLE_CENTRE_HALF_FEET[2][3] = {{-7, 3, -44}, {7, 3, -44}};
 
 constexpr int32_t VIEW_BOX_FEET = 31680;
-constexpr int64_t NEAR_LIMIT = 34816;       // 34 ft in 1/1,024 ft
-constexpr int64_t FAR_LIMIT = 12976128;     // 12,672 ft
-constexpr int64_t WHEEL_DEPTH = 102400;     // 100 ft
+constexpr int64_t NEAR_LIMIT = 34816;     // 34 ft in 1/1,024 ft
+constexpr int64_t FAR_LIMIT = 12976128;   // 12,672 ft
+constexpr int64_t WHEEL_DEPTH = 102400;   // 100 ft
 constexpr int32_t CHASE_CENTRE[3] = {0, 6144, 66560};
 
 constexpr int32_t COLOUR_FAR = 55;
@@ -166,9 +166,9 @@ constexpr int32_t COLOUR_PROBE = 105;
 constexpr int32_t COLOUR_NOZZLE = 80;
 constexpr uint8_t COLOUR_AFTERBURNER_RIM = 110;
 constexpr uint8_t COLOUR_AFTERBURNER_CORE = 112;
-constexpr int32_t SHADE_FIRST = 83;         // shades 83 .. 104
+constexpr int32_t SHADE_FIRST = 83;   // shades 83 .. 104
 constexpr int32_t SHADE_STEPS = 21;
-constexpr int32_t TINT_FIRST = 106;         // canopy tint 106 .. 109
+constexpr int32_t TINT_FIRST = 106;   // canopy tint 106 .. 109
 constexpr int32_t TINT_STEPS = 3;
 constexpr int NORMAL_WINGS = 20, NORMAL_LEFT_FIN = 45, NORMAL_RIGHT_FIN = 41, NORMAL_CANOPY = 6;
 
@@ -285,8 +285,8 @@ void draw_engine(const int8_t* rim, const int32_t* centre_half_feet, const Fight
         static const uint8_t colours[3] = {COLOUR_AFTERBURNER_RIM, COLOUR_AFTERBURNER_RIM, COLOUR_AFTERBURNER_CORE};
         for (int i = 0; i < 4; ++i) {
             const int a = rim[i], b = rim[(i + 1) % 4];
-            const int32_t points[6] = {st.screen[a][0], st.screen[a][1], st.screen[b][0], st.screen[b][1], centre[0],
-                                       centre[1]};
+            const int32_t points[6] = {st.screen[a][0], st.screen[a][1], st.screen[b][0],
+                                       st.screen[b][1], centre[0],       centre[1]};
             fill_shaded_polygon(points, colours, 3, polygon_winding(points));
         }
     } else {
@@ -301,7 +301,7 @@ void draw_engine(const int8_t* rim, const int32_t* centre_half_feet, const Fight
     draw_faces(faces, 7);
 }
 
-}  // namespace
+}   // namespace
 
 void draw_enemy_fighter(int32_t gear_down, int32_t afterburner, int32_t chase_placement, int32_t x, int32_t y,
                         int32_t z, int32_t cos_heading, int32_t sin_heading, int32_t cos_pitch, int32_t sin_pitch,
@@ -371,7 +371,8 @@ void draw_enemy_fighter(int32_t gear_down, int32_t afterburner, int32_t chase_pl
     st.right_fin_flag = cross(52, 89, 81) < 0 ? 1 : 0;
 
     for (const FighterNormal& n : ENEMY_FIGHTER_NORMALS) {
-        const int64_t wy = (int64_t{st.axis[0][1]} * n.x + int64_t{st.axis[1][1]} * n.y + int64_t{st.axis[2][1]} * n.z) / 1024;
+        const int64_t wy =
+            (int64_t{st.axis[0][1]} * n.x + int64_t{st.axis[1][1]} * n.y + int64_t{st.axis[2][1]} * n.z) / 1024;
         int32_t s = static_cast<int32_t>(-wy);
         if ((n.key == NORMAL_WINGS && !st.wings_from_above) || (n.key == NORMAL_LEFT_FIN && !st.left_fin_flag) ||
             (n.key == NORMAL_RIGHT_FIN && !st.right_fin_flag)) {

@@ -10,7 +10,7 @@
 
 constexpr int32_t ENEMY_FIGHTER_VERTEX_COUNT = 100;
 constexpr int32_t ENEMY_FIGHTER_NORMAL_COUNT = 42;
-constexpr int32_t FIGHTER_NORMAL_KEYS = 76;          // normal keys run from 1 to 75
+constexpr int32_t FIGHTER_NORMAL_KEYS = 76;                        // normal keys run from 1 to 75
 constexpr int32_t FIGHTER_CANOPY_TINT_KEY = FIGHTER_NORMAL_KEYS;   // the canopy tint's slot
 
 // Vertices in body feet: x right, y down, z forward; the origin on the centre line at the
@@ -36,18 +36,18 @@ struct FighterFace {
 
 // The state of one call, rewritten by every call (kept for the tests).
 struct EnemyFighterState {
-    int32_t centre[3];                  // camera space, 1/1,024 ft
-    int32_t axis[3][3];                 // body right, down, forward in world axes, Q10
-    int32_t combined[3][3];             // [camera row][body axis], Q10
+    int32_t centre[3];                               // camera space, 1/1,024 ft
+    int32_t axis[3][3];                              // body right, down, forward in world axes, Q10
+    int32_t combined[3][3];                          // [camera row][body axis], Q10
     int32_t screen[ENEMY_FIGHTER_VERTEX_COUNT][2];   // projected vertices
     int32_t light[FIGHTER_NORMAL_KEYS];              // light term s of each normal key
     uint8_t shade[FIGHTER_NORMAL_KEYS + 1];          // shade of each key, and the canopy tint
-    int32_t near;                       // within 100 ft in depth: the wheel radius
+    int32_t near;                                    // within 100 ft in depth: the wheel radius
     int32_t wings_from_above;
     int32_t left_fin_flag;
     int32_t right_fin_flag;
-    int32_t side_flag;                  // the camera is on the aircraft's right
-    int32_t nose_front_flag;            // the camera is ahead of the nose section
+    int32_t side_flag;         // the camera is on the aircraft's right
+    int32_t nose_front_flag;   // the camera is ahead of the nose section
 };
 extern EnemyFighterState enemy_fighter_state;
 

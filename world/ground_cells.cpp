@@ -49,9 +49,9 @@ CellCorners build_corners(int32_t code_offset)
     for (int i = 0; i < 4; ++i) {
         const uint8_t corner = world_map[code_offset + byte_offset[i]];
         const int32_t h = corner & 7;
-        k.lifted[i] = CameraVertex{k.flat[i].x - h * t.x[VIEW_ENTRY_HEIGHT_STEP],
-                                   k.flat[i].y - h * t.y[VIEW_ENTRY_HEIGHT_STEP],
-                                   k.flat[i].z - h * t.z[VIEW_ENTRY_HEIGHT_STEP]};
+        k.lifted[i] =
+            CameraVertex{k.flat[i].x - h * t.x[VIEW_ENTRY_HEIGHT_STEP], k.flat[i].y - h * t.y[VIEW_ENTRY_HEIGHT_STEP],
+                         k.flat[i].z - h * t.z[VIEW_ENTRY_HEIGHT_STEP]};
         k.shade[i] = static_cast<uint8_t>((corner >> 3) + 20);
     }
     return k;
@@ -116,7 +116,7 @@ void draw_half(const CellCorners& k, Corner a, Corner b, Corner c, int32_t colou
     }
 }
 
-}  // namespace
+}   // namespace
 
 void draw_ground_cell_diagonal_a(int32_t near_detail)
 {

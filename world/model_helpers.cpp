@@ -15,8 +15,8 @@ namespace {
 // The entry holding 2^k ft along an axis, k = 0 .. 13 (1 .. 8,192 ft).
 constexpr int32_t power_entry(int k, int axis)
 {
-    return k < 5 ? view_entry_feet(1 << k, axis)   // 1, 2, 4, 8, 16 ft
-                 : view_entry_power(k - 5, axis);  // 32 .. 8,192 ft
+    return k < 5 ? view_entry_feet(1 << k, axis)    // 1, 2, 4, 8, 16 ft
+                 : view_entry_power(k - 5, axis);   // 32 .. 8,192 ft
 }
 
 constexpr int32_t HALF_FOOT_ENTRY[3] = {110, 111, 112};
@@ -80,7 +80,7 @@ uint32_t magnitude(int32_t value)
     return value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
 }
 
-}  // namespace
+}   // namespace
 
 CameraVertex view_offset_half_feet(int32_t dx2, int32_t dy2, int32_t dz2)
 {
@@ -150,7 +150,7 @@ void kit_draw_filled_circle(int radius) { draw_filled_circle(radius); }
 constexpr ModelDrawCalls REAL_DRAW_CALLS = {draw_polygon_3d, draw_line_3d, draw_line_3d_unclipped, kit_set_color,
                                             kit_draw_point,  kit_move_to,  kit_draw_filled_circle, draw_vehicle};
 
-}  // namespace
+}   // namespace
 
 ModelDrawCalls model_draw_calls = REAL_DRAW_CALLS;
 

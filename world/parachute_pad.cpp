@@ -32,10 +32,10 @@ constexpr ModelPoint HEAD_CENTRE{0, 7, 0};
 
 // The pilot figure in the vertical east–west plane: (x, height) pairs.
 constexpr int32_t PILOT_LINES[7][4] = {
-    {0, 3, -1, 0}, {0, 3, 1, 0},   // legs
-    {0, 7, 0, 3},                  // body
-    {-2, 6, -2, 8}, {2, 6, 2, 8},  // raised forearms
-    {-2, 6, 0, 5}, {2, 6, 0, 5},   // upper arms
+    {0, 3, -1, 0},  {0, 3, 1, 0},   // legs
+    {0, 7, 0, 3},                   // body
+    {-2, 6, -2, 8}, {2, 6, 2, 8},   // raised forearms
+    {-2, 6, 0, 5},  {2, 6, 0, 5},   // upper arms
 };
 
 constexpr int32_t COLOUR_PAD = 54;
@@ -125,7 +125,7 @@ void draw_head(const CameraVertex& o)
     model_draw_calls.draw_filled_circle(clamp_to_int(radius));
 }
 
-}  // namespace
+}   // namespace
 
 void draw_parachute(int32_t x, int32_t y, int32_t z, int32_t dy)
 {
@@ -158,7 +158,8 @@ void draw_parachute(int32_t x, int32_t y, int32_t z, int32_t dy)
 void draw_marked_pad()
 {
     const CameraVertex o = cell_origin_vertex();
-    const ModelPoint square[4] = {{-PAD_HALF, 0, -PAD_HALF}, {-PAD_HALF, 0, PAD_HALF}, {PAD_HALF, 0, PAD_HALF}, {PAD_HALF, 0, -PAD_HALF}};
+    const ModelPoint square[4] = {
+        {-PAD_HALF, 0, -PAD_HALF}, {-PAD_HALF, 0, PAD_HALF}, {PAD_HALF, 0, PAD_HALF}, {PAD_HALF, 0, -PAD_HALF}};
     for (int i = 0; i < 4; ++i) {
         camera_vertex_buffer[i] = at(o, square[i]);
     }

@@ -333,7 +333,7 @@ void draw_turned_building(int32_t dx, int32_t dz)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void set_building_params(const BuildingLook& look)
 {

@@ -27,10 +27,10 @@ void reset_traffic_offsets() { traffic_offsets = TrafficOffsets{}; }
 namespace {
 
 constexpr int32_t MIDDAY = 3;
-constexpr int32_t BEHIND_LIMIT = -10240;     // 160 ft behind the camera
-constexpr int32_t CONE_START = 10240;        // the view cone applies beyond 160 ft
-constexpr int32_t FULL_MODEL_DEPTH = 65536;  // 1,024 ft
-constexpr int32_t FAR_LAMP_DEPTH = 337920;   // 5,280 ft
+constexpr int32_t BEHIND_LIMIT = -10240;      // 160 ft behind the camera
+constexpr int32_t CONE_START = 10240;         // the view cone applies beyond 160 ft
+constexpr int32_t FULL_MODEL_DEPTH = 65536;   // 1,024 ft
+constexpr int32_t FAR_LAMP_DEPTH = 337920;    // 5,280 ft
 
 constexpr int32_t COLOUR_TYRE = 42;
 constexpr int32_t COLOUR_POST = 49;
@@ -68,15 +68,15 @@ struct BodyFace {
 };
 constexpr int32_t LAMP = 0;
 constexpr BodyFace BODY[11] = {
-    {{{-4, 5, 10}, {4, 5, 10}, {4, 2, 10}, {-4, 2, 10}}, 74},       // F1 front face
-    {{{-2, 3, 10}, {-2, 4, 10}, {-3, 4, 10}, {-3, 3, 10}}, LAMP},   // F2 front left lamp
-    {{{3, 3, 10}, {3, 4, 10}, {2, 4, 10}, {2, 3, 10}}, LAMP},       // F3 front right lamp
-    {{{-4, 5, 7}, {4, 5, 7}, {4, 5, 10}, {-4, 5, 10}}, 76},         // F4 bonnet top
-    {{{-4, 7, 5}, {4, 7, 5}, {4, 5, 7}, {-4, 5, 7}}, 79},           // F5 windscreen
-    {{{-4, 7, 3}, {4, 7, 3}, {4, 7, 5}, {-4, 7, 5}}, 76},           // F6 cab roof
-    {{{-4, 8, 3}, {4, 8, 3}, {4, 7, 3}, {-4, 7, 3}}, 74},           // F7 box front above the cab
-    {{{-4, 8, -10}, {4, 8, -10}, {4, 8, 3}, {-4, 8, 3}}, 75},       // F8 box top
-    {{{-4, 2, -10}, {4, 2, -10}, {4, 8, -10}, {-4, 8, -10}}, 74},   // F9 rear face
+    {{{-4, 5, 10}, {4, 5, 10}, {4, 2, 10}, {-4, 2, 10}}, 74},           // F1 front face
+    {{{-2, 3, 10}, {-2, 4, 10}, {-3, 4, 10}, {-3, 3, 10}}, LAMP},       // F2 front left lamp
+    {{{3, 3, 10}, {3, 4, 10}, {2, 4, 10}, {2, 3, 10}}, LAMP},           // F3 front right lamp
+    {{{-4, 5, 7}, {4, 5, 7}, {4, 5, 10}, {-4, 5, 10}}, 76},             // F4 bonnet top
+    {{{-4, 7, 5}, {4, 7, 5}, {4, 5, 7}, {-4, 5, 7}}, 79},               // F5 windscreen
+    {{{-4, 7, 3}, {4, 7, 3}, {4, 7, 5}, {-4, 7, 5}}, 76},               // F6 cab roof
+    {{{-4, 8, 3}, {4, 8, 3}, {4, 7, 3}, {-4, 7, 3}}, 74},               // F7 box front above the cab
+    {{{-4, 8, -10}, {4, 8, -10}, {4, 8, 3}, {-4, 8, 3}}, 75},           // F8 box top
+    {{{-4, 2, -10}, {4, 2, -10}, {4, 8, -10}, {-4, 8, -10}}, 74},       // F9 rear face
     {{{-2, 3, -10}, {-2, 4, -10}, {-3, 4, -10}, {-3, 3, -10}}, LAMP},   // F10 rear left lamp
     {{{3, 3, -10}, {3, 4, -10}, {2, 4, -10}, {2, 3, -10}}, LAMP},       // F11 rear right lamp
 };
@@ -144,7 +144,7 @@ int32_t clamp_to_int32(int64_t v)
     return static_cast<int32_t>(v);
 }
 
-}  // namespace
+}   // namespace
 
 void draw_vehicle(int32_t heading, int32_t dx, int32_t dy, int32_t dz)
 {
@@ -201,10 +201,8 @@ void draw_vehicle(int32_t heading, int32_t dx, int32_t dy, int32_t dz)
     }
 
     // Which side faces the camera.
-    const bool left_hidden =
-        triple_product(point(f, -4, 8, 3), point(f, -4, 2, 10), point(f, -4, 2, -10)) > 0.0;
-    const bool right_hidden =
-        triple_product(point(f, 4, 8, 3), point(f, 4, 2, -10), point(f, 4, 2, 10)) > 0.0;
+    const bool left_hidden = triple_product(point(f, -4, 8, 3), point(f, -4, 2, 10), point(f, -4, 2, -10)) > 0.0;
+    const bool right_hidden = triple_product(point(f, 4, 8, 3), point(f, 4, 2, -10), point(f, 4, 2, 10)) > 0.0;
 
     // Tyre ends: right then left, at z 8, −2 and −7.
     constexpr int32_t TYRE_Z[3] = {8, -2, -7};

@@ -56,41 +56,89 @@ constexpr Lane SOUTH_WEST_BOUND{40960, -1, -11, -1, 11};
 
 constexpr RoadPiece ROAD_PIECES[12] = {
     // NW–SE diagonal '.'
-    {code_bit('.'), false, NEG, {{-4064, 4128}, {-4128, 4064}, {4064, -4128}, {4128, -4064}},
-     SOUTH_EAST_BOUND, NORTH_WEST_BOUND},
+    {code_bit('.'),
+     false,
+     NEG,
+     {{-4064, 4128}, {-4128, 4064}, {4064, -4128}, {4128, -4064}},
+     SOUTH_EAST_BOUND,
+     NORTH_WEST_BOUND},
     // SW–NE diagonal '/'
-    {code_bit('/'), false, NEG, {{4128, 4064}, {4064, 4128}, {-4128, -4064}, {-4064, -4128}},
-     NORTH_EAST_BOUND, SOUTH_WEST_BOUND},
+    {code_bit('/'),
+     false,
+     NEG,
+     {{4128, 4064}, {4064, 4128}, {-4128, -4064}, {-4064, -4128}},
+     NORTH_EAST_BOUND,
+     SOUTH_WEST_BOUND},
     // north–south road
-    {code_bit('0') | code_bit('2') | code_bit('6') | code_bit('<'), false, NEG,
-     {{32, 4096}, {-32, 4096}, {-32, -4096}, {32, -4096}}, NORTHBOUND, SOUTHBOUND},
+    {code_bit('0') | code_bit('2') | code_bit('6') | code_bit('<'),
+     false,
+     NEG,
+     {{32, 4096}, {-32, 4096}, {-32, -4096}, {32, -4096}},
+     NORTHBOUND,
+     SOUTHBOUND},
     // east–west road
-    {code_bit('1') | code_bit('2') | code_bit('3') | code_bit('9'), false, NEG,
-     {{4096, -32}, {4096, 32}, {-4096, 32}, {-4096, -32}}, EASTBOUND, WESTBOUND},
+    {code_bit('1') | code_bit('2') | code_bit('3') | code_bit('9'),
+     false,
+     NEG,
+     {{4096, -32}, {4096, 32}, {-4096, 32}, {-4096, -32}},
+     EASTBOUND,
+     WESTBOUND},
     // south arm
-    {code_bit('3') | code_bit('4') | code_bit('5'), true, NEG, {{-32, -4096}, {32, -4096}, {32, 32}, {-32, 32}},
-     NORTHBOUND, SOUTHBOUND},
+    {code_bit('3') | code_bit('4') | code_bit('5'),
+     true,
+     NEG,
+     {{-32, -4096}, {32, -4096}, {32, 32}, {-32, 32}},
+     NORTHBOUND,
+     SOUTHBOUND},
     // east arm
-    {code_bit('6') | code_bit('7') | code_bit('8'), true, NEG, {{-32, 32}, {-32, -32}, {4096, -32}, {4096, 32}},
-     WESTBOUND, EASTBOUND},
+    {code_bit('6') | code_bit('7') | code_bit('8'),
+     true,
+     NEG,
+     {{-32, 32}, {-32, -32}, {4096, -32}, {4096, 32}},
+     WESTBOUND,
+     EASTBOUND},
     // north arm
-    {code_bit('9') | code_bit(':') | code_bit(';'), true, NEG, {{32, 4096}, {-32, 4096}, {-32, -32}, {32, -32}},
-     SOUTHBOUND, NORTHBOUND},
+    {code_bit('9') | code_bit(':') | code_bit(';'),
+     true,
+     NEG,
+     {{32, 4096}, {-32, 4096}, {-32, -32}, {32, -32}},
+     SOUTHBOUND,
+     NORTHBOUND},
     // west arm
-    {code_bit('<') | code_bit('=') | code_bit('>'), true, NEG, {{-4096, 32}, {-4096, -32}, {32, -32}, {32, 32}},
-     EASTBOUND, WESTBOUND},
+    {code_bit('<') | code_bit('=') | code_bit('>'),
+     true,
+     NEG,
+     {{-4096, 32}, {-4096, -32}, {32, -32}, {32, 32}},
+     EASTBOUND,
+     WESTBOUND},
     // NW diagonal arm
-    {code_bit('4') | code_bit('7'), true, NEG, {{-4064, 4128}, {-4128, 4064}, {-32, -32}, {32, 32}},
-     SOUTH_EAST_BOUND, NORTH_WEST_BOUND},
+    {code_bit('4') | code_bit('7'),
+     true,
+     NEG,
+     {{-4064, 4128}, {-4128, 4064}, {-32, -32}, {32, 32}},
+     SOUTH_EAST_BOUND,
+     NORTH_WEST_BOUND},
     // NE diagonal arm
-    {code_bit('5') | code_bit('='), true, POS, {{4064, 4128}, {4128, 4064}, {32, -32}, {-32, 32}},
-     SOUTH_WEST_BOUND, NORTH_EAST_BOUND},
+    {code_bit('5') | code_bit('='),
+     true,
+     POS,
+     {{4064, 4128}, {4128, 4064}, {32, -32}, {-32, 32}},
+     SOUTH_WEST_BOUND,
+     NORTH_EAST_BOUND},
     // SE diagonal arm
-    {code_bit(':') | code_bit('>'), true, POS, {{4128, -4064}, {4064, -4128}, {-32, -32}, {32, 32}},
-     NORTH_WEST_BOUND, SOUTH_EAST_BOUND},
+    {code_bit(':') | code_bit('>'),
+     true,
+     POS,
+     {{4128, -4064}, {4064, -4128}, {-32, -32}, {32, 32}},
+     NORTH_WEST_BOUND,
+     SOUTH_EAST_BOUND},
     // SW diagonal arm
-    {code_bit('8') | code_bit(';'), true, NEG, {{-4128, -4064}, {-4064, -4128}, {32, -32}, {-32, 32}},
-     NORTH_EAST_BOUND, SOUTH_WEST_BOUND},
+    {code_bit('8') | code_bit(';'),
+     true,
+     NEG,
+     {{-4128, -4064}, {-4064, -4128}, {32, -32}, {-32, 32}},
+     NORTH_EAST_BOUND,
+     SOUTH_WEST_BOUND},
 };
 
 void draw_flat_quad(const PlanePoint* corners, int32_t colour, int32_t winding)
@@ -126,38 +174,48 @@ struct RiverPiece {
 
 constexpr RiverPiece RIVER_PIECES[14] = {
     // NE corner arm, from the east mouth
-    {river_bit('B') | river_bit('F') | river_bit('K'), 2,
+    {river_bit('B') | river_bit('F') | river_bit('K'),
+     2,
      {{POS, {{1536, 0}, {1536, 1024}, {3072, 4096}, {4096, 3072}}},
       {NEG, {{3072, 4096}, {4096, 3072}, {5120, 4096}, {4096, 5120}}}}},
     // east arm
-    {river_bit('D') | river_bit('G') | river_bit('H'), 1,
+    {river_bit('D') | river_bit('G') | river_bit('H'),
+     1,
      {{POS, {{1536, 0}, {1536, 1024}, {4096, 1024}, {4096, -1024}}}}},
     // NW corner arm, from the north mouth
-    {river_bit('A') | river_bit('E') | river_bit('G'), 2,
+    {river_bit('A') | river_bit('E') | river_bit('G'),
+     2,
      {{POS, {{0, 1536}, {-1024, 1536}, {-4096, 3072}, {-3072, 4096}}},
       {NEG, {{-4096, 3072}, {-3072, 4096}, {-4096, 5120}, {-5120, 4096}}}}},
     // north arm
-    {river_bit('C') | river_bit('I') | river_bit('J'), 1,
+    {river_bit('C') | river_bit('I') | river_bit('J'),
+     1,
      {{POS, {{0, 1536}, {-1024, 1536}, {-1024, 4096}, {1024, 4096}}}}},
     // SW corner arm, from the west mouth
-    {river_bit('B') | river_bit('H') | river_bit('J'), 2,
+    {river_bit('B') | river_bit('H') | river_bit('J'),
+     2,
      {{POS, {{-1536, 0}, {-1536, -1024}, {-3072, -4096}, {-4096, -3072}}},
       {NEG, {{-3072, -4096}, {-4096, -3072}, {-5120, -4096}, {-4096, -5120}}}}},
     // west arm
-    {river_bit('D') | river_bit('K') | river_bit('L'), 1,
+    {river_bit('D') | river_bit('K') | river_bit('L'),
+     1,
      {{POS, {{-1536, 0}, {-1536, -1024}, {-4096, -1024}, {-4096, 1024}}}}},
     // SE corner arm, from the south mouth
-    {river_bit('A') | river_bit('I') | river_bit('L'), 2,
+    {river_bit('A') | river_bit('I') | river_bit('L'),
+     2,
      {{POS, {{0, -1536}, {1024, -1536}, {4096, -3072}, {3072, -4096}}},
       {NEG, {{4096, -3072}, {3072, -4096}, {4096, -5120}, {5120, -4096}}}}},
     // south arm
-    {river_bit('C') | river_bit('E') | river_bit('F'), 1,
+    {river_bit('C') | river_bit('E') | river_bit('F'),
+     1,
      {{POS, {{0, -1536}, {1024, -1536}, {1024, -4096}, {-1024, -4096}}}}},
     // north–south link
-    {river_bit('A') | river_bit('C') | river_bit('E') | river_bit('I'), 1,
+    {river_bit('A') | river_bit('C') | river_bit('E') | river_bit('I'),
+     1,
      {{NEG, {{0, 1536}, {-1024, 1536}, {0, -1536}, {1024, -1536}}}}},
     // east–west link
-    {river_bit('B') | river_bit('D') | river_bit('H') | river_bit('K'), 1,
+    {river_bit('B') | river_bit('D') | river_bit('H') | river_bit('K'),
+     1,
      {{NEG, {{1536, 0}, {1536, 1024}, {-1536, 0}, {-1536, -1024}}}}},
     // bend links
     {river_bit('F'), 1, {{NEG, {{1536, 0}, {1536, 1024}, {0, -1536}, {1024, -1536}}}}},
@@ -166,7 +224,7 @@ constexpr RiverPiece RIVER_PIECES[14] = {
     {river_bit('L'), 1, {{NEG, {{-1536, 0}, {-1536, -1024}, {0, -1536}, {1024, -1536}}}}},
 };
 
-}  // namespace
+}   // namespace
 
 void draw_road_cell(int32_t code)
 {

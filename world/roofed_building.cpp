@@ -146,10 +146,10 @@ constexpr std::array<uint8_t, SMOKE_PUFF_FRAME_COUNT * SMOKE_PUFF_FRAME_BYTES> m
     return frames;
 }
 
-}  // namespace
+}   // namespace
 
 // Frames 0 .. 5 back to back (986 bytes each).
-constexpr std::array<uint8_t, SMOKE_PUFF_FRAME_COUNT * SMOKE_PUFF_FRAME_BYTES> SMOKE_PUFF_FRAMES = make_puff_frames();
+constexpr std::array<uint8_t, SMOKE_PUFF_FRAME_COUNT* SMOKE_PUFF_FRAME_BYTES> SMOKE_PUFF_FRAMES = make_puff_frames();
 
 const uint8_t* smoke_puff_frame(int frame)
 {
@@ -222,7 +222,7 @@ constexpr int32_t STACK_HEIGHT = 384;
 constexpr int32_t STACK_FACE_COLOURS[8] = {53, 54, 53, 52, 53, 54, 53, 52};
 constexpr int32_t COLOUR_STACK_CAP = 47;
 
-}  // namespace
+}   // namespace
 
 SmokeImageCalls smoke_image_calls = {kit_scale_image, kit_draw_clipped_image};
 

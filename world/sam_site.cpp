@@ -63,7 +63,7 @@ void draw_body_side(bool mirror)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void draw_sam_missile_a()
 {

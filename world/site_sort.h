@@ -39,7 +39,7 @@ enum SiteMemberKind : uint8_t {
     MEMBER_LATTICE_MAST,
     MEMBER_TREE,
     MEMBER_ARMOURED_VEHICLE,
-    MEMBER_ROAD_VEHICLE,          // draw_vehicle with heading = arg, standing at world height 0
+    MEMBER_ROAD_VEHICLE,   // draw_vehicle with heading = arg, standing at world height 0
     MEMBER_LONG_BUILDING,
     MEMBER_RADAR_BUILDING,
     MEMBER_STORAGE_TANK,
@@ -54,8 +54,8 @@ struct SiteMember {
     SiteMemberKind kind;
     SitePoint at;
     SitePoint sort;
-    int32_t arg;                 // roofed-building variant or road-vehicle heading
-    const BuildingLook* look;    // parametric buildings only, and every one of them
+    int32_t arg;                // roofed-building variant or road-vehicle heading
+    const BuildingLook* look;   // parametric buildings only, and every one of them
 };
 // A member sorted at another point than it is drawn at. A parametric building must be given
 // its look and no other kind a look: a table that breaks this does not compile (the throw is

@@ -59,7 +59,7 @@ constexpr SiteMember SITE_Q_MEMBERS[] = {
     site_member(MEMBER_PARAMETRIC_BUILDING, 96, 3776, 0, &Q1),
     site_member(MEMBER_PARAMETRIC_BUILDING, -512, 3200, 0, &Q2),
     site_member(MEMBER_ROOFED_BUILDING, -704, 3168, 3),   // target object 1
-    site_member(MEMBER_LATTICE_MAST, -704, 3520),          // target object 0
+    site_member(MEMBER_LATTICE_MAST, -704, 3520),         // target object 0
     site_member(MEMBER_PARAMETRIC_BUILDING, -1408, 4096, 0, &Q5),
     site_member(MEMBER_PARAMETRIC_BUILDING, -1536, 3968, 0, &Q6),
 };
@@ -111,8 +111,8 @@ constexpr BuildingLook W11 = look(1, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 2, 3, 1
 constexpr int32_t SITE_W_FORWARD_VEHICLE = 12;
 constexpr int32_t SITE_W_BACKWARD_VEHICLE = 13;
 constinit SiteMember site_w_members[] = {
-    site_member(MEMBER_SMOKESTACK, 1856, 1200),              // target object 0
-    site_member(MEMBER_ROOFED_BUILDING, 1856, 1120, 0),      // target object 1
+    site_member(MEMBER_SMOKESTACK, 1856, 1200),           // target object 0
+    site_member(MEMBER_ROOFED_BUILDING, 1856, 1120, 0),   // target object 1
     site_member(MEMBER_PARAMETRIC_BUILDING, {1992, 1120}, {1984, 1128}, 0, &W2),
     site_member(MEMBER_PARAMETRIC_BUILDING, 2048, 640, 0, &W3),
     site_member(MEMBER_PARAMETRIC_BUILDING, 2048, 1024, 0, &W4),
@@ -237,7 +237,7 @@ void draw_site(const GroundStep* ground, int32_t ground_count, const SiteMember*
     }
 }
 
-}  // namespace
+}   // namespace
 
 void draw_site_q_member(int32_t slot) { draw_site_slot(slot, SITE_Q_MEMBERS, SITE_Q_COUNT); }
 void draw_site_w_member(int32_t slot)

@@ -122,9 +122,9 @@ constexpr SiteMember SITE_P_MEMBERS[] = {
     site_member(MEMBER_PARAMETRIC_BUILDING, -512, -400, 0, &P1),
     site_member(MEMBER_PARAMETRIC_BUILDING, -384, -400, 0, &P1),
     site_member(MEMBER_PARAMETRIC_BUILDING, -256, -400, 0, &P1),
-    site_member(MEMBER_SMOKESTACK, -256, -312),           // target object 1
-    site_member(MEMBER_SMOKESTACK, -384, -312),           // target object 2
-    site_member(MEMBER_SMOKESTACK, -512, -312),           // target object 3
+    site_member(MEMBER_SMOKESTACK, -256, -312),   // target object 1
+    site_member(MEMBER_SMOKESTACK, -384, -312),   // target object 2
+    site_member(MEMBER_SMOKESTACK, -512, -312),   // target object 3
     site_member(MEMBER_PARAMETRIC_BUILDING, -640, 624, 0, &P7),
     site_member(MEMBER_PARAMETRIC_BUILDING, -896, 624, 0, &P8),
     site_member(MEMBER_PARAMETRIC_BUILDING, -1648, -1920, 0, &P9),
@@ -196,20 +196,20 @@ constexpr BuildingLook U15 = look(1, 3, 2, 1, 0, 0, 1, 2, 0, 0, 4, 1, 0, 0, 1, 1
 constexpr BuildingLook U17 = look(1, 3, 2, 4, 0, 0, 2, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1);
 
 constexpr SiteMember SITE_U_MEMBERS[] = {
-    site_member(MEMBER_ARMOURED_VEHICLE, -2176, 0),      // target object 0
+    site_member(MEMBER_ARMOURED_VEHICLE, -2176, 0),   // target object 0
     site_member(MEMBER_ARMOURED_VEHICLE, -2304, 0),
-    site_member(MEMBER_ARMOURED_VEHICLE, -2432, 0),      // target object 1
+    site_member(MEMBER_ARMOURED_VEHICLE, -2432, 0),   // target object 1
     site_member(MEMBER_ARMOURED_VEHICLE, -2560, 0),
-    site_member(MEMBER_ARMOURED_VEHICLE, -2688, 0),      // target object 2
+    site_member(MEMBER_ARMOURED_VEHICLE, -2688, 0),   // target object 2
     site_member(MEMBER_ROAD_VEHICLE, -2816, 0, 0),
-    site_member(MEMBER_ROAD_VEHICLE, -2944, 0, 0),       // target object 3
+    site_member(MEMBER_ROAD_VEHICLE, -2944, 0, 0),   // target object 3
     site_member(MEMBER_ROAD_VEHICLE, -2176, 128, 0),
-    site_member(MEMBER_ROAD_VEHICLE, -2304, 128, 0),     // target object 4
+    site_member(MEMBER_ROAD_VEHICLE, -2304, 128, 0),   // target object 4
     site_member(MEMBER_ARMOURED_VEHICLE, -2432, 128),
-    site_member(MEMBER_ARMOURED_VEHICLE, -2560, 128),    // target object 5
+    site_member(MEMBER_ARMOURED_VEHICLE, -2560, 128),   // target object 5
     site_member(MEMBER_ARMOURED_VEHICLE, -2688, 128),
-    site_member(MEMBER_ARMOURED_VEHICLE, -2816, 128),    // target object 6
-    site_member(MEMBER_ARMOURED_VEHICLE, -2944, 128),    // target object 7
+    site_member(MEMBER_ARMOURED_VEHICLE, -2816, 128),   // target object 6
+    site_member(MEMBER_ARMOURED_VEHICLE, -2944, 128),   // target object 7
     site_member(MEMBER_PARAMETRIC_BUILDING, -2944, 368, 0, &U14),
     site_member(MEMBER_PARAMETRIC_BUILDING, -3072, 368, 0, &U15),
     site_member(MEMBER_PARAMETRIC_BUILDING, -4096, 112, 0, &U15),
@@ -254,7 +254,7 @@ static_assert(SITE_V_COUNT <= SITE_SORT_ENTRIES);
 // Site Z's tree, north of the vehicle with trailer at the cell centre.
 constexpr int32_t SITE_Z_TREE_Z = 768;
 
-}  // namespace
+}   // namespace
 
 void draw_site_s_member(int32_t slot) { draw_site_slot(slot, SITE_S_MEMBERS, SITE_S_COUNT); }
 void draw_site_p_member(int32_t slot) { draw_site_slot(slot, SITE_P_MEMBERS, SITE_P_COUNT); }

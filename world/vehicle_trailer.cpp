@@ -97,7 +97,7 @@ void draw_towing_vehicle()
                              cell_draw_context.offset_z - 7);
 }
 
-}  // namespace
+}   // namespace
 
 void draw_trailer_wheel(int32_t x, int32_t z)
 {

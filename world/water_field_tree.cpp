@@ -141,7 +141,7 @@ void draw_cloud_polygon(const CloudPolygon& p, bool camera_above)
     model_polygon(camera_vertex_buffer, p.n, COLOUR_CLOUD, winding, 0);
 }
 
-}  // namespace
+}   // namespace
 
 void draw_tree(int32_t x, int32_t y, int32_t z)
 {

@@ -10,6 +10,6 @@ void draw_tree(int32_t x, int32_t y, int32_t z);
 
 // Each draws the cell that CellDrawContext describes.
 void draw_water_cell(int32_t code);
-void draw_field_cell(int32_t code);    // code 37 draws nothing
+void draw_field_cell(int32_t code);   // code 37 draws nothing
 void draw_cell_tree(int32_t code);
 void draw_cloud_cell(int32_t near);

@@ -52,8 +52,7 @@ public:
         if (!audio_path.empty()) {
             std::string path = from_start_dir(start_dir_, audio_path);
             if (!wav_.open(path.c_str(), HEADLESS_AUDIO_RATE)) {
-                std::fprintf(stderr, "qz: cannot create the audio file %s: %s\n", path.c_str(),
-                             std::strerror(errno));
+                std::fprintf(stderr, "qz: cannot create the audio file %s: %s\n", path.c_str(), std::strerror(errno));
             }
         }
         current_host = this;
@@ -104,8 +103,8 @@ public:
             return;
         }
         last_now_ns_ = now_ns;
-        uint64_t due = static_cast<uint64_t>(
-            static_cast<unsigned __int128>(now_ns) * HEADLESS_AUDIO_RATE / 1'000'000'000u);
+        uint64_t due =
+            static_cast<uint64_t>(static_cast<unsigned __int128>(now_ns) * HEADLESS_AUDIO_RATE / 1'000'000'000u);
         if (due < frames_done_) {   // the machine was started again
             frames_done_ = due;
         }
@@ -167,18 +166,13 @@ private:
         case ScriptAction::KEY_UP:
             input_key_event(static_cast<uint8_t>(e.a), e.action == ScriptAction::KEY_DOWN);
             break;
-        case ScriptAction::MOUSE:
-            input_mouse_event(e.a, e.b, e.c);
-            break;
+        case ScriptAction::MOUSE: input_mouse_event(e.a, e.b, e.c); break;
         case ScriptAction::JOYSTICK:
             sticks_[e.a - 1] = Stick{true, e.b, e.c, e.d};
             input_joystick_event(e.a, true, e.b, e.c, e.d);
             break;
-        case ScriptAction::SCREENSHOT:
-            screenshot(e.file);
-            break;
-        case ScriptAction::EXIT:
-            machine_exit(0);
+        case ScriptAction::SCREENSHOT: screenshot(e.file); break;
+        case ScriptAction::EXIT: machine_exit(0);
         }
     }
 
@@ -241,7 +235,7 @@ bool read_whole_file(const char* path, std::string* out)
     return ok;
 }
 
-}  // namespace
+}   // namespace
 
 void set_headless_script_feed(ScriptFeed feed) { script_feed = std::move(feed); }
 

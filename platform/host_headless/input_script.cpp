@@ -81,7 +81,7 @@ struct LineParser {
     }
 };
 
-}  // namespace
+}   // namespace
 
 bool parse_input_script(const std::string& text, std::vector<ScriptEvent>* events, std::string* error)
 {
@@ -252,12 +252,10 @@ std::string format_script_event(const ScriptEvent& e)
     case ScriptAction::MOUSE:
         return line + "mouse " + std::to_string(e.a) + " " + std::to_string(e.b) + " " + std::to_string(e.c);
     case ScriptAction::JOYSTICK:
-        return line + "joystick " + std::to_string(e.a) + " " + std::to_string(e.b) + " " + std::to_string(e.c) +
-               " " + std::to_string(e.d);
-    case ScriptAction::SCREENSHOT:
-        return line + "screenshot " + e.file;
-    case ScriptAction::EXIT:
-        break;
+        return line + "joystick " + std::to_string(e.a) + " " + std::to_string(e.b) + " " + std::to_string(e.c) + " " +
+               std::to_string(e.d);
+    case ScriptAction::SCREENSHOT: return line + "screenshot " + e.file;
+    case ScriptAction::EXIT: break;
     }
     return line + "exit";
 }

@@ -43,4 +43,3 @@ bool parse_input_script(const std::string& text, std::vector<ScriptEvent>* event
 // The script line of one event, in the form parse_input_script reads back (the time cut to
 // whole milliseconds).
 std::string format_script_event(const ScriptEvent& e);
-

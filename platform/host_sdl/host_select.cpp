@@ -17,8 +17,10 @@ Host* make_host_from_environment(const char* program_name)
     if (host_name == nullptr || host_name[0] == '\0' || std::strcmp(host_name, "sdl") == 0) {
         Host* host = make_sdl_host();
         if (host == nullptr) {
-            std::fprintf(stderr, "%s: cannot open a window (is there a display?). "
-                                 "QZ_HOST=headless runs without one.\n", program_name);
+            std::fprintf(stderr,
+                         "%s: cannot open a window (is there a display?). "
+                         "QZ_HOST=headless runs without one.\n",
+                         program_name);
         }
         return host;
     }

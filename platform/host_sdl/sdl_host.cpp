@@ -24,9 +24,8 @@ constexpr int MAX_STICKS = 2;
 // The mouse pointer the host draws over the picture: X outline, O fill, hot spot top left.
 constexpr int CURSOR_W = 10, CURSOR_H = 16;
 const char* const CURSOR_SHAPE[CURSOR_H] = {
-    "X.........", "XX........", "XOX.......", "XOOX......", "XOOOX.....", "XOOOOX....",
-    "XOOOOOX...", "XOOOOOOX..", "XOOOOOOOX.", "XOOOOOXXXX", "XOOXOOX...", "XOX.XOOX..",
-    "XX..XOOX..", "X....XOOX.", ".....XOOX.", "......XX..",
+    "X.........", "XX........", "XOX.......", "XOOX......", "XOOOX.....", "XOOOOX....", "XOOOOOX...", "XOOOOOOX..",
+    "XOOOOOOOX.", "XOOOOOXXXX", "XOOXOOX...", "XOX.XOOX..", "XX..XOOX..", "X....XOOX.", ".....XOOX.", "......XX..",
 };
 
 // Game-port style raw count of an SDL axis: 0..300, centre near 150.
@@ -247,12 +246,9 @@ private:
     void handle(const SDL_Event& e)
     {
         switch (e.type) {
-        case SDL_QUIT:
-            machine_exit(0);
+        case SDL_QUIT: machine_exit(0);
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            key(e.key);
-            break;
+        case SDL_KEYUP: key(e.key); break;
         case SDL_MOUSEMOTION:
             mouse_x_ = e.motion.x;
             mouse_y_ = e.motion.y;
@@ -260,9 +256,10 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            int bit = e.button.button == SDL_BUTTON_LEFT ? 1
-                      : e.button.button == SDL_BUTTON_RIGHT ? 2
-                      : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+            int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                      : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                      : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                             : 0;
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 mouse_buttons_ |= bit;
             } else {
@@ -281,8 +278,7 @@ private:
                     mouse_buttons_ = 0;
                     input_mouse_event(mouse_x_, mouse_y_, 0);
                 }
-            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redraw();
             }
             break;
@@ -309,8 +305,7 @@ private:
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -410,7 +405,7 @@ int window_scale()
     return scale < 2 ? 2 : scale;
 }
 
-}  // namespace
+}   // namespace
 
 Host* make_sdl_host()
 {

@@ -236,4 +236,4 @@ TEST_F(AimingTest, MissilesShowTheirReticleAndTheLaunchDiamond)
     EXPECT_TRUE(ink(160 + 17, 63) && !ink(160 + 21, 63));
 }
 
-}  // namespace
+}   // namespace

@@ -68,8 +68,8 @@ public:
     static bool text_at(int page, int x, int y, const char* text)
     {
         for (size_t i = 0; i < std::strlen(text); ++i) {
-            if (!image_at(page, x + 4 * static_cast<int>(i), y, glyph_for(cockpit_font, static_cast<unsigned char>(text[i])),
-                          3, 5)) {
+            if (!image_at(page, x + 4 * static_cast<int>(i), y,
+                          glyph_for(cockpit_font, static_cast<unsigned char>(text[i])), 3, 5)) {
                 return false;
             }
         }

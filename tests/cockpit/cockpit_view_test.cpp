@@ -46,7 +46,8 @@ int shapes(std::vector<uint8_t> pixels)
             const int p = stack.back();
             stack.pop_back();
             const int x = p % 320, y = p / 320;
-            for (const int q : {x > 0 ? p - 1 : -1, x < 319 ? p + 1 : -1, y > 0 ? p - 320 : -1, y < 239 ? p + 320 : -1}) {
+            for (const int q :
+                 {x > 0 ? p - 1 : -1, x < 319 ? p + 1 : -1, y > 0 ? p - 320 : -1, y < 239 ? p + 320 : -1}) {
                 if (q >= 0 && pixels[q] != 0) {
                     pixels[q] = 0;
                     stack.push_back(q);
@@ -166,7 +167,8 @@ TEST_F(CockpitViewTest, TheGeneratedOverlaysFollowTheDescribedOutlines)
             // The combiner's posts, each split in two near its foot.
             EXPECT_EQ(r.size(), y >= 100 ? 4u : 2u) << "row " << y;
             for (const auto& [x0, x1] : r) {
-                EXPECT_TRUE((x0 >= 93 && x1 <= 119) || (x0 >= 199 && x1 <= 225)) << "row " << y << ": " << x0 << ".." << x1;
+                EXPECT_TRUE((x0 >= 93 && x1 <= 119) || (x0 >= 199 && x1 <= 225))
+                    << "row " << y << ": " << x0 << ".." << x1;
             }
         }
         if (y >= 121 && y <= 155) {
@@ -185,8 +187,8 @@ TEST_F(CockpitViewTest, TheGeneratedOverlaysFollowTheDescribedOutlines)
 
     const std::vector<uint8_t> tail = applied(REAR_VIEW_TAIL_PLANES);
     EXPECT_EQ(runs(tail, 61), (Runs{{73, 75}, {270, 270}}));   // the fins' tips
-    EXPECT_EQ(runs(tail, 166)[1], (std::pair{160, 160}));       // the antenna's top
-    EXPECT_EQ(runs(tail, 177).front().first, 90);                // the fins' roots
+    EXPECT_EQ(runs(tail, 166)[1], (std::pair{160, 160}));      // the antenna's top
+    EXPECT_EQ(runs(tail, 177).front().first, 90);              // the fins' roots
     EXPECT_EQ(runs(tail, 177).back().second, 245);
     for (int y = 167; y <= 176; ++y) {
         EXPECT_EQ(runs(tail, y)[1], (std::pair{159, 160})) << "row " << y;
@@ -194,13 +196,13 @@ TEST_F(CockpitViewTest, TheGeneratedOverlaysFollowTheDescribedOutlines)
     for (int y = 186; y <= 194; ++y) {
         EXPECT_EQ(runs(tail, y), (Runs{{92, 242}})) << "row " << y;
     }
-    EXPECT_EQ(runs(tail, 199).front().first, 32);                // the stabilators' tips
+    EXPECT_EQ(runs(tail, 199).front().first, 32);   // the stabilators' tips
     EXPECT_EQ(runs(tail, 203).back().second, 300);
     EXPECT_EQ(runs(tail, 218), (Runs{{76, 247}}));
     EXPECT_NE(runs(tail, 223).front().first, 0);
-    EXPECT_EQ(runs(tail, 224).front().first, 0);                 // the left edge from row 224
+    EXPECT_EQ(runs(tail, 224).front().first, 0);   // the left edge from row 224
     EXPECT_NE(runs(tail, 225).back().second, 319);
-    EXPECT_EQ(runs(tail, 226), (Runs{{0, 319}}));                // both edges from row 226
+    EXPECT_EQ(runs(tail, 226), (Runs{{0, 319}}));               // both edges from row 226
     EXPECT_EQ(runs(tail, 236), (Runs{{0, 113}, {115, 319}}));   // the three chips
     EXPECT_EQ(runs(tail, 237), (Runs{{0, 118}, {120, 319}}));
     EXPECT_EQ(runs(tail, 239), (Runs{{0, 130}, {132, 319}}));
@@ -225,7 +227,8 @@ TEST_F(CockpitViewTest, ThePanelCoversTheFrameAndTheViewShowsThroughTheFramesHol
         for (int y : {r.miny, r.maxy}) {
             for (int x = r.minx; x <= r.maxx; ++x) {
                 if (!(x >= 132 && x <= 185 && y >= 200) && !(x >= 58 && x <= 108 && y >= 154 && y <= 200) &&
-                    !(x >= 210 && x <= 260 && y >= 154 && y <= 200) && !(x >= 208 && x <= 226 && y >= 127 && y <= 131)) {
+                    !(x >= 210 && x <= 260 && y >= 154 && y <= 200) &&
+                    !(x >= 208 && x <= 226 && y >= 127 && y <= 131)) {
                     ASSERT_EQ(px(back_page, x, y), px(COCKPIT_PAGE, x, y)) << x << "," << y;
                 }
             }
@@ -238,8 +241,8 @@ TEST_F(CockpitViewTest, ThePanelCoversTheFrameAndTheViewShowsThroughTheFramesHol
 
 TEST_F(CockpitViewTest, OtherViewsAndAHiddenPanelDrawNothing)
 {
-    for (const auto& setup : std::vector<std::function<void()>>{[] { view_mode = VIEW_REAR; },
-                                                                 [] { cockpit_panel_shown = 0; }}) {
+    for (const auto& setup :
+         std::vector<std::function<void()>>{[] { view_mode = VIEW_REAR; }, [] { cockpit_panel_shown = 0; }}) {
         view_mode = VIEW_COCKPIT;
         cockpit_panel_shown = 1;
         setup();
@@ -341,7 +344,7 @@ TEST_F(CockpitViewTest, TheRearViewShowsTheTailOnlyWithThePanelFlag)
     }
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -373,4 +376,4 @@ TEST_F(CockpitViewTest, TheCockpitPaletteAndTheRearViewPaletteKeepTheirRules)
     }
 }
 
-}  // namespace
+}   // namespace

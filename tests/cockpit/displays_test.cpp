@@ -227,11 +227,14 @@ TEST_F(DisplaysTest, SmallTextDrawsExactlyItsCountWithBlanksForMissingOrUnknownC
 {
     set_active_page(COCKPIT_PAGE);
     select_display(DDI_RIGHT);
-    draw_small_text(CX - 25, 170, "AB\xC8" "C", 6);   // a code without a glyph, and a short text
+    draw_small_text(CX - 25, 170,
+                    "AB\xC8"
+                    "C",
+                    6);   // a code without a glyph, and a short text
     EXPECT_TRUE(text_at(COCKPIT_PAGE, CX - 25, 170, "AB C  "));
     draw_small_text(CX - 25, 180, "90`", 3);
     EXPECT_TRUE(image_at(COCKPIT_PAGE, CX - 17, 180, cockpit_font['`' - 32], 3, 5));
     set_active_page(back_page);
 }
 
-}  // namespace
+}   // namespace

@@ -47,17 +47,40 @@ TEST_F(HudTest, ReadOutsFollowTheirDigitRules)
     };
     const Case cases[] = {
         // On the ground at rest: altitude 0, airspeed 0, G 1.0, vertical speed 0.00, Mach .00.
-        {-6, 0, 10, 0, {{201, 58, 0}, {118, 58, 0}, {129, 93, 1}, {135, 93, 0}, {125, 100, 0}, {131, 86, 0}},
+        {-6,
+         0,
+         10,
+         0,
+         {{201, 58, 0}, {118, 58, 0}, {129, 93, 1}, {135, 93, 0}, {125, 100, 0}, {131, 86, 0}},
          {{185, 199, 54, 58}, {122, 133, 54, 58}, {125, 127, 82, 86}, {118, 120, 98, 98}, {121, 123, 96, 100}},
          {{129, 86}, {133, 93}, {129, 100}}},
         // 10,006 ft, 1,000 knots (1,687 ft/s), 9.5 g shown as 9.0, 500 ft/min down.
-        {-10006, 1687, 95, -50,
-         {{185, 58, 1}, {189, 58, 0}, {193, 58, 0}, {197, 58, 0}, {201, 58, 0}, {118, 58, 1}, {122, 58, 0},
-          {126, 58, 0}, {130, 58, 0}, {129, 93, 9}, {135, 93, 0}, {125, 100, 0}, {131, 100, 5}, {135, 100, 0}},
+        {-10006,
+         1687,
+         95,
+         -50,
+         {{185, 58, 1},
+          {189, 58, 0},
+          {193, 58, 0},
+          {197, 58, 0},
+          {201, 58, 0},
+          {118, 58, 1},
+          {122, 58, 0},
+          {126, 58, 0},
+          {130, 58, 0},
+          {129, 93, 9},
+          {135, 93, 0},
+          {125, 100, 0},
+          {131, 100, 5},
+          {135, 100, 0}},
          {{121, 123, 96, 100}, {126, 127, 91, 91}},
          {{118, 98}, {119, 98}}},
         // -2.3 g with its minus sign; Mach 0.85 at sea level has no leading digit, 1.23 has one.
-        {-6, 949, -23, 1230, {{129, 93, 2}, {135, 93, 3}, {131, 86, 8}, {135, 86, 5}, {121, 100, 1}, {125, 100, 2}},
+        {-6,
+         949,
+         -23,
+         1230,
+         {{129, 93, 2}, {135, 93, 3}, {131, 86, 8}, {135, 86, 5}, {121, 100, 1}, {125, 100, 2}},
          {{125, 127, 82, 86}},
          {{126, 91}, {127, 91}}},
         {-6, 1373, 10, 0, {{125, 86, 1}, {131, 86, 2}, {135, 86, 3}}, {}, {}},
@@ -84,8 +107,8 @@ TEST_F(HudTest, TheHeadingTapeMarksFiveDegreesAndLabelsEveryTen)
 {
     struct Case {
         int16_t heading;
-        int mark_x;            // where the mark at or below the heading lands
-        int first_label;       // tens of degrees of the label of the first labelled mark
+        int mark_x;        // where the mark at or below the heading lands
+        int first_label;   // tens of degrees of the label of the first labelled mark
     };
     for (const Case c : {Case{0, 160, 0}, Case{-1, 160, 0}, Case{910, 160, 1}, Case{16384, 160, 9}}) {
         player_heading = c.heading;
@@ -120,8 +143,7 @@ TEST_F(HudTest, TheWaypointCaretIsPinnedBeyondTwentyTwoDegreesAndTheBearingFollo
         int x;
     };
     for (const Case c : {Case{0, 160}, Case{5000, 201}, Case{-5000, 119}, Case{2000, 160 + hud_tangent(2000)},
-                         Case{-2000, 160 + hud_tangent(-2000)}, Case{3000, 201}, Case{30000, 201},
-                         Case{-30000, 119}}) {
+                         Case{-2000, 160 + hud_tangent(-2000)}, Case{3000, 201}, Case{30000, 201}, Case{-30000, 119}}) {
         player_heading = 3000;
         waypoint_bearing = static_cast<int16_t>(3000 + c.relative);
         draw();
@@ -197,4 +219,4 @@ TEST_F(HudTest, TheTenDegreeBarsSlantByFourPixels)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -92,7 +92,7 @@ TEST_F(LampsTest, WindowsAndIndicatorLampsAreDrawnOnlyWhenAnInputChanges)
     brakes_on = 1;
     draw_warning_lights();
     EXPECT_TRUE(caption_in_window(140, 0));
-    EXPECT_TRUE(caption_in_window(178, 13));   // brakes before gear
+    EXPECT_TRUE(caption_in_window(178, 13));         // brakes before gear
     EXPECT_EQ(lamp_at(109, 140), lamp_colours[5]);   // brakes: pair 3 lit
     EXPECT_EQ(lamp_at(109, 132), lamp_colours[1]);
     brakes_on = 0;
@@ -247,4 +247,4 @@ TEST_F(LampsTest, TheMasterWarningStripBlinksInPlaceOfTheWeaponLabel)
     EXPECT_TRUE(plain(COCKPIT_PAGE, 131, 183, 110, 116, COLOUR_WARNING_STRIP));
 }
 
-}  // namespace
+}   // namespace

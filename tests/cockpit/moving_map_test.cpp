@@ -35,7 +35,8 @@ protected:
     {
         uint16_t mask = 0;
         for (int bit = 0; bit < 9; ++bit) {
-            if (px(page, MAP_CENTRE_X + 3 * dc + bit % 3 - 1, MAP_CENTRE_Y + 3 * dr + bit / 3 - 1) == COLOUR_DISPLAY_DIM) {
+            if (px(page, MAP_CENTRE_X + 3 * dc + bit % 3 - 1, MAP_CENTRE_Y + 3 * dr + bit / 3 - 1) ==
+                COLOUR_DISPLAY_DIM) {
                 mask = static_cast<uint16_t>(mask | 1u << bit);
             }
         }
@@ -67,10 +68,10 @@ TEST_F(MovingMapTest, TheGlyphsOfSomeCellCodes)
     EXPECT_EQ(moving_map_glyph('M'), 0x1FF);
     EXPECT_EQ(moving_map_glyph('$'), 0x1FF);
     EXPECT_EQ(moving_map_glyph('N'), 0);
-    EXPECT_EQ(moving_map_glyph(16), 0);                  // bit 4 adds nothing
+    EXPECT_EQ(moving_map_glyph(16), 0);                              // bit 4 adds nothing
     EXPECT_EQ(moving_map_glyph(1), 0b000'010'101 | 0b001'000'000);   // X.X / .X. / X..
-    EXPECT_EQ(moving_map_glyph(5), 0b101'010'101);        // bits 0 and 2: X.X / .X. / X.X
-    EXPECT_EQ(moving_map_glyph(' '), 0b001'011'111);      // XXX / XX. / X..
+    EXPECT_EQ(moving_map_glyph(5), 0b101'010'101);                   // bits 0 and 2: X.X / .X. / X.X
+    EXPECT_EQ(moving_map_glyph(' '), 0b001'011'111);                 // XXX / XX. / X..
     EXPECT_EQ(moving_map_glyph('A'), moving_map_glyph('.'));
     EXPECT_EQ(moving_map_glyph(200), 0);
 }
@@ -113,9 +114,9 @@ TEST_F(MovingMapTest, OnlyANewCellOrAMovedMarkerRedraws)
     moving_map_redraw = 1;
     draw_moving_map();
     paint_map(7);
-    draw_moving_map();                       // nothing changed
-    view_camera.x += 3000;                   // within the same cell
-    view_camera.sin_heading = 100;           // less than a pixel at 7 pixels
+    draw_moving_map();               // nothing changed
+    view_camera.x += 3000;           // within the same cell
+    view_camera.sin_heading = 100;   // less than a pixel at 7 pixels
     draw_moving_map();
     EXPECT_EQ(px(back_page, MAP_CENTRE_X, MAP_CENTRE_Y), 7);
     EXPECT_EQ(px(1 - back_page, MAP_CENTRE_X, MAP_CENTRE_Y), 7);
@@ -166,4 +167,4 @@ TEST_F(MovingMapTest, BeyondTheWorldsEdgeTheMapIsPlainBackgroundAndPanningMovesT
     EXPECT_EQ(cell_pattern(back_page, 3, -2), 0);       // row 127
 }
 
-}  // namespace
+}   // namespace

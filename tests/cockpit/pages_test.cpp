@@ -75,8 +75,8 @@ TEST_F(PagesTest, TheRadarTracksALockedBanditAndSearchesOtherwise)
     draw_radar_page(DDI_RIGHT);
     EXPECT_TRUE(text_at(back_page, CX - 21, 158, "TRAK"));
     EXPECT_TRUE(bright(CX - 1, 178) && bright(CX + 1, 179) && bright(CX, 179));   // the blip on row 179
-    EXPECT_TRUE(bright(CX, 174));                                                // its tick points up
-    EXPECT_TRUE(bright(CX, 199) && bright(CX - 1, 200) && bright(CX + 1, 200));  // the azimuth caret
+    EXPECT_TRUE(bright(CX, 174));                                                 // its tick points up
+    EXPECT_TRUE(bright(CX, 199) && bright(CX - 1, 200) && bright(CX + 1, 200));   // the azimuth caret
     EXPECT_TRUE(bright(CX - 23, 179) && bright(CX - 22, 178) && bright(CX - 22, 180));
     // A ground lock, or the bandit behind, give the search picture.
     for (int variant = 0; variant < 2; ++variant) {
@@ -100,8 +100,8 @@ TEST_F(PagesTest, TheThreatMapShowsThreatsWithinItsSquareWhileTheLampIsLit)
     ground_threats[0].dx = 158399;   // just inside: 19 pixels right of the centre
     ground_threats[0].dz = 0;
     ground_threats[1].dx = 0;
-    ground_threats[1].dz = 158400;   // just outside
-    ground_threats[2].dx = -158400;  // just outside
+    ground_threats[1].dz = 158400;    // just outside
+    ground_threats[2].dx = -158400;   // just outside
     ground_threats[2].dz = 30000;
     lamp_threat_in_range = 0;
     draw_threat_page(DDI_RIGHT);
@@ -177,9 +177,10 @@ TEST_F(PagesTest, TheTargetPageNamesTheLockAndAveragesTheClosingSpeed)
     closing_speed_average = ClosingSpeedAverage{};
     for (int i = 1; i <= 12; ++i) {
         // The lock range minus the distance a second on, in knots: vary the lock range.
-        target_range = static_cast<int32_t>(std::lround(
-            std::sqrt(double(a.x - player_x) * (a.x - player_x) + double(a.y - player_y) * (a.y - player_y) +
-                      double(a.z - player_z) * (a.z - player_z)))) + 100 * i;
+        target_range = static_cast<int32_t>(std::lround(std::sqrt(double(a.x - player_x) * (a.x - player_x) +
+                                                                  double(a.y - player_y) * (a.y - player_y) +
+                                                                  double(a.z - player_z) * (a.z - player_z)))) +
+                       100 * i;
         const int32_t shown = sample_closing_speed();
         const int32_t newest = closing_speed_average.speed[(closing_speed_average.index + 9) % 10];
         if (i < 10) {
@@ -330,4 +331,4 @@ TEST_F(SeekerPageTest, TheSeekerDrawsTheLockedObjectIntoTheDisplay)
     EXPECT_EQ(seeker_target.origin_z, player_z + 6000);
 }
 
-}  // namespace
+}   // namespace

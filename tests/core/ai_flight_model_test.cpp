@@ -48,10 +48,8 @@ TEST_F(AiFlightModelTest, OverspeedTakesBackAfterburnerThenThrottleAndAddsDrag)
         int32_t speed, throttle, afterburner, throttle_after, afterburner_after, extra_drag;
     };
     const Case cases[] = {
-        {800, 100, 10, 100, 5, 20000},
-        {800, 100, 5, 95, 0, 20000},
-        {800, 3, 0, 0, 0, 20000},
-        {759, 60, 0, 60, 0, 0},     // exactly at the cruise speed nothing changes
+        {800, 100, 10, 100, 5, 20000}, {800, 100, 5, 95, 0, 20000},
+        {800, 3, 0, 0, 0, 20000},      {759, 60, 0, 60, 0, 0},   // exactly at the cruise speed nothing changes
         {700, 100, 100, 100, 100, 0},
     };
     for (const Case& c : cases) {
@@ -104,10 +102,10 @@ TEST_F(AiFlightModelTest, NeverBelowSixFeetAndNoNoseDownNearTheGround)
         int32_t y, pitch, on_ground, expect_y, expect_pitch_zero;
     };
     const Case cases[] = {
-        {-8, -3000, 0, -6, 1},      // diving into the sea: held at 6 ft, nose up to level
-        {-12, -10, 0, 0, 1},        // 12 ft up: the nose cannot point down
-        {-400, -1000, 0, 0, 0},     // high enough: keeps diving
-        {-6, -500, 1, -6, 1},       // on the ground
+        {-8, -3000, 0, -6, 1},    // diving into the sea: held at 6 ft, nose up to level
+        {-12, -10, 0, 0, 1},      // 12 ft up: the nose cannot point down
+        {-400, -1000, 0, 0, 0},   // high enough: keeps diving
+        {-6, -500, 1, -6, 1},     // on the ground
     };
     for (const Case& c : cases) {
         AiAircraftRecord& a = place(0, MID, c.y, MID, 300, c.pitch, c.on_ground ? 2000 : 0);
@@ -160,9 +158,10 @@ TEST_F(AiFlightModelTest, ExtremeHeightsAndSpeedsReadTheNearestBandAndColumn)
     struct Case {
         int32_t y, speed, band, column;
     };
-    const Case cases[] = {{-2000000, 100000, 89, 250}, {-89999, 2509, 89, 250}, {-90000, 2510, 89, 250},
-                          {500, 0, 0, 0},             {0, 3000, 0, 250},       {-1, 60000, 0, 250},
-                          {-45500, 1239, 45, 123},    {-12999, 759, 12, 75},   {-13000, 760, 13, 76}};
+    const Case cases[] = {
+        {-2000000, 100000, 89, 250}, {-89999, 2509, 89, 250}, {-90000, 2510, 89, 250}, {500, 0, 0, 0},
+        {0, 3000, 0, 250},           {-1, 60000, 0, 250},     {-45500, 1239, 45, 123}, {-12999, 759, 12, 75},
+        {-13000, 760, 13, 76}};
     for (const Case& c : cases) {
         AiAircraftRecord& a = place(2, MID, c.y, MID, c.speed);
         a.throttle = 60;
@@ -181,4 +180,4 @@ TEST_F(AiFlightModelTest, ExtremeHeightsAndSpeedsReadTheNearestBandAndColumn)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -97,10 +97,9 @@ TEST_F(AiSteeringTest, BanditLaunchRangesBoxAndMissiles)
         bool fires;
     };
     const Case cases[] = {
-        {1320, 0, 6, 0, false},    {1321, 0, 6, 0, true},       {131999, 0, 6, 0, true},
-        {132000, 0, 6, 0, false},  {50000, -5460, 6, 0, true},  {50000, -5461, 6, 0, false},
-        {50000, 5461, 6, 0, false}, {50000, 0, 1, 0, true},     {50000, 0, 0, 0, false},
-        {50000, 0, 6, 7, false},
+        {1320, 0, 6, 0, false},     {1321, 0, 6, 0, true},       {131999, 0, 6, 0, true},    {132000, 0, 6, 0, false},
+        {50000, -5460, 6, 0, true}, {50000, -5461, 6, 0, false}, {50000, 5461, 6, 0, false}, {50000, 0, 1, 0, true},
+        {50000, 0, 0, 0, false},    {50000, 0, 6, 7, false},
     };
     for (const Case& c : cases) {
         reset_ai_aircraft();
@@ -409,8 +408,7 @@ TEST_F(AiSteeringTest, AttackLegsFlipNearTheAimPoint)
         int32_t leg, dx, dz, leg_after;
     };
     const Case cases[] = {
-        {0, 999, -999, 1},  {0, 1000, 0, 0},   {1, 0, 18240 - 500, 0},
-        {1, 0, 0, 1},       {2, 0, 0, 3},      {3, 0, 18240 + 999, 2},
+        {0, 999, -999, 1}, {0, 1000, 0, 0}, {1, 0, 18240 - 500, 0}, {1, 0, 0, 1}, {2, 0, 0, 3}, {3, 0, 18240 + 999, 2},
     };
     for (const Case& c : cases) {
         reset_ai_aircraft();
@@ -441,4 +439,4 @@ TEST_F(AiSteeringTest, BelowHundredFeetOnlyTheTakeOffClimb)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -8,18 +8,19 @@
 
 namespace {
 
-TEST(AnglesTest, TableEntries) {
+TEST(AnglesTest, TableEntries)
+{
     struct Case {
         const std::array<int16_t, TRIG_TABLE_SIZE>* table;
         int index, value;
     };
     const Case trig[] = {
-        {&SINE_TABLE, 0, 0},         {&SINE_TABLE, 1, -100},       {&SINE_TABLE, 2, -201},
-        {&SINE_TABLE, 3, -301},      {&SINE_TABLE, 513, 100},      {&SINE_TABLE, 768, 16384},
-        {&SINE_TABLE, 1024, 0},      {&SINE_TABLE, 216, -15893},   {&SINE_TABLE, 296, -15893},
-        {&SINE_TABLE, 728, 15893},   {&SINE_TABLE, 808, 15893},    {&COSINE_TABLE, 0, -16384},
-        {&COSINE_TABLE, 512, 16384}, {&COSINE_TABLE, 40, -15893},  {&COSINE_TABLE, 984, -15893},
-        {&COSINE_TABLE, 472, 15893}, {&COSINE_TABLE, 552, 15893},  {&COSINE_TABLE, 256, 0},
+        {&SINE_TABLE, 0, 0},         {&SINE_TABLE, 1, -100},      {&SINE_TABLE, 2, -201},
+        {&SINE_TABLE, 3, -301},      {&SINE_TABLE, 513, 100},     {&SINE_TABLE, 768, 16384},
+        {&SINE_TABLE, 1024, 0},      {&SINE_TABLE, 216, -15893},  {&SINE_TABLE, 296, -15893},
+        {&SINE_TABLE, 728, 15893},   {&SINE_TABLE, 808, 15893},   {&COSINE_TABLE, 0, -16384},
+        {&COSINE_TABLE, 512, 16384}, {&COSINE_TABLE, 40, -15893}, {&COSINE_TABLE, 984, -15893},
+        {&COSINE_TABLE, 472, 15893}, {&COSINE_TABLE, 552, 15893}, {&COSINE_TABLE, 256, 0},
     };
     for (const Case& c : trig) {
         EXPECT_EQ((*c.table)[c.index], c.value) << (c.table == &SINE_TABLE ? "sine " : "cosine ") << c.index;
@@ -31,7 +32,8 @@ TEST(AnglesTest, TableEntries) {
 
 // Every entry is the truncated value of its rule (computed here by the C library in long
 // double), but for the listed entries stored one unit further from zero.
-TEST(AnglesTest, TablesFollowTheirRule) {
+TEST(AnglesTest, TablesFollowTheirRule)
+{
     const long double pi = 3.14159265358979323846264338327950288L;
     auto truncate = [](long double v) { return static_cast<int>(std::trunc(v)); };
     auto away = [](int index, const std::initializer_list<int>& list) {
@@ -60,7 +62,8 @@ TEST(AnglesTest, TablesFollowTheirRule) {
     }
 }
 
-TEST(AnglesTest, SineAndCosineLookups) {
+TEST(AnglesTest, SineAndCosineLookups)
+{
     EXPECT_EQ(sine_of(16384), 16384);
     EXPECT_EQ(sine_of(-100), -156);   // stepped backward along the slope above entry 511
     EXPECT_EQ(cosine_of(0), 16384);
@@ -81,14 +84,15 @@ TEST(AnglesTest, SineAndCosineLookups) {
     }
 }
 
-TEST(AnglesTest, AngleOf) {
+TEST(AnglesTest, AngleOf)
+{
     struct Case {
         int32_t a, b, angle;
     };
     const Case cases[] = {
-        {0, 0, 16384},       {0, -5, 32768},       {-1, 0, -16384},      {1, 1, 8192},
-        {-1, -1, -24576},    {300000, 0, 16384},   {-300000, 0, -16384}, {0, -300000, 32768},
-        {0, 5, 0},           {5, 0, 16384},        {1000, -1000, 24576}, {-262143, 262143, -8192},
+        {0, 0, 16384},    {0, -5, 32768},     {-1, 0, -16384},      {1, 1, 8192},
+        {-1, -1, -24576}, {300000, 0, 16384}, {-300000, 0, -16384}, {0, -300000, 32768},
+        {0, 5, 0},        {5, 0, 16384},      {1000, -1000, 24576}, {-262143, 262143, -8192},
     };
     for (const Case& c : cases) EXPECT_EQ(angle_of(c.a, c.b), c.angle) << c.a << "," << c.b;
     EXPECT_EQ(static_cast<int16_t>(angle_of(0, -5)), -32768);
@@ -107,4 +111,4 @@ TEST(AnglesTest, AngleOf) {
     }
 }
 
-}  // namespace
+}   // namespace

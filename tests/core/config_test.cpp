@@ -17,10 +17,9 @@ TEST_F(ConfigTest, FirstStartCreatesTheFileWithTheDefaults)
     std::vector<uint8_t> file = read_bytes("config.dat");
     ASSERT_EQ(file.size(), 248u);
     // (field number, default) of every non-zero default.
-    const int32_t expected[][2] = {{37, 3},  {38, 10}, {39, 1},   {40, 1},  {41, 1},   {42, 1},  {43, 2},
-                                   {45, 255}, {46, 255}, {47, 130}, {48, 255}, {49, 255}, {50, 1},  {51, 1},
-                                   {52, 1},  {53, 1},  {54, 1},   {55, 1},  {56, 1},   {57, 255}, {59, 1},
-                                   {62, 3}};
+    const int32_t expected[][2] = {{37, 3},   {38, 10},  {39, 1},   {40, 1},   {41, 1}, {42, 1}, {43, 2}, {45, 255},
+                                   {46, 255}, {47, 130}, {48, 255}, {49, 255}, {50, 1}, {51, 1}, {52, 1}, {53, 1},
+                                   {54, 1},   {55, 1},   {56, 1},   {57, 255}, {59, 1}, {62, 3}};
     std::vector<int32_t> want(62, 0);
     for (const auto& e : expected) {
         want[e[0] - 1] = e[1];
@@ -171,11 +170,10 @@ TEST_F(ConfigTest, SaveWritesTheValuesInMemoryReservedOnesIncluded)
     for (int i = 0; i < 62; ++i) {
         fields[i] = 1000 + i;
     }
-    const std::pair<int, int32_t> ranged[] = {{1, 5},  {2, 2},   {3, 1},   {37, 2},  {38, 20}, {39, 0},
-                                              {40, 0}, {41, 0},  {42, 0},  {43, 3},  {46, 7},  {47, 8},
-                                              {48, 9}, {49, 10}, {50, 0},  {51, 0},  {52, 1},  {53, 0},
-                                              {54, 0}, {55, 0},  {56, 0},  {57, 11}, {58, 1},  {60, 12},
-                                              {61, 6}, {62, 1}};
+    const std::pair<int, int32_t> ranged[] = {{1, 5},   {2, 2},  {3, 1},   {37, 2}, {38, 20}, {39, 0}, {40, 0},
+                                              {41, 0},  {42, 0}, {43, 3},  {46, 7}, {47, 8},  {48, 9}, {49, 10},
+                                              {50, 0},  {51, 0}, {52, 1},  {53, 0}, {54, 0},  {55, 0}, {56, 0},
+                                              {57, 11}, {58, 1}, {60, 12}, {61, 6}, {62, 1}};
     for (const auto& [field, value] : ranged) {
         fields[field - 1] = value;
     }

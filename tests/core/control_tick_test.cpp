@@ -16,7 +16,7 @@ TEST_F(ControlTickTest, APressHeldAcrossATickStaysLatchedUntilHandled)
     key_down_table.set(ESC, 0);
     control_tick_isr();
     EXPECT_EQ(key_events[ESC].load(), 1);   // not handled yet: kept
-    key_events[ESC] = 2;                      // handled
+    key_events[ESC] = 2;                    // handled
     control_tick_isr();
     EXPECT_EQ(key_events[ESC].load(), 0);   // released
 }

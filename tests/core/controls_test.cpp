@@ -19,18 +19,14 @@ TEST_F(ControlsTest, AxisMappingIsZeroInTheDeadBandAndScaledBeyondIt)
         int32_t raw, low, high, range_low, range_high, value;
     };
     const Case cases[] = {
-        {140, 140, 160, 100, 100, 0},     // at the edges
-        {160, 140, 160, 100, 100, 0},
-        {150, 140, 160, 100, 100, 0},
-        {161, 140, 160, 100, 100, 2},     // one beyond: 256 / 100
-        {139, 140, 160, 100, 100, -2},
-        {161, 140, 160, 300, 300, 0},     // a live range above 256: truncated to 0
-        {210, 140, 160, 100, 100, 128},
-        {260, 140, 160, 100, 100, 256},
-        {400, 140, 160, 100, 100, 256},   // held at full deflection
-        {0, 140, 160, 100, 100, -256},
-        {-1, 140, 160, 100, 100, -256},   // an axis that does not answer
-        {200, 140, 160, 0, 0, 0},         // no live range: centred
+        {140, 140, 160, 100, 100, 0},   // at the edges
+        {160, 140, 160, 100, 100, 0},   {150, 140, 160, 100, 100, 0},
+        {161, 140, 160, 100, 100, 2},                                   // one beyond: 256 / 100
+        {139, 140, 160, 100, 100, -2},  {161, 140, 160, 300, 300, 0},   // a live range above 256: truncated to 0
+        {210, 140, 160, 100, 100, 128}, {260, 140, 160, 100, 100, 256},
+        {400, 140, 160, 100, 100, 256},                                   // held at full deflection
+        {0, 140, 160, 100, 100, -256},  {-1, 140, 160, 100, 100, -256},   // an axis that does not answer
+        {200, 140, 160, 0, 0, 0},                                         // no live range: centred
         {100, 140, 160, -5, 100, 0},
     };
     for (const Case& c : cases) {
@@ -188,4 +184,4 @@ TEST_F(ControlsTest, KeyLatchesFollowTheRuleTable)
     }
 }
 
-}  // namespace
+}   // namespace

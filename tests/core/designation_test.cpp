@@ -146,4 +146,4 @@ TEST_F(DesignationTest, AirNearestLeftAndRightAcrossTheRolledDisplay)
     EXPECT_EQ(locked_aircraft, 0);
 }
 
-}  // namespace
+}   // namespace

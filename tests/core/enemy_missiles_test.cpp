@@ -66,7 +66,7 @@ TEST_F(EnemyMissileTest, AHitLosesOrDamagesThePlayersAircraft)
 {
     struct Case {
         const char* what;
-        int32_t roll;          // the hit roll, 1..100 against a chance of 60
+        int32_t roll;   // the hit roll, 1..100 against a chance of 60
         int32_t no_damage;
         int32_t guided;
         int32_t target;
@@ -182,4 +182,4 @@ TEST_F(EnemyMissileTest, DecoysLive1024TicksAndSinkToTheSea)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -75,22 +75,22 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(FlightChecksTest, BlackoutAfter512TicksAtFourGAndRedOutAfter128AtMinusOnePointFive)
 {
     update_blackout();   // a moderate frame
     pull(39, 200);
     EXPECT_EQ(blackout_level, 0);
-    pull(40, 63);        // 504 ticks
+    pull(40, 63);   // 504 ticks
     EXPECT_EQ(blackout_level, 0);
-    pull(40, 1);         // 512 ticks
+    pull(40, 1);   // 512 ticks
     EXPECT_EQ(blackout_level, 1);
     pull(40, 100);
     EXPECT_EQ(blackout_level, 63);
-    pull(10, 3);         // recovers by the same step
+    pull(10, 3);   // recovers by the same step
     EXPECT_EQ(blackout_level, 60);
-    pull(40, 1);         // one frame below 4 G restarted the wait
+    pull(40, 1);   // one frame below 4 G restarted the wait
     EXPECT_EQ(blackout_level, 59);
 
     reset_flight_checks();
@@ -100,7 +100,7 @@ TEST_F(FlightChecksTest, BlackoutAfter512TicksAtFourGAndRedOutAfter128AtMinusOne
     EXPECT_EQ(blackout_level, 0);
     pull(-15, 1);
     EXPECT_EQ(blackout_level, -1);
-    frame_ticks = 64;    // a double-length frame moves it by 2
+    frame_ticks = 64;   // a double-length frame moves it by 2
     pull(-20, 1);
     EXPECT_EQ(blackout_level, -3);
 
@@ -147,7 +147,9 @@ TEST_F(FlightChecksTest, LossTimersLoseTheAircraftOncePerFlight)
         int32_t delayed;
         uint32_t roll_stuck, pitch_stuck, due;
     };
-    const Case cases[] = {{1, 0, 0, 10000 + 7680}, {0, 10000, 0, 10000 + 1920}, {0, 0, 10000, 10000 + 1920},
+    const Case cases[] = {{1, 0, 0, 10000 + 7680},
+                          {0, 10000, 0, 10000 + 1920},
+                          {0, 0, 10000, 10000 + 1920},
                           {0, 10500, 10000, 10000 + 1920}};
     for (const Case& c : cases) {
         SetUp();
@@ -186,10 +188,10 @@ TEST_F(FlightChecksTest, WaypointsPassOnArrivalOncePerVisit)
     EXPECT_TRUE(frame_at(10000, 10000));
     EXPECT_EQ(current_waypoint, 1);
     EXPECT_EQ(radio_request_id, RADIO_WAYPOINT);
-    EXPECT_FALSE(frame_at(10000, 10000));     // still in the cell: the guard holds
+    EXPECT_FALSE(frame_at(10000, 10000));   // still in the cell: the guard holds
     EXPECT_EQ(current_waypoint, 1);
     EXPECT_FALSE(frame_at(30000, 30000));
-    EXPECT_TRUE(frame_at(12000, 12000));      // left and came back
+    EXPECT_TRUE(frame_at(12000, 12000));   // left and came back
     EXPECT_EQ(current_waypoint, 2);
 
     // A mission target passes only when every object is destroyed, wherever the camera is.
@@ -284,7 +286,7 @@ TEST_F(FlightChecksTest, PullUpWarningUnlessTheLandingAidIsOn)
     warn_pull_up();
     EXPECT_EQ(radio_request_id, RADIO_PULL_UP);
     radio_request_flag = 0;
-    player_pitch = 0x0800;    // climbing
+    player_pitch = 0x0800;   // climbing
     warn_pull_up();
     EXPECT_EQ(radio_request_flag, 0);
 }

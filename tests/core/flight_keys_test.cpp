@@ -77,10 +77,10 @@ TEST_F(FlightKeysTest, ThrottleKeysWaitForATankWithFuelAndThenActInTableOrder)
 {
     internal_fuel = 0;
     throttle_left = throttle_right = 30;
-    press(0x02);                 // 10 %
-    press(SCAN_KEYPAD_STAR);     // full afterburner
-    press(0x06);                 // 50 %
-    press(SCAN_BACKSLASH);       // to the external tank
+    press(0x02);               // 10 %
+    press(SCAN_KEYPAD_STAR);   // full afterburner
+    press(0x06);               // 50 %
+    press(SCAN_BACKSLASH);     // to the external tank
     handle_flight_keys();
     EXPECT_EQ(throttle_left, 30);
     EXPECT_EQ(latch(0x02), 1);
@@ -125,17 +125,17 @@ TEST_F(FlightKeysTest, LayoutOneHasItsOwnThrottleStepsAndKeys)
     throttle_mode = 1;
     on_ground = 0;
     flaps_down = 1;
-    press(0x04);         // 3: 22 %
-    press(SCAN_S);       // F3
-    press(SCAN_D);       // '.'
-    press(SCAN_F);       // flaps and gear up
+    press(0x04);     // 3: 22 %
+    press(SCAN_S);   // F3
+    press(SCAN_D);   // '.'
+    press(SCAN_F);   // flaps and gear up
     handle_flight_keys();
     EXPECT_EQ(throttle_left, 22);
     EXPECT_EQ(view_mode, VIEW_LEFT);
     EXPECT_EQ(right_ddi_page, DDI_PAGE_STORES);
     EXPECT_EQ(flaps_down, 0);
     EXPECT_EQ(gear_down, 0);
-    press(0x0B);         // 0 is not a throttle key of this layout
+    press(0x0B);   // 0 is not a throttle key of this layout
     handle_flight_keys();
     EXPECT_EQ(throttle_left, 22);
     // On the ground L lowers the flaps but never touches the gear.
@@ -166,8 +166,8 @@ TEST_F(FlightKeysTest, TheTwoDisplaysNeverShowTheSamePage)
         int32_t left, right, new_left, new_right;
     };
     const Case cases[] = {
-        {SCAN_PERIOD, 3, 2, 3, 4},    // the right display skips the left one's page
-        {SCAN_PERIOD, 0, 5, 0, 1},    // 5 wraps to 0, taken: 1
+        {SCAN_PERIOD, 3, 2, 3, 4},   // the right display skips the left one's page
+        {SCAN_PERIOD, 0, 5, 0, 1},   // 5 wraps to 0, taken: 1
         {SCAN_COMMA, 5, 0, 1, 0},
         {SCAN_COMMA, 1, 3, 2, 3},
     };
@@ -292,7 +292,7 @@ TEST_F(FlightKeysTest, OneDecoyRollServesEveryMissileOfItsKind)
             aim(0, WEAPON_AIM9M, AI_TARGET_PLAYER);   // a wingman's missile is no threat
             aim(2, WEAPON_AIM9M, AI_TARGET_PLAYER);
             aim(3, WEAPON_AIM7M, AI_TARGET_PLAYER);
-            aim(4, WEAPON_AIM9M, 0);                   // aimed at a wingman
+            aim(4, WEAPON_AIM9M, 0);   // aimed at a wingman
             sam_missile.active = 1;
             flare_slots = FlareSlot{};
             chaff_slots = ChaffSlot{};
@@ -476,4 +476,4 @@ TEST_F(FlightKeysTest, PauseTakesNoGameTimeAndCapturesTheScreen)
     EXPECT_EQ(load_le_u16(capture.data(), 10), 239);
 }
 
-}  // namespace
+}   // namespace

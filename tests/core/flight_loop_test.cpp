@@ -123,10 +123,7 @@ TEST_F(FlightLoopTest, AFrameTakesOneRetraceAlsoWhenTheSkyPaletteChanges)
 }
 
 // Pixel (x, y) of a page, straight from the planes.
-uint8_t page_pixel(int page, int x, int y)
-{
-    return vga_planes[x & 3][page * MODEX_PAGE_BYTES + y * 80 + x / 4];
-}
+uint8_t page_pixel(int page, int x, int y) { return vga_planes[x & 3][page * MODEX_PAGE_BYTES + y * 80 + x / 4]; }
 
 // Whether a radio caption is on a page: drawing it there again changes no pixel of its rows.
 bool caption_on_page(int page, const char* text)
@@ -378,4 +375,4 @@ TEST_F(FlightLoopTest, TheEjectViewShowsItsStatusLineOverEachFrame)
     EXPECT_GE(bars, 1);
 }
 
-}  // namespace
+}   // namespace

@@ -255,8 +255,8 @@ TEST_F(FlightModelTest, OverTheTopMirrorsPitchAndTurnsHeadingAndRoll)
         lift_excess_smoothed = 5000;
         side_force_smoothed = 3000;
         update_player_flight_model();
-        return Run{player_pitch, player_heading, player_roll, held_lift_excess, side_force_smoothed,
-                   lift_excess_smoothed};
+        return Run{player_pitch,     player_heading,      player_roll,
+                   held_lift_excess, side_force_smoothed, lift_excess_smoothed};
     };
     for (int sign : {1, -1}) {
         SCOPED_TRACE(sign > 0 ? "over the top" : "through the bottom");
@@ -454,4 +454,4 @@ TEST_F(FlightModelTest, EjectedPilotDescendsWhileTheEmptyAircraftFliesOn)
     EXPECT_EQ(pilot_vx, 0);
 }
 
-}  // namespace
+}   // namespace

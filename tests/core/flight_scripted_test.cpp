@@ -83,4 +83,4 @@ TEST_F(FlightScripted, TakesOffClimbsTurnsAndLandsOnTheHomeCell)
     EXPECT_LT(used, 3000);
 }
 
-}  // namespace
+}   // namespace

@@ -36,12 +36,14 @@ TEST(FlightTables, DragAndLiftPassThroughEveryAnchor)
 {
     for (const AnchorRow& a : DRAG_ANCHORS) {
         for (size_t i = 0; i < DRAG_COLUMNS.size(); ++i) {
-            EXPECT_EQ(DRAG_TABLE[a.band][DRAG_COLUMNS[i]], a.values[i]) << "band " << a.band << " column " << DRAG_COLUMNS[i];
+            EXPECT_EQ(DRAG_TABLE[a.band][DRAG_COLUMNS[i]], a.values[i])
+                << "band " << a.band << " column " << DRAG_COLUMNS[i];
         }
     }
     for (const AnchorRow& a : LIFT_ANCHORS) {
         for (size_t i = 0; i < LIFT_COLUMNS.size(); ++i) {
-            EXPECT_EQ(lift_at(a.band, LIFT_COLUMNS[i]), a.values[i]) << "band " << a.band << " column " << LIFT_COLUMNS[i];
+            EXPECT_EQ(lift_at(a.band, LIFT_COLUMNS[i]), a.values[i])
+                << "band " << a.band << " column " << LIFT_COLUMNS[i];
         }
     }
 }
@@ -50,15 +52,14 @@ TEST(FlightTables, ThrustFallsAndStallSpeedRisesWithAltitude)
 {
     // The ends of every printed line of the two tables.
     const std::vector<std::pair<int, int32_t>> thrust = {
-        {0, 25600}, {9, 20727}, {10, 20221}, {19, 15978}, {20, 15544}, {29, 11953}, {30, 11591}, {39, 8294},
-        {40, 7906}, {49, 5139}, {50, 4899}, {59, 3185}, {60, 3037}, {69, 1976}, {70, 1883}, {79, 1198},
-        {80, 1151}, {89, 357}};
+        {0, 25600}, {9, 20727}, {10, 20221}, {19, 15978}, {20, 15544}, {29, 11953}, {30, 11591}, {39, 8294}, {40, 7906},
+        {49, 5139}, {50, 4899}, {59, 3185},  {60, 3037},  {69, 1976},  {70, 1883},  {79, 1198},  {80, 1151}, {89, 357}};
     for (const auto& [b, v] : thrust) {
         EXPECT_EQ(THRUST_TABLE[b], v) << "band " << b;
     }
-    const std::vector<std::pair<int, int32_t>> stall = {
-        {0, 252}, {9, 289}, {10, 293}, {19, 339}, {20, 345}, {29, 404}, {30, 412}, {39, 495},
-        {40, 507}, {49, 629}, {50, 645}, {60, 819}, {61, 0}, {89, 0}};
+    const std::vector<std::pair<int, int32_t>> stall = {{0, 252},  {9, 289},  {10, 293}, {19, 339}, {20, 345},
+                                                        {29, 404}, {30, 412}, {39, 495}, {40, 507}, {49, 629},
+                                                        {50, 645}, {60, 819}, {61, 0},   {89, 0}};
     for (const auto& [b, v] : stall) {
         EXPECT_EQ(STALL_SPEED_TABLE[b], v) << "band " << b;
     }
@@ -149,11 +150,11 @@ TEST(FlightTables, IndexIsHeldToTheTables)
         {-999, 9, 0, 0},
         {-1000, 10, 1, 1},
         {-89999, 2509, 89, 250},
-        {-90000, 2510, 89, 250},        // above the last band, faster than the last column
+        {-90000, 2510, 89, 250},   // above the last band, faster than the last column
         {-200000, 100000, 89, 250},
         {INT32_MIN, INT32_MAX, 89, 250},
-        {500, -5, 0, 0},                // below sea level during a falling frame
-        {1500, -15, 0, 0},              // −y / 1,000 and speed / 10 are negative
+        {500, -5, 0, 0},     // below sea level during a falling frame
+        {1500, -15, 0, 0},   // −y / 1,000 and speed / 10 are negative
         {INT32_MAX, INT32_MIN, 0, 0},
         {-45500, 1234, 45, 123},
     };
@@ -169,4 +170,4 @@ TEST(FlightTables, IndexIsHeldToTheTables)
     EXPECT_EQ(table_stall_speed(flight_table_index(3000, 0)), 252);
 }
 
-}  // namespace
+}   // namespace

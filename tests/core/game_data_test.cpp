@@ -22,12 +22,9 @@ std::vector<uint8_t> game_file(const std::string& name)
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-int code_at(const std::vector<uint8_t>& map, int x, int z)
-{
-    return map[64516 + 2 * (x / 8192) - 510 * (z / 8192)];
-}
+int code_at(const std::vector<uint8_t>& map, int x, int z) { return map[64516 + 2 * (x / 8192) - 510 * (z / 8192)]; }
 
-}  // namespace
+}   // namespace
 
 TEST(GameDataTest, WorldMapsKeepTheRulesOfTheMapFormat)
 {
@@ -94,7 +91,8 @@ TEST(GameDataTest, MissionsStartAndEndAtAnAirbaseAndMatchTheCombatList)
         ASSERT_LE(waypoints, 30);
         int last = waypoints - 1;
         EXPECT_EQ(m[375 + 9 * last], 'H') << name;
-        EXPECT_EQ(code_at(map, load_le_s32(m.data(), 135 + 4 * last), load_le_s32(m.data(), 255 + 4 * last)), 'N') << name;
+        EXPECT_EQ(code_at(map, load_le_s32(m.data(), 135 + 4 * last), load_le_s32(m.data(), 255 + 4 * last)), 'N')
+            << name;
         for (int w = 0; w < waypoints; ++w) {
             if (m[375 + 9 * w] == 'M') {
                 int target = code_at(map, load_le_s32(m.data(), 135 + 4 * w), load_le_s32(m.data(), 255 + 4 * w));

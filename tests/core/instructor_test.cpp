@@ -66,10 +66,10 @@ TEST_F(InstructorTest, ClipFileNames)
     const struct {
         int32_t id;
         const char* name;
-    } cases[] = {{1, "FI001.RAW"},   {25, "FI025.RAW"},  {26, "FI026A.RAW"}, {27, "FI026B.RAW"},
-                 {28, "FI027.RAW"},  {29, "FI028.RAW"},  {30, "FI029A.RAW"}, {31, "FI029B.RAW"},
-                 {32, "FI030.RAW"},  {73, "FI071.RAW"},  {76, "FI074.RAW"},  {0, ""},
-                 {77, ""},           {-1, ""}};
+    } cases[] = {{1, "FI001.RAW"},  {25, "FI025.RAW"}, {26, "FI026A.RAW"}, {27, "FI026B.RAW"},
+                 {28, "FI027.RAW"}, {29, "FI028.RAW"}, {30, "FI029A.RAW"}, {31, "FI029B.RAW"},
+                 {32, "FI030.RAW"}, {73, "FI071.RAW"}, {76, "FI074.RAW"},  {0, ""},
+                 {77, ""},          {-1, ""}};
     for (const auto& c : cases) {
         EXPECT_STREQ(instructor_clip_file_name(c.id), c.name) << c.id;
     }
@@ -240,11 +240,11 @@ TEST_F(InstructorTest, TextBoxGeometryShownAtOnceAndTakesNoGameTime)
     EXPECT_EQ(read_pixel(289, 120), 0);
     EXPECT_EQ(read_pixel(100, 91), 0);
     EXPECT_EQ(read_pixel(100, 149), 0);
-    EXPECT_EQ(read_pixel(32, 92), 242);     // top-left corner: light
-    EXPECT_EQ(read_pixel(32, 147), 242);    // left column down to y2 - 1
+    EXPECT_EQ(read_pixel(32, 92), 242);    // top-left corner: light
+    EXPECT_EQ(read_pixel(32, 147), 242);   // left column down to y2 - 1
     EXPECT_EQ(read_pixel(32, 148), 241);
-    EXPECT_EQ(read_pixel(33, 148), 240);    // bottom row from x1 + 1: dark
-    EXPECT_EQ(read_pixel(287, 92), 242);    // top row to x2 - 1
+    EXPECT_EQ(read_pixel(33, 148), 240);   // bottom row from x1 + 1: dark
+    EXPECT_EQ(read_pixel(287, 92), 242);   // top row to x2 - 1
     EXPECT_EQ(read_pixel(288, 92), 241);
     EXPECT_EQ(read_pixel(288, 93), 240);    // right column from y1 + 1: dark
     EXPECT_EQ(read_pixel(34, 94), 241);     // face
@@ -331,4 +331,4 @@ TEST_F(InstructorTest, BanditBriefingLinesFollowTheMissionAndWeapon)
     }
 }
 
-}  // namespace
+}   // namespace

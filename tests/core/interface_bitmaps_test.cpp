@@ -27,7 +27,7 @@ int count_nonzero(const uint8_t* image, int n)
     return count;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(InterfaceBitmapsTest, EveryImageComesFromItsRectangle)
 {

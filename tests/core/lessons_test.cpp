@@ -348,12 +348,9 @@ TEST_F(LessonsTest, AirCombatStages)
         int32_t in_cone;
         int32_t clip;
     } stage_one[] = {
-        {"training.2", 0, WEAPON_AIM7M, 1, 34},
-        {"training.2", 1, WEAPON_AIM9M, 1, 35},
-        {"training.3", 1, WEAPON_AIM7M, 1, 36},
-        {"training.4", 1, WEAPON_AIM9M, 1, 37},
-        {"training.4", 1, WEAPON_M61_GUN, 0, 40},
-        {"combat.1", 1, WEAPON_AIM9M, 0, 40},
+        {"training.2", 0, WEAPON_AIM7M, 1, 34},   {"training.2", 1, WEAPON_AIM9M, 1, 35},
+        {"training.3", 1, WEAPON_AIM7M, 1, 36},   {"training.4", 1, WEAPON_AIM9M, 1, 37},
+        {"training.4", 1, WEAPON_M61_GUN, 0, 40}, {"combat.1", 1, WEAPON_AIM9M, 0, 40},
     };
     for (const auto& c : stage_one) {
         std::snprintf(mission_file_name, sizeof mission_file_name, "%s", c.mission);
@@ -516,4 +513,4 @@ TEST_F(LessonsTest, ShotDownBoxAndTargetingHelpOnce)
     EXPECT_EQ(frame(), 0);
 }
 
-}  // namespace
+}   // namespace

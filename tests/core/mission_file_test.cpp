@@ -23,12 +23,12 @@ std::string record(const std::string& text, const char* line_end = "\n")
     return line + line_end;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(CombatListTest, CountAndQuotedTitlesFromFixedRecords)
 {
-    write_text("combat.dat", record("3") + record("\"First strike\"") + record("\"Bridges\"") +
-                                 record("\"Night raid\""));
+    write_text("combat.dat",
+               record("3") + record("\"First strike\"") + record("\"Bridges\"") + record("\"Night raid\""));
     load_combat_mission_list();
     EXPECT_EQ(combat_mission_titles.count, 3);
     EXPECT_STREQ(combat_mission_titles.titles[0], "First strike");
@@ -127,16 +127,16 @@ TEST_F(CombatListTest, MissionHeadFillsTheGlobalsAndAShortFileKeepsTheRest)
 {
     std::vector<uint8_t> mission(959, 0);
     auto put32 = [&](size_t offset, int32_t v) { store_le32(mission.data(), offset, static_cast<uint32_t>(v)); };
-    put32(0, 4);          // time of day
-    put32(4, 1);          // weather
-    mission[8] = 2;       // haze
-    put32(13, -1500);     // player y
+    put32(0, 4);             // time of day
+    put32(4, 1);             // weather
+    mission[8] = 2;          // haze
+    put32(13, -1500);        // player y
     put32(55 + 8 * 4, 11);   // station 5: fuel tank
-    put32(127, 3);        // waypoints
+    put32(127, 3);           // waypoints
     std::memcpy(&mission[375], "MTARGET\0\0", 9);
     std::memcpy(&mission[375 + 9], "ABCDEFGHI", 9);   // no terminator in the file
-    put32(769, 1);        // aircraft entry 0 active
-    put32(769 + 38, 1);   // entry 1: not part of the head
+    put32(769, 1);                                    // aircraft entry 0 active
+    put32(769 + 38, 1);                               // entry 1: not part of the head
     write_bytes("combat.1", mission);
     ai_aircraft[1].active = 0;
     std::FILE* file = std::fopen("combat.1", "rb");

@@ -54,7 +54,7 @@ int32_t centre_z(int32_t offset)
 TEST_F(MissionLoadTest, ARunwayStartLoadsItsFieldsAndTheStoresFollow)
 {
     MissionBytes m = runway_mission();
-    m.put32(47, 50);                      // throttle
+    m.put32(47, 50);   // throttle
     m.station(1, WEAPON_AIM9M, 1);
     m.station(3, WEAPON_AGM65F, 2);
     m.station(5, WEAPON_EXT_FUEL_TANK, 1);
@@ -141,9 +141,9 @@ TEST_F(MissionLoadTest, TheMissionTargetCountsTheObjectsOfItsCell)
     const Case cases[] = {
         {target_airbase(), "MAIRBASE", 5, 31},
         {compound(), "MTANKS", 6, 63},
-        {home_base(), "MHOME", 0, 0},              // 'N': an airbase without targets
+        {home_base(), "MHOME", 0, 0},                      // 'N': an airbase without targets
         {FlightTest::generated_cell(3), "MFIELD", 0, 0},   // a terrain cell
-        {compound(), "WAYPT", 6, 63},              // no 'M' waypoint: the first waypoint's cell
+        {compound(), "WAYPT", 6, 63},                      // no 'M' waypoint: the first waypoint's cell
     };
     for (const Case& c : cases) {
         MissionBytes m = runway_mission();
@@ -167,9 +167,9 @@ TEST_F(MissionLoadTest, OnlyListedSamCellsAreDisabledAndTheRestBecomeThreats)
     MissionBytes m = runway_mission();
     m.put32(645, 5);
     m.put32(649, sam_b);
-    m.put32(653, radar);          // not a SAM cell
-    m.put32(657, sam_a + 1);      // not a code byte
-    m.put32(661, 70000);          // outside the map
+    m.put32(653, radar);       // not a SAM cell
+    m.put32(657, sam_a + 1);   // not a code byte
+    m.put32(661, 70000);       // outside the map
     m.put32(665, -255);
     use_mission(m);
     load_mission_and_world();
@@ -220,8 +220,8 @@ TEST_F(MissionLoadTest, ThreatAndInactiveSiteListsStopAtThirty)
 
 TEST_F(MissionLoadTest, FlightMusicSkipsTheMenuSongs)
 {
-    const char* songs[XMI_PLAYLIST_SIZE] = {"STARMAN.XMI", "PUMP-UP.XMI", "FUNKYAIR.XMI", "CONTRAIL.XMI",
-                                            "AFTRBRNR.XMI", "RIRAVIVA.XMI", "sailing.xmi", "ENFORCER.XMI"};
+    const char* songs[XMI_PLAYLIST_SIZE] = {"STARMAN.XMI",  "PUMP-UP.XMI",  "FUNKYAIR.XMI", "CONTRAIL.XMI",
+                                            "AFTRBRNR.XMI", "RIRAVIVA.XMI", "sailing.xmi",  "ENFORCER.XMI"};
     for (int i = 0; i < XMI_PLAYLIST_SIZE; ++i) {
         std::snprintf(xmi_playlist[i], PLAYLIST_NAME_BYTES, "%s", songs[i]);
     }
@@ -611,4 +611,4 @@ TEST_F(AiMissionLoadTest, InactiveRecordsAreFarAwayAtLoad)
     }
 }
 
-}  // namespace
+}   // namespace

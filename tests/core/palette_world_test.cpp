@@ -28,7 +28,7 @@ std::vector<uint8_t> palette_of(uint8_t r, uint8_t g, uint8_t b)
     return p;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(WorldMapTest, CellOffsetsFollowTheMapLayout)
 {
@@ -103,11 +103,11 @@ TEST_F(PaletteWorldTest, MergeSkipsBlackEntriesExceptColour248)
     source[5 * 3 + 2] = 1;   // near-black: taken
     source[7 * 3] = 63;      // bright: taken
     merge_palette(source.data());
-    EXPECT_EQ(game_palette[0], 10);                                // black: kept
+    EXPECT_EQ(game_palette[0], 10);   // black: kept
     EXPECT_EQ(game_palette[5 * 3 + 2], 1);
     EXPECT_EQ(game_palette[5 * 3], 0);
     EXPECT_EQ(game_palette[7 * 3], 63);
-    EXPECT_EQ(game_palette[248 * 3], 0);                           // 248 always copied
+    EXPECT_EQ(game_palette[248 * 3], 0);   // 248 always copied
     EXPECT_EQ(game_palette[248 * 3 + 1], 0);
     EXPECT_EQ(game_palette[247 * 3 + 1], 20);
 
@@ -186,11 +186,11 @@ TEST_F(PaletteWorldTest, MissionPaletteSkyHazeAndDarkening)
     int32_t expected = darken(38);
     EXPECT_EQ(game_palette[3], expected);
     EXPECT_EQ(overcast_sky_colours[3], expected);
-    EXPECT_EQ(game_palette[0], 0);                 // colour 0 keeps its value
-    EXPECT_EQ(game_palette[115 * 3], 60);          // lights never darken
-    EXPECT_LT(game_palette[50 * 3], 60);           // scenery darkened
+    EXPECT_EQ(game_palette[0], 0);                                 // colour 0 keeps its value
+    EXPECT_EQ(game_palette[115 * 3], 60);                          // lights never darken
+    EXPECT_LT(game_palette[50 * 3], 60);                           // scenery darkened
     EXPECT_GT(game_palette[200 * 3], game_palette[200 * 3 + 1]);   // cockpit toward red at night
-    EXPECT_LT(game_palette[250 * 3], 60);          // display dimmed at night
+    EXPECT_LT(game_palette[250 * 3], 60);                          // display dimmed at night
 }
 
 TEST_F(PaletteWorldTest, FadesTakeTheirStepCountsAndLevels)

@@ -410,8 +410,8 @@ TEST_F(ProjectileTest, GunRoundDotsLiveSpentNearAndFar)
         int x, y, colour;
     };
     struct Case {
-        int32_t z;            // start; the round moves 256 ft this frame
-        bool destroys;        // an aircraft on the path is finished off by this round
+        int32_t z;       // start; the round moves 256 ft this frame
+        bool destroys;   // an aircraft on the path is finished off by this round
         std::vector<Dot> dots;
     } cases[] = {
         {1000, false, {{160, 120, 117}, {161, 121, 115}, {160, 121, 119}, {159, 119, 0}}},
@@ -443,4 +443,4 @@ TEST_F(ProjectileTest, GunRoundDotsLiveSpentNearAndFar)
     view_centre_row = saved_centre_row;
 }
 
-}  // namespace
+}   // namespace

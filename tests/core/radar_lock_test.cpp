@@ -196,8 +196,8 @@ protected:
     void SetUp() override
     {
         StartupTest::SetUp();
-        const std::string copy = std::string("cp '") + QZ_GAME_DIR + "'/*.COM '" + QZ_GAME_DIR + "'/*.raw '" +
-                                 QZ_GAME_DIR + "'/*.RAW .";
+        const std::string copy =
+            std::string("cp '") + QZ_GAME_DIR + "'/*.COM '" + QZ_GAME_DIR + "'/*.raw '" + QZ_GAME_DIR + "'/*.RAW .";
         ASSERT_EQ(std::system(copy.c_str()), 0);
         write_bytes("DRIVERS.CFG", {SOUND_TYPE_DIGITAL, 0, 0, 0, 1, 0, 0, 0});
         ASSERT_EQ(init_sound_system(sound_slot_file_names, SOUND_SLOT_COUNT), 1);
@@ -254,4 +254,4 @@ TEST_F(RadarToneTest, LockToneWhenReadyTrackingToneWhenNot)
     }
 }
 
-}  // namespace
+}   // namespace

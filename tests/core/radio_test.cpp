@@ -35,7 +35,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(RadioTest, WaitingLinesFollowInOrderOfTheirIds)
 {
@@ -62,8 +62,8 @@ TEST_F(RadioTest, WaitingLinesFollowInOrderOfTheirIds)
 TEST_F(RadioTest, OnceOnlyLinesAreHeardOncePerFlight)
 {
     request_radio_message(RADIO_TAKEOFF_CLEARANCE);
-    request_radio_message(RADIO_GO_HOME);       // waits
-    request_radio_message(RADIO_GO_HOME);       // still waiting: plays once
+    request_radio_message(RADIO_GO_HOME);   // waits
+    request_radio_message(RADIO_GO_HOME);   // still waiting: plays once
     end_line();
     EXPECT_EQ(radio_queue.current, RADIO_GO_HOME);
     end_line();
@@ -71,11 +71,11 @@ TEST_F(RadioTest, OnceOnlyLinesAreHeardOncePerFlight)
     EXPECT_EQ(radio_queue.state[RADIO_GO_HOME], RADIO_SPENT);
 
     radio_request_flag = 0;
-    request_radio_message(RADIO_GO_HOME);       // spent: ignored and not noted
+    request_radio_message(RADIO_GO_HOME);   // spent: ignored and not noted
     EXPECT_EQ(radio_queue.current, 0);
     EXPECT_EQ(radio_request_flag, 0);
 
-    reset_radio_messages();                     // the next flight
+    reset_radio_messages();   // the next flight
     request_radio_message(RADIO_GO_HOME);
     EXPECT_EQ(radio_queue.current, RADIO_GO_HOME);
 }

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(SoundLogicTest, ExplosionsAreHeardByDistanceAndSide)
 {
@@ -52,7 +52,7 @@ TEST_F(SoundLogicTest, ExplosionsAreHeardByDistanceAndSide)
     const Case cases[] = {
         {0, 26400, 0, 128},      // 255 - 26,400 x 255 / 52,800
         {1000, 0, 127, 251},     // directly to the right
-        {-500, 500, -89, 252},     // 707 ft
+        {-500, 500, -89, 252},   // 707 ft
     };
     for (const Case& c : cases) {
         play_sound_at_position(c.x, 0, c.z);
@@ -180,4 +180,4 @@ TEST_F(SoundLogicTest, EnginePitchGlidesAThirtySecondOfTheGapAtLeast256)
     shutdown_sound_system();
 }
 
-}  // namespace sound_test
+}   // namespace sound_test

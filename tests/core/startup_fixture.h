@@ -73,10 +73,7 @@ public:
         return bytes;
     }
 
-    static int32_t le32_at(const std::vector<uint8_t>& b, size_t offset)
-    {
-        return load_le_s32(b.data(), offset);
-    }
+    static int32_t le32_at(const std::vector<uint8_t>& b, size_t offset) { return load_le_s32(b.data(), offset); }
 
     static std::vector<uint8_t> le32_fields(std::initializer_list<int32_t> values)
     {

@@ -31,7 +31,7 @@ int parse(std::vector<std::string> args)
     return parse_command_line(static_cast<int>(args.size()) + 1, argv.data());
 }
 
-}  // namespace
+}   // namespace
 
 TEST(CommandLineTest, OnlyTheFirstArgumentChoosesThePilot)
 {
@@ -87,10 +87,8 @@ TEST_F(SystemStartTest, MissingOrWrongSizedModFilesAreFatalWithTheirMessages)
         const char* message;
     };
     const Case cases[] = {
-        {-1, 133778, "KICKIN.MOD file missing."},
-        {85507, 133778, "KICKIN.MOD file is corrupted."},
-        {85509, 133778, "KICKIN.MOD file is corrupted."},
-        {85508, -1, "COOL2.MOD file missing."},
+        {-1, 133778, "KICKIN.MOD file missing."},         {85507, 133778, "KICKIN.MOD file is corrupted."},
+        {85509, 133778, "KICKIN.MOD file is corrupted."}, {85508, -1, "COOL2.MOD file missing."},
         {85508, 133777, "COOL2.MOD file is corrupted."},
     };
     for (const Case& c : cases) {
@@ -173,7 +171,7 @@ void report_exit_state()
                  dos_get_vector(0x1C) == bios_user_tick_handler ? "bios" : "other", video.dac[3 * 7]);
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(SystemStartTest, FatalErrorAfterTheVideoModeFadesRestoresAndPrints)
 {
@@ -226,8 +224,8 @@ namespace {
 // directory, and the two music modules at their required sizes.
 void prepare_start_up_files(long kickin_size)
 {
-    std::string command = std::string("cp '") + QZ_GAME_DIR + "'/*.pcx '" + QZ_GAME_DIR + "/f-18.3dm' '" +
-                          QZ_GAME_DIR + "/combat.dat' .";
+    std::string command =
+        std::string("cp '") + QZ_GAME_DIR + "'/*.pcx '" + QZ_GAME_DIR + "/f-18.3dm' '" + QZ_GAME_DIR + "/combat.dat' .";
     ASSERT_EQ(std::system(command.c_str()), 0);
     StartupTest::write_bytes("KICKIN.MOD", std::vector<uint8_t>(static_cast<size_t>(kickin_size), 0));
     StartupTest::write_bytes("COOL2.MOD", std::vector<uint8_t>(133778, 0));
@@ -235,7 +233,7 @@ void prepare_start_up_files(long kickin_size)
 
 void report_active_page() { std::fprintf(stderr, "[active page %d]", get_active_page()); }
 
-}  // namespace
+}   // namespace
 
 TEST_F(SystemStartTest, InitialiseSystemHooksTheTickCorrectsControlsAndStartsTheClock)
 {

@@ -40,7 +40,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(ThreatsTest, RangeIsASquareWithStrictBoundsAboveFourHundredFeet)
 {
@@ -52,12 +52,12 @@ TEST_F(ThreatsTest, RangeIsASquareWithStrictBoundsAboveFourHundredFeet)
         {158400, 0, 5000, THREAT_RADAR_SITE, 0, 0, 0},
         {158399, 0, 5000, THREAT_RADAR_SITE, 1, 0, 0},
         {150000, 150000, 5000, THREAT_RADAR_SITE, 1, 0, 0},
-        {1000, 1000, 5000, THREAT_RADAR_SITE, 1, 0, 0},     // radar sites never launch
-        {1000, 1000, 400, THREAT_SAM_SITE, 0, 0, 0},        // too low: nothing at all
-        {1000, 1000, 401, THREAT_SAM_SITE, 1, 0, 1},        // launched: no longer "near"
-        {60000, 0, 5000, THREAT_SAM_SITE, 1, 1, 0},         // near but beyond launch range
+        {1000, 1000, 5000, THREAT_RADAR_SITE, 1, 0, 0},   // radar sites never launch
+        {1000, 1000, 400, THREAT_SAM_SITE, 0, 0, 0},      // too low: nothing at all
+        {1000, 1000, 401, THREAT_SAM_SITE, 1, 0, 1},      // launched: no longer "near"
+        {60000, 0, 5000, THREAT_SAM_SITE, 1, 1, 0},       // near but beyond launch range
         {-52799, 52799, 19999, THREAT_SAM_SITE, 1, 0, 1},
-        {1000, 1000, 20000, THREAT_SAM_SITE, 1, 1, 0},      // too high to launch
+        {1000, 1000, 20000, THREAT_SAM_SITE, 1, 1, 0},   // too high to launch
     };
     for (const Case& c : cases) {
         SetUp();

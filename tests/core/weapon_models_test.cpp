@@ -2,8 +2,8 @@
 // sorted, so where parts overlap the one drawn later shows, from whatever side the weapon is
 // seen. The camera looks north from 1,000 ft; the weapon lies 25 ft ahead on the view axis
 // (screen centre 160, 120; 8 pixels a foot) unless a row says otherwise.
-#include <gtest/gtest.h>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "core/angles.h"
@@ -55,7 +55,7 @@ TEST_F(WeaponModelOrderTest, MissileNearFormBodyThenLineThenFlamesThenNozzleFrom
     struct Case {
         const char* view;
         int32_t heading;
-        bool row;     // a row or a column through the centre
+        bool row;   // a row or a column through the centre
         int at;
         std::vector<int> expected;
     };
@@ -116,7 +116,7 @@ TEST_F(WeaponModelOrderTest, FarFormLineThenTailPointBeyond1024Feet)
         {Model::MISSILE, 1024, NOZZLE},       // still the near form: its nozzle comes last
         {Model::MISSILE, 1025, TAIL_POINT},   // the line, then the point at the tail
         {Model::ROCKET, 1025, TAIL_POINT},
-        {Model::BOMB, 1025, BODY},            // the line alone
+        {Model::BOMB, 1025, BODY},   // the line alone
     };
     for (const Case& c : CASES) {
         draw(c.model, EAST, c.depth);
@@ -131,4 +131,4 @@ TEST_F(WeaponModelOrderTest, FarFormLineThenTailPointBeyond1024Feet)
     }
 }
 
-}  // namespace
+}   // namespace

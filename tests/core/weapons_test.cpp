@@ -36,10 +36,10 @@ TEST_F(WeaponsTest, HitTestNeedsACrossingAndA30FootWindow)
         int32_t old_x, old_z, new_x, new_z, target_x;
         int32_t hit;
     } cases[] = {
-        {29, 990, 29, 1010, 0, 1},          // 29 ft off: hit
-        {30, 990, 30, 1010, 0, 0},          // 30 ft off: miss
+        {29, 990, 29, 1010, 0, 1},   // 29 ft off: hit
+        {30, 990, 30, 1010, 0, 0},   // 30 ft off: miss
         {-29, 990, -29, 1010, 0, 1},
-        {0, 980, 0, 999, 0, 0},             // never crossed: miss however close
+        {0, 980, 0, 999, 0, 0},   // never crossed: miss however close
     };
     for (const Case& c : cases) {
         EXPECT_EQ(projectile_hits_point(c.old_x, 0, c.old_z, c.new_x, 0, c.new_z, 0, 0, c.target_x, 0, 1000), c.hit)
@@ -190,11 +190,11 @@ TEST_F(WeaponsTest, PlayerDamageSlidesToTheNextWorkingSystem)
 TEST_F(WeaponsTest, SeekerConeBoundaryAndSteering)
 {
     // Heading north, level: X = dx, Z = dz.
-    EXPECT_EQ(point_in_seeker_cone(795, 0, 1000, 0, 0, 0, 0, 0), 1);    // sx 159
-    EXPECT_EQ(point_in_seeker_cone(800, 0, 1000, 0, 0, 0, 0, 0), 0);    // sx 160
+    EXPECT_EQ(point_in_seeker_cone(795, 0, 1000, 0, 0, 0, 0, 0), 1);   // sx 159
+    EXPECT_EQ(point_in_seeker_cone(800, 0, 1000, 0, 0, 0, 0, 0), 0);   // sx 160
     EXPECT_EQ(point_in_seeker_cone(-795, 0, 1000, 0, 0, 0, 0, 0), 1);
-    EXPECT_EQ(point_in_seeker_cone(0, 0, 1, 0, 0, 0, 0, 0), 0);         // depth 1
-    EXPECT_EQ(point_in_seeker_cone(0, 0, -500, 0, 0, 0, 0, 0), 0);      // behind
+    EXPECT_EQ(point_in_seeker_cone(0, 0, 1, 0, 0, 0, 0, 0), 0);      // depth 1
+    EXPECT_EQ(point_in_seeker_cone(0, 0, -500, 0, 0, 0, 0, 0), 0);   // behind
     // Two seconds after launch, sx = 10 turns the heading by 512 in one frame.
     PlayerMissileSlot& m = player_missile_slots;
     m.launch_tick[3] = game_ticks - 300;
@@ -310,10 +310,10 @@ TEST_F(WeaponsTest, ProjectWorldPointFlags)
     struct Case {
         int32_t x, z, inside, needs_clip;
     } cases[] = {
-        {0, -20, 0, 0},      // behind the eye
-        {0, 5, 0, 1},        // nearer than the radius
-        {0, 1000, 1, 0},     // ahead, on screen
-        {2000, 1000, 0, 0},  // off the right edge
+        {0, -20, 0, 0},       // behind the eye
+        {0, 5, 0, 1},         // nearer than the radius
+        {0, 1000, 1, 0},      // ahead, on screen
+        {2000, 1000, 0, 0},   // off the right edge
     };
     for (const Case& c : cases) {
         project_world_point(c.x, 0, c.z, 9);
@@ -325,4 +325,4 @@ TEST_F(WeaponsTest, ProjectWorldPointFlags)
     EXPECT_EQ(projected_z, 1000 * 1024);
 }
 
-}  // namespace
+}   // namespace

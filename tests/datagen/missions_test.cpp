@@ -256,4 +256,4 @@ TEST_F(MissionStoresTest, EveryBanditOfTheAirPatrolIsThePlayers)
     EXPECT_EQ(patrols, 1);
 }
 
-}  // namespace
+}   // namespace

@@ -132,7 +132,8 @@ TEST(WorldGeneratorTest, EveryCellKeepsTheRulesOfTheMapFormat)
                 const int triangles = terrain_triangles(code);
                 const struct {
                     int bit, a, b, c, colour;
-                } HALVES[] = {{1, 2, 3, 0, at - 1}, {2, 3, 0, 1, at + 1}, {4, 0, 2, 1, at + SIDE}, {8, 2, 1, 3, at - SIDE}};
+                } HALVES[] = {
+                    {1, 2, 3, 0, at - 1}, {2, 3, 0, 1, at + 1}, {4, 0, 2, 1, at + SIDE}, {8, 2, 1, 3, at - SIDE}};
                 const bool diagonal_a = code < 20;
                 for (const auto& half : HALVES) {
                     if ((half.bit <= 2) != diagonal_a) {
@@ -266,7 +267,8 @@ TEST(WorldGeneratorTest, TheCensusFindsNoFlatTopsNoRoadsBesideRoadsNoCrowdedBrid
                 continue;
             }
             const std::vector<int> corners = corner_offsets({cx, cz});
-            flat_tops += std::all_of(corners.begin(), corners.end(), [&](int at) { return (map[size_t(at)] & 7) == 7; });
+            flat_tops +=
+                std::all_of(corners.begin(), corners.end(), [&](int at) { return (map[size_t(at)] & 7) == 7; });
         }
     }
     // Road cells with a road cell at one of their four sides that neither reaches the other.
@@ -381,4 +383,4 @@ TEST(WorldGeneratorTest, TheSameSeedMakesTheSameWorldAndTheDataSetHoldsIt)
     EXPECT_TRUE(read_game_file("pscenery.dat") == afternoon());
 }
 
-}  // namespace
+}   // namespace

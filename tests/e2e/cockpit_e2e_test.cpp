@@ -135,7 +135,8 @@ protected:
     {
         const uint32_t background = rgb[170 * 320 + 259];
         for (size_t i = 0; i < text.size(); ++i) {
-            const int m = cell_mask(rgb, x + 4 * static_cast<int>(i), y, [background](uint32_t p) { return p != background; });
+            const int m =
+                cell_mask(rgb, x + 4 * static_cast<int>(i), y, [background](uint32_t p) { return p != background; });
             if (m != font_[static_cast<unsigned char>(text[i]) - 32]) {
                 return false;
             }
@@ -226,4 +227,4 @@ TEST_F(CockpitE2eTest, TheCockpitShowsTheFlightTheStoresAndTheMapAndTheRearViewT
 
 #endif
 
-}  // namespace
+}   // namespace

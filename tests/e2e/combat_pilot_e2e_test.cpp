@@ -115,4 +115,4 @@ TEST_F(CombatPilotE2eTest, ShootsDownTheBanditDestroysTheAirfieldAndHearsTheGoHo
 
 #endif
 
-}  // namespace
+}   // namespace

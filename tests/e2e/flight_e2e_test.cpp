@@ -24,30 +24,30 @@ TEST_F(FlightE2eTest, AMissionFromTheMenuFliesPausesCapturesAndAbortsBackToTheMe
 {
     int status = run("380 key 0x39 down\n"
                      "560 key 0x39 up\n"
-                     "1700 tap 0x02\n"             // 1: pilot 1
+                     "1700 tap 0x02\n"   // 1: pilot 1
                      "2600 screenshot menu.png\n"
-                     "2700 tap 0x14\n"             // T: the training missions
-                     "3700 tap 0x1C\n"             // Enter: fly training.1
+                     "2700 tap 0x14\n"   // T: the training missions
+                     "3700 tap 0x1C\n"   // Enter: fly training.1
                      "6000 screenshot cockpit.png\n"
-                     "6100 tap 0x25\n"             // K: wheel brake off
-                     "6200 tap 0x37\n"             // keypad *: full afterburner
-                     "6300 key 0x14 down\n"        // T held: time four times faster
+                     "6100 tap 0x25\n"        // K: wheel brake off
+                     "6200 tap 0x37\n"        // keypad *: full afterburner
+                     "6300 key 0x14 down\n"   // T held: time four times faster
                      "8300 key 0x14 up\n"
-                     "8400 tap 0x43\n"             // F9: chase view
+                     "8400 tap 0x43\n"   // F9: chase view
                      "9000 screenshot chase.png\n"
-                     "9100 tap 0x3B\n"             // F1: back to the cockpit
-                     "9500 tap 0x19\n"             // P: pause
+                     "9100 tap 0x3B\n"   // F1: back to the cockpit
+                     "9500 tap 0x19\n"   // P: pause
                      "10000 screenshot paused1.png\n"
-                     "10200 key 0x29 down\n"       // backquote held in the pause: capture
+                     "10200 key 0x29 down\n"   // backquote held in the pause: capture
                      "10300 key 0x29 up\n"
                      "10600 screenshot paused2.png\n"
-                     "10800 tap 0x19\n"            // P: on again
-                     "11500 key 0x1D down\n"       // Ctrl+C: abort
+                     "10800 tap 0x19\n"        // P: on again
+                     "11500 key 0x1D down\n"   // Ctrl+C: abort
                      "11550 key 0x2E down\n"
                      "11700 key 0x2E up\n"
                      "11750 key 0x1D up\n"
                      "14000 screenshot menu_again.png\n"
-                     "14100 tap 0x2D\n"            // X: leave
+                     "14100 tap 0x2D\n"   // X: leave
                      "18000 exit\n");
     EXPECT_EQ(status, 0);
     std::vector<uint8_t> out = read_bytes("stdout.txt");
@@ -86,4 +86,4 @@ TEST_F(FlightE2eTest, AMissionFromTheMenuFliesPausesCapturesAndAbortsBackToTheMe
 
 #endif
 
-}  // namespace
+}   // namespace

@@ -24,25 +24,25 @@ TEST_F(InstructorE2eTest, TrainingOneFromTheRunwayIntoTheClimb)
 {
     const int status = run("380 key 0x39 down\n"
                            "560 key 0x39 up\n"
-                           "1700 tap 0x02\n"                   // 1: pilot 1
-                           "2700 tap 0x14\n"                   // T: the training missions
-                           "3700 tap 0x1C\n"                   // Enter: fly training.1
-                           "6100 tap 0x25\n"                   // K: wheel brake off
+                           "1700 tap 0x02\n"   // 1: pilot 1
+                           "2700 tap 0x14\n"   // T: the training missions
+                           "3700 tap 0x1C\n"   // Enter: fly training.1
+                           "6100 tap 0x25\n"   // K: wheel brake off
                            "6600 screenshot hint_throttle.png\n"
-                           "6700 tap 0x37\n"                   // keypad *: full afterburner
-                           "27100 key 0x50 down\n"             // rotate
+                           "6700 tap 0x37\n"         // keypad *: full afterburner
+                           "27100 key 0x50 down\n"   // rotate
                            "28300 key 0x50 up\n"
-                           "29500 tap 0x22\n"                  // G: gear up
+                           "29500 tap 0x22\n"   // G: gear up
                            "30500 screenshot box_so_far.png\n"
-                           "31000 tap 0x1C\n"                  // any key ends the box
-                           "31500 key 0x50 down\n"             // climb
+                           "31000 tap 0x1C\n"        // any key ends the box
+                           "31500 key 0x50 down\n"   // climb
                            "33000 key 0x50 up\n"
                            "37000 screenshot hint_climb.png\n"
-                           "41500 key 0x1D down\n"             // Ctrl+C: back to the menu
+                           "41500 key 0x1D down\n"   // Ctrl+C: back to the menu
                            "41550 key 0x2E down\n"
                            "41700 key 0x2E up\n"
                            "41750 key 0x1D up\n"
-                           "44100 tap 0x2D\n"                  // X: leave
+                           "44100 tap 0x2D\n"   // X: leave
                            "48000 exit\n");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(read("stdout.txt"), "");
@@ -72,7 +72,7 @@ TEST_F(InstructorE2eTest, TrainingOneFromTheRunwayIntoTheClimb)
     EXPECT_EQ(box[320 * 178 + 262], dark);
     EXPECT_EQ(box[320 * 120 + 262], dark);
     EXPECT_EQ(box[320 * 64 + 60], face);
-    EXPECT_EQ(box[320 * 100 + 62], dark);    // the sunken inner edge
+    EXPECT_EQ(box[320 * 100 + 62], dark);   // the sunken inner edge
 
     // The climb hint replaces the runway hint in the bar.
     const std::vector<uint32_t> climb = screenshot("hint_climb.png");
@@ -84,4 +84,4 @@ TEST_F(InstructorE2eTest, TrainingOneFromTheRunwayIntoTheClimb)
 
 #endif
 
-}  // namespace
+}   // namespace

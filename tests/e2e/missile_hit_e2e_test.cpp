@@ -46,4 +46,4 @@ TEST_F(MissileHitE2eTest, AnEnemyMissileHitFailsSystemsOrLosesTheAircraft)
 
 #endif
 
-}  // namespace
+}   // namespace

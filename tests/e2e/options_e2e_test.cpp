@@ -114,4 +114,4 @@ TEST_F(OptionsE2eTest, MenusAroundAFlightAndTheCalibration)
 
 #endif
 
-}  // namespace
+}   // namespace

@@ -60,8 +60,9 @@ TEST_F(PilotRecordsE2eTest, ANewPilotFliesACombatMissionAndKeepsItsScore)
     const int32_t landed = reported(report, "landed_at_end");
     int32_t penalties = 0;
     for (const char* w : {"wingman_0", "wingman_1"}) {
-        penalties += reported(report, std::string(w) + "_destroyed") != 0 ? 1000
-                                                                         : (reported(report, std::string(w) + "_hit") != 0 ? 500 : 0);
+        penalties += reported(report, std::string(w) + "_destroyed") != 0
+                         ? 1000
+                         : (reported(report, std::string(w) + "_hit") != 0 ? 500 : 0);
     }
     // A strike that destroyed mission targets and shot the bandit down is shown on score1.pcx.
     ASSERT_GT(target, 0) << report;
@@ -128,4 +129,4 @@ TEST_F(PilotRecordsE2eTest, ANewPilotFliesACombatMissionAndKeepsItsScore)
 
 #endif
 
-}  // namespace
+}   // namespace

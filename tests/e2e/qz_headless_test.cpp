@@ -7,8 +7,8 @@
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,4 +126,4 @@ TEST(QzHeadless, NeedsTheQzProgram) { GTEST_SKIP() << "qz is not built (no SDL2)
 
 #endif
 
-}  // namespace
+}   // namespace

@@ -82,8 +82,8 @@ TEST_F(ReplayE2eTest, TheMainMenusReplayShowsTheFlightFromTwoCamerasAndLeavesThe
     int t = 5200;
     auto press = [&script, &t](const char* scancode, int times) {
         for (int i = 0; i < times; ++i, t += 100) {
-            script += std::to_string(t) + " key " + scancode + " down\n" + std::to_string(t + 8) + " key " +
-                      scancode + " up\n";
+            script += std::to_string(t) + " key " + scancode + " down\n" + std::to_string(t + 8) + " key " + scancode +
+                      " up\n";
         }
     };
     press("0x4D", 2);
@@ -127,4 +127,4 @@ TEST_F(ReplayE2eTest, TheMainMenusReplayShowsTheFlightFromTwoCamerasAndLeavesThe
 
 #endif
 
-}  // namespace
+}   // namespace

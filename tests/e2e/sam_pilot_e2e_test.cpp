@@ -46,8 +46,9 @@ protected:
         }
         const size_t clip_size = read("VTAKEOFF.RAW").size();
         std::ofstream(other + "/VTAKEOFF.RAW", std::ios::binary) << std::string(clip_size, '\x80');
-        const std::string command = "cd '" + other + "' && QZ_HOST=headless QZ_SCRIPT=script.txt QZ_AUDIO_OUT=out.wav '" +
-                                    exe() + "' >stdout.txt 2>stderr.txt </dev/null";
+        const std::string command = "cd '" + other +
+                                    "' && QZ_HOST=headless QZ_SCRIPT=script.txt QZ_AUDIO_OUT=out.wav '" + exe() +
+                                    "' >stdout.txt 2>stderr.txt </dev/null";
         const int s = std::system(command.c_str());
         *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
         return other;
@@ -66,7 +67,8 @@ bool is_flame(uint32_t rgb) { return (rgb >> 16) == 0xFF && ((rgb >> 8) & 0xFF) 
 
 TEST_F(SamPilotE2eTest, TowerCallThenASamLaunchedAtThePlayerWithTheRadioClipInTheCapture)
 {
-    ASSERT_EQ(run_pilot("sam-launch", "QZ_AUDIO_OUT=out.wav"), 0) << read("pilot_stdout.txt") << read("pilot_stderr.txt");
+    ASSERT_EQ(run_pilot("sam-launch", "QZ_AUDIO_OUT=out.wav"), 0)
+        << read("pilot_stdout.txt") << read("pilot_stderr.txt");
     const std::string report = read("pilot_stdout.txt");
     EXPECT_NE(report.find("tower call: played to its end"), std::string::npos) << report;
     EXPECT_NE(report.find("toward the player"), std::string::npos) << report;
@@ -207,4 +209,4 @@ TEST_F(SamPilotE2eTest, TowerCallThenASamLaunchedAtThePlayerWithTheRadioClipInTh
 
 #endif
 
-}  // namespace
+}   // namespace

@@ -27,19 +27,19 @@ TEST_F(StartupE2eTest, TitlePilotMenuOneCycleAndACleanExit)
                      "450 screenshot title.png\n"
                      "560 key 0x39 up\n"
                      "1600 screenshot pilot.png\n"
-                     "1700 tap 0x02\n"          // 1: pilot 1
+                     "1700 tap 0x02\n"   // 1: pilot 1
                      "2600 screenshot menu.png\n"
-                     "2700 tap 0x14\n"          // T: the training missions
+                     "2700 tap 0x14\n"   // T: the training missions
                      "3600 screenshot list.png\n"
-                     "3700 tap 0x50\n"          // down to training.2
+                     "3700 tap 0x50\n"   // down to training.2
                      "4000 screenshot list_down.png\n"
-                     "4100 tap 0x1C\n"          // fly it
-                     "6500 key 0x1D down\n"     // Ctrl+C ends the flight
+                     "4100 tap 0x1C\n"        // fly it
+                     "6500 key 0x1D down\n"   // Ctrl+C ends the flight
                      "6550 key 0x2E down\n"
                      "6700 key 0x2E up\n"
                      "6750 key 0x1D up\n"
                      "10000 screenshot menu_again.png\n"
-                     "10100 tap 0x2D\n"         // X: leave
+                     "10100 tap 0x2D\n"   // X: leave
                      "14000 exit\n");
     EXPECT_EQ(status, 0) << read("stdout.txt") << read("stderr.txt");
     for (const char* shot : {"title.png", "pilot.png", "menu.png", "list.png", "list_down.png", "menu_again.png"}) {
@@ -115,4 +115,4 @@ TEST_F(StartupE2eTest, FatalStartUpsPrintTheirTexts)
 
 #endif
 
-}  // namespace
+}   // namespace

@@ -164,20 +164,21 @@ TEST_P(TrainingAirE2eTest, TheLessonEndsInAKillAndTheReplayShowsTheSamePictures)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AirCombatLessons, TrainingAirE2eTest,
-                         ::testing::Values(AirLesson{"training-2", "training.2",
-                                                     {"hint_brake.png", "hint_throttle.png", "hint_select.png",
-                                                      "hint_shoot.png"}},
-                                           AirLesson{"training-3", "training.3",
-                                                     {"hint_brake.png", "hint_throttle.png", "hint_select.png",
-                                                      "hint_shoot.png"}},
-                                           AirLesson{"training-4", "training.4",
-                                                     {"hint_brake.png", "hint_throttle.png", "hint_gun_closer.png",
-                                                      "hint_gun_range.png"}}),
-                         [](const ::testing::TestParamInfo<AirLesson>& info) {
-                             return std::string("Training") + std::to_string(info.index + 2);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AirCombatLessons, TrainingAirE2eTest,
+    ::testing::Values(AirLesson{"training-2",
+                                "training.2",
+                                {"hint_brake.png", "hint_throttle.png", "hint_select.png", "hint_shoot.png"}},
+                      AirLesson{"training-3",
+                                "training.3",
+                                {"hint_brake.png", "hint_throttle.png", "hint_select.png", "hint_shoot.png"}},
+                      AirLesson{"training-4",
+                                "training.4",
+                                {"hint_brake.png", "hint_throttle.png", "hint_gun_closer.png", "hint_gun_range.png"}}),
+    [](const ::testing::TestParamInfo<AirLesson>& info) {
+        return std::string("Training") + std::to_string(info.index + 2);
+    });
 
 #endif
 
-}  // namespace
+}   // namespace

@@ -17,7 +17,7 @@ namespace {
 
 struct GroundLesson {
     const char* pilot;
-    const char* report;  // the pilot's summary line starts with this
+    const char* report;   // the pilot's summary line starts with this
 };
 
 void PrintTo(const GroundLesson& lesson, std::ostream* out) { *out << lesson.pilot; }
@@ -27,7 +27,7 @@ protected:
     // The file of the text box whose first line begins with the text, from the pilot's report.
     static std::string box_file(const std::string& report, const std::string& first_line)
     {
-        const size_t at = report.rfind(" \"" + first_line);  // the list at the end of the report
+        const size_t at = report.rfind(" \"" + first_line);   // the list at the end of the report
         if (at == std::string::npos) {
             return "";
         }
@@ -87,7 +87,7 @@ TEST_P(TrainingGroundE2eTest, FliesTheLessonToItsHitAndReplaysIt)
     EXPECT_EQ(box[320 * 163 + 262], dark);
     EXPECT_EQ(box[320 * 120 + 262], dark);
     EXPECT_EQ(box[320 * 79 + 60], face);
-    EXPECT_EQ(box[320 * 100 + 62], dark);  // the sunken inner edge
+    EXPECT_EQ(box[320 * 100 + 62], dark);   // the sunken inner edge
     int box_text = 0;
     for (int y = 85; y < 160; ++y) {
         for (int x = 70; x < 250; ++x) {
@@ -129,4 +129,4 @@ INSTANTIATE_TEST_SUITE_P(GroundAttack, TrainingGroundE2eTest,
 
 #endif
 
-}  // namespace
+}   // namespace

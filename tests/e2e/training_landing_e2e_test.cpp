@@ -28,7 +28,7 @@ struct Box {
 
 struct LandingLesson {
     const char* pilot;
-    const char* tag;               // the pictures are "<tag>_<name>.png"
+    const char* tag;   // the pictures are "<tag>_<name>.png"
     std::vector<Box> boxes;
     std::vector<const char*> hints;   // pictures with the hint bar
 };
@@ -215,4 +215,4 @@ INSTANTIATE_TEST_SUITE_P(
 
 #endif
 
-}  // namespace
+}   // namespace

@@ -129,8 +129,8 @@ protected:
     static void write_file(const std::string& name, const std::vector<uint8_t>& bytes)
     {
         std::filesystem::remove(name);
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     std::string dir_;

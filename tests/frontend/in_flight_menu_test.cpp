@@ -350,4 +350,4 @@ TEST_F(InFlightMenuTest, OptionMenuReturnsToTheMenu)
     EXPECT_EQ(page_pixels(2), page_2);
 }
 
-}  // namespace
+}   // namespace

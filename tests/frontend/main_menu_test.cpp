@@ -22,8 +22,8 @@ TEST(MenuButtonTest, EdgesAreOutsideAndAClickNeedsPressAndReleaseInside)
         int x, y;
         bool inside;
     };
-    const Case cases[] = {{6, 29, true},   {152, 42, true},  {5, 35, false},  {153, 35, false},
-                          {80, 28, false}, {80, 43, false},  {4, 35, false},  {80, 44, false}};
+    const Case cases[] = {{6, 29, true},   {152, 42, true}, {5, 35, false}, {153, 35, false},
+                          {80, 28, false}, {80, 43, false}, {4, 35, false}, {80, 44, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(point_in_button(b, c.x, c.y), c.inside) << c.x << "," << c.y;
     }
@@ -152,7 +152,8 @@ TEST_P(InformationScreenTest, LeavesOnAnyKeyOrButtonButNotCtrlAlone)
 {
     start(std::string("800 tap 0x12\n"
                       "2000 key 0x1D down\n2600 key 0x1D up\n") +   // Ctrl alone
-          GetParam().script + "5000 key 0x2D down\n6000 key 0x2D up\n");
+          GetParam().script +
+          "5000 key 0x2D down\n6000 key 0x2D up\n");
     uint64_t info_left_ms = 0;
     watch([&info_left_ms](uint64_t now) {
         if (info_left_ms == 0 && now > 1500 && get_visual_page() == 2) {
@@ -166,7 +167,8 @@ TEST_P(InformationScreenTest, LeavesOnAnyKeyOrButtonButNotCtrlAlone)
 
 INSTANTIATE_TEST_SUITE_P(Menu, InformationScreenTest,
                          ::testing::Values(InfoLeave{"a key", "3000 tap 0x39\n"},
-                                           InfoLeave{"a mouse button", "3000 mouse 300 230 1\n3050 mouse 300 230 0\n"}));
+                                           InfoLeave{"a mouse button",
+                                                     "3000 mouse 300 230 1\n3050 mouse 300 230 0\n"}));
 
 TEST_F(MainMenuTest, CtrlCOnTheInformationScreenEndsTheProgram)
 {
@@ -179,4 +181,4 @@ TEST_F(MainMenuTest, CtrlCOnTheInformationScreenEndsTheProgram)
         testing::ExitedWithCode(1), "\nError:\n\n$");
 }
 
-}  // namespace
+}   // namespace

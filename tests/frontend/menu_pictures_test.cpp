@@ -169,8 +169,8 @@ TEST_F(MenuPicturesTest, SetupPicturesShowTheInitialStrips)
         int x, y, strip;
     };
     const Strip strips[] = {
-        {"menu3.pcx", 152, 92, 2},   {"menu3.pcx", 152, 109, 6}, {"menu3.pcx", 152, 126, 8},
-        {"menu3.pcx", 152, 143, 8},  {"menu3.pcx", 152, 160, 8}, {"menu3.pcx", 152, 177, 8},
+        {"menu3.pcx", 152, 92, 2},   {"menu3.pcx", 152, 109, 6},  {"menu3.pcx", 152, 126, 8},
+        {"menu3.pcx", 152, 143, 8},  {"menu3.pcx", 152, 160, 8},  {"menu3.pcx", 152, 177, 8},
         {"menu3.pcx", 152, 194, 20}, {"menu3.pcx", 152, 211, 16}, {"menu4.pcx", 117, 177, 2},
         {"menu4.pcx", 117, 194, 6},  {"menu4.pcx", 117, 211, 8},
     };
@@ -204,4 +204,4 @@ TEST_F(MenuPicturesTest, StripsFitTheirBoxes)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -33,9 +33,8 @@ int thumb_y_for(int count, int selected)
     struct Case {
         int count, selected, y;
     };
-    static const Case THUMB[] = {{20, 1, 49}, {20, 2, 51}, {20, 5, 59}, {20, 9, 70}, {20, 13, 80}, {20, 17, 91},
-                                 {20, 20, 99}, {1, 1, 49},  {8, 1, 49},  {8, 8, 99},   {3, 1, 49},
-                                 {3, 3, 99}};
+    static const Case THUMB[] = {{20, 1, 49},  {20, 2, 51}, {20, 5, 59}, {20, 9, 70}, {20, 13, 80}, {20, 17, 91},
+                                 {20, 20, 99}, {1, 1, 49},  {8, 1, 49},  {8, 8, 99},  {3, 1, 49},   {3, 3, 99}};
     for (const Case& c : THUMB) {
         if (c.count == count && c.selected == selected) {
             return c.y;
@@ -202,8 +201,10 @@ TEST_P(MouseScrollTest, ScrollsByTheMouse)
 INSTANTIATE_TEST_SUITE_P(
     Lists, MouseScrollTest,
     ::testing::Values(MouseCase{"PgDn button", "1000 mouse 220 63 1\n1050 mouse 220 63 0\n", "combat.9"},
-                      MouseCase{"PgDn button twice", "1000 mouse 220 63 1\n1050 mouse 220 63 0\n"
-                                                     "1200 mouse 220 63 1\n1250 mouse 220 63 0\n", "combat.17"},
+                      MouseCase{"PgDn button twice",
+                                "1000 mouse 220 63 1\n1050 mouse 220 63 0\n"
+                                "1200 mouse 220 63 1\n1250 mouse 220 63 0\n",
+                                "combat.17"},
                       MouseCase{"Down arrow", "1000 mouse 190 105 1\n1050 mouse 190 105 0\n", "combat.2"},
                       MouseCase{"pressed on the Down arrow, released beside it",
                                 "1000 mouse 190 105 1\n1050 mouse 150 150 1\n1100 mouse 150 150 0\n", "combat.2"},
@@ -284,4 +285,4 @@ TEST_F(MissionListDrawingTest, GlyphsBarTroughRailsAndThumb)
     EXPECT_EQ(pixel(0, 185, 99), SCROLL_TROUGH_COLOUR);
 }
 
-}  // namespace
+}   // namespace

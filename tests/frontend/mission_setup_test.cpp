@@ -44,7 +44,6 @@ uint32_t seed_for_heading(int32_t heading)
     }
 }
 
-
 using MissionPatchTest = FrontEndTest;
 
 std::vector<uint8_t> pattern_template()
@@ -81,7 +80,9 @@ TEST_F(MissionPatchTest, CreatePatchAtHeadingZeroWithBanditsBehind)
         for (int k = 0; k < width; ++k) {
             patched[at + k] = true;
         }
-        EXPECT_EQ(width == 4 ? load_le_s32(after.data(), at) : (width == 2 ? load_le_s16(after.data(), at) : after[at]), expected) << at;
+        EXPECT_EQ(width == 4 ? load_le_s32(after.data(), at) : (width == 2 ? load_le_s16(after.data(), at) : after[at]),
+                  expected)
+            << at;
     };
     field(0, 4, 5);
     field(4, 4, 2);
@@ -90,7 +91,8 @@ TEST_F(MissionPatchTest, CreatePatchAtHeadingZeroWithBanditsBehind)
     field(13, 4, y);
     field(17, 4, z);
     field(25, 2, 0);
-    const int32_t stations[4][3] = {{63, 4, 1}, {71, 3, 1}, {103, 7, 2}, {111, 9, 7}};   // AGM-88A, AGM-65F, MK-83, M151
+    const int32_t stations[4][3] = {
+        {63, 4, 1}, {71, 3, 1}, {103, 7, 2}, {111, 9, 7}};   // AGM-88A, AGM-65F, MK-83, M151
     for (const auto& s : stations) {
         field(s[0], 4, s[1]);
         field(s[0] + 4, 4, s[2]);
@@ -141,7 +143,8 @@ TEST_F(MissionPatchTest, CreatePatchHeadOnTurnsTheBanditsAround)
     EXPECT_EQ(load_le_s32(after.data(), 71), 4);
     EXPECT_EQ(load_le_s32(after.data(), 103), 4);
     EXPECT_EQ(load_le_s32(after.data(), 111), 0);
-    const int32_t offsets[5][3] = {{-128, 12, 256}, {-256, -12, 512}, {128, -56, 32768}, {256, -56, 32512}, {384, -56, 32256}};
+    const int32_t offsets[5][3] = {
+        {-128, 12, 256}, {-256, -12, 512}, {128, -56, 32768}, {256, -56, 32512}, {384, -56, 32256}};
     const int32_t active[5] = {0, 0, 1, 0, 0};
     const int16_t headings[5] = {-1000, -1000, 31768, 31768, 31768};
     for (int k = 0; k < 5; ++k) {
@@ -220,7 +223,8 @@ TEST_F(MissionPatchTest, TemplateFailuresAreFatalAndKeepTheFile)
         std::filesystem::remove(c.file);
         write_file(c.file, c.bytes);
         if (c.read_only) {
-            std::filesystem::permissions(c.file, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+            std::filesystem::permissions(c.file, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
         }
         const bool create = std::string(c.file) == "create.mis";
         EXPECT_EXIT(
@@ -256,8 +260,8 @@ TEST_F(SetupScreenTest, CreateMissionValuesCycleAndShowTheirStrips)
 {
     std::string script;
     int t = 1000;
-    for (int key : {0x14, 0x14, 0x14, 0x14, 0x1F, 0x21, 0x21, 0x1E, 0x1E, 0x30, 0x30, 0x30, 0x30, 0x31, 0x22, 0x26,
-                    0x26, 0x26}) {
+    for (int key :
+         {0x14, 0x14, 0x14, 0x14, 0x1F, 0x21, 0x21, 0x1E, 0x1E, 0x30, 0x30, 0x30, 0x30, 0x31, 0x22, 0x26, 0x26, 0x26}) {
         script += std::to_string(t) + " tap " + std::to_string(key) + "\n";
         t += 150;
     }
@@ -340,4 +344,4 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldPair{true, A, L, 0, 3, 1, 1, 0, 0, 0, 1, 1}, HeldPair{false, S, F, 0, 3, 2, 1, 0, 0, 0, 0, 1},
                       HeldPair{false, C, O, 0, 3, 1, 1, 0, 0, 0, 0, 1}));
 
-}  // namespace
+}   // namespace

@@ -115,8 +115,13 @@ TEST(OptionValuesTest, VolumeStepsAndStripTables)
     struct Step {
         int32_t from, training, sound;
     };
-    const Step steps[] = {{255, 0, 0},     {0, 30, 30},     {30, 55, 55}, {230, 255, 255}, {250, 0, 275},
-                          {-25, 0, 0},     {INT32_MAX, INT32_MIN + 24, INT32_MIN + 24}};   // edited files
+    const Step steps[] = {{255, 0, 0},
+                          {0, 30, 30},
+                          {30, 55, 55},
+                          {230, 255, 255},
+                          {250, 0, 275},
+                          {-25, 0, 0},
+                          {INT32_MAX, INT32_MIN + 24, INT32_MIN + 24}};   // edited files
     for (const Step& s : steps) {
         EXPECT_EQ(step_training_volume(s.from), s.training) << s.from;
         EXPECT_EQ(step_sound_volume(s.from), s.sound) << s.from;
@@ -176,9 +181,9 @@ TEST_F(OptionMenusTest, TrainingCouplingOfBeginnerMode)
 // nothing, and a click on OK stores.
 TEST_F(OptionMenusTest, TrainingByMouse)
 {
-    start("300 mouse 19 44 1\n400 mouse 19 44 0\n"      // beginner clicked
-          "600 mouse 19 112 1\n700 mouse 34 129 0\n"    // instructor pressed, released on hint bar
-          "900 mouse 40 185 1\n1000 mouse 40 185 0\n");  // OK
+    start("300 mouse 19 44 1\n400 mouse 19 44 0\n"        // beginner clicked
+          "600 mouse 19 112 1\n700 mouse 34 129 0\n"      // instructor pressed, released on hint bar
+          "900 mouse 40 185 1\n1000 mouse 40 185 0\n");   // OK
     beginner_mode = no_blackouts = no_damage = unlimited_stores = 0;
     instructor_on = hint_bar_on = 1;
     run_training_options_menu();
@@ -229,9 +234,9 @@ TEST_F(OptionMenusTest, TrainingOkSetsTheVoiceSlotAndRefillsTheStores)
     unlimited_stores = 1;
     chaff_count = 3;
     flare_count = 0;
-    const int32_t types[STATION_COUNT] = {WEAPON_M61_GUN,        WEAPON_MK82, WEAPON_AIM9M, WEAPON_AGM65F,
-                                          WEAPON_M151_ROCKETS,   WEAPON_NONE, WEAPON_MK83,  WEAPON_EXT_FUEL_TANK,
-                                          WEAPON_MK5_ROCKETS,    WEAPON_AIM7M};
+    const int32_t types[STATION_COUNT] = {WEAPON_M61_GUN,      WEAPON_MK82, WEAPON_AIM9M, WEAPON_AGM65F,
+                                          WEAPON_M151_ROCKETS, WEAPON_NONE, WEAPON_MK83,  WEAPON_EXT_FUEL_TANK,
+                                          WEAPON_MK5_ROCKETS,  WEAPON_AIM7M};
     const int32_t counts[STATION_COUNT] = {12, 1, 0, 0, 3, 4, 0, 1, 0, 0};
     const int32_t refilled[STATION_COUNT] = {540, 2, 1, 1, 7, 4, 2, 1, 7, 1};
     for (int s = 0; s < STATION_COUNT; ++s) {
@@ -274,7 +279,8 @@ TEST_F(OptionMenusTest, VisualCyclesAndOk)
     bool shown = false;
     watch([&](uint64_t now) {
         if (now > 320 && now < 390) {
-            shown = strip_at(116, 37, 24) && box_plain(113, 172, 46, 59, MENU_BACKGROUND_COLOUR) && strip_at(117, 71, 22);
+            shown =
+                strip_at(116, 37, 24) && box_plain(113, 172, 46, 59, MENU_BACKGROUND_COLOUR) && strip_at(117, 71, 22);
         }
     });
     run_visual_options_menu();
@@ -420,16 +426,11 @@ TEST_F(OptionMenusTest, SoundMusicHeardAtOnce)
         int32_t volume_after;   // the XMI volume, or the MOD volume for a MOD source after the key
     };
     const Case cases[] = {
-        {0, 0, 255, 130, 2, 0, "xmi 7", SCAN_M, "", 0},
-        {0, 0, 0, 130, 2, 0, "xmi 7", SCAN_M, "xmi 2", 30},
-        {0, 0, 130, 130, 2, 0, "xmi 7", SCAN_M, "xmi 7", 155},
-        {1, 1, 255, 130, 3, 1, "mod 1", SCAN_D, "xmi 3", 255},
-        {1, 0, 255, 130, 0, 2, "xmi 0", SCAN_D, "mod 2", 130},
-        {1, 0, 255, 0, 0, 2, "xmi 0", SCAN_D, "", 0},
-        {0, 1, 255, 130, 0, 2, "xmi 7", SCAN_D, "xmi 7", 255},
-        {1, 1, 255, 130, 0, 1, "mod 1", SCAN_3, "mod 1", 130},
-        {1, 1, 255, 0, 0, 0, "", SCAN_H, "mod 1", 0},
-        {0, 0, 255, 130, 2, 0, "xmi 7", SCAN_H, "xmi 7", 255},
+        {0, 0, 255, 130, 2, 0, "xmi 7", SCAN_M, "", 0},        {0, 0, 0, 130, 2, 0, "xmi 7", SCAN_M, "xmi 2", 30},
+        {0, 0, 130, 130, 2, 0, "xmi 7", SCAN_M, "xmi 7", 155}, {1, 1, 255, 130, 3, 1, "mod 1", SCAN_D, "xmi 3", 255},
+        {1, 0, 255, 130, 0, 2, "xmi 0", SCAN_D, "mod 2", 130}, {1, 0, 255, 0, 0, 2, "xmi 0", SCAN_D, "", 0},
+        {0, 1, 255, 130, 0, 2, "xmi 7", SCAN_D, "xmi 7", 255}, {1, 1, 255, 130, 0, 1, "mod 1", SCAN_3, "mod 1", 130},
+        {1, 1, 255, 0, 0, 0, "", SCAN_H, "mod 1", 0},          {0, 0, 255, 130, 2, 0, "xmi 7", SCAN_H, "xmi 7", 255},
         {1, 1, 255, -25, 0, 0, "mod 0", SCAN_M, "mod 0", 0},
     };
     for (const Case& c : cases) {
@@ -455,7 +456,8 @@ TEST_F(OptionMenusTest, SoundMusicHeardAtOnce)
             }
         });
         run_sound_options_menu(c.apply);
-        const std::string what = std::string(c.before) + " key " + std::to_string(c.key) + " apply " + std::to_string(c.apply);
+        const std::string what =
+            std::string(c.before) + " key " + std::to_string(c.key) + " apply " + std::to_string(c.apply);
         EXPECT_EQ(heard, c.after) << what;
         EXPECT_EQ(volume, c.volume_after) << what;
         TearDown();
@@ -512,4 +514,4 @@ TEST_F(OptionMenusTest, SoundDrawsItsValues)
     EXPECT_TRUE(shown);
 }
 
-}  // namespace
+}   // namespace

@@ -24,11 +24,26 @@ struct MenuPicture {
 
 const MenuPicture MENUS[] = {
     {"qzmenu15.pcx", 192, 127, IN_FLIGHT_MENU_BUTTONS, IN_FLIGHT_MENU_BUTTON_COUNT, {0}, {}},
-    {"qzmenu13.pcx", 182, 199, TRAINING_MENU_BUTTONS, TRAINING_MENU_BUTTON_COUNT, {0, 1, 2, 3, 4, 5, 6},
+    {"qzmenu13.pcx",
+     182,
+     199,
+     TRAINING_MENU_BUTTONS,
+     TRAINING_MENU_BUTTON_COUNT,
+     {0, 1, 2, 3, 4, 5, 6},
      {{138, 167, 159, 167}}},
-    {"qzmenu11.pcx", 178, 133, VISUAL_MENU_BUTTONS, VISUAL_MENU_BUTTON_COUNT, {3, 4},
+    {"qzmenu11.pcx",
+     178,
+     133,
+     VISUAL_MENU_BUTTONS,
+     VISUAL_MENU_BUTTON_COUNT,
+     {3, 4},
      {{113, 172, 29, 42}, {113, 172, 46, 59}, {113, 172, 63, 75}}},
-    {"qzmenu12.pcx", 149, 196, SOUND_MENU_BUTTONS, SOUND_MENU_BUTTON_COUNT, {4, 5, 6},
+    {"qzmenu12.pcx",
+     149,
+     196,
+     SOUND_MENU_BUTTONS,
+     SOUND_MENU_BUTTON_COUNT,
+     {4, 5, 6},
      {{111, 141, 31, 40}, {111, 141, 47, 56}, {111, 141, 63, 72}, {111, 141, 79, 88}}},
 };
 
@@ -133,4 +148,4 @@ TEST_F(OptionPicturesTest, OptionsScreenAndPrompts)
     }
 }
 
-}  // namespace
+}   // namespace

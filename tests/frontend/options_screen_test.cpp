@@ -315,10 +315,10 @@ TEST_F(OptionsScreenTest, ReadingsOutOfOrderRepeatTheControlsPrompts)
 // alone does. A key answers too.
 TEST_F(OptionsScreenTest, OnlyButtonOneAloneOrAKeyAnswers)
 {
-    start("300 joystick 1 20 40 2\n400 joystick 1 20 40 0\n"    // button 2 alone
-          "500 joystick 1 25 40 3\n600 joystick 1 30 40 0\n"    // both buttons
-          "700 joystick 1 30 40 1\n800 joystick 1 30 40 0\n"    // button 1: corner 1
-          "1200 joystick 1 130 140 0\n1400 tap 0x39\n" +        // a key: corner 2
+    start("300 joystick 1 20 40 2\n400 joystick 1 20 40 0\n"   // button 2 alone
+          "500 joystick 1 25 40 3\n600 joystick 1 30 40 0\n"   // both buttons
+          "700 joystick 1 30 40 1\n800 joystick 1 30 40 0\n"   // button 1: corner 1
+          "1200 joystick 1 130 140 0\n1400 tap 0x39\n" +       // a key: corner 2
           stick_answer(1800, 80, 90));
     sticks(true, false);
     stick_type = 1;
@@ -339,10 +339,8 @@ TEST_F(OptionsScreenTest, ThrottleLeverAndHatCalibration)
         int32_t min, max;
     };
     const Case cases[] = {
-        {0, 2, {180, 30}, 30, 180},
-        {0, 2, {100, 100, 180, 30}, 30, 180},
-        {5, 0, {20, 200}, 20, 200},
-        {5, 2, {180, 30, 10, 250}, 10, 250},
+        {0, 2, {180, 30}, 30, 180}, {0, 2, {100, 100, 180, 30}, 30, 180},
+        {5, 0, {20, 200}, 20, 200}, {5, 2, {180, 30, 10, 250}, 10, 250},
         {5, 1, {}, 7, 9},
     };
     for (const Case& c : cases) {
@@ -372,7 +370,8 @@ TEST_F(OptionsScreenTest, ThrottleLeverAndHatCalibration)
 // with the next control (here the pedals), and nothing is left to do with nothing configured.
 TEST_F(OptionsScreenTest, EscLeavesAControlAsItWas)
 {
-    start(stick_answer(300, 30, 40) + "900 tap 0x01\n"
+    start(stick_answer(300, 30, 40) +
+          "900 tap 0x01\n"
           "1300 joystick 2 10 100 0\n1400 tap 0x39\n1700 joystick 2 200 100 0\n1800 tap 0x39\n"
           "2100 joystick 2 100 100 0\n2200 tap 0x39\n");
     sticks(true, true);
@@ -401,4 +400,4 @@ TEST_F(OptionsScreenTest, EscLeavesAControlAsItWas)
     EXPECT_EQ(stick_x_min, 5);
 }
 
-}  // namespace
+}   // namespace

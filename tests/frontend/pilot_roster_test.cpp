@@ -113,7 +113,8 @@ TEST_P(ScoresMigrationTest, AnotherMissionCountKeepsTheCommonRecords)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, ScoresMigrationTest, ::testing::Values(Migration{3, 5}, Migration{5, 3}, Migration{0, 2}));
+INSTANTIATE_TEST_SUITE_P(Scores, ScoresMigrationTest,
+                         ::testing::Values(Migration{3, 5}, Migration{5, 3}, Migration{0, 2}));
 
 // A save that cannot be finished (its temporary file blocked) ends the program with the file's
 // name and the reason, and the old file stays whole.
@@ -150,8 +151,8 @@ TEST_F(PilotRosterTest, AFileThatFitsNoRosterIsKeptAsideAndTheDefaultsWritten)
         const std::vector<uint8_t>& bytes;
         const char* kept_as;
     };
-    const Case cases[] = {{one_short, "scores.bad"}, {one_long, "scores2.bad"}, {empty, "scores3.bad"},
-                          {half, "scores4.bad"}};
+    const Case cases[] = {
+        {one_short, "scores.bad"}, {one_long, "scores2.bad"}, {empty, "scores3.bad"}, {half, "scores4.bad"}};
     for (const Case& c : cases) {
         write_file("scores.dat", c.bytes);
         reset_pilot_roster();
@@ -179,4 +180,4 @@ TEST_F(PilotRosterTest, AFileThatCannotBeReadIsRefused)
     EXPECT_TRUE(std::filesystem::is_fifo("scores.dat"));
 }
 
-}  // namespace
+}   // namespace

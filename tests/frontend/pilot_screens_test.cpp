@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"Esc takes nothing", "NOMAD", "500 type XY\n700 tap 0x01\n", false, ""},
         EditCase{"Enter on nothing takes nothing", "A", "500 tap 0x0E\n600 tap 0x1C\n", false, ""},
         EditCase{"Enter at once takes the old call sign", "NOMAD", "500 tap 0x1C\n", true, "NOMAD"},
-        EditCase{"extended keys are ignored", "NO", "500 type M\n600 tap 0x48\n700 tap 0x3B\n800 type A\n900 tap 0x1C\n",
-                 true, "NOMA"},
+        EditCase{"extended keys are ignored", "NO",
+                 "500 type M\n600 tap 0x48\n700 tap 0x3B\n800 type A\n900 tap 0x1C\n", true, "NOMA"},
         EditCase{"a starting text is cut at 13", "ABCDEFGHIJKLMNOPQ", "500 tap 0x1C\n", true, "ABCDEFGHIJKLM"}));
 
 // The cursor stands behind the text: after 13 characters at x 17 + 91, where a 14th does not
@@ -175,4 +175,4 @@ TEST_F(PilotScreenTest, TheCursorStandsBehindTheText)
     EXPECT_FALSE(cursor_moved);
 }
 
-}  // namespace
+}   // namespace

@@ -45,7 +45,8 @@ TEST_F(RecordsTest, FiguresOfAPilotsRecords)
     const Case cases[] = {
         {"no scores", {}, {1, 0, 0, 0, 0, 0, 0, 0}},
         {"1,600 in combat 3", {{3, 1600, 2, 1}}, {1, 3, 3, 1, 2, 1, 1600, 200}},
-        {"every combat mission", {{1, 100}, {2, 100}, {3, 100}, {4, 100}, {5, 100}, {6, 100}, {7, 100}, {8, 100}},
+        {"every combat mission",
+         {{1, 100}, {2, 100}, {3, 100}, {4, 100}, {5, 100}, {6, 100}, {7, 100}, {8, 100}},
          {1, 1, 1, 0, 0, 8, 800, 12}},
         {"ties: the lowest index", {{2, 500}, {5, 500}, {4, 300}, {6, 300}}, {1, 4, 2, 0, 0, 4, 1600, 50}},
         {"the created mission", {{0, 400, 3, 2}, {1, 300}}, {2, 1, 0, 2, 3, 2, 700, 43}},
@@ -117,9 +118,9 @@ TEST_F(DebriefingTest, PictureRule)
         int no_damage, unlimited, scored, ejected, crashed, target, ground, air, wingman_downed, picture;
     };
     const Case cases[] = {
-        {1, 0, 1, 0, 0, 500, 0, 0, 0, 6}, {0, 1, 1, 1, 0, 500, 0, 0, 0, 6}, {0, 0, 0, 0, 1, 0, 0, 0, 0, 6},
-        {0, 0, 1, 1, 1, 500, 0, 0, 0, 4}, {0, 0, 1, 0, 1, 500, 100, 0, 0, 5}, {0, 0, 1, 0, 0, 500, 100, 0, 0, 1},
-        {0, 0, 1, 0, 0, 500, 0, 300, 0, 1}, {0, 0, 1, 0, 0, 500, 0, 0, 0, 2}, {0, 0, 1, 0, 0, 0, 100, 300, 0, 7},
+        {1, 0, 1, 0, 0, 500, 0, 0, 0, 6},   {0, 1, 1, 1, 0, 500, 0, 0, 0, 6},   {0, 0, 0, 0, 1, 0, 0, 0, 0, 6},
+        {0, 0, 1, 1, 1, 500, 0, 0, 0, 4},   {0, 0, 1, 0, 1, 500, 100, 0, 0, 5}, {0, 0, 1, 0, 0, 500, 100, 0, 0, 1},
+        {0, 0, 1, 0, 0, 500, 0, 300, 0, 1}, {0, 0, 1, 0, 0, 500, 0, 0, 0, 2},   {0, 0, 1, 0, 0, 0, 100, 300, 0, 7},
         {0, 0, 1, 0, 0, 0, 0, 300, 1, 8},   {0, 0, 1, 0, 0, 0, 0, 0, 0, 3},
     };
     for (const Case& c : cases) {
@@ -162,7 +163,8 @@ void expect_score_line(int y, int32_t value)
         const uint8_t* glyph = glyph_for(score_font, static_cast<unsigned char>(text[c]));
         for (int i = 0; i < 25; ++i) {
             if (glyph[i] != 0) {
-                ASSERT_EQ(video_page_pixel(0, 126 + 6 * c + i % 5, y - i / 5), glyph[i]) << "row " << y << " '" << text << "'";
+                ASSERT_EQ(video_page_pixel(0, 126 + 6 * c + i % 5, y - i / 5), glyph[i])
+                    << "row " << y << " '" << text << "'";
             }
         }
     }
@@ -190,8 +192,8 @@ TEST_F(DebriefingTest, FriendlyFireCostsAfterThePictureIsChosen)
 
 struct Stored {
     const char* mission;
-    int record;           // the record that changes; -1 none
-    int32_t previous;     // its best score before
+    int record;         // the record that changes; -1 none
+    int32_t previous;   // its best score before
 };
 class DebriefingStoreTest : public DebriefingTest, public ::testing::WithParamInterface<Stored> {};
 
@@ -235,8 +237,8 @@ TEST_P(DebriefingStoreTest, ABetterTotalIsStoredAndSaved)
 
 INSTANTIATE_TEST_SUITE_P(Debriefing, DebriefingStoreTest,
                          ::testing::Values(Stored{"create.mis", 0, 0}, Stored{"combat.8", 8, 150},
-                                           Stored{"combat.3", 3, 200}, Stored{"combat.9", -1, 0}, Stored{"combat.200", -1, 0},
-                                           Stored{"combat.x", -1, 0}));
+                                           Stored{"combat.3", 3, 200}, Stored{"combat.9", -1, 0},
+                                           Stored{"combat.200", -1, 0}, Stored{"combat.x", -1, 0}));
 
 struct Unscored {
     const char* what;
@@ -281,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(Debriefing, DebriefingWithoutLinesTest,
                          ::testing::Values(Unscored{"no damage", 1, 0, 1, 0, 0, 6},
                                            Unscored{"unlimited stores", 0, 1, 1, 0, 0, 6},
                                            Unscored{"not scored from the start", 0, 0, 0, 0, 0, 6},
-                                           Unscored{"ejected", 0, 0, 1, 1, 0, 4}, Unscored{"crashed", 0, 0, 1, 0, 1, 5}));
+                                           Unscored{"ejected", 0, 0, 1, 1, 0, 4},
+                                           Unscored{"crashed", 0, 0, 1, 0, 1, 5}));
 
 // After a training mission or the free flight there is no debriefing: nothing is shown and
 // nothing waits for a key.
@@ -298,4 +301,4 @@ TEST_F(DebriefingTest, NoneAfterTrainingOrTheFreeFlight)
     }
 }
 
-}  // namespace
+}   // namespace

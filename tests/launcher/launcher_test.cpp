@@ -170,4 +170,4 @@ TEST_F(LauncherTest, SoundSetUpWithoutATerminalKeepsOrCreatesAValidChoice)
     EXPECT_EQ(config(), fields(2, 1));
 }
 
-}  // namespace
+}   // namespace

@@ -20,9 +20,9 @@ class DosFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qz-dosfile-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("qz-dosfile-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "Voices");
         old_ = std::filesystem::current_path();
@@ -212,4 +212,4 @@ TEST_F(DosFileTest, TextLinesDropCarriageReturnsAndStopAtControlZ)
     EXPECT_EQ(lines, (std::vector<std::string>{"2\n", "First\n", "Second"}));
 }
 
-}  // namespace
+}   // namespace

@@ -248,7 +248,7 @@ TEST_F(HeadlessTest, AudioCaptureFollowsMachineTime)
     host_->set_audio_source(nullptr);
     machine_wait_ns(100 * MS);   // silence
     machine_start_virtual_for_tests();
-    delete host_;                // finishes the file
+    delete host_;   // finishes the file
     host_ = nullptr;
 
     std::vector<uint8_t> wav = read_file(dir_ + "/out.wav");
@@ -308,10 +308,10 @@ TEST(InputScript, ParsesEventsInTimeOrder)
         int a;
     };
     const Expected expected[] = {
-        {0, ScriptAction::JOYSTICK, 2},     {100, ScriptAction::KEY_DOWN, 0x1E}, {100, ScriptAction::MOUSE, 5},
-        {115, ScriptAction::KEY_UP, 0x1E},  {130, ScriptAction::KEY_DOWN, 0x2A}, {130, ScriptAction::KEY_DOWN, 0x30},
-        {145, ScriptAction::KEY_UP, 0x30},  {145, ScriptAction::KEY_UP, 0x2A},   {200, ScriptAction::KEY_DOWN, 0x01},
-        {260, ScriptAction::KEY_UP, 0x01},  {300, ScriptAction::SCREENSHOT, 0},  {400, ScriptAction::EXIT, 0},
+        {0, ScriptAction::JOYSTICK, 2},    {100, ScriptAction::KEY_DOWN, 0x1E}, {100, ScriptAction::MOUSE, 5},
+        {115, ScriptAction::KEY_UP, 0x1E}, {130, ScriptAction::KEY_DOWN, 0x2A}, {130, ScriptAction::KEY_DOWN, 0x30},
+        {145, ScriptAction::KEY_UP, 0x30}, {145, ScriptAction::KEY_UP, 0x2A},   {200, ScriptAction::KEY_DOWN, 0x01},
+        {260, ScriptAction::KEY_UP, 0x01}, {300, ScriptAction::SCREENSHOT, 0},  {400, ScriptAction::EXIT, 0},
     };
     ASSERT_EQ(events.size(), std::size(expected));
     for (size_t i = 0; i < events.size(); ++i) {
@@ -374,7 +374,7 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumber)
     }
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -453,4 +453,4 @@ TEST_F(HeadlessTest, FedEventsFireLikeScriptedOnes)
     EXPECT_LT(seen[0], 40 * MS);
 }
 
-}  // namespace
+}   // namespace

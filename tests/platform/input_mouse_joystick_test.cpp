@@ -137,11 +137,11 @@ TEST_F(MouseTest, PicturesKeepTheCursorThroughAHideAndShowAroundAFlip)
         EXPECT_TRUE(input_take_mouse_cursor_for_picture());
         show_mouse_cursor(1);
     }
-    show_mouse_cursor(0);       // hidden for good: the next picture is the last with it
+    show_mouse_cursor(0);   // hidden for good: the next picture is the last with it
     EXPECT_TRUE(input_take_mouse_cursor_for_picture());
     EXPECT_FALSE(input_take_mouse_cursor_for_picture());
     show_mouse_cursor(1);
-    init_mouse();               // the driver's reset hides it at once
+    init_mouse();   // the driver's reset hides it at once
     EXPECT_FALSE(input_take_mouse_cursor_for_picture());
     show_mouse_cursor(1);
     input_set_mouse_present(false);
@@ -176,4 +176,4 @@ TEST(Joystick, AbsentSticksAnswerMinusOne)
     EXPECT_EQ(read_joystick_buttons(2), 0);
 }
 
-}  // namespace
+}   // namespace

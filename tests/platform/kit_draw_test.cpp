@@ -61,7 +61,7 @@ TEST_F(KitDrawTest, FarLinesSetTheSamePixelsAsTheUnclippedLine)
     struct Case {
         int a, b, p, q;
     };
-    const Case cases[] = {{160, 120, 1, 3}, {100, 90, -2, 7}, {150, 100, 5, 2}, {120, 130, 1, 1},
+    const Case cases[] = {{160, 120, 1, 3}, {100, 90, -2, 7}, {150, 100, 5, 2},  {120, 130, 1, 1},
                           {80, 60, 0, 1},   {200, 77, 1, 0},  {161, 119, -7, 3}, {40, 200, 3, -8}};
     for (const Case& c : cases) {
         set_color(9);
@@ -71,15 +71,16 @@ TEST_F(KitDrawTest, FarLinesSetTheSamePixelsAsTheUnclippedLine)
         Pixels reference = lit();
         ASSERT_FALSE(reference.empty());
         // Extent of the short line: its bounding box.
-        int minx = std::min(c.a - m_short * c.q, c.a + m_short * c.q), maxx = std::max(c.a - m_short * c.q, c.a + m_short * c.q);
-        int miny = std::min(c.b - m_short * c.p, c.b + m_short * c.p), maxy = std::max(c.b - m_short * c.p, c.b + m_short * c.p);
+        int minx = std::min(c.a - m_short * c.q, c.a + m_short * c.q),
+            maxx = std::max(c.a - m_short * c.q, c.a + m_short * c.q);
+        int miny = std::min(c.b - m_short * c.p, c.b + m_short * c.p),
+            maxy = std::max(c.b - m_short * c.p, c.b + m_short * c.p);
         for (int m : {1250, 5000, 100000}) {   // ends near and beyond +-9,999
             clear_page(0);
             draw_line(c.a - m * c.q, c.b - m * c.p, c.a + m * c.q, c.b + m * c.p);
             EXPECT_EQ(get_cursor_x(), c.a + m * c.q);
             EXPECT_EQ(get_cursor_y(), c.b + m * c.p);
-            EXPECT_EQ(inside(lit(), minx, maxx, miny, maxy), reference)
-                << "slope " << c.p << "/" << c.q << " m " << m;
+            EXPECT_EQ(inside(lit(), minx, maxx, miny, maxy), reference) << "slope " << c.p << "/" << c.q << " m " << m;
             // The same line clipped to a small region.
             clear_page(0);
             set_clip_rect(c.a - 9, c.a + 13, c.b - 11, c.b + 6);
@@ -96,9 +97,14 @@ TEST_F(KitDrawTest, LinesOffTheClipRegionDrawNothing)
 {
     set_color(5);
     set_clip_rect(50, 150, 40, 140);
-    const int lines[][4] = {{-9999, -9999, 9999, -9999}, {-9999, 39, 9999, 39},   {151, -9999, 151, 9999},
-                            {-9999, 9999, -9999, -9999}, {0, 300, 400, 141},       {-9999, 130, 60, 9999},
-                            {30000, -20000, -20000, -30000}, {-2000000000, 2000000000, 2000000000, 2000000000}};
+    const int lines[][4] = {{-9999, -9999, 9999, -9999},
+                            {-9999, 39, 9999, 39},
+                            {151, -9999, 151, 9999},
+                            {-9999, 9999, -9999, -9999},
+                            {0, 300, 400, 141},
+                            {-9999, 130, 60, 9999},
+                            {30000, -20000, -20000, -30000},
+                            {-2000000000, 2000000000, 2000000000, 2000000000}};
     for (const auto& l : lines) {
         draw_line(l[0], l[1], l[2], l[3]);
     }
@@ -157,8 +163,8 @@ TEST_F(KitDrawTest, PointsAndReadPixelRespectTheClipRegion)
         int x, y;
         bool in;
     };
-    const Case cases[] = {{10, 30, true},  {20, 40, true},   {15, 35, true},     {9, 35, false},
-                          {21, 35, false}, {15, 29, false},  {15, 41, false},    {-9999, 35, false},
+    const Case cases[] = {{10, 30, true},    {20, 40, true},    {15, 35, true},  {9, 35, false},
+                          {21, 35, false},   {15, 29, false},   {15, 41, false}, {-9999, 35, false},
                           {15, 9999, false}, {320, 240, false}, {-1, -1, false}};
     for (const Case& c : cases) {
         draw_point(c.x, c.y);
@@ -276,8 +282,7 @@ TEST_F(KitDrawTest, FilledPolygonEdgesRoundToTheNearestPixel)
         set_color(9);
         draw_filled_polygon(pairs.data(), nullptr, 3);
         set_clip_rect(0, 319, 0, 239);
-        EXPECT_EQ(lit(), (Pixels{{0, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}}))
-            << pairs[2];
+        EXPECT_EQ(lit(), (Pixels{{0, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}})) << pairs[2];
     }
 }
 
@@ -328,7 +333,8 @@ TEST_F(KitDrawTest, CirclesClipToTheClipRegion)
             Pixels centred = lit();
             // Symmetric, within r + 1/2 of the centre, reaching r on the axes.
             for (auto [x, y] : centred) {
-                EXPECT_TRUE(centred.count({320 - x, y}) && centred.count({x, 240 - y}) && centred.count({160 + (y - 120), 120 + (x - 160)}));
+                EXPECT_TRUE(centred.count({320 - x, y}) && centred.count({x, 240 - y}) &&
+                            centred.count({160 + (y - 120), 120 + (x - 160)}));
                 int dx = x - 160, dy = y - 120;
                 EXPECT_LE(dx * dx + dy * dy, r * r + r);
             }
@@ -359,4 +365,4 @@ TEST_F(KitDrawTest, CirclesClipToTheClipRegion)
     EXPECT_EQ(lit().size(), static_cast<size_t>(SCREEN_WIDTH * SCREEN_HEIGHT));
 }
 
-}  // namespace
+}   // namespace

@@ -20,9 +20,9 @@ protected:
     void SetUp() override
     {
         KitTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qz-kitfiles-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("qz-kitfiles-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         old_ = std::filesystem::current_path();
@@ -40,8 +40,8 @@ protected:
     }
     static void write_file(const char* name, const std::vector<uint8_t>& bytes)
     {
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     std::filesystem::path dir_, old_;
@@ -166,12 +166,31 @@ TEST_F(KitFilesTest, BrokenPcxFilesAreRefusedOrDrawnSafely)
         {"truncated data", cat(header, {1, 2, 3, 4, 5}), 1, 3, {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {0, 1, 5}}},
         {"run without its value", cat(header, {1, 2, 3, 4, 0xC5}), 1, 3, top_row},
         {"no palette for flags 0", cat(header, sixteen), 0, 4, {}},
-        {"run across lines", with_palette(cat(pcx_header(0, 0, 3, 2, 4), {0xC8, 7, 0xC4, 9})), 0, 0,
-         {{0, 0, 7}, {1, 0, 7}, {2, 0, 7}, {3, 0, 7}, {0, 1, 7}, {1, 1, 7}, {2, 1, 7}, {3, 1, 7},
-          {0, 2, 9}, {1, 2, 9}, {2, 2, 9}, {3, 2, 9}}},
-        {"huge picture, little data", cat(pcx_header(0, 0, 65534, 65535, 65535), {1, 2, 0xC3, 5}), 1, 3,
+        {"run across lines",
+         with_palette(cat(pcx_header(0, 0, 3, 2, 4), {0xC8, 7, 0xC4, 9})),
+         0,
+         0,
+         {{0, 0, 7},
+          {1, 0, 7},
+          {2, 0, 7},
+          {3, 0, 7},
+          {0, 1, 7},
+          {1, 1, 7},
+          {2, 1, 7},
+          {3, 1, 7},
+          {0, 2, 9},
+          {1, 2, 9},
+          {2, 2, 9},
+          {3, 2, 9}}},
+        {"huge picture, little data",
+         cat(pcx_header(0, 0, 65534, 65535, 65535), {1, 2, 0xC3, 5}),
+         1,
+         3,
          {{0, 0, 1}, {1, 0, 2}, {2, 0, 5}, {3, 0, 5}, {4, 0, 5}}},
-        {"at the page's corner", with_palette(cat(pcx_header(318, 238, 321, 241, 4), sixteen)), 1, 0,
+        {"at the page's corner",
+         with_palette(cat(pcx_header(318, 238, 321, 241, 4), sixteen)),
+         1,
+         0,
          {{318, 238, 1}, {319, 238, 2}, {318, 239, 5}, {319, 239, 6}}},
         {"far off the page", with_palette(cat(pcx_header(60000, 500, 60003, 503, 4), sixteen)), 1, 0, {}},
     };
@@ -262,4 +281,4 @@ TEST_F(KitFilesTest, PixelRunRoundTripAndBounds)
     EXPECT_EQ(show_pixel_run_file("PART.HPR", 0), 2);
 }
 
-}  // namespace
+}   // namespace

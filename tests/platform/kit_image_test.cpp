@@ -89,8 +89,8 @@ TEST_F(KitImageTest, ImagesStayInsideTheClipRegionOrThePage)
             for (int y = 0; y < SCREEN_HEIGHT; ++y) {
                 for (int x = 0; x < SCREEN_WIDTH; ++x) {
                     int i = x - s.x, j = s.y - y;
-                    bool covered = i >= 0 && i < 40 && j >= 0 && j < 30 && x >= minx && x <= maxx && y >= miny &&
-                                   y <= maxy;
+                    bool covered =
+                        i >= 0 && i < 40 && j >= 0 && j < 30 && x >= minx && x <= maxx && y >= miny && y <= maxy;
                     ASSERT_EQ(video_page_pixel(0, x, y), covered ? big[j * 40 + i] : 0)
                         << "op " << op << " at " << s.x << "," << s.y << " pixel " << x << "," << y;
                 }
@@ -135,17 +135,24 @@ TEST_F(KitImageTest, PageCopiesAreExact)
         bool transparent;
     };
     const Case cases[] = {
-        {3, 17, 5, 9, 42, 100, 1, 0, false},     {1, 318, 0, 239, 2, 239, 1, 1, false},
-        {5, 30, 5, 30, 3, 28, 2, 2, false},      {0, 319, 0, 239, 0, 239, 1, 0, true},
+        {3, 17, 5, 9, 42, 100, 1, 0, false},
+        {1, 318, 0, 239, 2, 239, 1, 1, false},
+        {5, 30, 5, 30, 3, 28, 2, 2, false},
+        {0, 319, 0, 239, 0, 239, 1, 0, true},
         {290, 319, 200, 239, 301, 238, 1, 0, false},   // runs off the destination page
         {-50, 10, -40, 5, 100, 60, 1, 2, false},
         // Whole planes apart (x moved by a multiple of 4): between pages, along a row onto
         // itself, up and down over itself, off the page's edges, and from outside it.
-        {3, 17, 5, 9, 43, 100, 1, 0, false},     {82, 238, 105, 119, 82, 119, 2, 0, false},
-        {1, 318, 0, 239, 5, 239, 1, 1, false},   {6, 317, 3, 200, 2, 200, 1, 1, false},
-        {5, 30, 5, 30, 1, 28, 2, 2, false},      {5, 30, 5, 30, 9, 33, 2, 2, false},
-        {290, 319, 200, 239, 302, 238, 1, 0, false},   {-50, 10, -40, 5, 102, 60, 1, 2, false},
-        {7, 9, 10, 20, 7, 40, 0, 0, false},      {2, 2, 50, 50, 10, 50, 1, 1, false},
+        {3, 17, 5, 9, 43, 100, 1, 0, false},
+        {82, 238, 105, 119, 82, 119, 2, 0, false},
+        {1, 318, 0, 239, 5, 239, 1, 1, false},
+        {6, 317, 3, 200, 2, 200, 1, 1, false},
+        {5, 30, 5, 30, 1, 28, 2, 2, false},
+        {5, 30, 5, 30, 9, 33, 2, 2, false},
+        {290, 319, 200, 239, 302, 238, 1, 0, false},
+        {-50, 10, -40, 5, 102, 60, 1, 2, false},
+        {7, 9, 10, 20, 7, 40, 0, 0, false},
+        {2, 2, 50, 50, 10, 50, 1, 1, false},
     };
     for (const Case& c : cases) {
         set_color(250);
@@ -170,8 +177,8 @@ TEST_F(KitImageTest, PageCopiesAreExact)
                         want = s;
                     }
                 }
-                ASSERT_EQ(video_page_pixel(c.to, x, y), want) << "case " << c.minx << "," << c.miny << " pixel " << x
-                                                              << "," << y;
+                ASSERT_EQ(video_page_pixel(c.to, x, y), want)
+                    << "case " << c.minx << "," << c.miny << " pixel " << x << "," << y;
             }
         }
     }
@@ -211,4 +218,4 @@ TEST_F(KitImageTest, DrawingIgnoresTheMapMask)
     EXPECT_EQ(read_pixel(5, 7), 77);
 }
 
-}  // namespace
+}   // namespace

@@ -125,4 +125,4 @@ TEST_F(KitStateTest, WaitClockTicksCountsBiosTicks)
     EXPECT_GE(machine_now_ns() - before, 2 * 54'900'000u);
 }
 
-}  // namespace
+}   // namespace

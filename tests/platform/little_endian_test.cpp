@@ -41,4 +41,4 @@ TEST(LittleEndian, NegativeValuesAreTwosComplementAndOnlyTheSignedLoadsSignExten
     EXPECT_EQ(load_le_s32(positive, 0), 0x7FFF7FFF);
 }
 
-}  // namespace
+}   // namespace

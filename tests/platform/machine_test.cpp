@@ -167,4 +167,4 @@ TEST_F(MachineTest, RealModeVectorsLiveInConventionalMemory)
     EXPECT_EQ(conventional_memory[0x66 * 4 + 3], 0x12);
 }
 
-}  // namespace
+}   // namespace

@@ -179,13 +179,13 @@ TEST_F(ModKitTest, UntrustedIndexesAndPointersPlaySilence)
 {
     KitModule k(2, 2);
     k.module.orders[0] = 0;
-    k.module.orders[1] = 200;                              // a pattern that cannot exist
+    k.module.orders[1] = 200;   // a pattern that cannot exist
     k.module.patterns[1] = nullptr;
-    k.set(0, 0, 0, 200, 1, 0, 0);                          // note index beyond the table
-    k.set(0, 1, 1, 37, 40, 0, 0);                          // sample beyond the table
-    k.set(0, 2, 2, 37, 2, 0, 0);                           // sample 2: end before start
-    k.set(0, 3, 3, 37, 3, 0x9, 0xFF);                      // offset past the sample's end
-    k.set(0, 4, 0, 0, 0, 0xB, 0xF0);                       // jump past the song
+    k.set(0, 0, 0, 200, 1, 0, 0);       // note index beyond the table
+    k.set(0, 1, 1, 37, 40, 0, 0);       // sample beyond the table
+    k.set(0, 2, 2, 37, 2, 0, 0);        // sample 2: end before start
+    k.set(0, 3, 3, 37, 3, 0x9, 0xFF);   // offset past the sample's end
+    k.set(0, 4, 0, 0, 0, 0xB, 0xF0);    // jump past the song
     static uint8_t pool[256];
     k.module.sample_start[2] = pool + 64;
     k.module.sample_end[2] = pool + 32;
@@ -217,4 +217,4 @@ TEST_F(ModKitTest, UntrustedIndexesAndPointersPlaySilence)
     EXPECT_EQ(mod_player_start(&bad.module, 8, 10520, &ring), -1);
 }
 
-}  // namespace
+}   // namespace

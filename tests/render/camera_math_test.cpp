@@ -29,8 +29,8 @@ TEST(CameraMath, RowsOfALevelAttitudeAreTheAxes)
 TEST(CameraMath, AnglesComeBackFromTheirMatrix)
 {
     const int32_t cases[][3] = {
-        {0, 0, 0},        {1000, 2000, 3000},   {-20000, -9000, 12000}, {30000, 12000, -25000},
-        {-32768, 0, 0},   {32700, 100, -100},   {5000, -12000, 30000},  {-12345, 4321, -32000},
+        {0, 0, 0},      {1000, 2000, 3000}, {-20000, -9000, 12000}, {30000, 12000, -25000},
+        {-32768, 0, 0}, {32700, 100, -100}, {5000, -12000, 30000},  {-12345, 4321, -32000},
     };
     for (const auto& c : cases) {
         reset_attitude_scratch();
@@ -83,4 +83,4 @@ TEST(CameraMath, CombiningAppliesTheFirstRotationInTheSecondsAxes)
     EXPECT_LE(angle_distance(attitude_scratch.pitch, -16384), 3);
 }
 
-}  // namespace
+}   // namespace

@@ -111,12 +111,9 @@ TEST_F(CameraTest, CockpitAndOutsideViewsAroundTheAircraft)
         Eye eye;
     };
     const Case cases[] = {
-        {VIEW_COCKPIT, {PX, PY - 3, PZ, 16384, 1000, -2000}},
-        {VIEW_CHASE, {PX - 65, PY - 6, PZ, 16384, 0, 0}},
-        {VIEW_FRONT, {PX + 65, PY - 6, PZ, -16384, 0, 0}},
-        {VIEW_SIDE_A, {PX, PY - 6, PZ - 65, 0, 0, 0}},
-        {VIEW_SIDE_B, {PX, PY - 6, PZ + 65, -32768, 0, 0}},
-        {VIEW_REAR, {PX, PY - 3, PZ, -16384, -1000, 2000}},
+        {VIEW_COCKPIT, {PX, PY - 3, PZ, 16384, 1000, -2000}}, {VIEW_CHASE, {PX - 65, PY - 6, PZ, 16384, 0, 0}},
+        {VIEW_FRONT, {PX + 65, PY - 6, PZ, -16384, 0, 0}},    {VIEW_SIDE_A, {PX, PY - 6, PZ - 65, 0, 0, 0}},
+        {VIEW_SIDE_B, {PX, PY - 6, PZ + 65, -32768, 0, 0}},   {VIEW_REAR, {PX, PY - 3, PZ, -16384, -1000, 2000}},
     };
     for (const Case& c : cases) {
         view_mode = c.view;
@@ -174,7 +171,7 @@ TEST_F(CameraTest, TowerAndLockViewsAimAtAPoint)
     view_mode = VIEW_TOWER;
     set_up_view_camera();
     EXPECT_EQ(view_camera.x, PX + 3000);
-    EXPECT_EQ(view_camera.heading, -16384);                                // west
+    EXPECT_EQ(view_camera.heading, -16384);                                     // west
     EXPECT_EQ(view_camera.pitch, static_cast<int16_t>(angle_of(1000, 3000)));   // up
     EXPECT_EQ(view_camera.roll, 0);
 
@@ -395,10 +392,10 @@ TEST_F(CockpitPaletteTest, ReloadsAndDarkensOnlyOverTheRearViewPalette)
             fade_palette_range(120, 239, 0, 0, 0, c.darkening);
         }
         EXPECT_EQ(std::memcmp(game_palette, work_palette, 768), 0) << c.time_of_day;
-        EXPECT_EQ(game_palette[3 * 100], 20);                   // not the cockpit's: kept
-        EXPECT_LT(game_palette[3 * 130 + 1], 40);               // darkened
-        EXPECT_EQ(game_palette[3 * 250] < 63, night);           // display colours dimmed at night only
+        EXPECT_EQ(game_palette[3 * 100], 20);           // not the cockpit's: kept
+        EXPECT_LT(game_palette[3 * 130 + 1], 40);       // darkened
+        EXPECT_EQ(game_palette[3 * 250] < 63, night);   // display colours dimmed at night only
     }
 }
 
-}  // namespace
+}   // namespace

@@ -13,7 +13,8 @@
 namespace {
 
 // Colour at position j of the ramp from ca to cb over n steps.
-int ramp_value(int ca, int cb, int n, int j) {
+int ramp_value(int ca, int cb, int n, int j)
+{
     const int m = ca < cb ? ca : cb;
     const int d = std::abs(cb - ca);
     if (n == 0) return m + d / 2;
@@ -21,7 +22,8 @@ int ramp_value(int ca, int cb, int n, int j) {
     return m + (t * d + n / 2) / n;
 }
 
-std::vector<int> edge_ramp(uint8_t ca, uint8_t cb, int n) {
+std::vector<int> edge_ramp(uint8_t ca, uint8_t cb, int n)
+{
     uint8_t buffer[300] = {};
     edge_walk.upper_colour = ca;
     edge_walk.lower_colour = cb;
@@ -29,7 +31,8 @@ std::vector<int> edge_ramp(uint8_t ca, uint8_t cb, int n) {
     return std::vector<int>(buffer, buffer + n + 1);
 }
 
-void copy_row(int y, int left, int right) {
+void copy_row(int y, int left, int right)
+{
     SpanTables.left_x[y + SPAN_ROW_OFFSET] = left;
     SpanTables.right_x[y + SPAN_ROW_OFFSET] = right;
     SpanTables.top_row = SpanTables.bottom_row = y;
@@ -39,7 +42,8 @@ void copy_row(int y, int left, int right) {
     copy_spans_from_plane_buffers();
 }
 
-TEST_F(RasterTest, ColourRamps) {
+TEST_F(RasterTest, ColourRamps)
+{
     struct Case {
         uint8_t ca, cb;
         int n;
@@ -69,7 +73,8 @@ TEST_F(RasterTest, ColourRamps) {
     }
 }
 
-TEST_F(RasterTest, SpanIsRenderedLeftAlignedAndCopiedPlaneByPlane) {
+TEST_F(RasterTest, SpanIsRenderedLeftAlignedAndCopiedPlaneByPlane)
+{
     std::memset(vga_planes, 99, sizeof vga_planes);
     const int y = 30;
     uint8_t* const* row = &PlaneBuffers.pixel[y * 320];
@@ -100,7 +105,8 @@ TEST_F(RasterTest, SpanIsRenderedLeftAlignedAndCopiedPlaneByPlane) {
     }
 }
 
-TEST_F(RasterTest, ShadedSpanCutAtTheLeftEdgeKeepsItsRampColour) {
+TEST_F(RasterTest, ShadedSpanCutAtTheLeftEdgeKeepsItsRampColour)
+{
     const int32_t points[] = {-10, 50, 30, 50};
     const uint8_t colours[] = {20, 60};
     fill_shaded_polygon(points, colours, 2, 1);
@@ -109,7 +115,8 @@ TEST_F(RasterTest, ShadedSpanCutAtTheLeftEdgeKeepsItsRampColour) {
     EXPECT_EQ(lit_pixel_count(0), 31);
 }
 
-TEST_F(RasterTest, ShadedPolygonUnderTheCockpitPanel) {
+TEST_F(RasterTest, ShadedPolygonUnderTheCockpitPanel)
+{
     view_mode = VIEW_COCKPIT;
     cockpit_panel_shown = 1;
     view_bottom_row = PANEL_VIEW_BOTTOM_ROW;
@@ -135,7 +142,8 @@ TEST_F(RasterTest, ShadedPolygonUnderTheCockpitPanel) {
     EXPECT_EQ(SpanTables.x_clip_max, 319);
 }
 
-TEST_F(RasterTest, TwoRowEdgesTakeTheColourNearestTheirStoredPixel) {
+TEST_F(RasterTest, TwoRowEdgesTakeTheColourNearestTheirStoredPixel)
+{
     struct Case {
         int32_t points[8];
         uint8_t colours[4];
@@ -161,7 +169,8 @@ TEST_F(RasterTest, TwoRowEdgesTakeTheColourNearestTheirStoredPixel) {
     }
 }
 
-TEST_F(RasterTest, WrongWindingDrawsOnePixelPerRow) {
+TEST_F(RasterTest, WrongWindingDrawsOnePixelPerRow)
+{
     const int32_t tri[] = {50, 10, 20, 60, 80, 60};   // counter-clockwise on the screen
     const uint8_t colours[] = {40, 40, 40};
     ASSERT_EQ(polygon_winding(tri), -1);
@@ -179,7 +188,8 @@ TEST_F(RasterTest, WrongWindingDrawsOnePixelPerRow) {
     EXPECT_EQ(lit_columns(0, 60).size(), 61u);
 }
 
-TEST_F(RasterTest, PolygonWinding) {
+TEST_F(RasterTest, PolygonWinding)
+{
     struct Case {
         int32_t points[6];
         int32_t winding;
@@ -187,11 +197,11 @@ TEST_F(RasterTest, PolygonWinding) {
     const Case cases[] = {
         {{0, 0, 10, 0, 10, 10}, 1},
         {{0, 0, 10, 10, 10, 0}, -1},
-        {{0, 0, 5, 5, 10, 10}, -1},                  // on one line
-        {{0, 0, 100000, 0, 100000, 100000}, 1},      // products beyond 32 bits
+        {{0, 0, 5, 5, 10, 10}, -1},               // on one line
+        {{0, 0, 100000, 0, 100000, 100000}, 1},   // products beyond 32 bits
         {{0, 0, 100000, 100000, 100000, 0}, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(polygon_winding(c.points), c.winding);
 }
 
-}  // namespace
+}   // namespace

@@ -110,4 +110,4 @@ TEST_F(OtherAircraftTest, OnlyTheLockedAircraftIsPlacedAheadInTheViewFromTheTarg
     EXPECT_EQ(frame_of([] { draw_other_aircraft(); }), in_order(-1));
 }
 
-}  // namespace
+}   // namespace

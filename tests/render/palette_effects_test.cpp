@@ -42,9 +42,9 @@ TEST_F(SkyPaletteTest, FadeRangeLevelsTargetsAndSignedBytes)
     };
     const Case cases[] = {
         {10, 50, 0, 10},  {10, 50, 63, 49},   // the truncated step falls one short going up
-        {50, 10, 63, 10}, {0, 63, 63, 63},   {40, 0, 32, 19},
-        {40, 0, -63, 79},                    // a negative level moves away from the target
-        {40, 0, 200, 75},                    // 200 is the signed byte −56
+        {50, 10, 63, 10}, {0, 63, 63, 63},
+        {40, 0, 32, 19},  {40, 0, -63, 79},   // a negative level moves away from the target
+        {40, 0, 200, 75},                     // 200 is the signed byte −56
     };
     for (const Case& c : cases) {
         std::memset(work_palette, 0, 768);
@@ -85,7 +85,7 @@ TEST_F(SkyPaletteTest, ClearHazeFadesOnlyTheSceneryColoursAndTheRampByDistanceFr
     at_altitude(5000);
     update_sky_palette();
     EXPECT_EQ(std::memcmp(video.dac, work_palette, 768), 0);
-    EXPECT_EQ(std::memcmp(work_palette, game_palette, 14 * 3), 0);           // sky untouched
+    EXPECT_EQ(std::memcmp(work_palette, game_palette, 14 * 3), 0);   // sky untouched
     EXPECT_EQ(std::memcmp(work_palette + 80 * 3, game_palette + 80 * 3, 176 * 3), 0);
     for (int k : {20, 24, 39}) {
         EXPECT_EQ(std::memcmp(work_palette + 3 * k, game_palette + 3 * k, 3), 0) << k;
@@ -157,4 +157,4 @@ TEST_F(SkyPaletteTest, UploadsOnlyWhenSomethingChanged)
     EXPECT_NE(video.dac[5], 99);
 }
 
-}  // namespace
+}   // namespace

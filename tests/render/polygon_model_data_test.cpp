@@ -123,4 +123,4 @@ TEST(GeneratedAircraftModel, LayoutPartsAndTable)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -67,8 +67,7 @@ Bytes encode(const TestModel& m)
 }
 
 // A face of vertices a, b, c with one normal for the face and its corners.
-FaceValues face(int32_t a, int32_t b, int32_t c, std::array<int32_t, 3> n, int32_t shading, int32_t base,
-                int32_t end)
+FaceValues face(int32_t a, int32_t b, int32_t c, std::array<int32_t, 3> n, int32_t shading, int32_t base, int32_t end)
 {
     return {a, b, c, n[0], n[1], n[2], n[0], n[1], n[2], n[0], n[1], n[2], n[0], n[1], n[2], shading, base, end};
 }
@@ -210,8 +209,8 @@ TEST_F(PolygonModelTest, RefusesABadFileWithTheLoaderMessages)
     };
     const std::string generic = "\nError:\nAAAARRRRGGGG! AAAARRRRGGGG!\n";
     // A plane count the file cannot hold fails at the value where its planes would run out.
-    const std::string planes_run_out = "\nError:\n" + std::to_string((base.size() - 8) % 36 / 4 + 1) +
-                                       " AAAARRRRGGGG! AAAARRRRGGGG!\n";
+    const std::string planes_run_out =
+        "\nError:\n" + std::to_string((base.size() - 8) % 36 / 4 + 1) + " AAAARRRRGGGG! AAAARRRRGGGG!\n";
     const Case cases[] = {
         {"short header", cut(base, 6), "\nError:\nAAAARRRRGGGG! AAAARRRRGGGG!\n"},
         {"129 parts", at(base, 0, 129), "\nError:\nAAAARRRRGGGG! AAAARRRRGGGG!\n"},
@@ -220,7 +219,12 @@ TEST_F(PolygonModelTest, RefusesABadFileWithTheLoaderMessages)
         {"2^31 - 1 planes", at(base, 4, 0x7FFFFFFF), planes_run_out.c_str()},
         {"a plane cut at its fifth value", cut(base, 8 + 16 + 2), "\nError:\n5 AAAARRRRGGGG! AAAARRRRGGGG!\n"},
         {"a short table", cut(base, 8 + 36 + 1000), "\nError:\n10 AAAARRRRGGGG! AAAARRRRGGGG!\n"},
-        {"a table entry not below the part count", [&] { Bytes b = base; b[8 + 36 + 5 * 128 + 21] = 22; return b; }(),
+        {"a table entry not below the part count",
+         [&] {
+             Bytes b = base;
+             b[8 + 36 + 5 * 128 + 21] = 22;
+             return b;
+         }(),
          "\nError:\n10 AAAARRRRGGGG! AAAARRRRGGGG!\n"},
         {"negative vertex count", at(base, parts_start, -4), "\nError:\nAAAARRRRGGGG! AAAARRRRGGGG!\n"},
         {"more vertices than the file holds", at(base, parts_start, 100000000),
@@ -241,7 +245,8 @@ TEST_F(PolygonModelTest, RefusesABadFileWithTheLoaderMessages)
             << c.what;
     }
     // Lines: a vertex or an owning face outside the part.
-    for (const LineValues& line : {LineValues{0, 4, 90, 90, 0}, LineValues{0, 1, 90, 90, 2}, LineValues{-1, 1, 90, 90, 0}}) {
+    for (const LineValues& line :
+         {LineValues{0, 4, 90, 90, 0}, LineValues{0, 1, 90, 90, 2}, LineValues{-1, 1, 90, 90, 0}}) {
         TestModel m = good;
         m.parts[0].lines = {line};
         write(encode(m));
@@ -294,14 +299,16 @@ TEST_F(PolygonModelTest, ChasePlacementDrawsAtTheFixedPlaceAfterTheRealPositions
     const auto fixed = draw(0, 6, 65);
     EXPECT_GT(count_colours(fixed, 90, 90), 100);
     EXPECT_EQ(draw(300, -100, 900, 0, 0, 0, 1), fixed);
-    EXPECT_EQ(count_colours(draw(0, 0, -900, 0, 0, 0, 1), 1, 255), 0);   // really behind the camera
+    EXPECT_EQ(count_colours(draw(0, 0, -900, 0, 0, 0, 1), 1, 255), 0);    // really behind the camera
     EXPECT_EQ(count_colours(draw(0, 0, 20000, 0, 0, 0, 1), 55, 55), 1);   // really far: a point
 }
 
 TEST_F(PolygonModelTest, GearPartsOnlyWithTheGearDown)
 {
-    TestModel m = model_of({{0, square(64, 1, 85, 85, BACK, -200)}, {19, square(64, 1, 101, 101)},
-                            {20, square(64, 1, 101, 101, BACK, 200)}, {21, square(64, 1, 101, 101, BACK, 0, 200)}});
+    TestModel m = model_of({{0, square(64, 1, 85, 85, BACK, -200)},
+                            {19, square(64, 1, 101, 101)},
+                            {20, square(64, 1, 101, 101, BACK, 200)},
+                            {21, square(64, 1, 101, 101, BACK, 0, 200)}});
     for (auto& row : m.table) std::swap(row[0], row[21]);   // the gear listed first
     load(m);
     for (int32_t detail : {1, 2, 3}) {
@@ -354,8 +361,8 @@ TEST_F(PolygonModelTest, NozzlesGlowWithTheAfterburner)
     struct Case {
         int32_t detail, afterburner, first, last;
     };
-    const Case cases[] = {{1, 0, 80, 80}, {1, 100, 115, 115}, {2, 0, 80, 80},
-                          {2, 100, 110, 112}, {3, 1, 110, 112}, {3, 0, 80, 80}};
+    const Case cases[] = {{1, 0, 80, 80},     {1, 100, 115, 115}, {2, 0, 80, 80},
+                          {2, 100, 110, 112}, {3, 1, 110, 112},   {3, 0, 80, 80}};
     for (const Case& c : cases) {
         aircraft_detail = c.detail;
         const auto page = draw(0, 0, 50, 0, c.afterburner);
@@ -419,9 +426,9 @@ TEST_F(PolygonModelTest, PlanesBeyondTheEighthAreKeptButDoNotChooseTheRow)
     load(m);
     const ModelSlot& s = model_slots[0];
     ASSERT_EQ(s.plane_count, 10);
-    EXPECT_EQ(s.plane_point[0][9], 1);   // x1 of plane 9
-    EXPECT_EQ(s.plane_point[8][9], 9);   // z3 of plane 9
-    EXPECT_EQ(s.plane_point[4][8], 64);  // y2 of plane 8
+    EXPECT_EQ(s.plane_point[0][9], 1);                     // x1 of plane 9
+    EXPECT_EQ(s.plane_point[8][9], 9);                     // z3 of plane 9
+    EXPECT_EQ(s.plane_point[4][8], 64);                    // y2 of plane 8
     EXPECT_EQ(s.parts[0].face[FACE_BASE_COLOUR][0], 90);   // the parts follow the table
     EXPECT_EQ(s.parts[1].face[FACE_BASE_COLOUR][0], 100);
     draw(-20, 0, 200);
@@ -432,4 +439,4 @@ TEST_F(PolygonModelTest, PlanesBeyondTheEighthAreKeptButDoNotChooseTheRow)
     EXPECT_GT(count_colours(page0_pixels(), 90, 90), 1000);
 }
 
-}  // namespace
+}   // namespace

@@ -70,10 +70,10 @@ TEST_F(Render3dTest, WindingModesAndTheCullFlag)
         bool filled;   // the winding handed on matches the screen order (a full triangle)
     };
     const Case cases[] = {
-        {true, 0, 1, 0, false},  {false, 0, 1, 1, true},  {true, 1, 1, 0, false}, {true, 0, 0, 1, true},
-        {false, 0, 0, 1, true},  {true, 2, 1, 0, false},  {false, 2, 1, 1, true}, {true, 2, 0, 1, false},
-        {false, 2, 0, 1, true},  {true, 3, 1, 1, true},   {false, 3, 1, 0, false}, {false, 3, 0, 1, false},
-        {true, 3, 0, 1, true},   {false, 7, 1, 0, false}, {true, 7, 1, 1, true},
+        {true, 0, 1, 0, false}, {false, 0, 1, 1, true},  {true, 1, 1, 0, false},  {true, 0, 0, 1, true},
+        {false, 0, 0, 1, true}, {true, 2, 1, 0, false},  {false, 2, 1, 1, true},  {true, 2, 0, 1, false},
+        {false, 2, 0, 1, true}, {true, 3, 1, 1, true},   {false, 3, 1, 0, false}, {false, 3, 0, 1, false},
+        {true, 3, 0, 1, true},  {false, 7, 1, 0, false}, {true, 7, 1, 1, true},
     };
     // Shaded fills show the winding handed on: the wrong one leaves only the edges.
     polygon_fill_style = FILL_GOURAUD;
@@ -220,4 +220,4 @@ TEST_F(Render3dTest, LinesAreCutAtTheNearPlaneAndClippedToTheView)
     EXPECT_LT(dashed, 220u);
 }
 
-}  // namespace
+}   // namespace

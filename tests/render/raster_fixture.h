@@ -16,7 +16,8 @@
 
 class RasterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         machine_start_virtual_for_tests();
         set_video_mode(22);
         reset_rasteriser_state();
@@ -26,12 +27,14 @@ protected:
 };
 
 // Pixel (x, y) of a page, straight from the planes.
-inline uint8_t page_pixel(int page, int x, int y) {
+inline uint8_t page_pixel(int page, int x, int y)
+{
     return vga_planes[x & 3][page * MODEX_PAGE_BYTES + y * 80 + x / 4];
 }
 
 // The x of every non-zero pixel of one row of a page.
-inline std::vector<int> lit_columns(int page, int y) {
+inline std::vector<int> lit_columns(int page, int y)
+{
     std::vector<int> xs;
     for (int x = 0; x < 320; ++x) {
         if (page_pixel(page, x, y) != 0) xs.push_back(x);
@@ -40,7 +43,8 @@ inline std::vector<int> lit_columns(int page, int y) {
 }
 
 // Number of non-zero pixels of a page.
-inline int lit_pixel_count(int page) {
+inline int lit_pixel_count(int page)
+{
     int count = 0;
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 320; ++x) count += page_pixel(page, x, y) != 0;

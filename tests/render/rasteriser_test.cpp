@@ -12,7 +12,8 @@
 
 namespace {
 
-std::vector<int> range(int lo, int hi) {
+std::vector<int> range(int lo, int hi)
+{
     std::vector<int> v;
     for (int x = lo; x <= hi; ++x) v.push_back(x);
     return v;
@@ -21,7 +22,8 @@ std::vector<int> range(int lo, int hi) {
 void clear_planes() { std::memset(vga_planes, 0, sizeof vga_planes); }
 
 // Walks one edge into the left or right entries and returns rows y0 .. last.
-std::vector<int> walk(int x0, int y0, int x1, int y1, int side, int last) {
+std::vector<int> walk(int x0, int y0, int x1, int y1, int side, int last)
+{
     int32_t* table = side == SIDE_LEFT ? SpanTables.left_x : SpanTables.right_x;
     edge_walk.upper_x = x0;
     edge_walk.upper_y = y0;
@@ -33,7 +35,8 @@ std::vector<int> walk(int x0, int y0, int x1, int y1, int side, int last) {
     return std::vector<int>(table + y0 + SPAN_ROW_OFFSET, table + last + SPAN_ROW_OFFSET + 1);
 }
 
-TEST_F(RasterTest, StartUpKeepsDwordStoresBuildsThePointerTableAndClearsRowZero) {
+TEST_F(RasterTest, StartUpKeepsDwordStoresBuildsThePointerTableAndClearsRowZero)
+{
     EXPECT_EQ(use_dword_stores, 1);   // the emulated card delivers all four bytes
     for (int x : {0, 4, 8, 12}) EXPECT_EQ(page_pixel(0, x, 0), 0) << x;
     for (int y : {0, 1, 239}) {
@@ -43,7 +46,8 @@ TEST_F(RasterTest, StartUpKeepsDwordStoresBuildsThePointerTableAndClearsRowZero)
     }
 }
 
-TEST_F(RasterTest, TestBytesReachPlaneZeroOnly) {
+TEST_F(RasterTest, TestBytesReachPlaneZeroOnly)
+{
     std::memset(vga_planes, 0x55, sizeof vga_planes);
     const uint8_t bytes[4] = {1, 2, 3, 4};
     write_plane0_test_bytes(bytes);
@@ -54,7 +58,8 @@ TEST_F(RasterTest, TestBytesReachPlaneZeroOnly) {
     EXPECT_EQ(vga_planes[0][4], 0x55);
 }
 
-TEST_F(RasterTest, EdgeWalkRows) {
+TEST_F(RasterTest, EdgeWalkRows)
+{
     struct Case {
         int x0, y0, x1, y1, side, last;
         std::vector<int> rows;
@@ -62,7 +67,7 @@ TEST_F(RasterTest, EdgeWalkRows) {
     const Case cases[] = {
         {10, 10, 20, 11, SIDE_LEFT, 11, {10, 16}},
         {10, 10, 20, 11, SIDE_RIGHT, 11, {15, 20}},
-        {20, 10, 10, 11, SIDE_LEFT, 11, {15, 10}},      // leaning left: outer end on the left
+        {20, 10, 10, 11, SIDE_LEFT, 11, {15, 10}},   // leaning left: outer end on the left
         {20, 10, 10, 11, SIDE_RIGHT, 11, {20, 14}},
         {0, 0, 3, 6, SIDE_LEFT, 6, {0, 1, 1, 2, 2, 3, 3}},
         {0, 0, 3, 6, SIDE_RIGHT, 6, {0, 1, 1, 2, 2, 3, 3}},
@@ -78,7 +83,8 @@ TEST_F(RasterTest, EdgeWalkRows) {
 
 // Row y0 + k holds x0 + s × o(k), or x0 + s × (o(k + 1) − 1) with the outer-end pre-step, where
 // o(k) = floor((k × A + floor(D / 2)) / D).
-TEST_F(RasterTest, EdgeWalkMatchesItsClosedForm) {
+TEST_F(RasterTest, EdgeWalkMatchesItsClosedForm)
+{
     for (int side : {SIDE_LEFT, SIDE_RIGHT}) {
         for (int dx = -13; dx <= 13; ++dx) {
             for (int dy = 1; dy <= 13; ++dy) {
@@ -97,7 +103,8 @@ TEST_F(RasterTest, EdgeWalkMatchesItsClosedForm) {
     }
 }
 
-TEST_F(RasterTest, EdgesFarAboveTheScreenAreMovedToRowOne) {
+TEST_F(RasterTest, EdgesFarAboveTheScreenAreMovedToRowOne)
+{
     fill_colour = 9;
     const int32_t far[] = {0, -300, 100, 100, -50, 100};
     fill_polygon(far, 3, 1, 0);
@@ -110,14 +117,15 @@ TEST_F(RasterTest, EdgesFarAboveTheScreenAreMovedToRowOne) {
     EXPECT_EQ(SpanTables.right_x[1 + SPAN_ROW_OFFSET], 71);     // a moved end would give 70
 }
 
-TEST_F(RasterTest, SolidSpansCoverExactlyTheirPixels) {
+TEST_F(RasterTest, SolidSpansCoverExactlyTheirPixels)
+{
     struct Case {
         int lo, hi;
         uint8_t last_mask;   // the map mask of the span's last store
     };
     const Case cases[] = {
-        {5, 6, 6},    {3, 4, 1},   {1, 2, 6},    {0, 3, 15},  {4, 11, 15},  {2, 13, 3},   {1, 22, 7},
-        {3, 24, 1},   {6, 33, 3},  {2, 33, 3},   {7, 42, 7},  {0, 319, 15}, {-30, 400, 15}, {317, 330, 14},
+        {5, 6, 6},  {3, 4, 1},  {1, 2, 6},  {0, 3, 15}, {4, 11, 15},  {2, 13, 3},     {1, 22, 7},
+        {3, 24, 1}, {6, 33, 3}, {2, 33, 3}, {7, 42, 7}, {0, 319, 15}, {-30, 400, 15}, {317, 330, 14},
     };
     const int row = 20;
     for (uint8_t dword : {1, 0}) {
@@ -136,7 +144,8 @@ TEST_F(RasterTest, SolidSpansCoverExactlyTheirPixels) {
     }
 }
 
-TEST_F(RasterTest, ScreenDoorDrawsPixelsWhereXPlusYIsEven) {
+TEST_F(RasterTest, ScreenDoorDrawsPixelsWhereXPlusYIsEven)
+{
     struct Case {
         int lo, hi;
     };
@@ -159,7 +168,8 @@ TEST_F(RasterTest, ScreenDoorDrawsPixelsWhereXPlusYIsEven) {
     }
 }
 
-TEST_F(RasterTest, CockpitPanelCutsOutTheLowerScreen) {
+TEST_F(RasterTest, CockpitPanelCutsOutTheLowerScreen)
+{
     view_mode = VIEW_COCKPIT;
     cockpit_panel_shown = 1;
     view_bottom_row = PANEL_VIEW_BOTTOM_ROW;
@@ -183,7 +193,8 @@ TEST_F(RasterTest, CockpitPanelCutsOutTheLowerScreen) {
     EXPECT_EQ(lit_pixel_count(0), 291);
 }
 
-TEST_F(RasterTest, RowLimitsOfTheView) {
+TEST_F(RasterTest, RowLimitsOfTheView)
+{
     fill_colour = 8;
     // Wholly at or above row 0: nothing.
     const int32_t above[] = {10, -20, 50, 0, 0, 0};
@@ -199,7 +210,8 @@ TEST_F(RasterTest, RowLimitsOfTheView) {
     EXPECT_EQ(lit_pixel_count(0), static_cast<int>(lit_columns(0, 196).size()));
 }
 
-TEST_F(RasterTest, DrawPageSelectsWhereFillsLand) {
+TEST_F(RasterTest, DrawPageSelectsWhereFillsLand)
+{
     set_draw_page(1);
     EXPECT_EQ(draw_page_base, 0xA5000);
     fill_colour = 4;
@@ -212,7 +224,8 @@ TEST_F(RasterTest, DrawPageSelectsWhereFillsLand) {
 }
 
 // Byte stores and 32-bit stores give the same picture, for every filler.
-TEST_F(RasterTest, PictureDoesNotDependOnDwordStores) {
+TEST_F(RasterTest, PictureDoesNotDependOnDwordStores)
+{
     auto draw_scene = [] {
         uint32_t seed = 12345;
         auto next = [&seed](int lo, int hi) {
@@ -246,4 +259,4 @@ TEST_F(RasterTest, PictureDoesNotDependOnDwordStores) {
     EXPECT_TRUE(with_dwords == with_bytes);
 }
 
-}  // namespace
+}   // namespace

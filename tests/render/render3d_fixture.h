@@ -69,10 +69,7 @@ inline void place_camera(int32_t x, int32_t y, int32_t z, int32_t heading, int32
 }
 
 // Pixel (x, y) of a page, straight from the planes.
-inline uint8_t pixel_at(int page, int x, int y)
-{
-    return vga_planes[x & 3][page * MODEX_PAGE_BYTES + y * 80 + x / 4];
-}
+inline uint8_t pixel_at(int page, int x, int y) { return vga_planes[x & 3][page * MODEX_PAGE_BYTES + y * 80 + x / 4]; }
 
 inline int count_colour(int page, uint8_t colour)
 {

@@ -88,4 +88,4 @@ TEST_F(Render3dTest, AFrameOverRollingTerrainIsCompleteAndRepeatable)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -54,7 +54,7 @@ TEST_F(SkyTest, LevelHorizonAtEachDetail)
         draw_horizon();
         for (int x : {0, 160, 319}) {
             const std::vector<int> col = column(x);
-            EXPECT_EQ(col[0], 0);                 // row 0 stays black
+            EXPECT_EQ(col[0], 0);   // row 0 stays black
             EXPECT_EQ(col[1], c.sky) << c.detail;
             EXPECT_EQ(col[90], c.sky) << c.detail;
             EXPECT_EQ(col[123], COLOUR_GROUND);
@@ -64,10 +64,14 @@ TEST_F(SkyTest, LevelHorizonAtEachDetail)
             std::set<int> seen;
             for (int y = 91; y < 120; ++y) {
                 if (col[y] != c.sky) seen.insert(col[y]);
-                if (y > 91 && col[y - 1] != c.sky) { EXPECT_GE(col[y], col[y - 1]) << y; }
+                if (y > 91 && col[y - 1] != c.sky) {
+                    EXPECT_GE(col[y], col[y - 1]) << y;
+                }
             }
             EXPECT_EQ(seen, c.band_colours) << c.detail;
-            if (!c.band_colours.empty()) { EXPECT_EQ(col[119], *c.band_colours.rbegin()); }
+            if (!c.band_colours.empty()) {
+                EXPECT_EQ(col[119], *c.band_colours.rbegin());
+            }
         }
     }
 }
@@ -208,4 +212,4 @@ TEST_F(SkyTest, SunStarsAndMoonByTimeOfDay)
     EXPECT_NEAR(bottom - 13, moon_y, 2.0);
 }
 
-}  // namespace
+}   // namespace

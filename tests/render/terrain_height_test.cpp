@@ -73,12 +73,12 @@ TEST_F(TerrainHeightTest, PointsOffTheMapAreAtSeaLevel)
 {
     std::memset(world_map, 3, sizeof world_map);   // every byte sloped terrain, 3,072 ft
     const int32_t edge = MAP_CELLS * MAP_CELL_FEET;
-    const int32_t points[][2] = {{edge, 4096}, {4096, edge}, {-MAP_CELL_FEET, 4096}, {4096, -MAP_CELL_FEET},
-                                 {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}};
+    const int32_t points[][2] = {{edge, 4096},           {4096, edge},           {-MAP_CELL_FEET, 4096},
+                                 {4096, -MAP_CELL_FEET}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}};
     for (const auto& p : points) {
         EXPECT_EQ(height_above_terrain(p[0], -500, p[1]), 500) << p[0] << ", " << p[1];
     }
     EXPECT_EQ(height_above_terrain(edge - 1, -5000, 4096), 5000 - 3072);   // the last cell still counts
 }
 
-}  // namespace
+}   // namespace

@@ -111,7 +111,9 @@ TEST_F(TrailPuffTest, DiscsNearAnAxisPointsElsewhereNothingFarOnBoth)
     draw();
     for (int y = 1; y < 239; ++y) {
         for (int x = 0; x < 319; ++x) {
-            if (pixel_at(0, x, y) == 45) { ASSERT_NE(pixel_at(0, x + 1, y), 45) << x << "," << y; }
+            if (pixel_at(0, x, y) == 45) {
+                ASSERT_NE(pixel_at(0, x + 1, y), 45) << x << "," << y;
+            }
         }
     }
     // 40,000 ft east but only 200 ft north: a disc, too small to cover a pixel of the
@@ -126,4 +128,4 @@ TEST_F(TrailPuffTest, DiscsNearAnAxisPointsElsewhereNothingFarOnBoth)
     EXPECT_EQ(pixel_at(0, 162, 120), 45);
 }
 
-}  // namespace
+}   // namespace

@@ -68,4 +68,4 @@ TEST_F(Render3dTest, TurnedCameraStaysWithinAFewUnitsOfTheRotatedOffsets)
     }
 }
 
-}  // namespace
+}   // namespace

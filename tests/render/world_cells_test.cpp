@@ -127,7 +127,7 @@ protected:
         lamp_engine_fire = 0;
         end_flight = 0;
         left_home_cell = 0;
-        model_draw_calls = ModelDrawCalls{note_polygon, note_line, note_line, note_colour,
+        model_draw_calls = ModelDrawCalls{note_polygon, note_line, note_line,   note_colour,
                                           note_point,   note_move, note_circle, note_vehicle};
     }
     void TearDown() override { reset_model_draw_calls(); }
@@ -141,13 +141,17 @@ TEST(CellVisitOrder, EveryCellOnceFarthestRingFirst)
         ASSERT_LT(CELL_VISIT_ORDER[i], 961);
         EXPECT_FALSE(seen[CELL_VISIT_ORDER[i]]) << i;
         seen[CELL_VISIT_ORDER[i]] = true;
-        if (i > 0) { EXPECT_LE(ring_of(i), ring_of(i - 1)) << i; }
+        if (i > 0) {
+            EXPECT_LE(ring_of(i), ring_of(i - 1)) << i;
+        }
     }
     const int starts[][2] = {{15, 0}, {13, 232}, {9, 600}, {6, 792}, {3, 912}, {2, 936}, {1, 952}};
     for (const auto& [ring, index] : starts) {
         EXPECT_EQ(ring_start_index(ring), index);
         EXPECT_EQ(ring_of(index), ring);
-        if (index > 0) { EXPECT_EQ(ring_of(index - 1), ring + 1) << ring; }
+        if (index > 0) {
+            EXPECT_EQ(ring_of(index - 1), ring + 1) << ring;
+        }
         EXPECT_EQ(window_cell(index), (std::pair<int, int>{-ring, -ring})) << ring;   // the NW corner
     }
     EXPECT_EQ(CELL_VISIT_ORDER[960], 15 * 31 + 15);
@@ -155,7 +159,7 @@ TEST(CellVisitOrder, EveryCellOnceFarthestRingFirst)
     const std::pair<int, int> ring1[] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}, {-1, 0}, {0, 1}, {1, 0}, {0, -1}};
     for (int k = 0; k < 8; ++k) EXPECT_EQ(window_cell(952 + k), ring1[k]) << k;
     // Ring 2: each side from both of its ends toward its middle.
-    const std::pair<int, int> ring2[] = {{-2, -2}, {-2, -1}, {-2, 2}, {-1, 2}, {2, 2},  {2, 1},  {2, -2}, {1, -2},
+    const std::pair<int, int> ring2[] = {{-2, -2}, {-2, -1}, {-2, 2}, {-1, 2}, {2, 2},  {2, 1}, {2, -2},  {1, -2},
                                          {-2, 1},  {-2, 0},  {1, 2},  {0, 2},  {2, -1}, {2, 0}, {-1, -2}, {0, -2}};
     for (int k = 0; k < 16; ++k) EXPECT_EQ(window_cell(936 + k), ring2[k]) << k;
 }
@@ -267,10 +271,11 @@ TEST_F(CellWalkTest, DepthAndFrustumTests)
     world_map[cell_at(1, -1)] = 36;   // 45° ahead: inside the frustum's margin
     world_map[cell_at(3, -1)] = 36;   // far to the right of the view: outside
     world_map[cell_at(0, -1)] = 36;
-    world_map[cell_at(1, 0)] = 36;    // side neighbour level with the camera
+    world_map[cell_at(1, 0)] = 36;   // side neighbour level with the camera
     render_world_cells();
     const std::vector<int32_t> drawn = cells_drawn_in(63);
-    EXPECT_EQ(drawn, (std::vector<int32_t>{cell_at(1, -1), cell_at(0, 1), cell_at(1, 0), cell_at(0, -1), cell_at(0, 0)}));
+    EXPECT_EQ(drawn,
+              (std::vector<int32_t>{cell_at(1, -1), cell_at(0, 1), cell_at(1, 0), cell_at(0, -1), cell_at(0, 0)}));
     // The context of the last cell drawn: the camera's own.
     EXPECT_EQ(cell_draw_context.map_offset, cell_at(0, 0));
     EXPECT_EQ(cell_draw_context.offset_x, 0);
@@ -383,11 +388,20 @@ TEST_F(CellWalkTest, WhatIsDrawnAfterTheCellsByView)
         int32_t chase;
     };
     const Case cases[] = {
-        {VIEW_COCKPIT, NONE, 0},         {VIEW_MISSILE_CAMERA, NONE, 0},   {VIEW_REAR, NONE, 0},
-        {VIEW_TO_TARGET, AFTER, 1},      {VIEW_FROM_TARGET, BEFORE, 0},    {VIEW_EJECT, AFTER, 0},
-        {VIEW_CHASE, AFTER, 1},          {VIEW_ORBIT, AFTER, 1},           {VIEW_FRONT, AFTER, 1},
-        {VIEW_SIDE_A, AFTER, 1},         {VIEW_SIDE_B, AFTER, 1},          {VIEW_TOWER, AFTER, 0},
-        {VIEW_REPLAY_LOOK_AROUND, AFTER, 1}, {VIEW_REPLAY_FREE_CAMERA, AFTER, 0},
+        {VIEW_COCKPIT, NONE, 0},
+        {VIEW_MISSILE_CAMERA, NONE, 0},
+        {VIEW_REAR, NONE, 0},
+        {VIEW_TO_TARGET, AFTER, 1},
+        {VIEW_FROM_TARGET, BEFORE, 0},
+        {VIEW_EJECT, AFTER, 0},
+        {VIEW_CHASE, AFTER, 1},
+        {VIEW_ORBIT, AFTER, 1},
+        {VIEW_FRONT, AFTER, 1},
+        {VIEW_SIDE_A, AFTER, 1},
+        {VIEW_SIDE_B, AFTER, 1},
+        {VIEW_TOWER, AFTER, 0},
+        {VIEW_REPLAY_LOOK_AROUND, AFTER, 1},
+        {VIEW_REPLAY_FREE_CAMERA, AFTER, 0},
     };
     for (const Case& c : cases) {
         view_mode = c.view;
@@ -397,12 +411,23 @@ TEST_F(CellWalkTest, WhatIsDrawnAfterTheCellsByView)
             EXPECT_EQ(actual, others) << c.view;
             continue;
         }
-        const auto before = frame_of([&] { player(c.chase); draw_other_aircraft(); });
-        const auto after = frame_of([&] { draw_other_aircraft(); player(c.chase); });
-        const auto elsewhere = frame_of([&] { draw_other_aircraft(); player(1 - c.chase); });
+        const auto before = frame_of([&] {
+            player(c.chase);
+            draw_other_aircraft();
+        });
+        const auto after = frame_of([&] {
+            draw_other_aircraft();
+            player(c.chase);
+        });
+        const auto elsewhere = frame_of([&] {
+            draw_other_aircraft();
+            player(1 - c.chase);
+        });
         EXPECT_EQ(actual, c.drawn == BEFORE ? before : after) << c.view;
         EXPECT_NE(actual, elsewhere) << c.view;
-        if (c.chase == 0) { EXPECT_NE(before, after) << c.view; }   // the models overlap
+        if (c.chase == 0) {
+            EXPECT_NE(before, after) << c.view;
+        }   // the models overlap
     }
     ai_aircraft[0] = AiAircraftRecord{};
     reset_polygon_model();
@@ -466,10 +491,12 @@ TEST_F(CellWalkTest, TheEjectedPilotInCameraUnitsAndHisHeightOffset)
         if (pilot_height == 400) {
             EXPECT_EQ(draw_call_count("scenery_move"), 1);
             for (int i = 0; i < static_cast<int>(draw_log.size()); ++i) {
-                if (std::string(draw_log[i].name) == "scenery_move") { EXPECT_EQ(draw_log[i].argument, 62 + 120); }
+                if (std::string(draw_log[i].name) == "scenery_move") {
+                    EXPECT_EQ(draw_log[i].argument, 62 + 120);
+                }
             }
         }
     }
 }
 
-}  // namespace
+}   // namespace

@@ -1,9 +1,9 @@
 // The flight recorder: when snapshots are taken and where they go, the roll-wrap flags, the
 // sound log and the radio entry, what a snapshot copies from the flight, and the snapshot
 // layout (every field at its byte offset in the file bytes, and back).
-#include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <type_traits>
 #include <vector>
 
@@ -54,7 +54,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(RecorderTest, TakesASnapshotOnceMoreThan64TicksHavePassedAndWrapsAfter128)
 {
@@ -97,10 +97,10 @@ TEST_F(RecorderTest, ARollThatWrapsForcesASnapshotFlaggedForThatAircraftOnly)
         bool wraps;
     };
     const Case cases[] = {
-        {0, 32000, 24576, true},     // 32,000 + 1,536
-        {0, 32000, 12272, false},    // exactly 32,767
-        {0, -32000, -12288, false},  // exactly -32,768
-        {0, -32000, -12304, true},   // -32,769
+        {0, 32000, 24576, true},      // 32,000 + 1,536
+        {0, 32000, 12272, false},     // exactly 32,767
+        {0, -32000, -12288, false},   // exactly -32,768
+        {0, -32000, -12304, true},    // -32,769
         {3, 32000, 24576, true},
     };
     uint32_t t = START + 65;
@@ -140,9 +140,9 @@ TEST_F(RecorderTest, TheSoundLogKeepsStartsLoopsThatStillSoundAndTheRadioRequest
 {
     start_digital();
     play_sound_slot(SFX_HIT, PLAY_ONCE, 0, 255);
-    play_sound_slot(SFX_HIT, PLAY_ONCE, 0, 255);        // twice: still 1
-    play_sound_slot(SFX_GUN, PLAY_LOOP, 0, 255);        // still looping at the snapshot
-    play_sound_slot(SFX_WARNING, PLAY_LOOP, 0, 255);    // started and stopped again
+    play_sound_slot(SFX_HIT, PLAY_ONCE, 0, 255);       // twice: still 1
+    play_sound_slot(SFX_GUN, PLAY_LOOP, 0, 255);       // still looping at the snapshot
+    play_sound_slot(SFX_WARNING, PLAY_LOOP, 0, 255);   // started and stopped again
     stop_sound_slot(SFX_WARNING);
     play_sound_slot(SFX_AFTERBURNER, PLAY_LOOP, 0, 255);
     write_file(radio_clip_name(RADIO_COMPANY), Bytes(400, 128));
@@ -256,7 +256,7 @@ TEST_F(RecorderTest, ASnapshotCopiesTheFlight)
     EXPECT_EQ(a.missile_z, -4444);
 }
 
-}  // namespace sound_test
+}   // namespace sound_test
 
 namespace {
 
@@ -282,34 +282,78 @@ Field field(const char* name, size_t offset, T FlightSnapshot::*member)
 std::vector<Field> snapshot_fields()
 {
     std::vector<Field> f = {
-        FIELD(tick, 0, tick), FIELD(view, 4, view), FIELD(look_pitch, 8, look_pitch),
-        FIELD(look_yaw, 10, look_yaw), FIELD(camera_x, 12, camera_x), FIELD(camera_y, 16, camera_y),
-        FIELD(camera_z, 20, camera_z), FIELD(sound_log, 24, sound_log),
-        FIELD(explosion_b_x, 152, explosion_b_x), FIELD(explosion_a_x, 156, explosion_a_x),
-        FIELD(explosion_b_y, 160, explosion_b_y), FIELD(explosion_a_y, 164, explosion_a_y),
-        FIELD(explosion_b_z, 168, explosion_b_z), FIELD(explosion_a_z, 172, explosion_a_z),
-        FIELD(radio_id, 176, radio_id), FIELD(engine_pitch, 180, engine_pitch),
-        FIELD(locked_aircraft, 184, locked_aircraft), FIELD(sam_tick, 188, sam_tick), FIELD(sam_x, 192, sam_x),
-        FIELD(sam_y, 196, sam_y), FIELD(sam_z, 200, sam_z), FIELD(sam_pitch, 204, sam_pitch),
-        FIELD(sam_heading, 206, sam_heading), FIELD(explosion_tick, 208, explosion_tick),
-        FIELD(smoke_tick, 272, smoke_tick), FIELD(explosion_x, 336, explosion_x),
-        FIELD(explosion_y, 400, explosion_y), FIELD(explosion_z, 464, explosion_z), FIELD(smoke_x, 528, smoke_x),
-        FIELD(smoke_y, 592, smoke_y), FIELD(smoke_z, 656, smoke_z), FIELD(puff_tick, 720, puff_tick),
-        FIELD(puff_colour, 2768, puff_colour), FIELD(puff_x, 3280, puff_x), FIELD(puff_y, 5328, puff_y),
-        FIELD(puff_z, 7376, puff_z), FIELD(gear, 9424, gear), FIELD(afterburner, 9428, afterburner),
-        FIELD(bomb_tick, 9432, bomb_tick), FIELD(gun_tick, 9496, gun_tick), FIELD(rocket_tick, 9560, rocket_tick),
-        FIELD(missile_tick, 9624, missile_tick), FIELD(chaff_tick, 9688, chaff_tick),
-        FIELD(flare_tick, 9752, flare_tick), FIELD(player_x, 9816, player_x), FIELD(player_y, 9820, player_y),
-        FIELD(player_z, 9824, player_z), FIELD(bomb_x, 9828, bomb_x), FIELD(bomb_y, 9892, bomb_y),
-        FIELD(bomb_z, 9956, bomb_z), FIELD(gun_x, 10020, gun_x), FIELD(gun_y, 10084, gun_y),
-        FIELD(gun_z, 10148, gun_z), FIELD(rocket_x, 10212, rocket_x), FIELD(rocket_y, 10276, rocket_y),
-        FIELD(rocket_z, 10340, rocket_z), FIELD(missile_x, 10404, missile_x), FIELD(missile_y, 10468, missile_y),
-        FIELD(missile_z, 10532, missile_z), FIELD(chaff_x, 10596, chaff_x), FIELD(chaff_y, 10660, chaff_y),
-        FIELD(chaff_z, 10724, chaff_z), FIELD(flare_x, 10788, flare_x), FIELD(flare_y, 10852, flare_y),
-        FIELD(flare_z, 10916, flare_z), FIELD(player_pitch, 10980, player_pitch),
-        FIELD(player_roll, 10982, player_roll), FIELD(player_heading, 10984, player_heading),
-        FIELD(rocket_pitch, 10986, rocket_pitch), FIELD(rocket_heading, 11018, rocket_heading),
-        FIELD(missile_pitch, 11050, missile_pitch), FIELD(missile_heading, 11082, missile_heading),
+        FIELD(tick, 0, tick),
+        FIELD(view, 4, view),
+        FIELD(look_pitch, 8, look_pitch),
+        FIELD(look_yaw, 10, look_yaw),
+        FIELD(camera_x, 12, camera_x),
+        FIELD(camera_y, 16, camera_y),
+        FIELD(camera_z, 20, camera_z),
+        FIELD(sound_log, 24, sound_log),
+        FIELD(explosion_b_x, 152, explosion_b_x),
+        FIELD(explosion_a_x, 156, explosion_a_x),
+        FIELD(explosion_b_y, 160, explosion_b_y),
+        FIELD(explosion_a_y, 164, explosion_a_y),
+        FIELD(explosion_b_z, 168, explosion_b_z),
+        FIELD(explosion_a_z, 172, explosion_a_z),
+        FIELD(radio_id, 176, radio_id),
+        FIELD(engine_pitch, 180, engine_pitch),
+        FIELD(locked_aircraft, 184, locked_aircraft),
+        FIELD(sam_tick, 188, sam_tick),
+        FIELD(sam_x, 192, sam_x),
+        FIELD(sam_y, 196, sam_y),
+        FIELD(sam_z, 200, sam_z),
+        FIELD(sam_pitch, 204, sam_pitch),
+        FIELD(sam_heading, 206, sam_heading),
+        FIELD(explosion_tick, 208, explosion_tick),
+        FIELD(smoke_tick, 272, smoke_tick),
+        FIELD(explosion_x, 336, explosion_x),
+        FIELD(explosion_y, 400, explosion_y),
+        FIELD(explosion_z, 464, explosion_z),
+        FIELD(smoke_x, 528, smoke_x),
+        FIELD(smoke_y, 592, smoke_y),
+        FIELD(smoke_z, 656, smoke_z),
+        FIELD(puff_tick, 720, puff_tick),
+        FIELD(puff_colour, 2768, puff_colour),
+        FIELD(puff_x, 3280, puff_x),
+        FIELD(puff_y, 5328, puff_y),
+        FIELD(puff_z, 7376, puff_z),
+        FIELD(gear, 9424, gear),
+        FIELD(afterburner, 9428, afterburner),
+        FIELD(bomb_tick, 9432, bomb_tick),
+        FIELD(gun_tick, 9496, gun_tick),
+        FIELD(rocket_tick, 9560, rocket_tick),
+        FIELD(missile_tick, 9624, missile_tick),
+        FIELD(chaff_tick, 9688, chaff_tick),
+        FIELD(flare_tick, 9752, flare_tick),
+        FIELD(player_x, 9816, player_x),
+        FIELD(player_y, 9820, player_y),
+        FIELD(player_z, 9824, player_z),
+        FIELD(bomb_x, 9828, bomb_x),
+        FIELD(bomb_y, 9892, bomb_y),
+        FIELD(bomb_z, 9956, bomb_z),
+        FIELD(gun_x, 10020, gun_x),
+        FIELD(gun_y, 10084, gun_y),
+        FIELD(gun_z, 10148, gun_z),
+        FIELD(rocket_x, 10212, rocket_x),
+        FIELD(rocket_y, 10276, rocket_y),
+        FIELD(rocket_z, 10340, rocket_z),
+        FIELD(missile_x, 10404, missile_x),
+        FIELD(missile_y, 10468, missile_y),
+        FIELD(missile_z, 10532, missile_z),
+        FIELD(chaff_x, 10596, chaff_x),
+        FIELD(chaff_y, 10660, chaff_y),
+        FIELD(chaff_z, 10724, chaff_z),
+        FIELD(flare_x, 10788, flare_x),
+        FIELD(flare_y, 10852, flare_y),
+        FIELD(flare_z, 10916, flare_z),
+        FIELD(player_pitch, 10980, player_pitch),
+        FIELD(player_roll, 10982, player_roll),
+        FIELD(player_heading, 10984, player_heading),
+        FIELD(rocket_pitch, 10986, rocket_pitch),
+        FIELD(rocket_heading, 11018, rocket_heading),
+        FIELD(missile_pitch, 11050, missile_pitch),
+        FIELD(missile_heading, 11082, missile_heading),
         FIELD(player_roll_wrapped, 11120, player_roll_wrapped),
     };
     // The five aircraft, 60 bytes each from 11,136.
@@ -352,7 +396,7 @@ std::vector<Field> snapshot_fields()
 // in the high bits, a marker in the low byte.
 uint32_t sentinel(uint32_t element) { return 0x80000000u | (element << 8) | 0xA5u; }
 
-}  // namespace
+}   // namespace
 
 TEST(SnapshotLayout, EveryFieldLiesAtItsOffsetAndComesBackUnchanged)
 {

@@ -44,7 +44,7 @@ uint8_t pattern(size_t field, uint32_t element, uint32_t b)
     return static_cast<uint8_t>(1 + (field * 37 + element * 11 + b * 3) % 251);
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(GameStateTest, TheFieldsLieAtTheirPlacesAndFillTheLayout)
 {

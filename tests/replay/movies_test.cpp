@@ -45,7 +45,7 @@ public:
 
 const char* const MOVIES[] = {"intro.mov", "takeoff1.mov", "takeoff2.mov", "landing.mov"};
 
-}  // namespace
+}   // namespace
 
 TEST_F(MoviesTest, EveryMovieLoadsAndMakesASensibleMovieOverBothMaps)
 {
@@ -60,9 +60,15 @@ TEST_F(MoviesTest, EveryMovieLoadsAndMakesASensibleMovieOverBothMaps)
         std::copy(map_b.begin(), map_b.end(), world_map);
         return std::max(a, -height_above_terrain(x, 0, z));
     };
-    const std::set<int32_t> usable_views = {VIEW_TOWER,  VIEW_ORBIT,       VIEW_CHASE,
-                                            VIEW_FRONT,  VIEW_SIDE_A,      VIEW_SIDE_B,
-                                            VIEW_TO_TARGET, VIEW_FROM_TARGET, VIEW_REPLAY_LOOK_AROUND,
+    const std::set<int32_t> usable_views = {VIEW_TOWER,
+                                            VIEW_ORBIT,
+                                            VIEW_CHASE,
+                                            VIEW_FRONT,
+                                            VIEW_SIDE_A,
+                                            VIEW_SIDE_B,
+                                            VIEW_TO_TARGET,
+                                            VIEW_FROM_TARGET,
+                                            VIEW_REPLAY_LOOK_AROUND,
                                             VIEW_REPLAY_FREE_CAMERA};
 
     for (const char* name : MOVIES) {

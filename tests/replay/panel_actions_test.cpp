@@ -58,10 +58,10 @@ TEST_F(PanelActionsTest, TheTransportAndSettingButtonsSetTheStateOrStepTheSettin
         int32_t* setting;
         int32_t before, after;
     } steps[] = {
-        {12, &scenery_detail, 1, 2}, {12, &scenery_detail, 2, 3}, {12, &scenery_detail, 3, 1},
+        {12, &scenery_detail, 1, 2},    {12, &scenery_detail, 2, 3},     {12, &scenery_detail, 3, 1},
         {13, &view_range_miles, 5, 10}, {13, &view_range_miles, 20, 25}, {13, &view_range_miles, 25, 5},
         {13, &view_range_miles, 7, 7},   // a value off the steps stays
-        {14, &ground_shading, 0, 1}, {14, &ground_shading, 1, 0}, {14, &ground_shading, 2, 0},
+        {14, &ground_shading, 0, 1},    {14, &ground_shading, 1, 0},     {14, &ground_shading, 2, 0},
     };
     for (const auto& s : steps) {
         *s.setting = s.before;
@@ -227,4 +227,4 @@ TEST_F(PanelActionsTest, TheLookAndFreeCameraControlsStepAndStopAtTheirLimits)
     }
 }
 
-}  // namespace
+}   // namespace

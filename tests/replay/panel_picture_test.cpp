@@ -26,7 +26,7 @@ protected:
     static int pixel(int x, int y) { return video_page_pixel(PANEL_PAGE, x, y); }
 };
 
-}  // namespace
+}   // namespace
 
 // A damaged panel picture stops the game naming it as the replay sets its pages up.
 TEST_F(PanelPictureTest, ADamagedPanelPictureStopsTheGameWithItsName)
@@ -53,8 +53,8 @@ TEST_F(PanelPictureTest, EveryButtonHasALitLookAndTheBoxesAreEmpty)
         const int area = (t.x2[b] - t.x1[b] + 1) * (t.y2[b] - t.y1[b] + 1);
         EXPECT_GT(differing, area / 2) << "button " << b;
     }
-    for (const PanelBox& box : {PANEL_NAME_BOX, PANEL_TIME_BOX, PANEL_DETAIL_BOX, PANEL_RANGE_BOX, PANEL_SHADING_BOX,
-                                PANEL_TIMELINE_BAR}) {
+    for (const PanelBox& box :
+         {PANEL_NAME_BOX, PANEL_TIME_BOX, PANEL_DETAIL_BOX, PANEL_RANGE_BOX, PANEL_SHADING_BOX, PANEL_TIMELINE_BAR}) {
         for (int y = box.y1; y <= box.y2; ++y) {
             for (int x = box.x1; x <= box.x2; ++x) {
                 ASSERT_EQ(pixel(x, y), 0) << x << "," << y;

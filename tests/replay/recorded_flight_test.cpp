@@ -23,7 +23,7 @@ class RecordedFlightTest : public FlightTest {};
 constexpr uint32_t TICKS_PER_FRAME = 8;
 constexpr int FRAMES = 260;
 
-}  // namespace
+}   // namespace
 
 TEST_F(RecordedFlightTest, AFlownMissionIsSavedAndLoadedBackSnapshotForSnapshot)
 {

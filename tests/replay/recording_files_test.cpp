@@ -18,7 +18,7 @@ class RecordingFilesTest : public ReplayTest {};
 
 int32_t marker_of(const FlightSnapshot& s) { return s.player_x; }
 
-}  // namespace
+}   // namespace
 
 TEST_F(RecordingFilesTest, ASaveWritesTheHeaderAndTheSlotsInRingOrder)
 {
@@ -68,8 +68,8 @@ TEST_F(RecordingFilesTest, ALoadPutsTheFileFromSlotOneOnAndPlaysAllButTheLastTwo
         ASSERT_EQ(marker_of(snapshot_ring[k + 1]), 1000 + k) << k;
     }
     EXPECT_EQ(snapshot_ring[1].aircraft[4].hit_tick, 3000u);
-    EXPECT_EQ(marker_of(snapshot_ring[0]), 0);      // untouched
-    EXPECT_EQ(marker_of(snapshot_ring[127]), 127);  // the file's last snapshot has no slot
+    EXPECT_EQ(marker_of(snapshot_ring[0]), 0);       // untouched
+    EXPECT_EQ(marker_of(snapshot_ring[127]), 127);   // the file's last snapshot has no slot
     EXPECT_EQ(time_of_day, 6);
     EXPECT_EQ(weather, 2);
     EXPECT_EQ(haze, 40);
@@ -154,13 +154,10 @@ TEST_F(RecordingFilesTest, TheLiveRingIsSavedOnlyWithThreeSnapshotsOfThisFlight)
         uint32_t first_tick;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},       // no snapshot yet: the slots hold zeros or an older flight
-        {1, 0, 0, 0},
-        {2, 0, 0, 0},
-        {3, 0, 0, 0},
-        {4, 0, 3, 5001},    // slots 1..3, the newest is never saved
-        {127, 0, 126, 5001},
-        {0, 1, 127, 5001},  // wrapped: from the oldest slot, 1, to 127
+        {0, 0, 0, 0},   // no snapshot yet: the slots hold zeros or an older flight
+        {1, 0, 0, 0},        {2, 0, 0, 0},
+        {3, 0, 0, 0},        {4, 0, 3, 5001},     // slots 1..3, the newest is never saved
+        {127, 0, 126, 5001}, {0, 1, 127, 5001},   // wrapped: from the oldest slot, 1, to 127
         {5, 1, 127, 5006},
     };
     for (const Case& c : cases) {

@@ -48,7 +48,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(ReplayCameraTest, TheOutsideViewsStand65FeetFromTheAircraftAndLookAlongItsHeading)
 {
@@ -59,12 +59,8 @@ TEST_F(ReplayCameraTest, TheOutsideViewsStand65FeetFromTheAircraftAndLookAlongIt
         int16_t look;
     };
     const Case cases[] = {
-        {VIEW_CHASE, 0, 0, -65, 0},
-        {VIEW_CHASE, 16384, -65, 0, 16384},
-        {VIEW_FRONT, 0, 0, 65, -32768},
-        {VIEW_SIDE_A, 0, 65, 0, -16384},
-        {VIEW_SIDE_B, 0, -65, 0, 16384},
-        {VIEW_SIDE_A, 16384, 0, -65, 0},
+        {VIEW_CHASE, 0, 0, -65, 0},      {VIEW_CHASE, 16384, -65, 0, 16384}, {VIEW_FRONT, 0, 0, 65, -32768},
+        {VIEW_SIDE_A, 0, 65, 0, -16384}, {VIEW_SIDE_B, 0, -65, 0, 16384},    {VIEW_SIDE_A, 16384, 0, -65, 0},
     };
     for (const Case& c : cases) {
         set_player_heading(c.heading);

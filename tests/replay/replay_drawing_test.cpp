@@ -92,7 +92,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(ReplayDrawingTest, AnExplosionShowsTheFrameOfItsAgeScaledToAHundredFeet)
 {
@@ -103,9 +103,9 @@ TEST_F(ReplayDrawingTest, AnExplosionShowsTheFrameOfItsAgeScaledToAHundredFeet)
         int frame;
     };
     const Case cases[] = {
-        {NOW - 21, 1}, {NOW - 22, 2}, {NOW - 255, 12},
-        {NOW - 400, 12},   // older than any the recorder keeps: the last frame
-        {NOW + 50, 1},     // a start after the replay time: the first
+        {NOW - 21, 1},   {NOW - 22, 2},
+        {NOW - 255, 12}, {NOW - 400, 12},   // older than any the recorder keeps: the last frame
+        {NOW + 50, 1},                      // a start after the replay time: the first
     };
     for (const Case& c : cases) {
         clear_draw_page();

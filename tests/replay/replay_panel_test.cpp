@@ -96,26 +96,23 @@ protected:
 };
 
 // Scan codes of the keys the editor tests type.
-constexpr uint8_t K_A = 0x1E, K_B = 0x30, K_C = 0x2E, K_L = 0x26, K_O = 0x18, K_1 = 0x02, K_MINUS = 0x0C,
-                  K_DOT = 0x34, K_SLASH = 0x35, K_SPACE = 0x39, K_BACKSPACE = 0x0E, K_ENTER = 0x1C,
-                  K_ESC = 0x01;
+constexpr uint8_t K_A = 0x1E, K_B = 0x30, K_C = 0x2E, K_L = 0x26, K_O = 0x18, K_1 = 0x02, K_MINUS = 0x0C, K_DOT = 0x34,
+                  K_SLASH = 0x35, K_SPACE = 0x39, K_BACKSPACE = 0x0E, K_ENTER = 0x1C, K_ESC = 0x01;
 
-}  // namespace
+}   // namespace
 
 TEST_F(ReplayPanelTest, TheButtonTableHoldsTheFortyRectanglesWithBordersInside)
 {
     // x1, x2, y1, y2 of every button, as the panel picture lays them out.
     const int32_t table[PANEL_BUTTON_COUNT][4] = {
-        {3, 34, 225, 235},    {36, 58, 212, 222},   {36, 58, 225, 235},   {65, 76, 194, 204},
-        {78, 89, 194, 204},   {91, 102, 194, 204},  {104, 115, 194, 204}, {117, 128, 194, 204},
-        {130, 141, 194, 204}, {143, 154, 194, 204}, {156, 167, 194, 204}, {169, 180, 194, 204},
-        {65, 149, 207, 215},  {65, 149, 217, 225},  {65, 149, 227, 235},  {184, 225, 160, 170},
-        {184, 225, 173, 183}, {184, 225, 186, 196}, {184, 225, 199, 209}, {184, 225, 212, 222},
-        {184, 225, 225, 235}, {229, 270, 160, 170}, {229, 270, 173, 183}, {229, 270, 186, 196},
-        {246, 254, 211, 219}, {236, 244, 216, 224}, {256, 264, 216, 224}, {246, 254, 221, 229},
-        {274, 315, 160, 170}, {276, 283, 183, 201}, {285, 293, 183, 191}, {285, 293, 193, 201},
-        {295, 303, 183, 191}, {295, 303, 193, 201}, {305, 313, 183, 191}, {305, 313, 193, 201},
-        {291, 299, 214, 222}, {281, 289, 219, 227}, {301, 309, 219, 227}, {291, 299, 224, 232},
+        {3, 34, 225, 235},    {36, 58, 212, 222},   {36, 58, 225, 235},   {65, 76, 194, 204},   {78, 89, 194, 204},
+        {91, 102, 194, 204},  {104, 115, 194, 204}, {117, 128, 194, 204}, {130, 141, 194, 204}, {143, 154, 194, 204},
+        {156, 167, 194, 204}, {169, 180, 194, 204}, {65, 149, 207, 215},  {65, 149, 217, 225},  {65, 149, 227, 235},
+        {184, 225, 160, 170}, {184, 225, 173, 183}, {184, 225, 186, 196}, {184, 225, 199, 209}, {184, 225, 212, 222},
+        {184, 225, 225, 235}, {229, 270, 160, 170}, {229, 270, 173, 183}, {229, 270, 186, 196}, {246, 254, 211, 219},
+        {236, 244, 216, 224}, {256, 264, 216, 224}, {246, 254, 221, 229}, {274, 315, 160, 170}, {276, 283, 183, 201},
+        {285, 293, 183, 191}, {285, 293, 193, 201}, {295, 303, 183, 191}, {295, 303, 193, 201}, {305, 313, 183, 191},
+        {305, 313, 193, 201}, {291, 299, 214, 222}, {281, 289, 219, 227}, {301, 309, 219, 227}, {291, 299, 224, 232},
     };
     for (int b = 0; b < PANEL_BUTTON_COUNT; ++b) {
         const int32_t x1 = table[b][0], x2 = table[b][1], y1 = table[b][2], y2 = table[b][3];
@@ -288,7 +285,7 @@ TEST_F(ReplayPanelTest, ALitLookComesFromOneHundredRowsAboveOntoTheDrawPage)
     set_color(99);
     draw_filled_rect(65, 76, 94, 104);   // button 3's lit look
     set_color(98);
-    draw_filled_rect(65, 76, 105, 105);  // the row below it is not part of it
+    draw_filled_rect(65, 76, 105, 105);   // the row below it is not part of it
     back_page = 0;
     show_panel_button_pressed(3);
     EXPECT_EQ(pixel(0, 65, 194), 99);
@@ -347,12 +344,12 @@ TEST_F(ReplayPanelTest, ThePanelOfAFrameShowsTheTimeTheSettingsAndTheMarkerOnThe
     back_page = 1;
     // A quarter of the way from 1,000 to 1,400: x 73 + 24; 100 ticks are 0.78 s.
     draw_replay_panel_boxes(1100, 1000, 1400);
-    EXPECT_EQ(pixel(1, 100, 200), 248);            // the panel from page 2
-    EXPECT_EQ(pixel(1, 100, 150), 7);              // the view above it untouched
-    EXPECT_EQ(pixel(1, 97, 186), 61);              // the marker's lower-left corner
+    EXPECT_EQ(pixel(1, 100, 200), 248);   // the panel from page 2
+    EXPECT_EQ(pixel(1, 100, 150), 7);     // the view above it untouched
+    EXPECT_EQ(pixel(1, 97, 186), 61);     // the marker's lower-left corner
     EXPECT_EQ(pixel(1, 99, 184), 61);
-    EXPECT_EQ(pixel(1, 96, 186), 0);               // the rest of the bar cleared
-    EXPECT_EQ(pixel(1, 74, 165), GLYPH_INK);       // the name
+    EXPECT_EQ(pixel(1, 96, 186), 0);           // the rest of the bar cleared
+    EXPECT_EQ(pixel(1, 74, 165), GLYPH_INK);   // the name
     int time_ink = 0, detail_ink = 0, range_ink = 0, shading_ink = 0;
     for (int x = 0; x < 320; ++x) {
         for (int y = 165; y <= 233; ++y) {
@@ -379,9 +376,9 @@ TEST_F(ReplayPanelTest, ThePanelImagesAreCutFromTheCornerOfPageTwo)
     fill(2, 0);
     set_active_page(2);
     set_color(61);
-    draw_filled_rect(0, 0, 3, 3);     // the marker's lower-left pixel
+    draw_filled_rect(0, 0, 3, 3);   // the marker's lower-left pixel
     set_color(62);
-    draw_filled_rect(15, 15, 10, 10); // the cursor's top-right pixel
+    draw_filled_rect(15, 15, 10, 10);   // the cursor's top-right pixel
     cut_replay_panel_images();
     EXPECT_EQ(timeline_marker_image[0], 61);
     EXPECT_EQ(panel_cursor_image[15 * 16 + 15], 62);
@@ -402,17 +399,35 @@ TEST_F(ReplayPanelTest, TheNameEditorTakesFileNameCharactersOnlyAndEightAtMost)
     };
     const Case cases[] = {
         {"three lower-case letters", {{K_A, false}, {K_B, false}, {K_C, false}, {K_ENTER, false}}, 1, "abc", "abc.REC"},
-        {"a capital, a digit and a minus", {{K_A, true}, {K_1, false}, {K_MINUS, false}, {K_ENTER, false}}, 1, "A1-",
+        {"a capital, a digit and a minus",
+         {{K_A, true}, {K_1, false}, {K_MINUS, false}, {K_ENTER, false}},
+         1,
+         "A1-",
          "A1-.REC"},
         {"dots, slashes and blanks are ignored",
          {{K_DOT, false}, {K_DOT, false}, {K_SLASH, false}, {K_B, false}, {K_SPACE, false}, {K_ENTER, false}},
-         1, "b", "b.REC"},
+         1,
+         "b",
+         "b.REC"},
         {"a ninth character is ignored",
-         {{K_A, false}, {K_B, false}, {K_C, false}, {K_A, false}, {K_B, false}, {K_C, false}, {K_A, false},
-          {K_B, false}, {K_C, false}, {K_ENTER, false}},
-         1, "abcabcab", "abcabcab.REC"},
+         {{K_A, false},
+          {K_B, false},
+          {K_C, false},
+          {K_A, false},
+          {K_B, false},
+          {K_C, false},
+          {K_A, false},
+          {K_B, false},
+          {K_C, false},
+          {K_ENTER, false}},
+         1,
+         "abcabcab",
+         "abcabcab.REC"},
         {"Backspace on an empty line does nothing",
-         {{K_BACKSPACE, false}, {K_BACKSPACE, false}, {K_C, false}, {K_ENTER, false}}, 1, "c", "c.REC"},
+         {{K_BACKSPACE, false}, {K_BACKSPACE, false}, {K_C, false}, {K_ENTER, false}},
+         1,
+         "c",
+         "c.REC"},
         {"Esc keeps both names", {{K_A, false}, {K_ESC, false}}, 0, "OLD", "OLD.REC"},
         {"Enter on an empty line keeps both names", {{K_ENTER, false}}, 0, "OLD", "OLD.REC"},
     };

@@ -52,18 +52,18 @@ TEST(ReplayTransportTest, EveryStateMovesTheTimeAndTheEndsClampIt)
         {PLAYBACK_FAST_FORWARD, 12000, 8, 12032, PLAYBACK_FAST_FORWARD},
         {PLAYBACK_REVERSE, 12000, 8, 11992, PLAYBACK_REVERSE},
         {PLAYBACK_FAST_REVERSE, 12000, 8, 11968, PLAYBACK_FAST_REVERSE},
-        {PLAYBACK_PAUSE, 12000, 500, 12000, PLAYBACK_PAUSE},          // however long the pause
+        {PLAYBACK_PAUSE, 12000, 500, 12000, PLAYBACK_PAUSE},   // however long the pause
         {PLAYBACK_STEP_FORWARD, 12000, 8, 12008, PLAYBACK_PAUSE},
         {PLAYBACK_STEP_BACK, 12000, 8, 11992, PLAYBACK_PAUSE},
-        {PLAYBACK_STEP_BACK, FIRST + 3, 8, FIRST, PLAYBACK_PAUSE},    // 3 ticks in: onto the first
+        {PLAYBACK_STEP_BACK, FIRST + 3, 8, FIRST, PLAYBACK_PAUSE},   // 3 ticks in: onto the first
         {PLAYBACK_TO_START, 15000, 8, FIRST, PLAYBACK_PAUSE},
         {PLAYBACK_TO_END, 15000, 8, LAST, PLAYBACK_PAUSE},
-        {PLAYBACK_FAST_FORWARD, LAST - 10, 8, LAST, PLAYBACK_PAUSE},  // stops exactly on the last
-        {PLAYBACK_PLAY, LAST - 8, 8, LAST, PLAYBACK_PAUSE},           // reaching the last pauses
-        {PLAYBACK_PLAY, LAST, 8, LAST, PLAYBACK_PAUSE},               // play at the end pauses at once
+        {PLAYBACK_FAST_FORWARD, LAST - 10, 8, LAST, PLAYBACK_PAUSE},   // stops exactly on the last
+        {PLAYBACK_PLAY, LAST - 8, 8, LAST, PLAYBACK_PAUSE},            // reaching the last pauses
+        {PLAYBACK_PLAY, LAST, 8, LAST, PLAYBACK_PAUSE},                // play at the end pauses at once
         {PLAYBACK_FAST_REVERSE, FIRST + 10, 8, FIRST, PLAYBACK_PAUSE},
         {PLAYBACK_REVERSE, FIRST, 8, FIRST, PLAYBACK_PAUSE},
-        {PLAYBACK_PLAY, 12000, 0, 12000, PLAYBACK_PLAY},              // no time passed
+        {PLAYBACK_PLAY, 12000, 0, 12000, PLAYBACK_PLAY},   // no time passed
     };
     for (const auto& c : cases) {
         playback_state = c.state;
@@ -83,16 +83,16 @@ TEST(ReplayTransportTest, AMovieFadesInOverItsFirst256TicksAndOutOverItsLast)
         uint32_t t, first, last;
         int32_t current, want;
     } cases[] = {
-        {1000, 1000, 5000, 0, 63},     // (256) / 4 = 64, limited to 63
+        {1000, 1000, 5000, 0, 63},   // (256) / 4 = 64, limited to 63
         {1128, 1000, 5000, 0, 32},
         {1255, 1000, 5000, 40, 0},
-        {1256, 1000, 5000, 40, 40},    // between the fades the level stays
+        {1256, 1000, 5000, 40, 40},   // between the fades the level stays
         {4744, 1000, 5000, 7, 7},
         {4872, 1000, 5000, 0, 32},
         {5000, 1000, 5000, 0, 63},
         // A span under 512 ticks: both rules hold, the fade-in wins.
         {1100, 1000, 1300, 0, 39},
-        {1260, 1000, 1300, 0, 54},      // past the fade-in: the fade-out
+        {1260, 1000, 1300, 0, 54},   // past the fade-in: the fade-out
     };
     for (const auto& c : cases) {
         EXPECT_EQ(movie_blackout_level(c.t, c.first, c.last, c.current), c.want) << c.t;
@@ -249,13 +249,13 @@ TEST_F(ReplayPlayerTest, APanelReplayPlaysPausesAndLeavesEverythingAsItFoundIt)
     const std::vector<uint8_t> before = screen(), state = game_state();
 
     std::vector<Tap> keys;
-    taps(&keys, 2, SCAN_RIGHT, 2);    // from PAUSE (7) to PLAY (9)
+    taps(&keys, 2, SCAN_RIGHT, 2);   // from PAUSE (7) to PLAY (9)
     keys.push_back({6, SCAN_ENTER});
-    taps(&keys, 60, SCAN_LEFT, 2);    // back to PAUSE
+    taps(&keys, 60, SCAN_LEFT, 2);   // back to PAUSE
     keys.push_back({64, SCAN_ENTER});
     taps(&keys, 90, SCAN_RIGHT, 5);   // the detail button (12)
     keys.push_back({100, SCAN_ENTER});
-    taps(&keys, 110, SCAN_LEFT, 12);  // the exit (0)
+    taps(&keys, 110, SCAN_LEFT, 12);   // the exit (0)
     keys.push_back({134, SCAN_ENTER});
 
     std::vector<uint32_t> times(140, 0);
@@ -267,7 +267,8 @@ TEST_F(ReplayPlayerTest, APanelReplayPlaysPausesAndLeavesEverythingAsItFoundIt)
         const ReplayPanelButtons& t = REPLAY_PANEL_BUTTONS;
         for (int32_t y = t.y1[b]; y <= t.y1[b] + (t.y2[b] - t.y1[b]) / 2; ++y) {
             for (int32_t x = t.x1[b]; x <= t.x2[b]; ++x) {
-                if (video_page_pixel(video.visual_page, x, y) != video_page_pixel(PANEL_PAGE, x, y - PANEL_LIT_ROW_OFFSET)) {
+                if (video_page_pixel(video.visual_page, x, y) !=
+                    video_page_pixel(PANEL_PAGE, x, y - PANEL_LIT_ROW_OFFSET)) {
                     return false;
                 }
             }
@@ -343,8 +344,8 @@ TEST_F(ReplayPlayerTest, TheFirstPictureShowsOnlyTheNameOnThePanel)
     // The boxes the loop fills: time, detail, range, shading, the timeline bar; and the name.
     const struct {
         int minx, maxx, miny, maxy;
-    } boxes[] = {{145, 170, 165, 169}, {156, 172, 209, 213}, {156, 172, 219, 223}, {156, 172, 229, 233},
-                 {73, 171, 184, 186}};
+    } boxes[] = {
+        {145, 170, 165, 169}, {156, 172, 209, 213}, {156, 172, 219, 223}, {156, 172, 229, 233}, {73, 171, 184, 186}};
     auto region = [](int page, int minx, int maxx, int miny, int maxy) {
         std::vector<uint8_t> out;
         for (int y = miny; y <= maxy; ++y) {
@@ -445,7 +446,7 @@ TEST_F(ReplayPlayerTest, ALiveReplayLeavesTheRingOnTheFlightsOwnRecording)
         if (load_another) {
             taps(&keys, 2, SCAN_LEFT, 5);   // the load button (2)
             keys.push_back({12, SCAN_ENTER});
-            taps(&keys, 20, SCAN_LEFT, 7);  // the load selected PAUSE (7) again; to the exit
+            taps(&keys, 20, SCAN_LEFT, 7);   // the load selected PAUSE (7) again; to the exit
             keys.push_back({36, SCAN_ENTER});
         } else {
             taps(&keys, 2, SCAN_LEFT, 7);
@@ -492,4 +493,4 @@ TEST_F(ReplayPlayerTest, ALiveReplayLeavesTheRingOnTheFlightsOwnRecording)
     }
 }
 
-}  // namespace
+}   // namespace

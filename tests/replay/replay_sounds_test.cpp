@@ -46,7 +46,7 @@ protected:
     static bool sounding(int slot) { return get_slot_status(slot) != 0; }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(ReplaySoundsTest, RecordedSoundsPlayOnceAsPlayEntersAnIntervalAndNeverWhileStopped)
 {
@@ -167,8 +167,8 @@ TEST_F(ReplaySoundsTest, ATouchdownAtTheCameraIsCentredAndTheRadioTakesOnlyItsOw
         int32_t x, z, pan, volume;
     };
     const Case cases[] = {
-        {4096, 0, 127, 128},      // 4,096 ft to the right: half the distance, half as loud
-        {-2000, 3000, -70, 143},  // 3,605 ft away, 2,000 ft to the left
+        {4096, 0, 127, 128},       // 4,096 ft to the right: half the distance, half as loud
+        {-2000, 3000, -70, 143},   // 3,605 ft away, 2,000 ft to the left
     };
     for (const Case& c : cases) {
         stop_all_slots();
@@ -205,4 +205,4 @@ TEST_F(ReplaySoundsTest, ATouchdownAtTheCameraIsCentredAndTheRadioTakesOnlyItsOw
     EXPECT_EQ(radio_queue.current, RADIO_COMPANY);
 }
 
-}  // namespace sound_test
+}   // namespace sound_test

@@ -29,7 +29,7 @@ namespace {
 
 class WorldRebuildTest : public ReplayWorldTest {};
 
-}  // namespace
+}   // namespace
 
 TEST(InterpolateAngle, TakesTheShortWayOrTheRecordedWrap)
 {
@@ -48,9 +48,9 @@ TEST(InterpolateAngle, TakesTheShortWayOrTheRecordedWrap)
         {-20000, 20000, 0, 0, 0, 100, 50, -32768},
         {10000, -30000, 0, 0, 0, 100, 50, -10000},   // only both beyond ±16,384 unwrap
         {20000, -20000, 0, 0, 0, 100, 25, 26384},
-        {1234, 5678, 0, 0, 500, 600, 500, 1234},     // at t0: a0
-        {1234, 5678, 0, 0, 500, 500, 500, 1234},     // t1 = t0: a divisor of 1
-        {100, 200, 0, 0, 0, 3, 2, 166},              // truncated toward zero
+        {1234, 5678, 0, 0, 500, 600, 500, 1234},   // at t0: a0
+        {1234, 5678, 0, 0, 500, 500, 500, 1234},   // t1 = t0: a divisor of 1
+        {100, 200, 0, 0, 0, 3, 2, 166},            // truncated toward zero
         {100, 0, 0, 0, 0, 3, 2, 34},
     };
     for (const Case& c : cases) {
@@ -120,7 +120,7 @@ TEST_F(WorldRebuildTest, TheSlotRuleShowsEachObjectFromItsStartAtItsPlaceAndLeav
     };
     const Case cases[] = {
         {1000, {990, 0, 0, 0, 0}, 0, 0, 0},
-        {1040, {990, 0, 0, 0, 0}, 400, 0, 0},     // B's start tick itself: not yet
+        {1040, {990, 0, 0, 0, 0}, 400, 0, 0},   // B's start tick itself: not yet
         {1041, {990, 1040, 0, 0, 0}, 410, 555, 0},
         {1061, {990, 1040, 0, 1060, 0}, 610, 555, 333},
         {1099, {990, 1040, 0, 1060, 0}, 990, 555, 333},

@@ -203,10 +203,10 @@ TEST(XmiValidation, EveryLengthIsBoundedByTheSong)
     ASSERT_TRUE(xmi_is_valid(good.data(), static_cast<uint32_t>(good.size())));
     struct Case {
         const char* what;
-        size_t at;          // byte to change (from the end when from_end)
+        size_t at;   // byte to change (from the end when from_end)
         bool from_end;
         uint8_t value;
-        size_t cut;         // bytes cut off the end
+        size_t cut;   // bytes cut off the end
     };
     const Case cases[] = {
         {"truncated", 0, false, 0, 5},
@@ -436,5 +436,5 @@ TEST_F(SoundTest, ModMusicPlaysOnVoiceZeroUntilTheOutputModeChanges)
     expect_machine_restored();
 }
 
-}  // namespace
-}  // namespace sound_test
+}   // namespace
+}   // namespace sound_test

@@ -256,9 +256,9 @@ TEST_F(MixerTest, VolumeAndPanFollowTheOutputMode)
         {OUTPUT_STEREO, 0, 255, 255, 255, 255},
         {OUTPUT_STEREO, -128, 255, 255, 255, 0},
         {OUTPUT_STEREO, 127, 255, 255, 1, 255},
-        {OUTPUT_STEREO, 200, 255, 255, 1, 255},     // pan clamped to 127
+        {OUTPUT_STEREO, 200, 255, 255, 1, 255},   // pan clamped to 127
         {OUTPUT_STEREO, -64, 200, 255, 200, 100},
-        {OUTPUT_STEREO, 0, 300, 128, 128, 128},     // volume clamped to 255, then the base
+        {OUTPUT_STEREO, 0, 300, 128, 128, 128},   // volume clamped to 255, then the base
         {OUTPUT_STEREO, 0, 100, 128, 50, 50},
         {OUTPUT_STEREO_SWAPPED, -128, 255, 255, 0, 255},
         {OUTPUT_MONO, 64, 255, 255, 255, 255},
@@ -368,5 +368,5 @@ TEST_F(MixerTest, EngineGlideRunsInsideTheTickWithoutDeadlock)
     engine_pitch = engine_pitch_target = 0x10000;
 }
 
-}  // namespace
-}  // namespace sound_test
+}   // namespace
+}   // namespace sound_test

@@ -97,7 +97,7 @@ TEST_F(OutputTest, MusicOfBothKindsSoundsAndMovesOnAtEveryHostRate)
     // 10,520 Hz is the mixer's own rate (the digital path passes through unchanged) and below
     // the synthesiser's range; 96,000 Hz is above it.
     const Case cases[] = {
-        {"KICKIN.MOD", 10520}, {"SKYHIGH.MOD", 10520}, {"RIRAVIVA.XMI", 44100},
+        {"KICKIN.MOD", 10520},   {"SKYHIGH.MOD", 10520},  {"RIRAVIVA.XMI", 44100},
         {"RIRAVIVA.XMI", 10520}, {"ENFORCER.XMI", 96000},
     };
     for (const Case& c : cases) {
@@ -166,8 +166,8 @@ TEST_F(OutputTest, AnUnheardSongMovesOnAsFarAsAHeardOneWithoutBeingSynthesised)
 TEST_F(OutputTest, WithoutItsPatchSetTheMidiDriverTakesNoSong)
 {
     // A patch set configuration that is not there, and one whose patches are not there.
-    write_file("nopatches.cfg", Bytes{'d', 'i', 'r', ' ', '/', 'n', 'o', 'n', 'e', '\n', 'b', 'a', 'n', 'k', ' ',
-                                      '0', '\n', '6', '1', ' ', 'b', 'r', 'a', 's', 's', '.', 'p', 'a', 't', '\n'});
+    write_file("nopatches.cfg", Bytes{'d', 'i',  'r', ' ', '/', 'n', 'o', 'n', 'e', '\n', 'b', 'a', 'n', 'k', ' ',
+                                      '0', '\n', '6', '1', ' ', 'b', 'r', 'a', 's', 's',  '.', 'p', 'a', 't', '\n'});
     for (const char* config : {"/nonexistent/qz_patches.cfg", "nopatches.cfg"}) {
         reset_everything();
         sound_drivers_set_midi_patch_config(config);
@@ -270,5 +270,5 @@ TEST_F(OutputTest, ATypicalFlightsSoundsStayInsideTheMixersRange)
     }
 }
 
-}  // namespace
-}  // namespace sound_test
+}   // namespace
+}   // namespace sound_test

@@ -193,4 +193,4 @@ protected:
     uint32_t initial_int66_ = 0;
 };
 
-}  // namespace sound_test
+}   // namespace sound_test

@@ -24,7 +24,7 @@ TEST_F(SoundTest, DriversCfgDecidesWhetherSoundIsConfigured)
 {
     struct Case {
         const char* what;
-        Bytes file;        // empty with missing = true: no file
+        Bytes file;   // empty with missing = true: no file
         bool missing;
         int expected;
         int32_t type_after;
@@ -234,5 +234,5 @@ TEST_F(SoundTest, OneShotVoiceEndsInMachineTimeWithoutAnAudioDevice)
     shutdown_sound_system();
 }
 
-}  // namespace
-}  // namespace sound_test
+}   // namespace
+}   // namespace sound_test

@@ -48,7 +48,8 @@ protected:
         const CameraVertex r{v.x - cell_draw_context.origin_x, v.y - cell_draw_context.origin_y,
                              v.z - cell_draw_context.origin_z};
         auto back = [&](int axis) {
-            const int64_t s = int64_t(c.right[axis]) * r.x + int64_t(c.down[axis]) * r.y + int64_t(c.forward[axis]) * r.z;
+            const int64_t s =
+                int64_t(c.right[axis]) * r.x + int64_t(c.down[axis]) * r.y + int64_t(c.forward[axis]) * r.z;
             EXPECT_EQ(s % (16384 * 64), 0);
             return static_cast<int32_t>(s / (16384 * 64));
         };
@@ -191,11 +192,11 @@ TEST_F(AirbaseTest, BuildingsInTheOrderOfTheCameraFacing)
         V order;
     };
     const Case cases[] = {
-        {0, -6000, 0, join(towards_north, west_to_east)},        // A = 0, B > 0
-        {0, 6000, 32768, join(towards_south, west_to_east)},     // A = 0, B < 0
-        {-6000, 0, 16384, join(east_to_west, towards_north)},    // A < 0, B = 0
-        {6000, 0, -16384, join(towards_north, west_to_east)},    // A > 0, B = 0
-        {-6000, 9000, 16384, join(east_to_west, towards_north)}, // by facing, not position
+        {0, -6000, 0, join(towards_north, west_to_east)},          // A = 0, B > 0
+        {0, 6000, 32768, join(towards_south, west_to_east)},       // A = 0, B < 0
+        {-6000, 0, 16384, join(east_to_west, towards_north)},      // A < 0, B = 0
+        {6000, 0, -16384, join(towards_north, west_to_east)},      // A > 0, B = 0
+        {-6000, 9000, 16384, join(east_to_west, towards_north)},   // by facing, not position
     };
     for (const Case& k : cases) {
         camera_at(k.x, k.z, k.heading);
@@ -279,7 +280,8 @@ TEST_F(AirbaseTest, DetailsFollowOnlyADrawnFace)
 {
     const CameraVertex o = origin();
     const std::vector<Feet> end_lower = {{56, 0, -11}, {16, 24, -50}, {0, 24, -67}, {0, 0, -67}};
-    const std::vector<Feet> end_upper = {{56, 0, -11}, {56, 8, -11}, {50, 24, -16}, {39, 32, -28}, {28, 32, -39}, {16, 24, -50}};
+    const std::vector<Feet> end_upper = {{56, 0, -11},  {56, 8, -11},  {50, 24, -16},
+                                         {39, 32, -28}, {28, 32, -39}, {16, 24, -50}};
     const std::vector<Feet> door_end_lower = {{-11, 0, 56}, {-56, 0, 11}, {-56, 8, 11}, {-50, 24, 16}};
     auto reject = [&](std::vector<Feet> face) {
         polygon_answer = [face, o](const DrawCall& c) { return SceneryTest::feet_of(c, o) == face ? 0 : 1; };
@@ -323,10 +325,10 @@ TEST_F(AirbaseTest, DetailsFollowOnlyADrawnFace)
     draw_log.clear();
     draw_diagonal_hangar(origin().x, origin().y, origin().z);
     EXPECT_LT(find_face(origin(), annex_back), find_face(origin(), long_wall));
-    look_north_at_cell(400, 100, 400);     // camera south-west
+    look_north_at_cell(400, 100, 400);   // camera south-west
     draw_log.clear();
     draw_diagonal_hangar(origin().x, origin().y, origin().z);
     EXPECT_GT(find_face(origin(), annex_back), find_face(origin(), long_wall));
 }
 
-}  // namespace
+}   // namespace

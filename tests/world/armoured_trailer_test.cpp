@@ -65,24 +65,18 @@ TEST_F(ArmouredVehicleTest, StraightAheadFaceSet)
     place_at_cell(0, -100, 1000);
     draw(0, -100);   // camera 100 ft ahead of the vehicle (north of it), well above
     const std::vector<Face> expected = {
-        {71, 4, {3, 4, 12}},     // hull side x = 3
-        {71, 4, {-4, 4, -12}},   // hull side x = −4
-        {67, 4, {6, 0, 8}},      // front end plates
-        {67, 4, {-7, 0, 8}},
-        {74, 4, {3, 4, 12}},     // deck
-        {72, 4, {-3, 4, -10}},   // hatch
-        {73, 4, {3, 5, 11}},     // inner sponson strips
-        {73, 4, {-4, 5, -11}},
-        {75, 4, {6, 5, 11}},     // the four culled slopes
-        {75, 4, {-4, 5, 11}},
-        {75, 4, {3, 5, -11}},
-        {75, 4, {-7, 5, -11}},
-        {76, 4, {3, 5, -11}},    // sponson tops
-        {76, 4, {-4, 5, 11}},
-        {75, 4, {-5, 8, 5}},     // cab front slope
-        {71, 4, {-1, 7, 18}},    // muzzle
-        {73, 4, {-1, 7, 18}},    // barrel top
-        {76, 4, {4, 8, 5}},      // cab top
+        {71, 4, {3, 4, 12}},                          // hull side x = 3
+        {71, 4, {-4, 4, -12}},                        // hull side x = −4
+        {67, 4, {6, 0, 8}},                           // front end plates
+        {67, 4, {-7, 0, 8}},   {74, 4, {3, 4, 12}},   // deck
+        {72, 4, {-3, 4, -10}},                        // hatch
+        {73, 4, {3, 5, 11}},                          // inner sponson strips
+        {73, 4, {-4, 5, -11}}, {75, 4, {6, 5, 11}},   // the four culled slopes
+        {75, 4, {-4, 5, 11}},  {75, 4, {3, 5, -11}}, {75, 4, {-7, 5, -11}}, {76, 4, {3, 5, -11}},   // sponson tops
+        {76, 4, {-4, 5, 11}},  {75, 4, {-5, 8, 5}},                                                 // cab front slope
+        {71, 4, {-1, 7, 18}},                                                                       // muzzle
+        {73, 4, {-1, 7, 18}},                                                                       // barrel top
+        {76, 4, {4, 8, 5}},                                                                         // cab top
     };
     EXPECT_EQ(faces(), expected);
     int culled = 0;
@@ -183,11 +177,11 @@ TEST_F(TrailerTest, VehicleAndRodOrderByDepth)
         bool vehicle_first, rod_last;
     };
     const Case cases[] = {
-        {0, false, false},        // looking north: the vehicle end is nearer
-        {-32768, true, true},     // looking south
-        {16384, false, false},    // looking east
-        {-16384, true, true},     // looking west
-        {24576, false, false},    // looking south-east: the vehicle's point level with the origin
+        {0, false, false},       // looking north: the vehicle end is nearer
+        {-32768, true, true},    // looking south
+        {16384, false, false},   // looking east
+        {-16384, true, true},    // looking west
+        {24576, false, false},   // looking south-east: the vehicle's point level with the origin
     };
     for (const Case& c : cases) {
         place_at_cell(0, 0, 300, c.heading);
@@ -254,4 +248,4 @@ TEST_F(TrailerTest, WheelsFartherThanFortyEightFeetBehindAreSkippedAlone)
     EXPECT_NEAR(quad[3].x, -1, 1);
 }
 
-}  // namespace
+}   // namespace

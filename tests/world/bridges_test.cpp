@@ -108,12 +108,12 @@ TEST_F(BridgeTest, TrussOrderFollowsTheCameraSideAndHeight)
         int32_t cdx, cdz, height;
         Words expected;
     };
-    const Words east = {"truss-32", "post-32,-192", "post-32,192", "deck-384", "deck0", "deck384",
-                        "truss32",  "post32,-192",  "post32,192"};
-    const Words west = {"truss32",  "post32,-192",  "post32,192", "deck-384", "deck0", "deck384",
-                        "truss-32", "post-32,-192", "post-32,192"};
-    const Words over = {"truss32",  "post32,-192", "post32,192", "truss-32", "post-32,-192", "post-32,192",
-                        "deck-384", "deck0",       "deck384"};
+    const Words east = {"truss-32", "post-32,-192", "post-32,192", "deck-384",  "deck0",
+                        "deck384",  "truss32",      "post32,-192", "post32,192"};
+    const Words west = {"truss32", "post32,-192", "post32,192",   "deck-384",   "deck0",
+                        "deck384", "truss-32",    "post-32,-192", "post-32,192"};
+    const Words over = {"truss32",     "post32,-192", "post32,192", "truss-32", "post-32,-192",
+                        "post-32,192", "deck-384",    "deck0",      "deck384"};
     auto with_ramps = [](Words first, const Words& middle, Words last) {
         first.insert(first.end(), middle.begin(), middle.end());
         first.insert(first.end(), last.begin(), last.end());
@@ -124,8 +124,8 @@ TEST_F(BridgeTest, TrussOrderFollowsTheCameraSideAndHeight)
         {65, 0, 500, with_ramps({"ramp1", "ramp2"}, west, {})},
         {-64, 0, 500, with_ramps({"ramp1", "ramp2"}, over, {})},   // over the centre line
         {64, 0, 500, with_ramps({"ramp1", "ramp2"}, over, {})},
-        {0, -577, 500, with_ramps({"ramp2"}, over, {"ramp1"})},    // beyond the +z end
-        {0, 577, 500, with_ramps({"ramp1"}, over, {"ramp2"})},     // beyond the −z end
+        {0, -577, 500, with_ramps({"ramp2"}, over, {"ramp1"})},   // beyond the +z end
+        {0, 577, 500, with_ramps({"ramp1"}, over, {"ramp2"})},    // beyond the −z end
         {0, 576, 500, with_ramps({"ramp1", "ramp2"}, over, {})},
     };
     for (const Case& c : cases) {
@@ -174,7 +174,9 @@ TEST_F(BridgeTest, BrokenBridgesByTheirDestroyedByte)
         const int spans = int(
             std::count_if(piers.begin(), piers.end(), [](const std::string& w) { return w.rfind("span", 0) == 0; }));
         EXPECT_EQ(spans, byte == 0 ? 4 : 1) << int(byte);
-        if (byte != 0) { EXPECT_NE(std::find(piers.begin(), piers.end(), "span480"), piers.end()); }
+        if (byte != 0) {
+            EXPECT_NE(std::find(piers.begin(), piers.end(), "span480"), piers.end());
+        }
     }
 }
 
@@ -311,4 +313,4 @@ TEST_F(BridgeTest, RejectedSlopeTakesItsEdgeLinesWithIt)
     }
 }
 
-}  // namespace
+}   // namespace

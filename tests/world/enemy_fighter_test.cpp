@@ -43,10 +43,10 @@ TEST_F(EnemyFighterTest, VisibilityGatesAndTheFarPoint)
         bool drawn;
     };
     const Case cases[] = {
-        {0, 0, 40, true},          {0, 0, 34, true},           {0, 0, 33, false},    {0, 0, 30, false},
-        {0, 0, -200, false},       {0, 0, 31681, false},       {31681, 0, 20000, false}, {0, -31681, 20000, false},
-        {20000, 0, 13000, false},  // beyond its margin off the screen
-        {12000, 0, 12500, false},  {-12000, 0, 12500, false},  // X × 200 passes 32 bits
+        {0, 0, 40, true},         {0, 0, 34, true},          {0, 0, 33, false},        {0, 0, 30, false},
+        {0, 0, -200, false},      {0, 0, 31681, false},      {31681, 0, 20000, false}, {0, -31681, 20000, false},
+        {20000, 0, 13000, false},                              // beyond its margin off the screen
+        {12000, 0, 12500, false}, {-12000, 0, 12500, false},   // X × 200 passes 32 bits
         {1000, 0, 12500, true},
     };
     for (const Case& c : cases) {
@@ -74,7 +74,7 @@ TEST_F(EnemyFighterTest, ShadesOfALevelAircraft)
     EXPECT_EQ(st().shade[41], 93);
     EXPECT_EQ(st().shade[45], 93);
     EXPECT_EQ(st().shade[6], 102);
-    EXPECT_EQ(st().light[6], 919);   // tint 106 + (3 × 1,943) / 2,048 = 108
+    EXPECT_EQ(st().light[6], 919);                         // tint 106 + (3 × 1,943) / 2,048 = 108
     EXPECT_EQ(st().shade[FIGHTER_CANOPY_TINT_KEY], 102);   // the tint only while the canopy is drawn
     EXPECT_GT(count_colours(page, 103, 103), 300);
     EXPECT_GT(count_colours(page, 106, 108), 0);
@@ -130,18 +130,18 @@ TEST_F(EnemyFighterTest, OrientationFlagsFollowTheCamera)
     };
     // The aircraft's position from the camera: 20 ft below means the camera is above it.
     const Case cases[] = {
-        {"above, behind", 0, 20, 120, 0, 1, 0, 0},
-        {"below, behind", 0, -20, 120, 0, 0, 0, 0},
+        {"above, behind", 0, 20, 120, 0, 1, 0, 0},   {"below, behind", 0, -20, 120, 0, 0, 0, 0},
         {"on its right", 0, 5, 120, 16384, 1, 1, 0},   // flying east, the camera south of it
-        {"on its left", 0, 5, 120, -16384, 1, 0, 0},
-        {"ahead of it", 0, 5, 120, 32768, 1, 0, 1},
+        {"on its left", 0, 5, 120, -16384, 1, 0, 0}, {"ahead of it", 0, 5, 120, 32768, 1, 0, 1},
     };
     for (const Case& c : cases) {
         draw(c.dx, c.dy, c.dz, 0, 0, 0, c.heading);
         EXPECT_EQ(st().wings_from_above, c.above) << c.where;
-        if (c.heading == 16384 || c.heading == -16384) { EXPECT_EQ(st().side_flag, c.side) << c.where; }
+        if (c.heading == 16384 || c.heading == -16384) {
+            EXPECT_EQ(st().side_flag, c.side) << c.where;
+        }
         EXPECT_EQ(st().nose_front_flag, c.nose_front) << c.where;
     }
 }
 
-}  // namespace
+}   // namespace

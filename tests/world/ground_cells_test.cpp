@@ -65,7 +65,9 @@ TEST_F(GroundCellTest, CodesDrawTheirHalvesFromAbove)
             }
             any = any || drawn;
         }
-        if (code >= 20) { EXPECT_TRUE(any) << code; }
+        if (code >= 20) {
+            EXPECT_TRUE(any) << code;
+        }
     }
     // The north-west half lies above the south-west to north-east diagonal.
     draw(3);
@@ -101,7 +103,7 @@ TEST_F(GroundCellTest, TheHalfWithTheNearerFreeCornerComesLast)
     look_down_from(2000, -2000, 8000);
     draw(3);
     EXPECT_EQ(diagonal_winner(110, 70, -1), 35);
-    look_down_from(0, 0, 8000);          // equal: north-west first
+    look_down_from(0, 0, 8000);   // equal: north-west first
     draw(3);
     EXPECT_EQ(diagonal_winner(160, 120, -1), 35);
     // Diagonal B: SW nearer → north-east first, south-west last.
@@ -178,4 +180,4 @@ TEST_F(GroundCellTest, SeenFromBelowNothingIsDrawn)
     EXPECT_EQ(count_colour(0, 0), 320 * 240);
 }
 
-}  // namespace
+}   // namespace

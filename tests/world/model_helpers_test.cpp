@@ -39,4 +39,4 @@ TEST_F(ModelHelpersTest, OffsetsMatchTheTableEntriesOnATurnedCamera)
     }
 }
 
-}  // namespace
+}   // namespace

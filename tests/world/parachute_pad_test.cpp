@@ -72,7 +72,8 @@ TEST_F(ParachutePadTest, CanopyOnlyOnceOpenAndItsInsideOnlyFromBelowTheRim)
     EXPECT_EQ(feet_of(draw_log[outer + 1], o), (std::vector<Feet>{{0, 92, 0}, {0, 84, -24}, {16, 84, -16}}));
     EXPECT_EQ(draw_log[outer].colour, 54);
     EXPECT_EQ(draw_log[outer + 1].colour, 53);
-    EXPECT_EQ(feet_of(draw_log[outer + 9], o), (std::vector<Feet>{{0, 64, -32}, {24, 64, -24}, {16, 84, -16}, {0, 84, -24}}));
+    EXPECT_EQ(feet_of(draw_log[outer + 9], o),
+              (std::vector<Feet>{{0, 64, -32}, {24, 64, -24}, {16, 84, -16}, {0, 84, -24}}));
     EXPECT_EQ(draw_log[outer + 8].colour, 53);
     EXPECT_EQ(draw_log[outer + 9].colour, 52);
     // Shroud lines from 4 ft above the pilot point to R7, R0 .. R6; then the figure.
@@ -87,7 +88,8 @@ TEST_F(ParachutePadTest, CanopyOnlyOnceOpenAndItsInsideOnlyFromBelowTheRim)
 TEST_F(ParachutePadTest, HeadIsADiscOneFootAcross)
 {
     draw(31, 0);
-    const auto colour = of_kind(DrawCall::SET_COLOR), move = of_kind(DrawCall::MOVE_TO), circle = of_kind(DrawCall::CIRCLE);
+    const auto colour = of_kind(DrawCall::SET_COLOR), move = of_kind(DrawCall::MOVE_TO),
+               circle = of_kind(DrawCall::CIRCLE);
     ASSERT_EQ(circle.size(), 1u);
     EXPECT_EQ(colour.back().colour, 52);
     EXPECT_EQ(move[0].a, 160);
@@ -129,4 +131,4 @@ TEST_F(ParachutePadTest, MarkedPadSquareCrossThenTree)
     EXPECT_EQ(draw_log.size(), 3u);
 }
 
-}  // namespace
+}   // namespace

@@ -54,8 +54,13 @@ protected:
                     sz += p.z;
                 }
             }
-            return "roof" + std::to_string(c.colour) + ":" + (sz > 0 ? "N" : sz < 0 ? "S" : "") +
-                   (sx > 0 ? "E" : sx < 0 ? "W" : "");
+            return "roof" + std::to_string(c.colour) + ":" +
+                   (sz > 0   ? "N"
+                    : sz < 0 ? "S"
+                             : "") +
+                   (sx > 0   ? "E"
+                    : sx < 0 ? "W"
+                             : "");
         }
         int wall = -1;
         auto all = [&](auto pred) { return std::all_of(f.begin(), f.end(), pred); };
@@ -94,12 +99,18 @@ TEST_F(ParametricBuildingTest, RoofAndShapeChooseHalvesWallsAndGables)
         {0, 3, {"apron", "apron", "pad", "roof47:flat", "wall2:70", "panel2:46", "wall0:69", "panel0:79"}},
         {1, 2, {"apron", "apron", "pad", "roof46:W", "roof47:E", "gable0:69", "panel0:79", "wall2:70", "panel2:46"}},
         {1, 3, {"apron", "apron", "pad", "roof47:S", "roof46:N", "gable2:70", "panel2:46", "wall0:69", "panel0:79"}},
-        {0, 0, {"apron", "apron", "pad", "roof46:flat", "wall2:70*", "panel2:46", "wall3:70*", "wall1:69*", "wall0:69*",
-                "panel0:79"}},
-        {1, 0, {"apron", "apron", "pad", "roof47:SE", "roof46:NW", "wall2:70*", "panel2:46", "wall3:70*", "gable1:69*",
-                "gable0:69*", "panel0:79"}},
-        {1, 1, {"apron", "apron", "pad", "roof47:SW", "roof46:NE", "gable2:70*", "panel2:46", "gable3:70*", "wall1:69*",
-                "wall0:69*", "panel0:79"}},
+        {0,
+         0,
+         {"apron", "apron", "pad", "roof46:flat", "wall2:70*", "panel2:46", "wall3:70*", "wall1:69*", "wall0:69*",
+          "panel0:79"}},
+        {1,
+         0,
+         {"apron", "apron", "pad", "roof47:SE", "roof46:NW", "wall2:70*", "panel2:46", "wall3:70*", "gable1:69*",
+          "gable0:69*", "panel0:79"}},
+        {1,
+         1,
+         {"apron", "apron", "pad", "roof47:SW", "roof46:NE", "gable2:70*", "panel2:46", "gable3:70*", "wall1:69*",
+          "wall0:69*", "panel0:79"}},
     };
     polygon_answer = [](const DrawCall& c) {
         const std::string t = token(c);
@@ -230,4 +241,4 @@ TEST_F(ParametricBuildingTest, ApronsInFrontOfGroundLevelOpenings)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -49,11 +49,11 @@ TEST_F(RoadVehicleTest, LevelsOfDetailByDepthAndCone)
         const char* level;
     };
     const Case cases[] = {
-        {0, 10, -161, "nothing"}, {0, 10, -160, "full"},   // 160 ft behind
-        {0, 10, 1024, "full"},    {0, 10, 1025, "point"},  // 65,536 camera units
-        {500, 10, 160, "full"},                            // no cone within 160 ft
-        {201, 10, 200, "nothing"}, {200, 10, 200, "full"}, {0, 201, 200, "nothing"}, {-200, -200, 200, "full"},
-        {9000, 10, 9000, "point"}, {9001, 10, 9000, "nothing"},
+        {0, 10, -161, "nothing"},  {0, 10, -160, "full"},    // 160 ft behind
+        {0, 10, 1024, "full"},     {0, 10, 1025, "point"},   // 65,536 camera units
+        {500, 10, 160, "full"},                              // no cone within 160 ft
+        {201, 10, 200, "nothing"}, {200, 10, 200, "full"},    {0, 201, 200, "nothing"},
+        {-200, -200, 200, "full"}, {9000, 10, 9000, "point"}, {9001, 10, 9000, "nothing"},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(level(0, k.dx, k.dy, k.dz), k.level) << k.dx << " " << k.dy << " " << k.dz;
@@ -67,9 +67,8 @@ TEST_F(RoadVehicleTest, FarPointColourByTimeDistanceAndNearerEnd)
     };
     // Heading 0 drives away from the camera (rear nearer), 32,768 toward it (front nearer).
     const Case cases[] = {
-        {3, 2000, 32768, 62}, {3, 6000, 32768, 62}, {3, 2000, 0, 61},     {3, 6000, 0, 61},
-        {1, 2000, 32768, 119}, {1, 5280, 32768, 119}, {1, 5281, 32768, 60},
-        {5, 2000, 0, 113},    {5, 5280, 0, 113},    {5, 5281, 0, 61},
+        {3, 2000, 32768, 62},  {3, 6000, 32768, 62}, {3, 2000, 0, 61},  {3, 6000, 0, 61},  {1, 2000, 32768, 119},
+        {1, 5280, 32768, 119}, {1, 5281, 32768, 60}, {5, 2000, 0, 113}, {5, 5280, 0, 113}, {5, 5281, 0, 61},
     };
     for (const Case& k : cases) {
         time_of_day = k.time;
@@ -112,7 +111,8 @@ TEST_F(RoadVehicleTest, FaceOrderAndHighlightsFollowTheNearerEnd)
 {
     // Rear nearer: tyres, F1 .. F11, points after the two rear lamps.
     draw_vehicle(0, 0, 10, 300);
-    EXPECT_EQ(polygon_colours(), (std::vector<int32_t>{42, 42, 42, 42, 42, 42, 74, 62, 62, 76, 79, 76, 74, 75, 74, 61, 61}));
+    EXPECT_EQ(polygon_colours(),
+              (std::vector<int32_t>{42, 42, 42, 42, 42, 42, 74, 62, 62, 76, 79, 76, 74, 75, 74, 61, 61}));
     auto points_after = [](int32_t lamp_colour) {
         int n = 0;
         for (size_t i = 0; i + 2 < draw_log.size(); ++i) {
@@ -135,7 +135,8 @@ TEST_F(RoadVehicleTest, FaceOrderAndHighlightsFollowTheNearerEnd)
     // Front nearer: F9, F10, F11, F8 .. F4, F1, F2, F3.
     draw_log.clear();
     draw_vehicle(32768, 0, 10, 300);
-    EXPECT_EQ(polygon_colours(), (std::vector<int32_t>{42, 42, 42, 42, 42, 42, 74, 61, 61, 75, 74, 76, 79, 76, 74, 62, 62}));
+    EXPECT_EQ(polygon_colours(),
+              (std::vector<int32_t>{42, 42, 42, 42, 42, 42, 74, 61, 61, 75, 74, 76, 79, 76, 74, 62, 62}));
     EXPECT_EQ(points_after(62), 2);
     EXPECT_EQ(points_after(61), 0);
     // Exactly side-on the front counts as nearer; at night the lamps are 119 and 113.
@@ -253,11 +254,10 @@ std::string road_summary(const CameraVertex& o)
 TEST_F(RoadCellTest, CodesDrawTheirPiecesEachWithItsVehiclesThenTheTree)
 {
     const std::map<char, std::string> expected = {
-        {'.', " nwse v v"},  {'/', " swne v v"},  {'0', " ns v v"},     {'1', " ew v v"},
-        {'2', " ns v v ew v v"}, {'3', " ew v v s v"}, {'4', " s v nw v"}, {'5', " s v ne v"},
-        {'6', " ns v v e v"}, {'7', " e v nw v"},  {'8', " e v sw v"},  {'9', " ew v v n v"},
-        {':', " n v se v"},  {';', " n v sw v"},  {'<', " ns v v w v"}, {'=', " w v ne v"},
-        {'>', " w v se v"},
+        {'.', " nwse v v"},   {'/', " swne v v"},   {'0', " ns v v"},   {'1', " ew v v"},     {'2', " ns v v ew v v"},
+        {'3', " ew v v s v"}, {'4', " s v nw v"},   {'5', " s v ne v"}, {'6', " ns v v e v"}, {'7', " e v nw v"},
+        {'8', " e v sw v"},   {'9', " ew v v n v"}, {':', " n v se v"}, {';', " n v sw v"},   {'<', " ns v v w v"},
+        {'=', " w v ne v"},   {'>', " w v se v"},
     };
     for (const auto& [code, pieces] : expected) {
         draw_log.clear();
@@ -313,13 +313,21 @@ TEST_F(RoadCellTest, RiverCodesDrawTheirArmsThenLinksThenTheTree)
     const int32_t N = WINDING_FORCE_NEGATIVE, P = WINDING_FORCE_POSITIVE;
     using Quad = std::pair<std::vector<std::pair<int32_t, int32_t>>, int32_t>;
     const std::map<std::string, std::vector<Quad>> arms = {
-        {"NEc", {{{{1536, 0}, {1536, 1024}, {3072, 4096}, {4096, 3072}}, P}, {{{3072, 4096}, {4096, 3072}, {5120, 4096}, {4096, 5120}}, N}}},
+        {"NEc",
+         {{{{1536, 0}, {1536, 1024}, {3072, 4096}, {4096, 3072}}, P},
+          {{{3072, 4096}, {4096, 3072}, {5120, 4096}, {4096, 5120}}, N}}},
         {"E", {{{{1536, 0}, {1536, 1024}, {4096, 1024}, {4096, -1024}}, P}}},
-        {"NWc", {{{{0, 1536}, {-1024, 1536}, {-4096, 3072}, {-3072, 4096}}, P}, {{{-4096, 3072}, {-3072, 4096}, {-4096, 5120}, {-5120, 4096}}, N}}},
+        {"NWc",
+         {{{{0, 1536}, {-1024, 1536}, {-4096, 3072}, {-3072, 4096}}, P},
+          {{{-4096, 3072}, {-3072, 4096}, {-4096, 5120}, {-5120, 4096}}, N}}},
         {"N", {{{{0, 1536}, {-1024, 1536}, {-1024, 4096}, {1024, 4096}}, P}}},
-        {"SWc", {{{{-1536, 0}, {-1536, -1024}, {-3072, -4096}, {-4096, -3072}}, P}, {{{-3072, -4096}, {-4096, -3072}, {-5120, -4096}, {-4096, -5120}}, N}}},
+        {"SWc",
+         {{{{-1536, 0}, {-1536, -1024}, {-3072, -4096}, {-4096, -3072}}, P},
+          {{{-3072, -4096}, {-4096, -3072}, {-5120, -4096}, {-4096, -5120}}, N}}},
         {"W", {{{{-1536, 0}, {-1536, -1024}, {-4096, -1024}, {-4096, 1024}}, P}}},
-        {"SEc", {{{{0, -1536}, {1024, -1536}, {4096, -3072}, {3072, -4096}}, P}, {{{4096, -3072}, {3072, -4096}, {4096, -5120}, {5120, -4096}}, N}}},
+        {"SEc",
+         {{{{0, -1536}, {1024, -1536}, {4096, -3072}, {3072, -4096}}, P},
+          {{{4096, -3072}, {3072, -4096}, {4096, -5120}, {5120, -4096}}, N}}},
         {"S", {{{{0, -1536}, {1024, -1536}, {1024, -4096}, {-1024, -4096}}, P}}},
         {"ns", {{{{0, 1536}, {-1024, 1536}, {0, -1536}, {1024, -1536}}, N}}},
         {"ew", {{{{1536, 0}, {1536, 1024}, {-1536, 0}, {-1536, -1024}}, N}}},
@@ -329,10 +337,9 @@ TEST_F(RoadCellTest, RiverCodesDrawTheirArmsThenLinksThenTheTree)
         {"bL", {{{{-1536, 0}, {-1536, -1024}, {0, -1536}, {1024, -1536}}, N}}},
     };
     const std::map<char, std::vector<std::string>> codes = {
-        {'A', {"NWc", "SEc", "ns"}}, {'B', {"NEc", "SWc", "ew"}}, {'C', {"N", "S", "ns"}},
-        {'D', {"E", "W", "ew"}},     {'E', {"NWc", "S", "ns"}},   {'F', {"NEc", "S", "bF"}},
-        {'G', {"E", "NWc", "bG"}},   {'H', {"E", "SWc", "ew"}},   {'I', {"N", "SEc", "ns"}},
-        {'J', {"N", "SWc", "bJ"}},   {'K', {"NEc", "W", "ew"}},   {'L', {"W", "SEc", "bL"}},
+        {'A', {"NWc", "SEc", "ns"}}, {'B', {"NEc", "SWc", "ew"}}, {'C', {"N", "S", "ns"}},   {'D', {"E", "W", "ew"}},
+        {'E', {"NWc", "S", "ns"}},   {'F', {"NEc", "S", "bF"}},   {'G', {"E", "NWc", "bG"}}, {'H', {"E", "SWc", "ew"}},
+        {'I', {"N", "SEc", "ns"}},   {'J', {"N", "SWc", "bJ"}},   {'K', {"NEc", "W", "ew"}}, {'L', {"W", "SEc", "bL"}},
     };
     for (const auto& [code, names] : codes) {
         draw_log.clear();
@@ -354,4 +361,4 @@ TEST_F(RoadCellTest, RiverCodesDrawTheirArmsThenLinksThenTheTree)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -177,9 +177,8 @@ TEST_F(SmokestackTest, NoSmokeAtDetailOneTooFarOrTooNear)
         size_t puffs;
     };
     const Case cases[] = {
-        {1, 64000, 0}, {2, 64000, 2}, {3, 64000, 2},
-        {3, 262145, 0},   // beyond 4,096 ft
-        {3, 63, 0},       // nearer than 1 ft
+        {1, 64000, 0}, {2, 64000, 2}, {3, 64000, 2}, {3, 262145, 0},   // beyond 4,096 ft
+        {3, 63, 0},                                                    // nearer than 1 ft
     };
     for (const Case& c : cases) {
         scenery_detail = c.detail;
@@ -221,4 +220,4 @@ TEST(SmokePuffFrames, SixThinningCloudsInThreeColours)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -169,7 +169,9 @@ TEST_F(RadarSiteTest, AntennaTurnsWithTheClock)
     EXPECT_TRUE(has_face_from(draw_at(0), Feet{14, 65, -32}));
     EXPECT_TRUE(has_face_from(draw_at(128), Feet{-32, 65, -14}));
     for (const auto& f : draw_at(0)) {
-        if (f.size() == 2) { EXPECT_EQ(f[1], (Feet{0, 47, 0})); }
+        if (f.size() == 2) {
+            EXPECT_EQ(f[1], (Feet{0, 47, 0}));
+        }
     }
 }
 
@@ -378,4 +380,4 @@ TEST_F(CompoundSiteTest, StorageTankRoofRailingAndFacets)
     EXPECT_EQ(feet_of(lines[23], origin()), (std::vector<Feet>{{-96, 56, -96}, {-128, 56, -32}}));
 }
 
-}  // namespace
+}   // namespace

@@ -90,7 +90,7 @@ inline void vehicle(int32_t heading, int32_t dx, int32_t dy, int32_t dz)
     c.d = dz;
     draw_log.push_back(c);
 }
-}  // namespace recorder
+}   // namespace recorder
 
 // Feet from a model origin: x east, up, z north.
 struct Feet {
@@ -113,9 +113,9 @@ public:
     {
         Render3dTest::SetUp();
         reset_model_draw_calls();
-        model_draw_calls = ModelDrawCalls{recorder::polygon, recorder::line, recorder::line_unclipped,
-                                          recorder::set_color, recorder::point,  recorder::move,
-                                          recorder::circle,  recorder::vehicle};
+        model_draw_calls =
+            ModelDrawCalls{recorder::polygon, recorder::line, recorder::line_unclipped, recorder::set_color,
+                           recorder::point,   recorder::move, recorder::circle,         recorder::vehicle};
         draw_log.clear();
         polygon_answer = nullptr;
         time_of_day = 3;

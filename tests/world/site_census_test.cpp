@@ -91,7 +91,7 @@ protected:
         in.read(reinterpret_cast<char*>(world_map), WORLD_MAP_BYTES);
         ASSERT_EQ(in.gcount(), WORLD_MAP_BYTES);
         model_draw_calls = ModelDrawCalls{census_polygon, census_line, census_line_unclipped, census_set_color,
-                                          census_point,   census_move, census_circle,        census_vehicle};
+                                          census_point,   census_move, census_circle,         census_vehicle};
         site_member_observer = census_member;
         view_range_miles = 5;
     }
@@ -173,11 +173,17 @@ TEST_F(SiteCensusTest, EverySiteCodeDrawsItsMembersWithinItsCellAndColours)
                 }
             }
             EXPECT_GT(primitives, 0) << s.code;
-            if (s.code == 'Z') { EXPECT_EQ(vehicles, 1); }
-            if (s.code == 'U') { EXPECT_EQ(vehicles, 4); }
-            if (s.code == 'W' || s.code == 'X' || s.code == '?' || s.code == '@') { EXPECT_GE(vehicles, 2) << s.code; }
+            if (s.code == 'Z') {
+                EXPECT_EQ(vehicles, 1);
+            }
+            if (s.code == 'U') {
+                EXPECT_EQ(vehicles, 4);
+            }
+            if (s.code == 'W' || s.code == 'X' || s.code == '?' || s.code == '@') {
+                EXPECT_GE(vehicles, 2) << s.code;
+            }
         }
     }
 }
 
-}  // namespace
+}   // namespace

@@ -175,7 +175,7 @@ TEST_F(SiteTablesTest, SortPositionDiffersFromPlaceForOneBuilding)
     const std::vector<DrawCall> calls = calls_of_member(2);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(feet_of(calls[0], origin())[0], (Feet{1992 - 48, 0, 1120 + 48}));   // the pad
-    EXPECT_EQ(calls[1].colour, 47);                                                 // flat roof, scheme 0
+    EXPECT_EQ(calls[1].colour, 47);                                               // flat roof, scheme 0
     std::vector<int32_t> walls;
     for (const DrawCall& c : calls) {
         if (c.colour == 69 || c.colour == 70) walls.push_back(c.colour);
@@ -254,4 +254,4 @@ TEST_F(SiteTablesTest, SiteZOrdersItsTwoMembersByOneComparison)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -16,8 +16,8 @@ class WaterFieldTreeTest : public SceneryTest {};
 TEST_F(WaterFieldTreeTest, WaterCodesDrawTheirHalvesOfTheCell)
 {
     const std::pair<int32_t, int32_t> NW{-4096, 4096}, NE{4096, 4096}, SW{-4096, -4096}, SE{4096, -4096};
-    const std::vector<std::vector<Feet>> expected = {
-        flat({NW, SW, NE}), flat({SW, SE, NE}), flat({NW, SW, SE}), flat({NW, SE, NE}), flat({NW, SW, SE, NE})};
+    const std::vector<std::vector<Feet>> expected = {flat({NW, SW, NE}), flat({SW, SE, NE}), flat({NW, SW, SE}),
+                                                     flat({NW, SE, NE}), flat({NW, SW, SE, NE})};
     for (int code = 32; code <= 36; ++code) {
         draw_log.clear();
         draw_water_cell(code);
@@ -192,8 +192,9 @@ TEST_F(WaterFieldTreeTest, CloudLayerRimCoreAndWindingsBySide)
     EXPECT_EQ(feet_of(above[1], origin()), at_layer(flat({{3072, 3072}, {3072, 4096}, {5120, 2048}, {4096, 2048}})));
     EXPECT_EQ(feet_of(above[12], origin()),
               at_layer(flat({{1024, 3072}, {3072, 3072}, {4096, 2048}, {4096, 0}, {3072, -1024}, {1024, -1024}})));
-    EXPECT_EQ(feet_of(above[14], origin()),
-              at_layer(flat({{-1024, 1024}, {-1024, -3072}, {-3072, -3072}, {-4096, -2048}, {-4096, 0}, {-3072, 1024}})));
+    EXPECT_EQ(
+        feet_of(above[14], origin()),
+        at_layer(flat({{-1024, 1024}, {-1024, -3072}, {-3072, -3072}, {-4096, -2048}, {-4096, 0}, {-3072, 1024}})));
     for (size_t i = 0; i < 12; ++i) {
         EXPECT_EQ(above[i].winding, i % 2 == 0 ? WINDING_FORCE_NEGATIVE : WINDING_FORCE_POSITIVE) << i;
     }
@@ -212,4 +213,4 @@ TEST_F(WaterFieldTreeTest, CloudLayerRimCoreAndWindingsBySide)
     EXPECT_EQ(feet(near[0].v[0], origin()), (Feet{1024, 0, 2048}));
 }
 
-}  // namespace
+}   // namespace

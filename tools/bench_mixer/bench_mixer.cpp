@@ -1,9 +1,9 @@
 // bench_mixer: the cost of one mixer tick with 30 voices active (a due output block, stereo,
 // resampling at 1.5) and of one MOD refill, as a share of the 7.8 ms timer period.
 //   bench_mixer [GAME_DIR]     (a generated game directory: driver images, KICKIN.MOD)
-#include <unistd.h>
 #include <chrono>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/machine.h"
@@ -24,7 +24,7 @@ double ns_since(Clock::time_point start)
     return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -73,8 +73,9 @@ int main(int argc, char** argv)
         total += ns;
         worst = ns > worst ? ns : worst;
     }
-    std::printf("mixer tick, 30 voices, stereo block due: mean %.1f us (%.2f%% of the period), worst %.1f us (%.2f%%)\n",
-                total / ticks / 1000.0, 100.0 * total / ticks / period_ns, worst / 1000.0, 100.0 * worst / period_ns);
+    std::printf(
+        "mixer tick, 30 voices, stereo block due: mean %.1f us (%.2f%% of the period), worst %.1f us (%.2f%%)\n",
+        total / ticks / 1000.0, 100.0 * total / ticks / period_ns, worst / 1000.0, 100.0 * worst / period_ns);
 
     // MOD refill: one tick's worth (82 bytes) and the most a block can ask for (1,024).
     ModModule* module = load_mod_file("KICKIN.MOD");

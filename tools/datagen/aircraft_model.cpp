@@ -67,13 +67,13 @@ Vec feet(double x, double y, double z)
 
 // An axis-aligned plane on which a part's faces are left out (they lie against a neighbour).
 struct OpenPlane {
-    int axis;        // 0 x, 1 y, 2 z
-    double value;    // feet
+    int axis;       // 0 x, 1 y, 2 z
+    double value;   // feet
 };
 
 struct Face {
     int v[3];
-    Vec normal;      // outward, exact
+    Vec normal;   // outward, exact
     int shading;
     int base, end;
     int32_t vertex_normal[3][3];
@@ -87,7 +87,7 @@ struct Part {
     std::vector<Vec> vertices;
     std::vector<Face> faces;
     std::vector<Line> lines;
-    int group;       // smoothing group (-1: faces keep their own normal)
+    int group;               // smoothing group (-1: faces keep their own normal)
     int face_vertex_count;   // vertices 0 .. this - 1 belong to the faces; the rest to lines only
 };
 
@@ -110,8 +110,8 @@ int64_t gcd3(Vec v)
 // The convex hull of points (feet) as a part: every facet a convex polygon wound so that its
 // right-hand normal points outward, fanned into triangles (around a given centre point when
 // one lies inside the facet, so that the centre is the first vertex of each triangle).
-Part hull_part(const std::vector<Dir>& points_feet, const std::vector<OpenPlane>& open, int shading, int base,
-               int end, int group, const std::vector<Dir>& centres = {})
+Part hull_part(const std::vector<Dir>& points_feet, const std::vector<OpenPlane>& open, int shading, int base, int end,
+               int group, const std::vector<Dir>& centres = {})
 {
     Part part;
     part.group = group;
@@ -319,7 +319,7 @@ constexpr int TYRE_LIGHT = plan::ENGINE_INTAKE;
 constexpr int STRUT = plan::FIGHTER_LINE;
 constexpr int PANEL_LINE_DARK = plan::FIGHTER_DARK;
 constexpr int PANEL_LINE_LIGHT = plan::AIRCRAFT_PANEL_LINE;
-}  // namespace plan_colours
+}   // namespace plan_colours
 using namespace plan_colours;
 
 // Left-half stations of the fuselage (x, y in feet).
@@ -378,13 +378,13 @@ std::vector<Part> build_parts()
     both(6, wing, {{0, -3.5}}, F, BODY_DARK, BODY_LIGHT, NO_SMOOTHING);
     for (int side = 0; side < 2; ++side) {
         const double s = side == 0 ? 1 : -1;
-        add_line(parts[6 + side], {s * -3.6, -0.03, -9.7}, {s * -18.6, 0.03, -10.1}, PANEL_LINE_DARK,
-                 PANEL_LINE_LIGHT, {0, -1, -0.1});
+        add_line(parts[6 + side], {s * -3.6, -0.03, -9.7}, {s * -18.6, 0.03, -10.1}, PANEL_LINE_DARK, PANEL_LINE_LIGHT,
+                 {0, -1, -0.1});
     }
 
     // Stabilators beside the nozzles.
-    const std::vector<Dir> stab = {{-3.5, 0.3, -19.5},  {-3.5, 0.1, -23.5},  {-3.5, 0.5, -23.5},
-                                   {-3.5, 0.3, -28.5},  {-10.8, 0.3, -25.5}, {-10.8, 0.22, -27.0},
+    const std::vector<Dir> stab = {{-3.5, 0.3, -19.5},   {-3.5, 0.1, -23.5},  {-3.5, 0.5, -23.5},
+                                   {-3.5, 0.3, -28.5},   {-10.8, 0.3, -25.5}, {-10.8, 0.22, -27.0},
                                    {-10.8, 0.38, -27.0}, {-10.8, 0.3, -29.5}};
     both(8, stab, {{0, -3.5}}, F, BODY_DARK, BODY_LIGHT, NO_SMOOTHING);
 
@@ -423,23 +423,23 @@ std::vector<Part> build_parts()
     add_line(parts[12], {0, -4.3, 12.5}, {0.9, -4.0, 12.0}, PANEL_LINE_DARK, PANEL_LINE_DARK, {0.3, -1, 0.4});
 
     // Spine behind the canopy.
-    const std::vector<Dir> spine = {{-1.0, -2.5, 5.0},   {1.0, -2.5, 5.0},   {-0.8, -3.2, 5.0}, {0.8, -3.2, 5.0},
-                                    {0, -3.5, 5.0},      {-0.7, -2.5, -14.0}, {0.7, -2.5, -14.0}, {0, -2.9, -14.0}};
+    const std::vector<Dir> spine = {{-1.0, -2.5, 5.0}, {1.0, -2.5, 5.0},    {-0.8, -3.2, 5.0},  {0.8, -3.2, 5.0},
+                                    {0, -3.5, 5.0},    {-0.7, -2.5, -14.0}, {0.7, -2.5, -14.0}, {0, -2.9, -14.0}};
     parts[13] = hull_part(spine, {{1, -2.5}, {2, 5.0}}, G, BODY_DARK, BODY_LIGHT, GROUP_SPINE);
 
     // Nozzles: an eight-sided can with its exit fanned around the centre (the glow's core).
     for (int side = 0; side < 2; ++side) {
         const double s = side == 0 ? 1 : -1;
-        const std::vector<Dir> can = join({ring_z(s * NOZZLE_X, NOZZLE_Y, -25.0, 1.1, 8),
-                                           ring_z(s * NOZZLE_X, NOZZLE_Y, -28.0, 0.95, 8)});
+        const std::vector<Dir> can =
+            join({ring_z(s * NOZZLE_X, NOZZLE_Y, -25.0, 1.1, 8), ring_z(s * NOZZLE_X, NOZZLE_Y, -28.0, 0.95, 8)});
         parts[14 + side] = hull_part(can, {{2, -25.0}}, G, plan::NOZZLE_DARK, plan::NOZZLE_DARK, GROUP_NOZZLE,
                                      {{s * NOZZLE_X, NOZZLE_Y, -28.0}});
     }
 
     // Wing-tip missiles.
-    const std::vector<Dir> missile = {{-19.3, -0.1, -8.5}, {-18.9, -0.1, -8.5}, {-19.3, 0.3, -8.5}, {-18.9, 0.3, -8.5},
-                                      {-19.3, -0.1, 1.0},  {-18.9, -0.1, 1.0},  {-19.3, 0.3, 1.0},  {-18.9, 0.3, 1.0},
-                                      {-19.1, 0.1, 1.8}};
+    const std::vector<Dir> missile = {{-19.3, -0.1, -8.5}, {-18.9, -0.1, -8.5}, {-19.3, 0.3, -8.5},
+                                      {-18.9, 0.3, -8.5},  {-19.3, -0.1, 1.0},  {-18.9, -0.1, 1.0},
+                                      {-19.3, 0.3, 1.0},   {-18.9, 0.3, 1.0},   {-19.1, 0.1, 1.8}};
     both(16, missile, {}, F, MISSILE_DARK, BODY_LIGHT, NO_SMOOTHING);
     for (int side = 0; side < 2; ++side) {
         const double s = side == 0 ? 1 : -1;
@@ -448,15 +448,16 @@ std::vector<Part> build_parts()
     }
 
     // Centre-line tank under the belly.
-    parts[18] = hull_part(join({{{0, 3.7, 4.0}}, ring_z(0, 3.7, 1.5, 1.1, 8), ring_z(0, 3.7, -7.0, 1.1, 8),
-                                {{0, 3.7, -10.0}}}),
-                          {}, G, BODY_DARK, BODY_LIGHT, GROUP_TANK);
+    parts[18] =
+        hull_part(join({{{0, 3.7, 4.0}}, ring_z(0, 3.7, 1.5, 1.1, 8), ring_z(0, 3.7, -7.0, 1.1, 8), {{0, 3.7, -10.0}}}),
+                  {}, G, BODY_DARK, BODY_LIGHT, GROUP_TANK);
 
     // Landing gear: wheels with their struts as lines seen from either side of the wheel.
     auto gear = [&](int index, double x, double hub_y, double hub_z, double r, double width,
                     std::initializer_list<Dir> strut_tops) {
-        parts[index] = hull_part(join({ring_x(x - width / 2, hub_y, hub_z, r, 8), ring_x(x + width / 2, hub_y, hub_z, r, 8)}),
-                                 {}, F, TYRE_DARK, TYRE_LIGHT, NO_SMOOTHING);
+        parts[index] =
+            hull_part(join({ring_x(x - width / 2, hub_y, hub_z, r, 8), ring_x(x + width / 2, hub_y, hub_z, r, 8)}), {},
+                      F, TYRE_DARK, TYRE_LIGHT, NO_SMOOTHING);
         for (const Dir& top : strut_tops) {
             for (double side : {-1.0, 1.0}) {
                 add_line(parts[index], {x, hub_y, hub_z}, top, STRUT, STRUT, {side, 0, 0});
@@ -529,7 +530,7 @@ std::vector<SplitPlane> split_planes()
         if (axis == 1) return make_plane({0, v, 0}, {64, v, 0}, {0, v, 64});
         return make_plane({0, 0, v}, {0, 64, v}, {64, 0, v});
     };
-    return {axis_plane(1, -2.5), axis_plane(1, 2.5), axis_plane(0, 0.0),  axis_plane(0, -3.5),
+    return {axis_plane(1, -2.5), axis_plane(1, 2.5), axis_plane(0, 0.0),   axis_plane(0, -3.5),
             axis_plane(0, 3.5),  axis_plane(2, 5.0), axis_plane(2, -14.0), axis_plane(2, -25.0)};
 }
 
@@ -583,8 +584,8 @@ std::vector<Dir> sample_eyes()
             const double y = 1.0 - 2.0 * (i + 0.5) / directions;
             const double rr = std::sqrt(1 - y * y);
             const double a = golden * i;
-            eyes.push_back({r * UNITS_PER_FOOT * rr * std::cos(a), r * UNITS_PER_FOOT * y,
-                            r * UNITS_PER_FOOT * rr * std::sin(a)});
+            eyes.push_back(
+                {r * UNITS_PER_FOOT * rr * std::cos(a), r * UNITS_PER_FOOT * y, r * UNITS_PER_FOOT * rr * std::sin(a)});
         }
     }
     const double xs[] = {-400, -120, -40, -10, -1.7, 1.7, 10, 40, 120, 400};
@@ -681,7 +682,8 @@ std::vector<std::array<uint8_t, ROW_BYTES>> draw_order_table(const std::vector<P
         for (int a = 0; a < n; ++a) {
             for (const Dir& e : eyes) {
                 const Dir& c = centres[a];
-                distance[a] += std::sqrt((c.x - e.x) * (c.x - e.x) + (c.y - e.y) * (c.y - e.y) + (c.z - e.z) * (c.z - e.z));
+                distance[a] +=
+                    std::sqrt((c.x - e.x) * (c.x - e.x) + (c.y - e.y) * (c.y - e.y) + (c.z - e.z) * (c.z - e.z));
             }
         }
         std::vector<bool> placed(n, false);
@@ -789,8 +791,8 @@ void write_aircraft_model(const std::string& game_dir)
     write_file(game_dir, "f-18.3dm", encode_model(parts, planes, draw_order_table(parts, planes)));
 }
 
-}  // namespace
+}   // namespace
 
-}  // namespace datagen
+}   // namespace datagen
 
 DATAGEN_MODULE("aircraft_model", datagen::write_aircraft_model);

@@ -108,7 +108,8 @@ void write_bitmaps(const std::string& dir)
         for (int x = 0; x <= 20; ++x) {
             int dx = x - 10, dy = y - 42;
             if (dx * dx + dy * dy <= 100) {
-                bool sea = (dx + 3) * (dx + 3) + (dy + 2) * (dy + 2) <= 9 || (dx - 4) * (dx - 4) + (dy - 3) * (dy - 3) <= 4;
+                bool sea =
+                    (dx + 3) * (dx + 3) + (dy + 2) * (dy + 2) <= 9 || (dx - 4) * (dx - 4) + (dy - 3) * (dy - 3) <= 4;
                 p.set(x, y, sea ? plan::SUN : plan::STAR_WHITE);
             }
         }
@@ -154,9 +155,9 @@ void draw_sprites(Picture& p)
         const int x = 52 + 4 * k;
         const uint8_t ink = k == 0 ? plan::DISPLAY_BRIGHT : plan::DISPLAY_DIM;
         p.fill_rect(x, 6, x + 2, 12, plan::DISPLAY_BACKGROUND);
-        p.set(x + 1, 6, ink);                  // nose
-        p.fill_rect(x, 7, x + 2, 11, ink);     // body
-        p.set(x, 12, ink);                     // fins
+        p.set(x + 1, 6, ink);                // nose
+        p.fill_rect(x, 7, x + 2, 11, ink);   // body
+        p.set(x, 12, ink);                   // fins
         p.set(x + 2, 12, ink);
     }
 
@@ -165,8 +166,8 @@ void draw_sprites(Picture& p)
     for (int d = 0; d < 10; ++d) {
         opaque_glyph(p, 4 * d, 22, '0' + d, plan::DISPLAY_BRIGHT, plan::WARNING_STRIP);
     }
-    static const char* const LABELS[10] = {"GUN", "AIM9M", "AIM7M", "AGM65F", "AGM88A",
-                                           "MK82", "MK83", "MK84", "M151", "MK5"};
+    static const char* const LABELS[10] = {"GUN",  "AIM9M", "AIM7M", "AGM65F", "AGM88A",
+                                           "MK82", "MK83",  "MK84",  "M151",   "MK5"};
     for (int k = 0; k < 10; ++k) {
         const int bottom = 28 + 6 * k;
         p.fill_rect(0, bottom - 4, 50, bottom, plan::WARNING_STRIP);
@@ -192,11 +193,11 @@ void draw_sprites(Picture& p)
         uint8_t ink;
     };
     static const Caption CAPTIONS[15] = {
-        {114, 23, "MSL", plan::CAPTION_RED},    {138, 23, "SAM", plan::CAPTION_RED},
-        {162, 23, "TRACK", plan::CAPTION_RED},  {114, 33, "STALL", plan::CAPTION_AMBER},
-        {138, 33, "ENG", plan::CAPTION_AMBER},  {162, 33, "THRT", plan::CAPTION_AMBER},
-        {114, 42, "SPIN", plan::CAPTION_AMBER}, {138, 42, "FCS", plan::CAPTION_AMBER},
-        {162, 42, "HYD", plan::CAPTION_AMBER},  {114, 52, "FIRE", plan::CAPTION_RED},
+        {114, 23, "MSL", plan::CAPTION_RED},     {138, 23, "SAM", plan::CAPTION_RED},
+        {162, 23, "TRACK", plan::CAPTION_RED},   {114, 33, "STALL", plan::CAPTION_AMBER},
+        {138, 33, "ENG", plan::CAPTION_AMBER},   {162, 33, "THRT", plan::CAPTION_AMBER},
+        {114, 42, "SPIN", plan::CAPTION_AMBER},  {138, 42, "FCS", plan::CAPTION_AMBER},
+        {162, 42, "HYD", plan::CAPTION_AMBER},   {114, 52, "FIRE", plan::CAPTION_RED},
         {138, 52, "L ENG", plan::CAPTION_AMBER}, {162, 52, "R ENG", plan::CAPTION_AMBER},
         {114, 61, "BRAKE", plan::CAPTION_GREEN}, {138, 61, "GEAR", plan::CAPTION_GREEN},
         {162, 61, "FLAPS", plan::CAPTION_GREEN},
@@ -245,13 +246,13 @@ void draw_sprites(Picture& p)
     text(p, 292, 48, "ILS", plan::HUD);     // 11 x 5
     text(p, 292, 53, "IN", plan::HUD);      // 11 x 12 in-range cue
     text(p, 292, 60, "RNG", plan::HUD);
-    for (int y = 27; y <= 43; ++y) {        // 2 x 17 scale
+    for (int y = 27; y <= 43; ++y) {   // 2 x 17 scale
         p.set(316, y, plan::HUD);
         if ((y - 27) % 4 == 0) {
             p.set(317, y, plan::HUD);
         }
     }
-    text(p, 292, 66, "M", plan::HUD);       // 3 x 12 read-out labels: Mach and G
+    text(p, 292, 66, "M", plan::HUD);   // 3 x 12 read-out labels: Mach and G
     text(p, 292, 73, "G", plan::HUD);
 }
 
@@ -270,8 +271,8 @@ void dial_ticks(Picture& p, int cx, int cy, int r, int count)
     for (int k = 0; k < count; ++k) {
         const double a = 2 * 3.14159265358979 * k / count;
         const double s = std::sin(a), c = std::cos(a);
-        line(p, cx + int(std::lround((r - 2) * s)), cy - int(std::lround((r - 2) * c)),
-             cx + int(std::lround(r * s)), cy - int(std::lround(r * c)), plan::DIAL_MARK);
+        line(p, cx + int(std::lround((r - 2) * s)), cy - int(std::lround((r - 2) * c)), cx + int(std::lround(r * s)),
+             cy - int(std::lround(r * c)), plan::DIAL_MARK);
     }
 }
 
@@ -329,7 +330,7 @@ void display_bezel(Picture& p, int cx)
         const int bx = cx - 23 + 10 * k;   // top and bottom rows
         bevel(p, bx, 146, bx + 4, 149, plan::PANEL_LIGHT, plan::PANEL_WHITE, plan::PANEL_DARK);
         bevel(p, bx, 205, bx + 4, 208, plan::PANEL_LIGHT, plan::PANEL_WHITE, plan::PANEL_DARK);
-        const int by = 158 + 9 * k;        // left and right columns
+        const int by = 158 + 9 * k;   // left and right columns
         bevel(p, x0 + 2, by, x0 + 5, by + 4, plan::PANEL_LIGHT, plan::PANEL_WHITE, plan::PANEL_DARK);
         bevel(p, x1 - 5, by, x1 - 2, by + 4, plan::PANEL_LIGHT, plan::PANEL_WHITE, plan::PANEL_DARK);
     }
@@ -558,7 +559,10 @@ void write_frame_overlay(const std::string& dir)
 // How far the fins' inner edges bow inward, as a share of the way from tip to root.
 constexpr double FIN_BOW = 0.38;
 
-uint8_t airframe(int k) { return static_cast<uint8_t>(plan::TAIL_FIRST + std::clamp(k, 0, plan::TAIL_LAST - plan::TAIL_FIRST)); }
+uint8_t airframe(int k)
+{
+    return static_cast<uint8_t>(plan::TAIL_FIRST + std::clamp(k, 0, plan::TAIL_LAST - plan::TAIL_FIRST));
+}
 uint8_t dark(int k)
 {
     return static_cast<uint8_t>(plan::TAIL_DARK_FIRST + std::clamp(k, 0, plan::TAIL_DARK_LAST - plan::TAIL_DARK_FIRST));
@@ -669,6 +673,6 @@ void write_cockpit_pictures(const std::string& dir)
     write_rear_overlay(dir);
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("cockpit_pictures", write_cockpit_pictures);

@@ -44,8 +44,8 @@ struct Random {
 struct Picture {
     int width = 320;
     int height = 240;
-    std::vector<uint8_t> pixels;       // width * height, top row first
-    uint8_t palette[768] = {};         // 6-bit
+    std::vector<uint8_t> pixels;   // width * height, top row first
+    uint8_t palette[768] = {};     // 6-bit
     Picture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
     void set(int x, int y, uint8_t colour)
     {
@@ -63,9 +63,9 @@ Bytes encode_pcx(const Picture& picture);
 // Fills a convex polygon of n corners (x, y) row by row (pixel centres inside the edges).
 void fill_polygon(Picture& picture, const int (*corners)[2], int n, uint8_t colour);
 
-}  // namespace datagen
+}   // namespace datagen
 
 #define DATAGEN_CONCAT2(a, b) a##b
 #define DATAGEN_CONCAT(a, b) DATAGEN_CONCAT2(a, b)
-#define DATAGEN_MODULE(name, writer) \
+#define DATAGEN_MODULE(name, writer)                                                                                   \
     static const bool DATAGEN_CONCAT(datagen_registered_, __LINE__) = ::datagen::register_module(name, writer)

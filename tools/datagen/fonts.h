@@ -20,4 +20,4 @@ void draw_score_glyph(Picture& picture, int x, int y, int character, uint8_t col
 // A line of 3 x 5 text, 4 pixels a character; scale enlarges every pixel to a square.
 void draw_text(Picture& picture, int x, int y, const std::string& text, uint8_t colour, int scale = 1);
 
-}  // namespace datagen::fonts
+}   // namespace datagen::fonts

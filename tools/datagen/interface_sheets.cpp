@@ -43,8 +43,8 @@ void write_menutext(const std::string& dir)
     }
     menu_strips::draw_value_strip(p, 80, 10, menu_strips::WEAPON_SETS[0]);
     menu_strips::draw_value_strip(p, 80, 20, menu_strips::WEAPON_SETS[1]);
-    static const char* const DETAIL_AND_RANGE[8] = {"LOW", "MEDIUM", "HIGH", "5 MILES", "10 MILES", "15 MILES",
-                                                    "20 MILES", "25 MILES"};
+    static const char* const DETAIL_AND_RANGE[8] = {"LOW",      "MEDIUM",   "HIGH",     "5 MILES",
+                                                    "10 MILES", "15 MILES", "20 MILES", "25 MILES"};
     for (int i = 0; i < 8; ++i) {
         const int k = i < 3 ? 3 + i : 17 + (i - 3);
         fonts::draw_text(p, 80, 10 * k, DETAIL_AND_RANGE[i], plan::TEXT_WHITE);
@@ -96,6 +96,6 @@ void write_sheets(const std::string& dir)
     write_charscor(dir);
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("interface_sheets", write_sheets);

@@ -21,7 +21,7 @@ std::vector<std::pair<std::string, ModuleWriter>>& modules()
     static std::vector<std::pair<std::string, ModuleWriter>> list;
     return list;
 }
-}  // namespace
+}   // namespace
 
 bool register_module(const char* name, ModuleWriter writer)
 {
@@ -120,10 +120,10 @@ Bytes encode_pcx(const Picture& picture)
     for (int i = 0; i < 48; ++i) {
         put_u8(out, 0);
     }
-    put_u8(out, 0);    // reserved
-    put_u8(out, 1);    // planes
+    put_u8(out, 0);   // reserved
+    put_u8(out, 1);   // planes
     put_le16(out, static_cast<uint32_t>(bytes_per_line));
-    put_le16(out, 1);  // colour palette
+    put_le16(out, 1);   // colour palette
     for (int i = 0; i < 58; ++i) {
         put_u8(out, 0);
     }
@@ -149,7 +149,7 @@ Bytes encode_pcx(const Picture& picture)
     return out;
 }
 
-}  // namespace datagen
+}   // namespace datagen
 
 int main(int argc, char** argv)
 {

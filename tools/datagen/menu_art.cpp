@@ -26,14 +26,14 @@ struct Ramp {
 
 // The art ramps, 80..239.
 const Ramp ART_RAMPS[] = {
-    {80, 32, {{2, 2, 3}, {20, 21, 24}, {42, 43, 46}, {62, 62, 63}}},                  // metal
-    {112, 32, {{1, 2, 8}, {5, 10, 26}, {16, 26, 46}, {34, 42, 56}, {52, 56, 62}}},     // sky
-    {144, 16, {{10, 5, 1}, {38, 24, 4}, {62, 50, 18}, {63, 62, 46}}},                 // gold
-    {160, 24, {{4, 5, 8}, {18, 21, 27}, {36, 40, 46}, {56, 59, 63}}},                 // aircraft
-    {184, 16, {{3, 5, 2}, {12, 18, 7}, {26, 28, 14}, {44, 40, 30}}},                  // ground
-    {200, 16, {{10, 1, 1}, {38, 6, 3}, {62, 26, 4}, {63, 56, 28}}},                   // fire
-    {216, 8, {{1, 7, 3}, {8, 36, 14}, {36, 63, 42}}},                                 // radar green
-    {224, 16, {{24, 26, 34}, {42, 42, 48}, {63, 63, 63}}},                            // cloud
+    {80, 32, {{2, 2, 3}, {20, 21, 24}, {42, 43, 46}, {62, 62, 63}}},                 // metal
+    {112, 32, {{1, 2, 8}, {5, 10, 26}, {16, 26, 46}, {34, 42, 56}, {52, 56, 62}}},   // sky
+    {144, 16, {{10, 5, 1}, {38, 24, 4}, {62, 50, 18}, {63, 62, 46}}},                // gold
+    {160, 24, {{4, 5, 8}, {18, 21, 27}, {36, 40, 46}, {56, 59, 63}}},                // aircraft
+    {184, 16, {{3, 5, 2}, {12, 18, 7}, {26, 28, 14}, {44, 40, 30}}},                 // ground
+    {200, 16, {{10, 1, 1}, {38, 6, 3}, {62, 26, 4}, {63, 56, 28}}},                  // fire
+    {216, 8, {{1, 7, 3}, {8, 36, 14}, {36, 63, 42}}},                                // radar green
+    {224, 16, {{24, 26, 34}, {42, 42, 48}, {63, 63, 63}}},                           // cloud
 };
 
 Rgb ramp_colour(const Ramp& ramp, int i)
@@ -283,7 +283,7 @@ double fractal(double x, double y, uint32_t seed)
     return sum / 0.9375;
 }
 
-}  // namespace
+}   // namespace
 
 Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
@@ -395,12 +395,13 @@ void paint_scene(Canvas& canvas, int x0, int y0, int x1, int y1, const SceneStyl
         const double band = double(y - y0) / std::max(1, h - y0);
         for (int x = x0; x <= x1; ++x) {
             const double n = fractal(x / 38.0, y / 9.0, s.seed);
-            const double cover = std::clamp((n - 0.55 + 0.12 * band) * 3.0, 0.0, 1.0) *
-                                 std::clamp(s.cloud_count / 6.0, 0.0, 1.5);
+            const double cover =
+                std::clamp((n - 0.55 + 0.12 * band) * 3.0, 0.0, 1.0) * std::clamp(s.cloud_count / 6.0, 0.0, 1.5);
             if (cover > 0) {
                 const Rgb lit = mix(Rgb{58, 58, 60}, s.horizon, 0.35);
                 const Rgb shade = mix(Rgb{24, 26, 34}, s.zenith, 0.3);
-                const double top_light = std::clamp(1.0 - (fractal(x / 38.0, (y + 3) / 9.0, s.seed) - n) * 8.0, 0.0, 1.0);
+                const double top_light =
+                    std::clamp(1.0 - (fractal(x / 38.0, (y + 3) / 9.0, s.seed) - n) * 8.0, 0.0, 1.0);
                 canvas.blend(x, y, mix(shade, lit, 0.35 + 0.65 * top_light), cover * 0.85);
             }
         }
@@ -618,8 +619,7 @@ void render_aircraft(Canvas& canvas, const std::string& game_dir, const Aircraft
                 }
             }
             if (covered > 0) {
-                canvas.blend(x, y, {sum.r / covered, sum.g / covered, sum.b / covered},
-                             double(covered) / (SS * SS));
+                canvas.blend(x, y, {sum.r / covered, sum.g / covered, sum.b / covered}, double(covered) / (SS * SS));
             }
         }
     }
@@ -643,9 +643,9 @@ void render_aircraft(Canvas& canvas, const std::string& game_dir, const Aircraft
 void draw_jet_silhouette(Canvas& canvas, double cx, double cy, double heading_deg, double size, Rgb colour)
 {
     // Outline in units of size, nose toward -y before the turn: fuselage, wings, tailplanes.
-    static const double OUTLINE[][2] = {{0, -1.0},  {0.12, -0.55}, {0.16, -0.2}, {0.85, 0.15}, {0.85, 0.3},
-                                        {0.18, 0.3}, {0.18, 0.6},  {0.5, 0.85},  {0.5, 0.98},  {0.1, 0.95},
-                                        {0, 1.0}};
+    static const double OUTLINE[][2] = {{0, -1.0},   {0.12, -0.55}, {0.16, -0.2}, {0.85, 0.15},
+                                        {0.85, 0.3}, {0.18, 0.3},   {0.18, 0.6},  {0.5, 0.85},
+                                        {0.5, 0.98}, {0.1, 0.95},   {0, 1.0}};
     const int n = static_cast<int>(sizeof OUTLINE / sizeof OUTLINE[0]);
     std::vector<std::array<double, 2>> pts;
     for (int i = 0; i < n; ++i) {
@@ -892,7 +892,10 @@ void set_raised_bevel(Picture& picture, int x1, int y1, int x2, int y2)
     }
 }
 
-void set_rect(Picture& picture, int x0, int y0, int x1, int y1, uint8_t colour) { picture.fill_rect(x0, y0, x1, y1, colour); }
+void set_rect(Picture& picture, int x0, int y0, int x1, int y1, uint8_t colour)
+{
+    picture.fill_rect(x0, y0, x1, y1, colour);
+}
 
 void set_sunken_frame(Picture& picture, int x0, int y0, int x1, int y1)
 {
@@ -906,4 +909,4 @@ void set_sunken_frame(Picture& picture, int x0, int y0, int x1, int y1)
     }
 }
 
-}  // namespace datagen::menu_art
+}   // namespace datagen::menu_art

@@ -80,7 +80,7 @@ void draw_parachute(Canvas& canvas, int x, int y, int width, Rgb canopy);
 struct AircraftView {
     double yaw = 0, pitch = 0, roll = 0;
     double cx = 160, cy = 120, scale = 3;
-    double camera_distance = 120;    // ft: the perspective
+    double camera_distance = 120;   // ft: the perspective
     bool gear_down = false;
     bool afterburner = false;
     Rgb body{34, 37, 42};
@@ -138,4 +138,4 @@ void set_rect(Picture& picture, int x0, int y0, int x1, int y1, uint8_t colour);
 // a sunken frame one pixel outside a box (dark top and left, light bottom and right).
 void set_sunken_frame(Picture& picture, int x0, int y0, int x1, int y1);
 
-}  // namespace datagen::menu_art
+}   // namespace datagen::menu_art

@@ -27,9 +27,9 @@ void write_main_menu(const std::string& dir)
     draw_title_bar(canvas, "MAIN MENU");
 
     const std::vector<MenuPictureButton> buttons = {
-        {5, 28, 153, 43, "TRAINING", "T"},       {5, 45, 153, 60, "COMBAT", "C"},
-        {5, 62, 153, 77, "CREATE MISSION", "M"}, {5, 79, 153, 94, "FREE FLIGHT", "F"},
-        {5, 96, 153, 111, "REPLAY", "R"},        {5, 113, 153, 128, "OPTIONS", "N"},
+        {5, 28, 153, 43, "TRAINING", "T"},        {5, 45, 153, 60, "COMBAT", "C"},
+        {5, 62, 153, 77, "CREATE MISSION", "M"},  {5, 79, 153, 94, "FREE FLIGHT", "F"},
+        {5, 96, 153, 111, "REPLAY", "R"},         {5, 113, 153, 128, "OPTIONS", "N"},
         {5, 130, 153, 145, "PILOT RECORDS", "H"}, {5, 147, 153, 162, "INFORMATION", "E"},
         {5, 164, 153, 179, "EXIT", "X"},
     };
@@ -40,9 +40,9 @@ void write_main_menu(const std::string& dir)
     write_file(dir, "menu0.pcx", encode_pcx(picture));
 }
 
-
 // Key and meaning in two aligned small-text columns.
-int draw_key_table(Canvas& canvas, int x, int y, int meaning_x, const std::vector<std::pair<std::string, std::string>>& rows)
+int draw_key_table(Canvas& canvas, int x, int y, int meaning_x,
+                   const std::vector<std::pair<std::string, std::string>>& rows)
 {
     for (const auto& [key, meaning] : rows) {
         draw_small_text(canvas, x, y, key, Rgb{63, 52, 20});
@@ -129,8 +129,9 @@ void write_mission_list(const std::string& dir, const char* file, const char* he
     }
     paint_scene(canvas, 0, 0, 319, 239, sky);
     if (combat) {
-        render_aircraft(canvas, dir,
-                        {.yaw = 240, .pitch = 10, .roll = -40, .cx = 150, .cy = 176, .scale = 2.3, .afterburner = true});
+        render_aircraft(
+            canvas, dir,
+            {.yaw = 240, .pitch = 10, .roll = -40, .cx = 150, .cy = 176, .scale = 2.3, .afterburner = true});
         draw_jet_silhouette(canvas, 262, 150, 250, 7, Rgb{6, 6, 10});
         draw_jet_silhouette(canvas, 286, 160, 255, 5, Rgb{8, 8, 12});
     } else {
@@ -142,12 +143,8 @@ void write_mission_list(const std::string& dir, const char* file, const char* he
 
     // The list box's sunken frame, the arrow buttons and the scroll bar.
     std::vector<MenuPictureButton> buttons = {
-        {185, 28, 195, 38, "", ""},
-        {185, 100, 195, 110, "", ""},
-        {197, 28, 244, 50, "PAGE", ""},
-        {197, 52, 244, 74, "PAGE", ""},
-        {197, 76, 244, 92, "OK", ""},
-        {197, 94, 244, 110, "CANCEL", ""},
+        {185, 28, 195, 38, "", ""},     {185, 100, 195, 110, "", ""}, {197, 28, 244, 50, "PAGE", ""},
+        {197, 52, 244, 74, "PAGE", ""}, {197, 76, 244, 92, "OK", ""}, {197, 94, 244, 110, "CANCEL", ""},
     };
     draw_buttons(canvas, buttons);
     draw_arrow(canvas, 190, 33, true, Rgb{6, 7, 10});
@@ -167,7 +164,9 @@ void write_mission_list(const std::string& dir, const char* file, const char* he
     }
 
     // Key help beside the buttons.
-    draw_lines(canvas, 250, 36, {"UP, DOWN:", " ONE ROW", "PGUP, PGDN:", " EIGHT ROWS", "CLICK:", " SELECT", "ENTER OR", " DOUBLE", " CLICK: FLY", "ESC: BACK"},
+    draw_lines(canvas, 250, 36,
+               {"UP, DOWN:", " ONE ROW", "PGUP, PGDN:", " EIGHT ROWS", "CLICK:", " SELECT", "ENTER OR", " DOUBLE",
+                " CLICK: FLY", "ESC: BACK"},
                SILVER);
 
     Picture picture = quantise(canvas, 0.8);
@@ -242,19 +241,18 @@ void write_create_mission(const std::string& dir)
                SILVER);
 
     const std::vector<MenuPictureButton> buttons = {
-        {5, 83, 146, 98, "TIME OF DAY", "T"}, {5, 100, 146, 115, "WEATHER", "S"},
-        {5, 117, 146, 132, "HAZE", "F"},      {5, 134, 146, 149, "ASPECT", "A"},
-        {5, 151, 146, 166, "BANDITS", "B"},   {5, 168, 146, 183, "WINGMEN", "N"},
-        {5, 185, 146, 200, "WEAPONS", "G"},   {5, 202, 146, 217, "ALTITUDE", "L"},
-        {5, 219, 106, 234, "OK", "O"},        {107, 219, 208, 234, "CANCEL", "C"},
+        {5, 83, 146, 98, "TIME OF DAY", "T"}, {5, 100, 146, 115, "WEATHER", "S"},  {5, 117, 146, 132, "HAZE", "F"},
+        {5, 134, 146, 149, "ASPECT", "A"},    {5, 151, 146, 166, "BANDITS", "B"},  {5, 168, 146, 183, "WINGMEN", "N"},
+        {5, 185, 146, 200, "WEAPONS", "G"},   {5, 202, 146, 217, "ALTITUDE", "L"}, {5, 219, 106, 234, "OK", "O"},
+        {107, 219, 208, 234, "CANCEL", "C"},
     };
     draw_formation_display(canvas, 216, 85, 314, 232);
     draw_metal_frame(canvas, 216, 85, 314, 232, 2);
 
     Picture picture = picture_with_buttons(canvas, buttons);
     // The values every visit starts from.
-    const char* const initial[8] = {menu_strips::COLUMN_0[2], menu_strips::COLUMN_0[6], menu_strips::COLUMN_0[8],
-                                    menu_strips::COLUMN_0[8], menu_strips::COLUMN_0[8], menu_strips::COLUMN_0[8],
+    const char* const initial[8] = {menu_strips::COLUMN_0[2],    menu_strips::COLUMN_0[6], menu_strips::COLUMN_0[8],
+                                    menu_strips::COLUMN_0[8],    menu_strips::COLUMN_0[8], menu_strips::COLUMN_0[8],
                                     menu_strips::WEAPON_SETS[0], menu_strips::COLUMN_0[16]};
     for (int k = 0; k < 8; ++k) {
         set_value_box(picture, 152, 92 + 17 * k, buttons[k].y1, buttons[k].y2, initial[k]);
@@ -273,10 +271,10 @@ void write_free_flight(const std::string& dir)
     draw_panel(canvas, 0, 165, 319, 239, 0.72);
     draw_title_bar(canvas, "FREE FLIGHT");
     draw_caption_shadowed(canvas, 184, 172, "FLY AS YOU LIKE", GOLD, SHADOW);
-    draw_lines(canvas, 184, 188,
-               {"NO TARGETS AND NO SCORE:", "TAKE OFF FROM THE HOME BASE,", "EXPLORE THE WORLD AND LAND",
-                "WHEN YOU WISH."},
-               SILVER);
+    draw_lines(
+        canvas, 184, 188,
+        {"NO TARGETS AND NO SCORE:", "TAKE OFF FROM THE HOME BASE,", "EXPLORE THE WORLD AND LAND", "WHEN YOU WISH."},
+        SILVER);
 
     const std::vector<MenuPictureButton> buttons = {
         {5, 168, 111, 183, "TIME", "T"}, {5, 185, 111, 200, "WEATHER", "S"}, {5, 202, 111, 217, "HAZE", "F"},
@@ -290,7 +288,7 @@ void write_free_flight(const std::string& dir)
     write_file(dir, "menu4.pcx", encode_pcx(picture));
 }
 
-}  // namespace
+}   // namespace
 
 void write_menu_pictures(const std::string& dir)
 {

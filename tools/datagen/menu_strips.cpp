@@ -10,12 +10,12 @@ namespace datagen::menu_strips {
 
 const char* const COLUMN_0[20] = {
     "DAWN", "MORNING", "MIDDAY", "AFTERNOON", "DUSK", "NIGHT",   // time of day 1..6
-    "CLEAR", "OVERCAST",                                        // weather
-    "0", "LIGHT", "HEAVY",                                      // haze 1..3; "0" also shows the
-                                                                // aspect and counts 0
-    "1", "2", "3",                                              // counts
-    "AHEAD", "BEHIND",                                          // aspect 1 and 2
-    "10,000 FT", "20,000 FT", "30,000 FT", "40,000 FT",         // start altitude
+    "CLEAR", "OVERCAST",                                         // weather
+    "0", "LIGHT", "HEAVY",                                       // haze 1..3; "0" also shows the
+                                                                 // aspect and counts 0
+    "1", "2", "3",                                               // counts
+    "AHEAD", "BEHIND",                                           // aspect 1 and 2
+    "10,000 FT", "20,000 FT", "30,000 FT", "40,000 FT",          // start altitude
 };
 
 const char* const WEAPON_SETS[2] = {"ANTI-RADAR", "STRIKE"};
@@ -27,4 +27,4 @@ void draw_value_strip(Picture& picture, int x, int y, const char* text)
     fonts::draw_text(picture, x + (54 - width) / 2, y, text, plan::TEXT_WHITE);
 }
 
-}  // namespace datagen::menu_strips
+}   // namespace datagen::menu_strips

@@ -15,4 +15,4 @@ extern const char* const WEAPON_SETS[2];
 // value-box colour 248.
 void draw_value_strip(Picture& picture, int x, int y, const char* text);
 
-}  // namespace datagen::menu_strips
+}   // namespace datagen::menu_strips

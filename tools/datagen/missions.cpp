@@ -28,8 +28,18 @@ using datagen::world::cell_centre;
 using datagen::world::World;
 
 enum Weapon : int32_t {
-    NONE = 0, GUN = 1, AIM9M = 2, AGM65F = 3, AGM88A = 4, AIM7M = 5, MK82 = 6, MK83 = 7, MK84 = 8,
-    M151 = 9, MK5 = 10, EXT_TANK = 11,
+    NONE = 0,
+    GUN = 1,
+    AIM9M = 2,
+    AGM65F = 3,
+    AGM88A = 4,
+    AIM7M = 5,
+    MK82 = 6,
+    MK83 = 7,
+    MK84 = 8,
+    M151 = 9,
+    MK5 = 10,
+    EXT_TANK = 11,
 };
 
 struct Station {
@@ -523,7 +533,8 @@ bool waypoints_between(int32_t x0, int32_t z0, Cell to, int32_t height, const ch
         return false;
     }
     std::vector<Cell> path;
-    for (int at = to.cx * N + to.cz; at >= 0 && !(Cell{at / N, at % N} == from); at = previous[static_cast<size_t>(at)]) {
+    for (int at = to.cx * N + to.cz; at >= 0 && !(Cell{at / N, at % N} == from);
+         at = previous[static_cast<size_t>(at)]) {
         path.push_back({at / N, at % N});
     }
     std::reverse(path.begin(), path.end());
@@ -534,7 +545,8 @@ bool waypoints_between(int32_t x0, int32_t z0, Cell to, int32_t height, const ch
         size_t reach = at;
         for (size_t k = at; k < path.size(); ++k) {
             if (world::highest_ground_along(map(), x, z, cell_centre(path[k].cx), cell_centre(path[k].cz)) +
-                    LEG_CLEARANCE <= height) {
+                    LEG_CLEARANCE <=
+                height) {
                 reach = k;
             }
         }
@@ -713,7 +725,16 @@ void write_combat(const std::string& dir)
         {"Blind the radar", FRONT_RADAR, "MRADAR", MK82, AGM88A, 1, 4, 2, 1, 7000, {WEST, NORTH_WEST, SOUTH_WEST}},
         {"Tank farm at dusk", TANK_FARM, "MTANKS", MK83, AGM65F, 2, 5, 1, 2, 7000, {SOUTH, SOUTH_EAST, EAST}},
         {"Cut the pier bridge", PIER_BRIDGE, "MPIER", MK82, NONE, 1, 1, 1, 3, 7000, {SOUTH_EAST, EAST, NORTH_EAST}},
-        {"Deep strike on the far base", DEEP_AIRFIELD, "MFARBASE", MK84, AGM65F, 3, 6, 2, 1, 7000,
+        {"Deep strike on the far base",
+         DEEP_AIRFIELD,
+         "MFARBASE",
+         MK84,
+         AGM65F,
+         3,
+         6,
+         2,
+         1,
+         7000,
          {NORTH_EAST, EAST, NORTH}},
         {"Silence the SAM site", SAM_SITE, "MSAMSITE", M151, AGM88A, 1, 3, 2, 2, 3000, {}},
         {"Intercept over the coast", PATROL, nullptr, NONE, NONE, 3, 2, 1, 1, 6000, {}},
@@ -799,8 +820,8 @@ void write_combat(const std::string& dir)
             if (c.approaches.empty()) {
                 // Straight out from home by a waypoint halfway: the flights the test pilots fly.
                 with_route(m, target, c.waypoint);
-                approach = (heading_toward(cell_of(m.waypoints[0].x, m.waypoints[0].z), target) + 65536 + 4096) %
-                           65536 / 8192;
+                approach =
+                    (heading_toward(cell_of(m.waypoints[0].x, m.waypoints[0].z), target) + 65536 + 4096) % 65536 / 8192;
                 approach = (approach + 4) % 8;   // the side the flight comes from
             } else if (!with_approach(m, target, c.waypoint, c.approaches, approaches, &approach)) {
                 reject(file, "an approach to the target clear of the ground");
@@ -861,6 +882,6 @@ void write_missions(const std::string& dir)
     write_mission(dir, "freeflig.mis", free_flight);
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("missions", write_missions);

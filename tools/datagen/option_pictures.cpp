@@ -154,9 +154,9 @@ void write_sound_menu(const std::string& dir)
 // --- the options screen ----------------------------------------------------------------------
 
 using menu_art::Canvas;
-using menu_art::Rgb;
 using menu_art::DIM_SILVER;
 using menu_art::GOLD;
+using menu_art::Rgb;
 using menu_art::SHADOW;
 using menu_art::SILVER;
 
@@ -167,9 +167,15 @@ struct Choice {
 };
 // The nine device choices, one 10 x 10 light box each at x 151..161.
 const Choice CHOICES[9] = {
-    {37, "K", "KEYBOARD"},          {52, "2", "2-BUTTON JOYSTICK"}, {67, "4", "4-BUTTON JOYSTICK"},
-    {82, "Y", "FLIGHT YOKE"},       {97, "J", "JOYPAD"},            {112, "F", "STICK WITH HAT"},
-    {127, "W", "ALTERNATE KEYS"}, {142, "H", "THROTTLE LEVER"},  {157, "R", "RUDDER PEDALS"},
+    {37, "K", "KEYBOARD"},
+    {52, "2", "2-BUTTON JOYSTICK"},
+    {67, "4", "4-BUTTON JOYSTICK"},
+    {82, "Y", "FLIGHT YOKE"},
+    {97, "J", "JOYPAD"},
+    {112, "F", "STICK WITH HAT"},
+    {127, "W", "ALTERNATE KEYS"},
+    {142, "H", "THROTTLE LEVER"},
+    {157, "R", "RUDDER PEDALS"},
 };
 
 struct WideButton {
@@ -178,9 +184,12 @@ struct WideButton {
     const char* key;
 };
 const WideButton SCREEN_BUTTONS[6] = {
-    {142, 177, 314, 196, "CALIBRATE NOW", "L"}, {142, 197, 198, 215, "VISUAL", ""},
-    {199, 197, 257, 215, "TRAINING", ""},       {258, 197, 314, 215, "SOUND", ""},
-    {142, 216, 228, 234, "OK", "O"},            {229, 216, 314, 234, "CANCEL", "C"},
+    {142, 177, 314, 196, "CALIBRATE NOW", "L"},
+    {142, 197, 198, 215, "VISUAL", ""},
+    {199, 197, 257, 215, "TRAINING", ""},
+    {258, 197, 314, 215, "SOUND", ""},
+    {142, 216, 228, 234, "OK", "O"},
+    {229, 216, 314, 234, "CANCEL", "C"},
 };
 
 void write_options_screen(const std::string& dir)
@@ -446,6 +455,6 @@ void write_option_pictures(const std::string& dir)
     write_prompts(dir);
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("option_pictures", write_option_pictures);

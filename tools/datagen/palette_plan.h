@@ -41,34 +41,34 @@ constexpr uint8_t AFTERBURNER = 111;
 // The aircraft range 80..109 (not faded by haze) and the lights the aircraft use. The bandit
 // shades its faces 83..104 from its light terms; the F/A-18 model shades through sub-ramps of
 // the same ramp (palette indices are interpolated, so every ramp is contiguous).
-constexpr uint8_t NOZZLE_DARK = 80;            // cold nozzles; 80..82 the tyres' ramp
-constexpr uint8_t ENGINE_DARK = 81;            // bandit engine sides, wheels
-constexpr uint8_t ENGINE_INTAKE = 82;          // bandit engine undersides
-constexpr uint8_t AIRCRAFT_BODY_DARK = 85;     // F/A-18 skin 85..104, facing down to facing up
+constexpr uint8_t NOZZLE_DARK = 80;          // cold nozzles; 80..82 the tyres' ramp
+constexpr uint8_t ENGINE_DARK = 81;          // bandit engine sides, wheels
+constexpr uint8_t ENGINE_INTAKE = 82;        // bandit engine undersides
+constexpr uint8_t AIRCRAFT_BODY_DARK = 85;   // F/A-18 skin 85..104, facing down to facing up
 constexpr uint8_t AIRCRAFT_BODY_LIGHT = FIGHTER_LIGHT;
-constexpr uint8_t AIRCRAFT_PANEL_LINE = 95;    // hinge and frame lines 83..95
-constexpr uint8_t AIRCRAFT_MISSILE_DARK = 96;  // wing-tip missiles 96..104
-constexpr uint8_t FIGHTER_LINE = 105;          // gear legs, struts, the bandit's nose probe
-constexpr uint8_t CANOPY_TINT_FIRST = 106;     // canopy glass 106..109
+constexpr uint8_t AIRCRAFT_PANEL_LINE = 95;     // hinge and frame lines 83..95
+constexpr uint8_t AIRCRAFT_MISSILE_DARK = 96;   // wing-tip missiles 96..104
+constexpr uint8_t FIGHTER_LINE = 105;           // gear legs, struts, the bandit's nose probe
+constexpr uint8_t CANOPY_TINT_FIRST = 106;      // canopy glass 106..109
 constexpr uint8_t CANOPY_TINT_LAST = 109;
-constexpr uint8_t AFTERBURNER_RIM = 110;       // Gouraud nozzle glow: rim and core
+constexpr uint8_t AFTERBURNER_RIM = 110;   // Gouraud nozzle glow: rim and core
 constexpr uint8_t AFTERBURNER_CORE = 112;
-constexpr uint8_t AFTERBURNER_FLAT = 115;      // flat nozzle glow (the sun's colour)
-constexpr uint8_t FAR_AIRCRAFT = CLOUD;        // a far aircraft is one point of 55
-constexpr uint8_t AIRCRAFT_SMOKE = 45;         // trail puffs of hit and burning aircraft
-constexpr uint8_t MISSILE_SMOKE = 56;          // trail puffs of missiles and rockets
+constexpr uint8_t AFTERBURNER_FLAT = 115;   // flat nozzle glow (the sun's colour)
+constexpr uint8_t FAR_AIRCRAFT = CLOUD;     // a far aircraft is one point of 55
+constexpr uint8_t AIRCRAFT_SMOKE = 45;      // trail puffs of hit and burning aircraft
+constexpr uint8_t MISSILE_SMOKE = 56;       // trail puffs of missiles and rockets
 constexpr uint8_t STAR_WHITE = 114;
 constexpr uint8_t SUN = 115;
 constexpr uint8_t LAMP_YELLOW = 119;
 
 // The cockpit: panel greys, display glass, the three lamp pairs (unlit, lit), caption and
 // read-out colours, dial colours and the metal ramp of the cockpit frame.
-constexpr uint8_t PANEL_BLACK = 120;      // 120..135 panel grey ramp
+constexpr uint8_t PANEL_BLACK = 120;   // 120..135 panel grey ramp
 constexpr uint8_t PANEL_DARK = 122;
 constexpr uint8_t PANEL_MID = 126;
 constexpr uint8_t PANEL_LIGHT = 131;
 constexpr uint8_t PANEL_WHITE = 135;
-constexpr uint8_t DISPLAY_GLASS = 136;    // 136..139 display bezel glass
+constexpr uint8_t DISPLAY_GLASS = 136;   // 136..139 display bezel glass
 constexpr uint8_t LAMP_GREEN_OFF = 140;
 constexpr uint8_t LAMP_GREEN_ON = 141;
 constexpr uint8_t LAMP_AMBER_OFF = 142;
@@ -79,7 +79,7 @@ constexpr uint8_t CAPTION_WINDOW = 146;
 constexpr uint8_t CAPTION_AMBER = 147;
 constexpr uint8_t CAPTION_RED = 148;
 constexpr uint8_t CAPTION_GREEN = 149;
-constexpr uint8_t LEGEND = 150;           // panel lettering
+constexpr uint8_t LEGEND = 150;   // panel lettering
 constexpr uint8_t STRIPE_YELLOW = 151;
 constexpr uint8_t HANDLE_RED = 152;
 constexpr uint8_t READOUT_WINDOW = 153;   // throttle and fuel windows
@@ -89,12 +89,12 @@ constexpr uint8_t DIAL_MARK = 156;
 constexpr uint8_t DIAL_SKY = 157;
 constexpr uint8_t DIAL_GROUND = 158;
 constexpr uint8_t SCREW = 159;
-constexpr uint8_t FRAME_FIRST = 160;      // 160..239 cockpit frame metal, dark to light
+constexpr uint8_t FRAME_FIRST = 160;   // 160..239 cockpit frame metal, dark to light
 constexpr uint8_t FRAME_LAST = 239;
 // The rear view's tail (backview.pal only; cockpit.pcx keeps the frame ramp there).
-constexpr uint8_t TAIL_FIRST = 160;       // 160..199 airframe grey, dark to light
+constexpr uint8_t TAIL_FIRST = 160;   // 160..199 airframe grey, dark to light
 constexpr uint8_t TAIL_LAST = 199;
-constexpr uint8_t TAIL_DARK_FIRST = 200;  // 200..219 dark grey: nozzles, edges, panel lines
+constexpr uint8_t TAIL_DARK_FIRST = 200;   // 200..219 dark grey: nozzles, edges, panel lines
 constexpr uint8_t TAIL_DARK_LAST = 219;
 constexpr uint8_t TAIL_LIGHT_RED = 220;   // anti-collision light
 constexpr uint8_t TAIL_LIGHT_WHITE = 221;
@@ -127,4 +127,4 @@ inline void fill_all(uint8_t* palette768) { fill(palette768, 0, 255); }
 // The rear view's tail colours TAIL_FIRST..TAIL_MARKING_LAST, leaving the other entries.
 void fill_rear_view(uint8_t* palette768);
 
-}  // namespace datagen::plan
+}   // namespace datagen::plan

@@ -16,6 +16,6 @@ void write_palettes(const std::string& dir)
     datagen::write_file(dir, "backview.pal", backview);
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("palettes", write_palettes);

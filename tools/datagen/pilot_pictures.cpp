@@ -59,16 +59,17 @@ void write_pilot_select(const std::string& dir)
     Canvas canvas = pilot_backdrop(dir, "SELECT PILOT");
     draw_lower_panel(canvas);
     draw_panel(canvas, 3, 26, 132, 76, 0.65);
-    draw_lines(canvas, 8, 34, {"CHOOSE YOUR PILOT WITH 1 TO 4.", "EACH PILOT KEEPS HIS OWN BEST", "SCORES.",
-                               "", "C CREATES A NEW PILOT IN ONE", "OF THE FOUR SLOTS."},
+    draw_lines(canvas, 8, 34,
+               {"CHOOSE YOUR PILOT WITH 1 TO 4.", "EACH PILOT KEEPS HIS OWN BEST", "SCORES.", "",
+                "C CREATES A NEW PILOT IN ONE", "OF THE FOUR SLOTS."},
                SILVER);
     const std::vector<MenuPictureButton> buttons = {
-        {5, 151, 62, 166, "PILOT 1", ""},  {5, 168, 62, 183, "PILOT 2", ""},       {5, 185, 62, 200, "PILOT 3", ""},
-        {5, 202, 62, 217, "PILOT 4", ""},  {5, 219, 168, 234, "CREATE PILOT", "C"},
+        {5, 151, 62, 166, "PILOT 1", ""}, {5, 168, 62, 183, "PILOT 2", ""},        {5, 185, 62, 200, "PILOT 3", ""},
+        {5, 202, 62, 217, "PILOT 4", ""}, {5, 219, 168, 234, "CREATE PILOT", "C"},
     };
     draw_caption_shadowed(canvas, 180, 156, "PILOT ROSTER", GOLD, SHADOW);
-    draw_lines(canvas, 180, 176, {"A NEW PILOT STARTS", "WITH NO SCORES: HIS", "RECORDS FILL AS HE", "FLIES THE COMBAT",
-                                  "MISSIONS."},
+    draw_lines(canvas, 180, 176,
+               {"A NEW PILOT STARTS", "WITH NO SCORES: HIS", "RECORDS FILL AS HE", "FLIES THE COMBAT", "MISSIONS."},
                SILVER);
     Picture picture = picture_with_buttons(canvas, buttons);
     set_name_boxes(picture);
@@ -80,8 +81,9 @@ void write_pilot_slot(const std::string& dir)
     Canvas canvas = pilot_backdrop(dir, "CREATE PILOT");
     draw_lower_panel(canvas);
     draw_panel(canvas, 3, 26, 132, 76, 0.65);
-    draw_lines(canvas, 8, 34, {"CHOOSE THE SLOT FOR THE NEW", "PILOT WITH 1 TO 4, OR C TO", "CANCEL.", "",
-                               "THE NEW PILOT TAKES THE PLACE", "OF THE ONE IN THAT SLOT."},
+    draw_lines(canvas, 8, 34,
+               {"CHOOSE THE SLOT FOR THE NEW", "PILOT WITH 1 TO 4, OR C TO", "CANCEL.", "",
+                "THE NEW PILOT TAKES THE PLACE", "OF THE ONE IN THAT SLOT."},
                SILVER);
     const std::vector<MenuPictureButton> buttons = {
         {5, 151, 168, 166, "SLOT 1", "1"}, {5, 168, 168, 183, "SLOT 2", "2"}, {5, 185, 168, 200, "SLOT 3", "3"},
@@ -110,8 +112,7 @@ void write_pilot_call_sign(const std::string& dir)
     Canvas canvas = pilot_backdrop(dir, "CREATE PILOT");
     draw_lower_panel(canvas);
     draw_caption_shadowed(canvas, 8, 160, "NEW PILOT'S CALL SIGN", GOLD, SHADOW);
-    draw_lines(canvas, 8, 182, {"TYPE UP TO 13 CHARACTERS.", "ENTER: DONE   ESC: CANCEL   BACKSPACE: DELETE"},
-               SILVER);
+    draw_lines(canvas, 8, 182, {"TYPE UP TO 13 CHARACTERS.", "ENTER: DONE   ESC: CANCEL   BACKSPACE: DELETE"}, SILVER);
     Picture picture = quantise(canvas, 0.8);
     set_rect(picture, 14, 206, 116, 217, plan::MENU_BACKGROUND);
     set_sunken_frame(picture, 14, 206, 116, 217);
@@ -236,16 +237,20 @@ void write_pilot_pictures(const std::string& dir)
     write_pilot_call_sign(dir);
     write_pilot_records(dir);
     const Debriefing debriefings[8] = {
-        {1, "MISSION ACCOMPLISHED", "OUTSTANDING!", true}, {2, "TARGET DESTROYED", "WELL DONE", true},
-        {3, "MISSION FLOWN", "NO HITS SCORED", true},     {4, "EJECTED", "NOTHING SCORED", false},
-        {5, "CRASHED", "AIRCRAFT LOST", false},           {6, "PRACTICE FLIGHT", "NOT SCORED", false},
-        {7, "GROUND ATTACK", "TARGET MISSED", true},       {8, "AIR VICTORY", "TARGET MISSED", true},
+        {1, "MISSION ACCOMPLISHED", "OUTSTANDING!", true},
+        {2, "TARGET DESTROYED", "WELL DONE", true},
+        {3, "MISSION FLOWN", "NO HITS SCORED", true},
+        {4, "EJECTED", "NOTHING SCORED", false},
+        {5, "CRASHED", "AIRCRAFT LOST", false},
+        {6, "PRACTICE FLIGHT", "NOT SCORED", false},
+        {7, "GROUND ATTACK", "TARGET MISSED", true},
+        {8, "AIR VICTORY", "TARGET MISSED", true},
     };
     for (const Debriefing& d : debriefings) {
         write_debriefing(dir, d);
     }
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("pilot_pictures", write_pilot_pictures);

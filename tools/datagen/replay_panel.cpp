@@ -27,7 +27,22 @@ constexpr uint8_t MARKER = plan::TEXT_YELLOW;
 constexpr uint8_t CURSOR_INK = plan::TEXT_WHITE;
 constexpr uint8_t CURSOR_EDGE = plan::DISPLAY_BACKGROUND;
 
-enum class Icon { NONE, TO_START, FAST_REVERSE, REVERSE, STEP_BACK, PAUSE, STEP_FORWARD, PLAY, FAST_FORWARD, TO_END, UP, LEFT, RIGHT, DOWN };
+enum class Icon {
+    NONE,
+    TO_START,
+    FAST_REVERSE,
+    REVERSE,
+    STEP_BACK,
+    PAUSE,
+    STEP_FORWARD,
+    PLAY,
+    FAST_FORWARD,
+    TO_END,
+    UP,
+    LEFT,
+    RIGHT,
+    DOWN
+};
 
 struct ButtonLook {
     const char* caption;   // one line, or two separated by '|'
@@ -36,20 +51,16 @@ struct ButtonLook {
 
 // Button by button, in the order of the button table.
 const ButtonLook LOOKS[PANEL_BUTTON_COUNT] = {
-    {"EXIT", Icon::NONE},      {"SAVE", Icon::NONE},        {"LOAD", Icon::NONE},
-    {"", Icon::TO_START},      {"", Icon::FAST_REVERSE},    {"", Icon::REVERSE},
-    {"", Icon::STEP_BACK},     {"", Icon::PAUSE},           {"", Icon::STEP_FORWARD},
-    {"", Icon::PLAY},          {"", Icon::FAST_FORWARD},    {"", Icon::TO_END},
-    {"DETAIL", Icon::NONE},    {"RANGE", Icon::NONE},       {"SHADING", Icon::NONE},
-    {"CHASE", Icon::NONE},     {"FRONT", Icon::NONE},       {"RIGHT", Icon::NONE},
-    {"LEFT", Icon::NONE},      {"TOWER", Icon::NONE},       {"ORBIT", Icon::NONE},
-    {"FROM TGT", Icon::NONE},  {"TO TGT", Icon::NONE},      {"LOOK", Icon::NONE},
-    {"", Icon::UP},            {"", Icon::LEFT},            {"", Icon::RIGHT},
-    {"", Icon::DOWN},          {"FREE CAM", Icon::NONE},    {"FA|ST", Icon::NONE},
-    {"FW", Icon::NONE},        {"BK", Icon::NONE},          {"UP", Icon::NONE},
-    {"DN", Icon::NONE},        {"LT", Icon::NONE},          {"RT", Icon::NONE},
-    {"", Icon::UP},            {"", Icon::LEFT},            {"", Icon::RIGHT},
-    {"", Icon::DOWN},
+    {"EXIT", Icon::NONE},     {"SAVE", Icon::NONE},     {"LOAD", Icon::NONE},     {"", Icon::TO_START},
+    {"", Icon::FAST_REVERSE}, {"", Icon::REVERSE},      {"", Icon::STEP_BACK},    {"", Icon::PAUSE},
+    {"", Icon::STEP_FORWARD}, {"", Icon::PLAY},         {"", Icon::FAST_FORWARD}, {"", Icon::TO_END},
+    {"DETAIL", Icon::NONE},   {"RANGE", Icon::NONE},    {"SHADING", Icon::NONE},  {"CHASE", Icon::NONE},
+    {"FRONT", Icon::NONE},    {"RIGHT", Icon::NONE},    {"LEFT", Icon::NONE},     {"TOWER", Icon::NONE},
+    {"ORBIT", Icon::NONE},    {"FROM TGT", Icon::NONE}, {"TO TGT", Icon::NONE},   {"LOOK", Icon::NONE},
+    {"", Icon::UP},           {"", Icon::LEFT},         {"", Icon::RIGHT},        {"", Icon::DOWN},
+    {"FREE CAM", Icon::NONE}, {"FA|ST", Icon::NONE},    {"FW", Icon::NONE},       {"BK", Icon::NONE},
+    {"UP", Icon::NONE},       {"DN", Icon::NONE},       {"LT", Icon::NONE},       {"RT", Icon::NONE},
+    {"", Icon::UP},           {"", Icon::LEFT},         {"", Icon::RIGHT},        {"", Icon::DOWN},
 };
 
 int text_width(const std::string& text) { return static_cast<int>(text.size()) * 4 - 1; }
@@ -154,10 +165,7 @@ void draw_button(Picture& p, int b, bool lit, int lift)
 }
 
 // A box the replay fills, set into the panel with a sunken edge one pixel outside it.
-void sunken_box(Picture& p, const PanelBox& box)
-{
-    bevel(p, box.x1 - 1, box.x2 + 1, box.y1 - 1, box.y2 + 1, 0, true);
-}
+void sunken_box(Picture& p, const PanelBox& box) { bevel(p, box.x1 - 1, box.x2 + 1, box.y1 - 1, box.y2 + 1, 0, true); }
 
 void draw_panel(Picture& p)
 {
@@ -205,6 +213,6 @@ void write_replay_panel(const std::string& dir)
     write_file(dir, "replay.pcx", encode_pcx(p));
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("replay_panel", write_replay_panel);

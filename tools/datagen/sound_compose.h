@@ -19,9 +19,9 @@ struct Note {
 };
 
 struct Plan {
-    int root;                        // MIDI note of the key's tonic (octave 4: 60..71)
+    int root;   // MIDI note of the key's tonic (octave 4: 60..71)
     bool minor;
-    std::vector<int> progression;    // scale degree (0..6) of each bar's chord
+    std::vector<int> progression;   // scale degree (0..6) of each bar's chord
 };
 
 inline const int* scale_of(bool minor)
@@ -62,8 +62,8 @@ inline std::vector<Note> melody(const Plan& plan, Random& random, int bars, int 
                                 int first_bar = 0)
 {
     static const int RHYTHMS[][8] = {
-        {0, 4, 6, 8, 12, -1},        {0, 3, 6, 8, 10, 12, 14, -1}, {0, 2, 4, 8, 11, 14, -1},
-        {0, 6, 8, 12, -1},           {2, 4, 6, 8, 12, 14, -1},     {0, 4, 8, 10, 12, -1},
+        {0, 4, 6, 8, 12, -1}, {0, 3, 6, 8, 10, 12, 14, -1}, {0, 2, 4, 8, 11, 14, -1},
+        {0, 6, 8, 12, -1},    {2, 4, 6, 8, 12, 14, -1},     {0, 4, 8, 10, 12, -1},
     };
     constexpr int RHYTHM_COUNT = 6;
     std::vector<Note> out;
@@ -106,8 +106,8 @@ inline std::vector<Note> melody(const Plan& plan, Random& random, int bars, int 
                 }
             }
             int length = std::max(1, next - step - (next - step > 2 ? 1 : 0));
-            out.push_back({(first_bar + bar) * 16 + step, length, scale_pitch(plan, k),
-                           velocity - (step % 4 == 0 ? 0 : 12)});
+            out.push_back(
+                {(first_bar + bar) * 16 + step, length, scale_pitch(plan, k), velocity - (step % 4 == 0 ? 0 : 12)});
         }
     }
     return out;
@@ -227,4 +227,4 @@ inline std::vector<Note> drums(int bars, int style, int velocity, int first_bar 
     return out;
 }
 
-}  // namespace datagen::compose
+}   // namespace datagen::compose

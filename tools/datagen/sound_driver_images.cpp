@@ -57,6 +57,6 @@ void write_sound_drivers(const std::string& dir)
     datagen::write_file(dir, "MIDPAK.AD", data_image("QZ MIDI instrument data", 0x400));
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("sound_drivers", write_sound_drivers);

@@ -149,8 +149,8 @@ Wave crash(Random& r)
         double t = i / CLIP_RATE;
         float x = noise(r);
         low += 0.2f * (x - low);
-        float clang = 0.4f * static_cast<float>(std::exp(-t * 4.0)) *
-                      (sine(523 * t) + sine(787 * t) + 0.6f * sine(1311 * t));
+        float clang =
+            0.4f * static_cast<float>(std::exp(-t * 4.0)) * (sine(523 * t) + sine(787 * t) + 0.6f * sine(1311 * t));
         float env = static_cast<float>(std::exp(-t * 2.5));
         w[i] = env * (low + 0.5f * x) + clang;
     }
@@ -330,6 +330,6 @@ void write_sound_effects(const std::string& dir)
     write_clip(dir, "brake.raw", hiss(r, 0.7), 0.20f);
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("sound_effects", write_sound_effects);

@@ -32,9 +32,9 @@ constexpr int CYCLE = 32;
 
 struct Sample {
     std::string name;
-    Bytes data;          // signed 8-bit
-    int volume;          // 0..64
-    uint32_t loop_start; // bytes (even)
+    Bytes data;            // signed 8-bit
+    int volume;            // 0..64
+    uint32_t loop_start;   // bytes (even)
     uint32_t loop_length;
 };
 
@@ -61,7 +61,7 @@ Sample snare(Random& r)
     Wave w(n);
     for (int i = 0; i < n; ++i) {
         double t = i / SAMPLE_RATE_AT_428;
-        w[i] = static_cast<float>(std::exp(-t * 14.0)) * (0.7f * noise(r) + 0.5f * sine(185.0 * t)) ;
+        w[i] = static_cast<float>(std::exp(-t * 14.0)) * (0.7f * noise(r) + 0.5f * sine(185.0 * t));
     }
     normalise(w, 0.95f);
     return {"snare", to_s8(w), 56, 0, 0};
@@ -81,8 +81,8 @@ Sample hat(Random& r)
 }
 
 // A tone sample: an attack part, then a loop of whole cycles. cycle: bytes per cycle.
-Sample tone(const char* name, int length, int loop_length, int cycle, int volume,
-            float (*wave)(double phase), double decay)
+Sample tone(const char* name, int length, int loop_length, int cycle, int volume, float (*wave)(double phase),
+            double decay)
 {
     Wave w(length);
     int loop_start = length - loop_length;
@@ -137,9 +137,9 @@ Sample pluck(Random& r, int length)
 Sample pad(int length, bool minor)
 {
     constexpr int LOOP = 8192;
-    const int cycles_root = LOOP / CYCLE;                  // 256
-    const int cycles_third = minor ? 307 : 320;            // 6/5 (rounded) or 5/4
-    const int cycles_fifth = 384;                          // 3/2
+    const int cycles_root = LOOP / CYCLE;         // 256
+    const int cycles_third = minor ? 307 : 320;   // 6/5 (rounded) or 5/4
+    const int cycles_fifth = 384;                 // 3/2
     Wave w(length);
     int loop_start = length - LOOP;
     for (int i = 0; i < length; ++i) {
@@ -154,7 +154,7 @@ Sample pad(int length, bool minor)
 }
 
 struct Cell {
-    int note = 0;      // MIDI note, 0 none
+    int note = 0;   // MIDI note, 0 none
     int sample = 0;
     int effect = 0;
     int parameter = 0;
@@ -238,7 +238,8 @@ Bytes build_module(const ModuleDesign& design)
             c0 = {60, KICK_S, 0, 0};
         } else if (n.pitch == SNARE && c0.note == 0) {
             c0 = {60, SNARE_S, 0, 0};
-        } else if ((n.pitch == CLOSED_HAT || n.pitch == OPEN_HAT || n.pitch == RIDE) && (p < b_start || p >= a2_start)) {
+        } else if ((n.pitch == CLOSED_HAT || n.pitch == OPEN_HAT || n.pitch == RIDE) &&
+                   (p < b_start || p >= a2_start)) {
             c3 = {n.pitch == OPEN_HAT ? 62 : 60, HAT_S, 0xC, n.pitch == OPEN_HAT ? 0x28 : 0x1C};
         }
     }
@@ -339,7 +340,15 @@ Bytes build_module(const ModuleDesign& design)
 void write_mod_modules(const std::string& dir)
 {
     const ModuleDesign modules[] = {
-        {"KICKIN.MOD", "Kickin' Afterburners", 0x4B1Cu, {60, false, {0, 4, 5, 3, 0, 4, 3, 4}}, 16, 6, 0, 1, false,
+        {"KICKIN.MOD",
+         "Kickin' Afterburners",
+         0x4B1Cu,
+         {60, false, {0, 4, 5, 3, 0, 4, 3, 4}},
+         16,
+         6,
+         0,
+         1,
+         false,
          85508},
         {"COOL2.MOD", "Cool Two", 0xC002u, {62, true, {0, 5, 6, 4}}, 24, 7, 2, 2, true, 133778},
         {"SKYHIGH.MOD", "Sky High", 0x5C1Eu, {65, false, {0, 3, 1, 4}}, 8, 5, 1, 0, false, 0},
@@ -349,6 +358,6 @@ void write_mod_modules(const std::string& dir)
     }
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("sound_mod_modules", write_mod_modules);

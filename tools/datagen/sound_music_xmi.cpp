@@ -25,7 +25,7 @@ struct Part {
 
 struct Event {
     uint32_t tick;
-    int order;          // set-up events first at the same tick
+    int order;   // set-up events first at the same tick
     Bytes bytes;
 };
 
@@ -152,7 +152,7 @@ struct SongStyle {
     int root;
     bool minor;
     std::vector<int> progression;
-    int ticks_per_step;    // 120 ticks a second
+    int ticks_per_step;   // 120 ticks a second
     int lead_program;
     int chord_program;
     int bass_program;
@@ -177,7 +177,9 @@ Bytes compose_song(const SongStyle& s)
     Part counter{3, s.counter_program < 0 ? 0 : s.counter_program, 80, 88, {}};
     Part drum{9, 0, 100, 64, {}};
 
-    auto append = [](std::vector<Note>& to, const std::vector<Note>& from) { to.insert(to.end(), from.begin(), from.end()); };
+    auto append = [](std::vector<Note>& to, const std::vector<Note>& from) {
+        to.insert(to.end(), from.begin(), from.end());
+    };
 
     // Harmony, bass and drums all the way through; the drums rest for the first intro bar.
     append(chord.notes, chords(plan, bars, s.chord_style, 80));
@@ -221,6 +223,6 @@ void write_xmi_songs(const std::string& dir)
     }
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("sound_xmi_songs", write_xmi_songs);

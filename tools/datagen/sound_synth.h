@@ -90,4 +90,4 @@ inline Bytes to_s8(const Wave& w)
     return out;
 }
 
-}  // namespace datagen::synth
+}   // namespace datagen::synth

@@ -172,8 +172,7 @@ const Clip INSTRUCTOR_CLIPS[] = {
      "landing."},
     {"FI067.RAW", Speaker::instructor,
      "Waypoints are a series of imaginary points that you must fly to in order to follow your flight plan."},
-    {"FI068.RAW", Speaker::instructor,
-     "You've reached your current waypoint! Don't drop below your target altitude."},
+    {"FI068.RAW", Speaker::instructor, "You've reached your current waypoint! Don't drop below your target altitude."},
     {"FI069.RAW", Speaker::instructor, "Keep it up."},
     {"FI070.RAW", Speaker::instructor, "Looks like there are some bandits in the area!"},
     {"FI071.RAW", Speaker::instructor, "Looks like there is a bandit in the area!"},
@@ -212,10 +211,25 @@ bool run_espeak(const std::string& program, Speaker speaker, const std::string& 
     const char* pitch = "45";
     const char* speed = "165";
     switch (speaker) {
-    case Speaker::tower: voice = "en-us+m3"; pitch = "40"; break;
-    case Speaker::betty: voice = "en-us+f3"; pitch = "55"; speed = "160"; break;
-    case Speaker::wingman: voice = "en-us+m1"; pitch = "50"; speed = "175"; break;
-    case Speaker::instructor: voice = "en-us+m7"; pitch = "42"; speed = "170"; break;
+    case Speaker::tower:
+        voice = "en-us+m3";
+        pitch = "40";
+        break;
+    case Speaker::betty:
+        voice = "en-us+f3";
+        pitch = "55";
+        speed = "160";
+        break;
+    case Speaker::wingman:
+        voice = "en-us+m1";
+        pitch = "50";
+        speed = "175";
+        break;
+    case Speaker::instructor:
+        voice = "en-us+m7";
+        pitch = "42";
+        speed = "170";
+        break;
     }
     // The pipe is close-on-exec so that a program started by another thread at the same time
     // does not hold its write end open; the child's standard output is a copy without the flag.
@@ -226,8 +240,8 @@ bool run_espeak(const std::string& program, Speaker speaker, const std::string& 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    const char* argv[] = {program.c_str(), "--stdout", "-v", voice, "-p", pitch, "-s", speed, "--", text.c_str(),
-                          nullptr};
+    const char* argv[] = {program.c_str(), "--stdout", "-v",         voice,  "-p", pitch, "-s",
+                          speed,           "--",       text.c_str(), nullptr};
     pid_t child = 0;
     int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -376,7 +390,8 @@ Wave babble(const std::string& text, uint32_t seed)
         float voiced = 0.0f;
         for (int h = 1; h <= 12; ++h) {
             double f = h * pitch;
-            double gain = std::exp(-std::pow((f - formant) / 350.0, 2.0)) + 0.4 * std::exp(-std::pow((f - 1500.0) / 500.0, 2.0));
+            double gain =
+                std::exp(-std::pow((f - formant) / 350.0, 2.0)) + 0.4 * std::exp(-std::pow((f - 1500.0) / 500.0, 2.0));
             voiced += static_cast<float>(gain * std::sin(2.0 * PI * h * phase));
         }
         w[i] = static_cast<float>(env) * (voiced + 0.05f * noise(r));
@@ -484,6 +499,6 @@ void write_voice_clips(const std::string& dir)
     }
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("sound_voice", write_voice_clips);

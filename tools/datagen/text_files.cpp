@@ -6,6 +6,6 @@ namespace {
 
 void write_text_files(const std::string& dir) { datagen::write_text(dir, "fipath.dat", "voice/\n"); }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("text_files", write_text_files);

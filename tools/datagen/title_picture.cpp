@@ -110,12 +110,12 @@ void write_title(const std::string& dir)
     paint_scene(canvas, 0, 0, 319, 239, sky);
 
     // The flight of three: two wingmen far off to the left, the leader close, banking across.
-    render_aircraft(canvas, dir, {.yaw = 118, .pitch = 6, .roll = 28, .cx = 46, .cy = 134, .scale = 0.8,
-                                  .afterburner = true});
-    render_aircraft(canvas, dir, {.yaw = 116, .pitch = 6, .roll = 26, .cx = 90, .cy = 148, .scale = 1.15,
-                                  .afterburner = true});
-    render_aircraft(canvas, dir, {.yaw = 112, .pitch = 8, .roll = 32, .cx = 212, .cy = 164, .scale = 3.3,
-                                  .afterburner = true});
+    render_aircraft(canvas, dir,
+                    {.yaw = 118, .pitch = 6, .roll = 28, .cx = 46, .cy = 134, .scale = 0.8, .afterburner = true});
+    render_aircraft(canvas, dir,
+                    {.yaw = 116, .pitch = 6, .roll = 26, .cx = 90, .cy = 148, .scale = 1.15, .afterburner = true});
+    render_aircraft(canvas, dir,
+                    {.yaw = 112, .pitch = 8, .roll = 32, .cx = 212, .cy = 164, .scale = 3.3, .afterburner = true});
 
     // The name and the line under it.
     const int name_x = 160 - (118 + static_cast<int>(NAME_HEIGHT * SLANT)) / 2;
@@ -132,6 +132,6 @@ void write_title(const std::string& dir)
     write_file(dir, "qz-title.pcx", encode_pcx(quantise(canvas, 0.8)));
 }
 
-}  // namespace
+}   // namespace
 
 DATAGEN_MODULE("title", write_title);

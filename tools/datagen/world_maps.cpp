@@ -14,8 +14,8 @@ void write_world_maps(const std::string& dir)
     write_file(dir, "pscenery.dat", world.maps[SUN_AFTERNOON]);
 }
 
-}  // namespace
+}   // namespace
 
-}  // namespace datagen::world
+}   // namespace datagen::world
 
 DATAGEN_MODULE("world_maps", datagen::world::write_world_maps);

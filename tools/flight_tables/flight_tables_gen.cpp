@@ -94,8 +94,8 @@ Row monotone_cubic_row(const std::vector<int>& xs, const std::vector<int32_t>& y
         }
         const double t = (x - xs[k]) / h[k];
         const double t2 = t * t, t3 = t2 * t;
-        row[x] = (2 * t3 - 3 * t2 + 1) * ys[k] + (t3 - 2 * t2 + t) * h[k] * d[k] +
-                 (-2 * t3 + 3 * t2) * ys[k + 1] + (t3 - t2) * h[k] * d[k + 1];
+        row[x] = (2 * t3 - 3 * t2 + 1) * ys[k] + (t3 - 2 * t2 + t) * h[k] * d[k] + (-2 * t3 + 3 * t2) * ys[k + 1] +
+                 (t3 - t2) * h[k] * d[k + 1];
     }
     return row;
 }
@@ -169,8 +169,8 @@ int failures = 0;
 
 void fail(const char* what, int band, int column, long value)
 {
-    std::fprintf(stderr, "flight_tables_gen: check failed: %s (band %d, column %d, value %ld)\n",
-                 what, band, column, value);
+    std::fprintf(stderr, "flight_tables_gen: check failed: %s (band %d, column %d, value %ld)\n", what, band, column,
+                 value);
     ++failures;
 }
 
@@ -326,15 +326,14 @@ void write_table(std::string& out, const char* declaration, const auto& rows)
 
 std::string render_source(const DragRows& drag, const LiftRows& lift)
 {
-    std::string out =
-        "// GENERATED FILE: do not edit by hand.\n"
-        "// Made by tools/flight_tables (flight_tables_gen) from the anchor rows and columns of the\n"
-        "// drag and lift tables. To regenerate, from the source directory:\n"
-        "//   cmake --build BUILD --target flight_tables_gen\n"
-        "//   BUILD/tools/flight_tables/flight_tables_gen core/flight_tables_generated.cpp\n"
-        "// The generator lays the tables out twelve numbers to a line; the formatter leaves them so.\n"
-        "// clang-format off\n"
-        "#include \"core/flight_tables.h\"\n\n";
+    std::string out = "// GENERATED FILE: do not edit by hand.\n"
+                      "// Made by tools/flight_tables (flight_tables_gen) from the anchor rows and columns of the\n"
+                      "// drag and lift tables. To regenerate, from the source directory:\n"
+                      "//   cmake --build BUILD --target flight_tables_gen\n"
+                      "//   BUILD/tools/flight_tables/flight_tables_gen core/flight_tables_generated.cpp\n"
+                      "// The generator lays the tables out twelve numbers to a line; the formatter leaves them so.\n"
+                      "// clang-format off\n"
+                      "#include \"core/flight_tables.h\"\n\n";
     write_table(out, "const int32_t DRAG_TABLE[FLIGHT_TABLE_BANDS][FLIGHT_TABLE_COLUMNS]", drag);
     out += "\n";
     write_table(out, "const uint8_t LIFT_TABLE[FLIGHT_TABLE_BANDS][FLIGHT_TABLE_COLUMNS]", lift);
@@ -359,14 +358,13 @@ bool read_file(const char* path, std::string& text)
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: flight_tables_gen OUTPUT.cpp\n"
-                 "       flight_tables_gen --compare FILE\n"
-                 "       flight_tables_gen --dump drag|lift [BAND]\n");
+    std::fprintf(stderr, "usage: flight_tables_gen OUTPUT.cpp\n"
+                         "       flight_tables_gen --compare FILE\n"
+                         "       flight_tables_gen --dump drag|lift [BAND]\n");
     return 2;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -412,8 +410,7 @@ int main(int argc, char** argv)
             return 1;
         }
         if (existing != source) {
-            std::fprintf(stderr, "flight_tables_gen: %s is not what the generator makes; regenerate it\n",
-                         argv[2]);
+            std::fprintf(stderr, "flight_tables_gen: %s is not what the generator makes; regenerate it\n", argv[2]);
             return 1;
         }
         return 0;

@@ -37,7 +37,8 @@ Rgb scaled(Rgb c, double f)
 // Road arms and river arms as bits of the directions N, NE, E, SE, S, SW, W, NW.
 int road_arms(int code)
 {
-    static const int ARMS[17] = {0x88, 0x22, 0x11, 0x44, 0x55, 0x54, 0x90, 0x12, 0x15, 0x84, 0x24, 0x45, 0x09, 0x21, 0x51, 0x42, 0x48};
+    static const int ARMS[17] = {0x88, 0x22, 0x11, 0x44, 0x55, 0x54, 0x90, 0x12, 0x15,
+                                 0x84, 0x24, 0x45, 0x09, 0x21, 0x51, 0x42, 0x48};
     return code >= 46 && code <= 62 ? ARMS[code - 46] : 0;
 }
 int river_arms(int code)
@@ -56,15 +57,21 @@ Rgb site_colour(int code)
     case 'Y': return {255, 0, 255};
     case 'O': return {255, 150, 0};
     case ']': return {255, 255, 0};
-    case '[': case '\\': case 'U': case 'Z': return {150, 90, 40};
-    case 'T': case 'P': case 'S': return {120, 120, 140};
+    case '[':
+    case '\\':
+    case 'U':
+    case 'Z': return {150, 90, 40};
+    case 'T':
+    case 'P':
+    case 'S': return {120, 120, 140};
     default: return {230, 200, 170};   // towns and stations
     }
 }
 
 class Canvas {
 public:
-    Canvas(int cells, int scale) : scale_(scale), size_(cells * scale), rgb_(static_cast<size_t>(size_) * size_ * 3, 0) {}
+    Canvas(int cells, int scale) : scale_(scale), size_(cells * scale), rgb_(static_cast<size_t>(size_) * size_ * 3, 0)
+    {}
     void set(int x, int y, Rgb c)
     {
         if (x < 0 || y < 0 || x >= size_ || y >= size_) return;
@@ -98,7 +105,7 @@ private:
     std::vector<uint8_t> rgb_;
 };
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -125,10 +132,9 @@ int main(int argc, char** argv)
                 for (int px = 0; px < scale; ++px) {
                     // Position within the cell: u east, v north, both 0..1.
                     const double u = (px + 0.5) / scale, v = 1 - (py + 0.5) / scale;
-                    const double h = corner_height(map, cx, cz) * (1 - u) * (1 - v) +
-                                     corner_height(map, cx + 1, cz) * u * (1 - v) +
-                                     corner_height(map, cx, cz + 1) * (1 - u) * v +
-                                     corner_height(map, cx + 1, cz + 1) * u * v;
+                    const double h =
+                        corner_height(map, cx, cz) * (1 - u) * (1 - v) + corner_height(map, cx + 1, cz) * u * (1 - v) +
+                        corner_height(map, cx, cz + 1) * (1 - u) * v + corner_height(map, cx + 1, cz + 1) * u * v;
                     const double light = 0.6 + 0.4 * h / 7;
                     Rgb c = h < 2.5 ? Rgb{70, 150, 60} : (h < 5 ? Rgb{140, 130, 70} : Rgb{170, 160, 150});
                     c = scaled(c, light);
@@ -153,7 +159,9 @@ int main(int argc, char** argv)
     for (int cx = 0; cx < CELLS; ++cx) {
         for (int cz = 0; cz < CELLS; ++cz) {
             const int code = code_at(map, cx, cz);
-            const int rivers = river_arms(code), roads = road_arms(code) | (code == '?' ? 0x11 : code == '@' ? 0x44 : 0);
+            const int rivers = river_arms(code), roads = road_arms(code) | (code == '?'   ? 0x11
+                                                                            : code == '@' ? 0x44
+                                                                                          : 0);
             for (int d = 0; d < 8; ++d) {
                 if ((rivers >> d) & 1) canvas.arm(cx, cz, d, RIVER);
             }

@@ -50,8 +50,8 @@ namespace {
 
 using namespace scripted_flight;
 
-constexpr int32_t MOVIE_FRAME_TICKS = 4;     // 32 frames a second
-constexpr uint32_t START_TICKS = 38400;      // the game clock at start-up
+constexpr int32_t MOVIE_FRAME_TICKS = 4;   // 32 frames a second
+constexpr uint32_t START_TICKS = 38400;    // the game clock at start-up
 constexpr double TICKS_PER_SECOND = 128.0;
 constexpr int32_t MAX_SNAPSHOTS = MAX_RECORDING_SNAPSHOTS - 1;   // a live ring's longest save
 // The radio call comes a second into a movie, after its first snapshot (whose sounds no replay
@@ -62,11 +62,11 @@ constexpr int RADIO_FRAME = static_cast<int>(TICKS_PER_SECOND / MOVIE_FRAME_TICK
 // the paved strip runs from x -192 to 0 and z -2,560 to 2,560 at sea level.
 constexpr int32_t RUNWAY_CENTRE_X = -96;
 constexpr int32_t RUNWAY_HALF_LENGTH = 2560;
-constexpr int32_t RUNWAY_START_IN = 260;     // where a take-off begins, from the runway's end
+constexpr int32_t RUNWAY_START_IN = 260;   // where a take-off begins, from the runway's end
 constexpr uint8_t CELL_CODE_AIRBASE_A = 'M';
 constexpr uint8_t CELL_CODE_AIRBASE_B = 'N';
 
-constexpr int32_t MIN_CLEARANCE = 250;       // ft above the ground of both maps in the air
+constexpr int32_t MIN_CLEARANCE = 250;   // ft above the ground of both maps in the air
 constexpr int32_t FREE_CAMERA_MIN_HEIGHT = 6;
 
 uint8_t map_a[WORLD_MAP_BYTES];        // ascenery.dat (times of day 1 to 3)
@@ -95,8 +95,8 @@ bool airbase_code(uint8_t code) { return code == CELL_CODE_AIRBASE_A || code == 
 struct Airbase {
     int32_t cx = -1, cz = -1;
     int32_t centre_x = 0, centre_z = 0;
-    int32_t runway_x = 0;                          // the centre line
-    int32_t south_end = 0, north_end = 0;          // z of the runway's ends
+    int32_t runway_x = 0;                   // the centre line
+    int32_t south_end = 0, north_end = 0;   // z of the runway's ends
 };
 
 // The home airbase: the airbase cell, the same in both maps, where the first generated
@@ -187,8 +187,7 @@ void load_movie_world(const char* mission)
 void stand_on_runway(const Airbase& base, bool northbound)
 {
     const int32_t y = player_y;   // on the wheels, as the mission put it
-    set_position(base.runway_x, y,
-                 northbound ? base.south_end + RUNWAY_START_IN : base.north_end - RUNWAY_START_IN);
+    set_position(base.runway_x, y, northbound ? base.south_end + RUNWAY_START_IN : base.north_end - RUNWAY_START_IN);
     player_heading = northbound ? 0 : -32768;
     player_pitch = player_roll = 0;
     recompute_attitude_terms();
@@ -351,7 +350,8 @@ void take_off(double climb_degrees, double burner_until, double heading, double 
     }
     gear_down = 0;
     set_engines(100, airspeed < burner_until ? 100 : 0);
-    const double bank = std::clamp(bank_toward(heading), -heading_units(bank_limit_degrees), heading_units(bank_limit_degrees));
+    const double bank =
+        std::clamp(bank_toward(heading), -heading_units(bank_limit_degrees), heading_units(bank_limit_degrees));
     steer(climb_degrees * UNITS_PER_DEGREE, altitude() > 600 ? bank : 0);
 }
 
@@ -431,7 +431,8 @@ void write_movie(const Movie& m, const std::vector<FlightSnapshot>& taken, size_
             s.player_z >= MAP_CELLS * MAP_CELL_FEET || -s.player_y < ground_height(s.player_x, s.player_z)) {
             fail("a movie flight leaves the map or goes below the ground: ", m.file);
         }
-        if (shot->view == VIEW_REPLAY_FREE_CAMERA && -shot->y < ground_height(shot->x, shot->z) + FREE_CAMERA_MIN_HEIGHT) {
+        if (shot->view == VIEW_REPLAY_FREE_CAMERA &&
+            -shot->y < ground_height(shot->x, shot->z) + FREE_CAMERA_MIN_HEIGHT) {
             fail("a free camera stands below the ground: ", m.file);
         }
     }
@@ -493,7 +494,10 @@ size_t snapshot_at(const std::vector<FlightSnapshot>& taken, size_t first, doubl
 // --- the four movies --------------------------------------------------------------------------------
 
 // Seconds from a movie's first snapshot to a moment of its flight (a game_ticks value).
-double seconds_after(const FlightSnapshot& first, uint32_t tick) { return (double(tick) - first.tick) / TICKS_PER_SECOND; }
+double seconds_after(const FlightSnapshot& first, uint32_t tick)
+{
+    return (double(tick) - first.tick) / TICKS_PER_SECOND;
+}
 
 size_t ring_length(const Recording& rec) { return std::min(rec.snapshots.size(), static_cast<size_t>(MAX_SNAPSHOTS)); }
 
@@ -511,7 +515,8 @@ void make_takeoff1(const Airbase& base)
         if (f == RADIO_FRAME) {
             request_radio_message(RADIO_TAKEOFF_CLEARANCE);
         }
-        fly_one_frame(rec, [&] { take_off(12, 520, heading_units(35), 25); }, false, nullptr);
+        fly_one_frame(
+            rec, [&] { take_off(12, 520, heading_units(35), 25); }, false, nullptr);
         if (lift_off == 0 && !on_ground) {
             lift_off = game_ticks;
         }
@@ -519,12 +524,10 @@ void make_takeoff1(const Airbase& base)
     const FlightSnapshot& t0 = rec.snapshots.front();
     const double lift_s = seconds_after(t0, lift_off);
     const std::vector<Shot> shots = {
-        {0, VIEW_SIDE_B},                    // the aircraft on the runway from its left
-        {5, VIEW_CHASE},                     // the roll
-        {lift_s - 4, VIEW_TOWER},            // past the camera at lift-off
-        {lift_s + 6, VIEW_SIDE_A},
-        {lift_s + 14, VIEW_FRONT},
-        {lift_s + 22, VIEW_CHASE},           // climbing away
+        {0, VIEW_SIDE_B},           // the aircraft on the runway from its left
+        {5, VIEW_CHASE},            // the roll
+        {lift_s - 4, VIEW_TOWER},   // past the camera at lift-off
+        {lift_s + 6, VIEW_SIDE_A}, {lift_s + 14, VIEW_FRONT}, {lift_s + 22, VIEW_CHASE},   // climbing away
     };
     write_movie({"takeoff1.mov", 3, 1, 1}, rec.snapshots, 0, ring_length(rec), shots);
 }
@@ -547,7 +550,8 @@ void make_takeoff2(const Airbase& base)
         if (f == RADIO_FRAME) {
             request_radio_message(RADIO_TAKEOFF_CLEARANCE);
         }
-        fly_one_frame(rec, [&] { take_off(10, 480, -32768, 0); }, true, nullptr);
+        fly_one_frame(
+            rec, [&] { take_off(10, 480, -32768, 0); }, true, nullptr);
         if (lift_off == 0 && !on_ground) {
             lift_off = game_ticks;
         }
@@ -562,9 +566,9 @@ void make_takeoff2(const Airbase& base)
     const double lift_s = seconds_after(t0, lift_off);
     const double wingman_s = seconds_after(t0, wingman_up);
     const std::vector<Shot> shots = {
-        {0, VIEW_FRONT},                     // the flight lined up on the runway
+        {0, VIEW_FRONT},   // the flight lined up on the runway
         {6, VIEW_SIDE_A},
-        {lift_s - 4, VIEW_TOWER},            // the leader lifts off past the camera
+        {lift_s - 4, VIEW_TOWER},                                // the leader lifts off past the camera
         {std::max(lift_s + 5, wingman_s + 1), VIEW_TO_TARGET},   // over the leader's shoulder at wingman 0
         {wingman_s + 14, VIEW_CHASE},
     };
@@ -599,7 +603,8 @@ void make_landing(const Airbase& base)
         if (f == RADIO_FRAME) {
             request_radio_message(RADIO_LANDING_CLEARANCE);
         }
-        fly_one_frame(rec, [&] { approach(base, true, aim_z); }, false, nullptr);
+        fly_one_frame(
+            rec, [&] { approach(base, true, aim_z); }, false, nullptr);
         if (touchdown == 0 && on_ground) {
             touchdown = game_ticks;
         }
@@ -615,11 +620,11 @@ void make_landing(const Airbase& base)
     const FlightSnapshot& t0 = rec.snapshots[first];
     const double touch_s = seconds_after(t0, touchdown);
     const std::vector<Shot> shots = {
-        {0, VIEW_CHASE},                     // on the glide path, the runway ahead
+        {0, VIEW_CHASE},   // on the glide path, the runway ahead
         {touch_s - 28, VIEW_SIDE_A},
         {touch_s - 20, VIEW_FRONT},
-        {touch_s - 8, VIEW_TOWER},           // over the threshold, past the camera
-        {touch_s + 3, VIEW_SIDE_B},          // the roll-out
+        {touch_s - 8, VIEW_TOWER},    // over the threshold, past the camera
+        {touch_s + 3, VIEW_SIDE_B},   // the roll-out
         {touch_s + 10, VIEW_CHASE},
     };
     write_movie({"landing.mov", 3, 1, 1}, rec.snapshots, first, count, shots);
@@ -709,10 +714,10 @@ void make_intro(const Airbase& base)
     const int32_t across_x = static_cast<int32_t>((int64_t(cosine_of(ahead.player_heading)) * 90) >> 14);
     const int32_t across_z = static_cast<int32_t>((int64_t(-sine_of(ahead.player_heading)) * 90) >> 14);
     const std::vector<Shot> shots = {
-        {0, VIEW_FRONT},                     // the flight low over the country
-        {roll_s - 15, VIEW_CHASE},           // toward the airbase
-        {roll_s - 6, VIEW_TOWER},            // the flight rushes past
-        {roll_s - 1, VIEW_SIDE_A},           // the roll over the runway
+        {0, VIEW_FRONT},             // the flight low over the country
+        {roll_s - 15, VIEW_CHASE},   // toward the airbase
+        {roll_s - 6, VIEW_TOWER},    // the flight rushes past
+        {roll_s - 1, VIEW_SIDE_A},   // the roll over the runway
         {pull_s + 2, VIEW_REPLAY_LOOK_AROUND, -2000, static_cast<int16_t>(heading_units(140))},
         {pull_s + 8, VIEW_ORBIT},
         free_camera_looking(free_from, ahead.player_x + across_x, ahead.player_y - 40, ahead.player_z + across_z,
@@ -722,7 +727,7 @@ void make_intro(const Airbase& base)
     write_movie({"intro.mov", 3, 1, 1}, rec.snapshots, 0, ring_length(rec), shots);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -17,8 +17,22 @@ constexpr int FADE_FRAMES = 32;
 
 // Colours of the demo palette.
 enum DemoColour : int {
-    BLACK, DARK_BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHT_GREY,
-    DARK_GREY, LIGHT_BLUE, LIGHT_GREEN, LIGHT_CYAN, LIGHT_RED, PINK, YELLOW, WHITE
+    BLACK,
+    DARK_BLUE,
+    GREEN,
+    CYAN,
+    RED,
+    MAGENTA,
+    BROWN,
+    LIGHT_GREY,
+    DARK_GREY,
+    LIGHT_BLUE,
+    LIGHT_GREEN,
+    LIGHT_CYAN,
+    LIGHT_RED,
+    PINK,
+    YELLOW,
+    WHITE
 };
 constexpr int GREY_RAMP = 16, FIRE_RAMP = 80, SKY_RAMP = 144, GRASS_RAMP = 208;
 
@@ -27,9 +41,8 @@ uint8_t demo_palette[768];
 void build_palette()
 {
     static const uint8_t basic[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
     };
     for (int i = 0; i < 16; ++i) {
         std::memcpy(demo_palette + 3 * i, basic[i], 3);
@@ -360,7 +373,7 @@ void set_faded_palette(int level)
     set_dac_range(0, 256, faded);
 }
 
-}  // namespace
+}   // namespace
 
 void run_platform_demo()
 {

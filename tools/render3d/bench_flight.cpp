@@ -26,12 +26,12 @@
 
 namespace {
 
-constexpr int TRAINING_1 = 0;                 // main-menu index of training.1
+constexpr int TRAINING_1 = 0;   // main-menu index of training.1
 constexpr int SCAN_K = 0x25, SCAN_KEYPAD_STAR = 0x37, SCAN_G = 0x22;
-constexpr int32_t ROTATE_SPEED = 304;         // ft/s, 180 knots
+constexpr int32_t ROTATE_SPEED = 304;   // ft/s, 180 knots
 constexpr int32_t GEAR_UP_FT = 150;
 constexpr double CLIMB_PITCH_DEG = 10, TURN_BANK_DEG = 60;
-constexpr double TURN_DEGREES = 360;          // the climbing turn ends after a full circle
+constexpr double TURN_DEGREES = 360;   // the climbing turn ends after a full circle
 constexpr uint32_t TURN_LIMIT_TICKS = 128 * 120;
 constexpr double FRAME_60HZ_MS = 1000.0 / 60.0;
 
@@ -140,7 +140,7 @@ private:
     double turned_ = 0, start_cpu_ = 0, cpu_ = 0, seconds_ = 0;
 };
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -63,7 +63,7 @@ void report(const char* what, double ms)
                 100.0 * ms / FRAME_60HZ_MS);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

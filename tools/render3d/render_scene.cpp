@@ -109,60 +109,63 @@ std::vector<Scene> scenes(const Places& p)
     const int32_t HILLS_X = p.hills_x, HILLS_Z = p.hills_z, HOME_X = p.home_x, HOME_Z = p.home_z;
     const int32_t CROSSING_X = p.crossing_x, CROSSING_Z = p.crossing_z, FIELDS_X = p.fields_x, FIELDS_Z = p.fields_z;
     return {
-    // name, time, weather, haze, view, panel, x, y, z, heading, pitch, roll, detail, range, shading, blackout
-    {"noon_clear_cockpit_panel", 3, 1, 1, VIEW_COCKPIT, 1, HILLS_X, -2500, HILLS_Z, 8192, -1200, 0, 3, 25, 1, 0},
-    {"noon_clear_chase", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0},
-    {"noon_clear_cockpit_banked", 3, 1, 2, VIEW_COCKPIT, 1, HILLS_X + 40000, -6000, HILLS_Z + 30000, 12000, -2500,
-     5000, 3, 25, 1, 0},
-    {"noon_clear_flat_near", 3, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -700, HILLS_Z, 9000, -1500, 0, 3, 10, 0, 0},
-    {"noon_overcast_cockpit", 3, 2, 2, VIEW_COCKPIT, 0, HILLS_X, -2500, HILLS_Z, 8192, -800, 0, 3, 25, 1, 0},
-    {"noon_overcast_above_deck_orbit", 3, 2, 2, VIEW_ORBIT, 0, HILLS_X, -11000, HILLS_Z, 8192, -2000, 0, 3, 25, 1,
-     0},
-    {"dusk_clear_side", 5, 1, 2, VIEW_SIDE_A, 0, p.town_x, -1500, p.town_z, -4216, 0, 0, 3, 20, 1, 0},
-    {"night_clear_cockpit", 6, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -3000, HILLS_Z, -21220, 5000, 0, 3, 25, 1, 0},
-    {"dawn_overcast_tower", 1, 2, 3, VIEW_TOWER, 0, HILLS_X, -250, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0},
-    {"dawn_clear_rear_detail2", 1, 1, 1, VIEW_REAR, 1, HILLS_X + 30000, -4000, HILLS_Z + 30000, -24000, 0, 0, 2, 15, 1,
-     0},
-    {"noon_clear_detail1_redout", 3, 1, 1, VIEW_RIGHT, 0, HILLS_X, -2500, HILLS_Z, 0, 0, 0, 1, 25, 1, -40},
-    // Single sites of the showcase, low and close.
-    {"noon_radar_site", 3, 1, 1, VIEW_COCKPIT, 0, p.radar_x + 300, -250, p.radar_z - 1800, -2000, -1200, 0, 3, 5, 1, 0},
-    {"night_compound_site", 6, 1, 1, VIEW_COCKPIT, 0, p.compound_x - 600, -300, p.compound_z - 1200, -1000, -2000, 0, 3, 5,
-     1, 0},
-    {"noon_truss_bridge", 3, 1, 1, VIEW_COCKPIT, 0, p.bridge_x + 600, -200, p.bridge_z - 900, -8000, -1500, 0, 3, 5, 1,
-     0},
-    {"noon_smokestacks", 3, 1, 1, VIEW_COCKPIT, 0, p.stacks_x - 380, -300, p.stacks_z - 700, -1000, -1200, 0, 3, 5, 1,
-     0},
-    {"night_site_v", 6, 1, 1, VIEW_COCKPIT, 0, p.site_v_x + 800, -300, p.site_v_z + 3000, 0, -3000, 0, 3, 5, 1, 0},
-    {"noon_vehicle_with_trailer", 3, 1, 1, VIEW_COCKPIT, 0, p.trailer_x + 60, -30, p.trailer_z - 80, -4000, -2000, 0, 3,
-     5, 1, 0},
-    // Open country: the airbase, roads with traffic, rivers, fields, trees, clouds, the pad.
-    {"scenery_airbase_noon", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X + 3000, -1200, HOME_Z - 5000, -5600, -2000, 0, 3, 10,
-     1, 0},
-    {"scenery_airbase_night", 6, 1, 1, VIEW_COCKPIT, 0, HOME_X + 3000, -1200, HOME_Z - 5000, -5600, -2000, 0, 3, 10,
-     1, 0},
-    {"scenery_airbase_from_above", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X, -4500, HOME_Z, 0, -16384, 0, 3, 5, 1, 0},
-    {"scenery_hangars_low", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X - 1250, -70, HOME_Z - 1250, -12000, -1200, 0, 3, 10, 1,
-     0},
-    {"scenery_tower_low", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X + 384 + 170, -50, HOME_Z + 256 - 200, -6000, 0, 0, 3, 10,
-     1, 0},
-    {"scenery_diagonal_hangars", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X - 1380 + 300, -150, HOME_Z - 600 - 300, -8192, -1800,
-     0, 3, 10, 1, 0},
-    {"scenery_roads_noon", 3, 1, 1, VIEW_COCKPIT, 0, CROSSING_X, -22000, CROSSING_Z - 6000, 0, -12000, 0, 3, 10, 1,
-     0},
-    // Traffic at game tick 0: the vehicles stand at the ends of their cells, here two on the
-    // south edge of the crossing's cell.
-    {"scenery_road_traffic_noon", 3, 1, 1, VIEW_COCKPIT, 0, CROSSING_X - 70, -25, CROSSING_Z - 4096 - 160, 1500, -600,
-     0, 3, 10, 1, 0},
-    {"scenery_road_traffic_night", 6, 1, 1, VIEW_COCKPIT, 0, CROSSING_X - 70, -25, CROSSING_Z - 4096 - 160, 1500,
-     -600, 0, 3, 10, 1, 0},
-    {"scenery_rivers", 3, 1, 1, VIEW_COCKPIT, 0, p.rivers_x, -22000, p.rivers_z - 6000, 0, -12000, 0, 3, 10, 1, 0},
-    {"scenery_fields_trees", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X, -600, FIELDS_Z + 3500, -3000, -2600, 0, 3, 10, 1, 0},
-    {"scenery_fields", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X + 3 * CELL, -1500, FIELDS_Z + 2500, 0, -3000, 0, 3, 10, 1,
-     0},
-    {"scenery_clouds_below", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X, -5000, FIELDS_Z, 0, 1800, 0, 3, 10, 1, 0},
-    {"scenery_clouds_above", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X, -12000, FIELDS_Z - 4000, 0, -3500, 0, 3, 10, 1, 0},
-    {"scenery_marked_pad", 3, 1, 1, VIEW_COCKPIT, 0, p.pad_x - 500, -350, p.pad_z - 1000, 4500, -3000, 0, 3, 10, 1, 0},
-    {"scenery_eject", 3, 1, 1, VIEW_EJECT, 0, HOME_X + 2000, -900, HOME_Z - 3000, 0, 0, 0, 3, 10, 1, 0},
+        // name, time, weather, haze, view, panel, x, y, z, heading, pitch, roll, detail, range, shading, blackout
+        {"noon_clear_cockpit_panel", 3, 1, 1, VIEW_COCKPIT, 1, HILLS_X, -2500, HILLS_Z, 8192, -1200, 0, 3, 25, 1, 0},
+        {"noon_clear_chase", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0},
+        {"noon_clear_cockpit_banked", 3, 1, 2, VIEW_COCKPIT, 1, HILLS_X + 40000, -6000, HILLS_Z + 30000, 12000, -2500,
+         5000, 3, 25, 1, 0},
+        {"noon_clear_flat_near", 3, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -700, HILLS_Z, 9000, -1500, 0, 3, 10, 0, 0},
+        {"noon_overcast_cockpit", 3, 2, 2, VIEW_COCKPIT, 0, HILLS_X, -2500, HILLS_Z, 8192, -800, 0, 3, 25, 1, 0},
+        {"noon_overcast_above_deck_orbit", 3, 2, 2, VIEW_ORBIT, 0, HILLS_X, -11000, HILLS_Z, 8192, -2000, 0, 3, 25, 1,
+         0},
+        {"dusk_clear_side", 5, 1, 2, VIEW_SIDE_A, 0, p.town_x, -1500, p.town_z, -4216, 0, 0, 3, 20, 1, 0},
+        {"night_clear_cockpit", 6, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -3000, HILLS_Z, -21220, 5000, 0, 3, 25, 1, 0},
+        {"dawn_overcast_tower", 1, 2, 3, VIEW_TOWER, 0, HILLS_X, -250, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0},
+        {"dawn_clear_rear_detail2", 1, 1, 1, VIEW_REAR, 1, HILLS_X + 30000, -4000, HILLS_Z + 30000, -24000, 0, 0, 2, 15,
+         1, 0},
+        {"noon_clear_detail1_redout", 3, 1, 1, VIEW_RIGHT, 0, HILLS_X, -2500, HILLS_Z, 0, 0, 0, 1, 25, 1, -40},
+        // Single sites of the showcase, low and close.
+        {"noon_radar_site", 3, 1, 1, VIEW_COCKPIT, 0, p.radar_x + 300, -250, p.radar_z - 1800, -2000, -1200, 0, 3, 5, 1,
+         0},
+        {"night_compound_site", 6, 1, 1, VIEW_COCKPIT, 0, p.compound_x - 600, -300, p.compound_z - 1200, -1000, -2000,
+         0, 3, 5, 1, 0},
+        {"noon_truss_bridge", 3, 1, 1, VIEW_COCKPIT, 0, p.bridge_x + 600, -200, p.bridge_z - 900, -8000, -1500, 0, 3, 5,
+         1, 0},
+        {"noon_smokestacks", 3, 1, 1, VIEW_COCKPIT, 0, p.stacks_x - 380, -300, p.stacks_z - 700, -1000, -1200, 0, 3, 5,
+         1, 0},
+        {"night_site_v", 6, 1, 1, VIEW_COCKPIT, 0, p.site_v_x + 800, -300, p.site_v_z + 3000, 0, -3000, 0, 3, 5, 1, 0},
+        {"noon_vehicle_with_trailer", 3, 1, 1, VIEW_COCKPIT, 0, p.trailer_x + 60, -30, p.trailer_z - 80, -4000, -2000,
+         0, 3, 5, 1, 0},
+        // Open country: the airbase, roads with traffic, rivers, fields, trees, clouds, the pad.
+        {"scenery_airbase_noon", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X + 3000, -1200, HOME_Z - 5000, -5600, -2000, 0, 3, 10,
+         1, 0},
+        {"scenery_airbase_night", 6, 1, 1, VIEW_COCKPIT, 0, HOME_X + 3000, -1200, HOME_Z - 5000, -5600, -2000, 0, 3, 10,
+         1, 0},
+        {"scenery_airbase_from_above", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X, -4500, HOME_Z, 0, -16384, 0, 3, 5, 1, 0},
+        {"scenery_hangars_low", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X - 1250, -70, HOME_Z - 1250, -12000, -1200, 0, 3, 10, 1,
+         0},
+        {"scenery_tower_low", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X + 384 + 170, -50, HOME_Z + 256 - 200, -6000, 0, 0, 3, 10,
+         1, 0},
+        {"scenery_diagonal_hangars", 3, 1, 1, VIEW_COCKPIT, 0, HOME_X - 1380 + 300, -150, HOME_Z - 600 - 300, -8192,
+         -1800, 0, 3, 10, 1, 0},
+        {"scenery_roads_noon", 3, 1, 1, VIEW_COCKPIT, 0, CROSSING_X, -22000, CROSSING_Z - 6000, 0, -12000, 0, 3, 10, 1,
+         0},
+        // Traffic at game tick 0: the vehicles stand at the ends of their cells, here two on the
+        // south edge of the crossing's cell.
+        {"scenery_road_traffic_noon", 3, 1, 1, VIEW_COCKPIT, 0, CROSSING_X - 70, -25, CROSSING_Z - 4096 - 160, 1500,
+         -600, 0, 3, 10, 1, 0},
+        {"scenery_road_traffic_night", 6, 1, 1, VIEW_COCKPIT, 0, CROSSING_X - 70, -25, CROSSING_Z - 4096 - 160, 1500,
+         -600, 0, 3, 10, 1, 0},
+        {"scenery_rivers", 3, 1, 1, VIEW_COCKPIT, 0, p.rivers_x, -22000, p.rivers_z - 6000, 0, -12000, 0, 3, 10, 1, 0},
+        {"scenery_fields_trees", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X, -600, FIELDS_Z + 3500, -3000, -2600, 0, 3, 10, 1,
+         0},
+        {"scenery_fields", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X + 3 * CELL, -1500, FIELDS_Z + 2500, 0, -3000, 0, 3, 10, 1,
+         0},
+        {"scenery_clouds_below", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X, -5000, FIELDS_Z, 0, 1800, 0, 3, 10, 1, 0},
+        {"scenery_clouds_above", 3, 1, 1, VIEW_COCKPIT, 0, FIELDS_X, -12000, FIELDS_Z - 4000, 0, -3500, 0, 3, 10, 1, 0},
+        {"scenery_marked_pad", 3, 1, 1, VIEW_COCKPIT, 0, p.pad_x - 500, -350, p.pad_z - 1000, 4500, -3000, 0, 3, 10, 1,
+         0},
+        {"scenery_eject", 3, 1, 1, VIEW_EJECT, 0, HOME_X + 2000, -900, HOME_Z - 3000, 0, 0, 0, 3, 10, 1, 0},
     };
 }
 
@@ -182,26 +185,63 @@ std::vector<AircraftScene> aircraft_scenes(const Places& p)
 {
     const int32_t HILLS_X = p.hills_x, HILLS_Z = p.hills_z;
     return {
-    {{"aircraft_chase", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0}, 0, 100, 3, 0, 1},
-    {{"aircraft_chase_banked_detail2", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 1500, -6000, 3, 25, 1,
-      0}, 0, 100, 2, 0, 1},
-    {{"aircraft_chase_detail1", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 1500, -6000, 3, 25, 1, 0}, 0,
-     0, 1, 0, 1},
-    {{"aircraft_orbit_front_quarter", 3, 1, 1, VIEW_ORBIT, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0}, 1,
-     0, 3, 8192 + 3000, 0},
-    {{"aircraft_orbit_from_below", 3, 1, 1, VIEW_ORBIT, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 9000, 3, 25, 1, 0}, 1,
-     100, 3, -8192 - 4000, 0},
-    {{"aircraft_front", 5, 1, 2, VIEW_FRONT, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0}, 0, 100, 3, 0, 0},
-    {{"aircraft_side_gear", 3, 1, 1, VIEW_SIDE_A, 0, HILLS_X, -1500, HILLS_Z, 8192, -900, 0, 3, 25, 1, 0}, 1, 0, 3,
-     0, 0},
-    {{"aircraft_side_b_afterburner", 3, 1, 1, VIEW_SIDE_B, 0, HILLS_X, -1500, HILLS_Z, 8192, 2000, 0, 3, 25, 1, 0},
-     0, 100, 3, 0, 0},
-    {{"aircraft_tower", 3, 1, 1, VIEW_TOWER, 0, HILLS_X, -250, HILLS_Z, 8192, 2500, 0, 3, 25, 1, 0}, 1, 100, 3, 0,
-     0},
-    {{"aircraft_cockpit_bandits", 3, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0}, 0, 0,
-     3, 0, 1},
-    {{"aircraft_bandits_close", 3, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0}, 0, 0, 3,
-     0, 2},
+        {{"aircraft_chase", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0}, 0, 100, 3, 0, 1},
+        {{"aircraft_chase_banked_detail2", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 1500, -6000, 3, 25, 1,
+          0},
+         0,
+         100,
+         2,
+         0,
+         1},
+        {{"aircraft_chase_detail1", 3, 1, 1, VIEW_CHASE, 0, HILLS_X, -2500, HILLS_Z, 8192, 1500, -6000, 3, 25, 1, 0},
+         0,
+         0,
+         1,
+         0,
+         1},
+        {{"aircraft_orbit_front_quarter", 3, 1, 1, VIEW_ORBIT, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0},
+         1,
+         0,
+         3,
+         8192 + 3000,
+         0},
+        {{"aircraft_orbit_from_below", 3, 1, 1, VIEW_ORBIT, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 9000, 3, 25, 1, 0},
+         1,
+         100,
+         3,
+         -8192 - 4000,
+         0},
+        {{"aircraft_front", 5, 1, 2, VIEW_FRONT, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0}, 0, 100, 3, 0, 0},
+        {{"aircraft_side_gear", 3, 1, 1, VIEW_SIDE_A, 0, HILLS_X, -1500, HILLS_Z, 8192, -900, 0, 3, 25, 1, 0},
+         1,
+         0,
+         3,
+         0,
+         0},
+        {{"aircraft_side_b_afterburner", 3, 1, 1, VIEW_SIDE_B, 0, HILLS_X, -1500, HILLS_Z, 8192, 2000, 0, 3, 25, 1, 0},
+         0,
+         100,
+         3,
+         0,
+         0},
+        {{"aircraft_tower", 3, 1, 1, VIEW_TOWER, 0, HILLS_X, -250, HILLS_Z, 8192, 2500, 0, 3, 25, 1, 0},
+         1,
+         100,
+         3,
+         0,
+         0},
+        {{"aircraft_cockpit_bandits", 3, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0},
+         0,
+         0,
+         3,
+         0,
+         1},
+        {{"aircraft_bandits_close", 3, 1, 1, VIEW_COCKPIT, 0, HILLS_X, -2500, HILLS_Z, 8192, 0, 0, 3, 25, 1, 0},
+         0,
+         0,
+         3,
+         0,
+         2},
     };
 }
 
@@ -260,7 +300,8 @@ void set_up_traffic(const AircraftScene& as)
     for (int i = 0; i < 60; ++i) {
         // Behind the bandit along its heading, one puff every 40 ft, the older ones farther back.
         const int32_t back = 40 * (i + 1);
-        add_aircraft_trail_puff(b.x - ((back * b.sin_heading) >> 14), b.y + i / 4, b.z - ((back * b.cos_heading) >> 14));
+        add_aircraft_trail_puff(b.x - ((back * b.sin_heading) >> 14), b.y + i / 4,
+                                b.z - ((back * b.cos_heading) >> 14));
         trail_puff_ring.birth_tick[trail_puff_ring.next_index == 0 ? 511 : trail_puff_ring.next_index - 1] =
             game_ticks - 20 * static_cast<uint32_t>(i);
     }
@@ -268,7 +309,8 @@ void set_up_traffic(const AircraftScene& as)
     for (int i = 0; i < 80; ++i) {
         // A missile trail from low on the left, curving up and away ahead.
         const int32_t right = -400 + 6 * i, ahead = 300 + 25 * i, up = -150 + (i * i) / 20;
-        add_missile_trail_puff(s.x + ((right * ch + ahead * sh) >> 14), s.y - up, s.z + ((ahead * ch - right * sh) >> 14));
+        add_missile_trail_puff(s.x + ((right * ch + ahead * sh) >> 14), s.y - up,
+                               s.z + ((ahead * ch - right * sh) >> 14));
     }
 }
 
@@ -283,7 +325,8 @@ bool render_picture(const std::string& out, const char* name, void (*draw)(const
     const bool same = first == again;
     const std::string path = out + "/" + name + ".png";
     const bool written = write_png_rgb(path.c_str(), first.data(), 320, 240);
-    std::printf("%-34s %s%s\n", name, written ? path.c_str() : "NOT WRITTEN", same ? "" : "  (differs when drawn again)");
+    std::printf("%-34s %s%s\n", name, written ? path.c_str() : "NOT WRITTEN",
+                same ? "" : "  (differs when drawn again)");
     return written && same;
 }
 
@@ -303,7 +346,7 @@ void draw_aircraft_scene(const void* what)
     set_clip_rect(0, 319, 0, 239);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -47,8 +47,15 @@ void put_up_cockpit_page()
     station_weapon_type[0] = WEAPON_M61_GUN;
     station_count[0] = GUN_ROUNDS_AT_START;
     static const int32_t LOADOUT[STATION_COUNT][2] = {{WEAPON_M61_GUN, GUN_ROUNDS_AT_START},
-        {WEAPON_AIM9M, 1}, {WEAPON_AIM7M, 1}, {WEAPON_MK82, 4}, {WEAPON_AGM65F, 1}, {WEAPON_EXT_FUEL_TANK, 1},
-        {WEAPON_AGM65F, 1}, {WEAPON_MK82, 4}, {WEAPON_AIM7M, 1}, {WEAPON_AIM9M, 1}};
+                                                      {WEAPON_AIM9M, 1},
+                                                      {WEAPON_AIM7M, 1},
+                                                      {WEAPON_MK82, 4},
+                                                      {WEAPON_AGM65F, 1},
+                                                      {WEAPON_EXT_FUEL_TANK, 1},
+                                                      {WEAPON_AGM65F, 1},
+                                                      {WEAPON_MK82, 4},
+                                                      {WEAPON_AIM7M, 1},
+                                                      {WEAPON_AIM9M, 1}};
     for (int s = 0; s < STATION_COUNT; ++s) {
         station_weapon_type[s] = LOADOUT[s][0];
         station_count[s] = LOADOUT[s][1];
@@ -70,7 +77,7 @@ void put_up_cockpit_page()
     draw_ddi_page_frame(DDI_LEFT);
 }
 
-}  // namespace
+}   // namespace
 
 bool start_scene_machine(const std::string& game_dir)
 {

@@ -15,10 +15,10 @@ struct Scene {
     int32_t panel;         // cockpit panel shown
     int32_t x, y, z;       // the aircraft, world feet
     int32_t heading, pitch, roll;
-    int32_t detail;        // scenery_detail
-    int32_t range;         // view_range_miles
-    int32_t shading;       // ground_shading
-    int32_t blackout;      // blackout_level
+    int32_t detail;     // scenery_detail
+    int32_t range;      // view_range_miles
+    int32_t shading;    // ground_shading
+    int32_t blackout;   // blackout_level
 };
 
 // Starts the headless machine in mode 22 with the rasteriser ready, the aircraft model and

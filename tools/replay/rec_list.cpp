@@ -55,8 +55,8 @@ int main(int argc, char** argv)
             aircraft += a.active != 0;
         }
         std::printf("%5zu %10u %5d %9d %9d %9d %7d %7d %7d  %d sounds, %d weapons, %d effects, %d aircraft%s\n", k,
-                    s.tick, s.view, s.player_x, s.player_y, s.player_z, s.player_pitch, s.player_roll,
-                    s.player_heading, sounds, weapons, effects, aircraft, s.sam_tick != 0 ? ", SAM" : "");
+                    s.tick, s.view, s.player_x, s.player_y, s.player_z, s.player_pitch, s.player_roll, s.player_heading,
+                    sounds, weapons, effects, aircraft, s.sam_tick != 0 ? ", SAM" : "");
         if (k > 0 && s.tick <= previous_tick) {
             ticks_rise = false;
         }

@@ -43,10 +43,17 @@ struct ViewName {
     int32_t button;   // the panel button lit for it
 };
 const ViewName VIEWS[] = {
-    {"chase", VIEW_CHASE, 15},        {"front", VIEW_FRONT, 16},          {"right", VIEW_SIDE_A, 17},
-    {"left", VIEW_SIDE_B, 18},        {"tower", VIEW_TOWER, 19},          {"orbit", VIEW_ORBIT, 20},
-    {"from", VIEW_FROM_TARGET, 21},   {"to", VIEW_TO_TARGET, 22},         {"look", VIEW_REPLAY_LOOK_AROUND, 23},
-    {"free", VIEW_REPLAY_FREE_CAMERA, 28}, {"cockpit", VIEW_COCKPIT, -1},
+    {"chase", VIEW_CHASE, 15},
+    {"front", VIEW_FRONT, 16},
+    {"right", VIEW_SIDE_A, 17},
+    {"left", VIEW_SIDE_B, 18},
+    {"tower", VIEW_TOWER, 19},
+    {"orbit", VIEW_ORBIT, 20},
+    {"from", VIEW_FROM_TARGET, 21},
+    {"to", VIEW_TO_TARGET, 22},
+    {"look", VIEW_REPLAY_LOOK_AROUND, 23},
+    {"free", VIEW_REPLAY_FREE_CAMERA, 28},
+    {"cockpit", VIEW_COCKPIT, -1},
 };
 
 int usage()
@@ -58,7 +65,7 @@ int usage()
     return 2;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -36,20 +36,21 @@ enum Phase { TAKEOFF_ROLL, CLIMB, LEVEL, TURN, RETURN, APPROACH, ROLLOUT, STOPPE
 
 inline const char* phase_name(Phase p)
 {
-    static const char* const names[] = {"takeoff", "climb", "level", "turn", "return", "approach", "rollout", "stopped"};
+    static const char* const names[] = {"takeoff", "climb",    "level",   "turn",
+                                        "return",  "approach", "rollout", "stopped"};
     return names[p];
 }
 
-constexpr int32_t FRAME_TICKS = 8;             // 16 frames a second
+constexpr int32_t FRAME_TICKS = 8;   // 16 frames a second
 constexpr double UNITS_PER_DEGREE = 65536.0 / 360.0;
 constexpr double CRUISE_ALTITUDE = 10100.0;   // a little above 10,000 ft
 
 struct Flight {
     Phase phase = TAKEOFF_ROLL;
-    int32_t home_cx = 0, home_cz = 0;          // the cell to land in
-    int32_t home_waypoint = -1;                // the last waypoint when it is the 'H' one
+    int32_t home_cx = 0, home_cz = 0;   // the cell to land in
+    int32_t home_waypoint = -1;         // the last waypoint when it is the 'H' one
     int32_t frame = 0;
-    double turned = 0;           // binary-angle units turned in the TURN phase
+    double turned = 0;   // binary-angle units turned in the TURN phase
     int16_t last_heading = 0;
     double touchdown_x = 0, touchdown_z = 0;   // where the landing aims
     double line_up_x = 0, line_up_z = 0;       // the start of the final approach
@@ -167,7 +168,8 @@ inline void steer(double path_target, double bank_target)
     const double c = std::cos(bank / 65536.0 * 2 * M_PI);
     const double level_pull = c > 0.3 ? 8.0 * (1.0 / c - 1.0) * 256.0 / lift : 0.0;
     const double pitch_error = wrap_units(pitch_target - player_pitch);
-    pitch_command = std::clamp(static_cast<int32_t>(level_pull + pitch_error * 0.15 - lift_excess_smoothed * 0.0006), -256, 256);
+    pitch_command =
+        std::clamp(static_cast<int32_t>(level_pull + pitch_error * 0.15 - lift_excess_smoothed * 0.0006), -256, 256);
     const double bank_error = wrap_units(bank_target - bank);
     roll_command = std::clamp(static_cast<int32_t>(bank_error * 0.012 - roll_rate * 0.002), -256, 256);
 }
@@ -256,8 +258,7 @@ inline void fly_frame(Flight& f)
         pitch_command = 0;
         roll_command = 0;
         break;
-    case STOPPED:
-        break;
+    case STOPPED: break;
     }
 
     const int16_t pitch_before = player_pitch, roll_before = player_roll;
@@ -287,4 +288,4 @@ inline void fly_frame(Flight& f)
 
 inline bool finished(const Flight& f) { return f.phase == STOPPED || crashed || end_flight; }
 
-}  // namespace scripted_flight
+}   // namespace scripted_flight

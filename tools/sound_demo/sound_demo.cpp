@@ -16,7 +16,7 @@ namespace {
 
 void wait_seconds(double s) { machine_wait_ns(static_cast<uint64_t>(s * 1e9)); }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

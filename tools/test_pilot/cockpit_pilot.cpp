@@ -55,8 +55,8 @@ public:
         case Phase::RUNWAY:
             if (t > 600) {
                 shot("runway.png");
-                tap(KEY_K, 100);               // wheel brake off
-                tap(KEY_KEYPAD_STAR, 200);     // full afterburner
+                tap(KEY_K, 100);             // wheel brake off
+                tap(KEY_KEYPAD_STAR, 200);   // full afterburner
                 phase_ = Phase::TAKEOFF;
             }
             break;
@@ -114,8 +114,7 @@ public:
                 finish_run();
             }
             break;
-        case Phase::DONE:
-            break;
+        case Phase::DONE: break;
         }
     }
 
@@ -137,8 +136,8 @@ private:
         for (int s = 0; s < STATION_COUNT; ++s) {
             count += station_weapon_type[s] == type ? station_count[s] : 0;
         }
-        log("shot %s altitude %d knots %d heading %d roll %d weapon %d count %d cell %d glyph %d", name,
-            -player_y - 6, knots, player_heading, player_roll, type, type == WEAPON_M61_GUN ? station_count[0] : count,
+        log("shot %s altitude %d knots %d heading %d roll %d weapon %d count %d cell %d glyph %d", name, -player_y - 6,
+            knots, player_heading, player_roll, type, type == WEAPON_M61_GUN ? station_count[0] : count,
             camera_cell_offset, moving_map_glyph(world_map[camera_cell_offset]));
     }
 
@@ -159,4 +158,4 @@ private:
 QZ_PILOT("cockpit", "photographs the cockpit on the runway, climbing, in the rear view and level (training.7)",
          CockpitPilot);
 
-}  // namespace
+}   // namespace

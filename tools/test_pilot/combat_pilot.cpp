@@ -70,9 +70,9 @@ public:
     void configure() override
     {
         configure_combat_pilot();
-        no_damage = 0;       // a flight that counts: real damage, stores that run out
+        no_damage = 0;   // a flight that counts: real damage, stores that run out
         unlimited_stores = 0;
-        missile_camera = 1;  // the view rides along behind a guided missile
+        missile_camera = 1;   // the view rides along behind a guided missile
     }
 
     void step() override
@@ -92,8 +92,8 @@ public:
         if (!flight_began_) {
             flight_began_ = true;
             t0_ = now_ms();
-            press(KEY_K);                 // wheel brake off
-            press(KEY_KEYPAD_STAR, 100);  // full afterburner
+            press(KEY_K);                  // wheel brake off
+            press(KEY_KEYPAD_STAR, 100);   // full afterburner
         }
         if (exit_sent_) {
             return;
@@ -144,8 +144,8 @@ public:
         std::fprintf(out, "objects destroyed by the pilot's MK82: %d\n", bomb_kills_);
         const bool ok = bandit_shot_down != 0 && air_kills >= 1 && target_done != 0 && go_home_heard_ &&
                         own_ground_kill && bomb_kills_ >= 1;
-        std::fprintf(out, "%s\n", ok ? "combat-strike: bandit down, target destroyed, going home"
-                                     : "combat-strike: FAILED");
+        std::fprintf(out, "%s\n",
+                     ok ? "combat-strike: bandit down, target destroyed, going home" : "combat-strike: FAILED");
         return ok ? 0 : 3;
     }
 
@@ -256,21 +256,15 @@ private:
                 }
                 if (height_above_ground > 400) {
                     phase_ = Phase::INTERCEPT;
-                    press(KEY_AIR);         // the AIM-9M
-                    press(KEY_AIR, 400);    // the AIM-7M
+                    press(KEY_AIR);        // the AIM-9M
+                    press(KEY_AIR, 400);   // the AIM-7M
                     log("airborne: intercept");
                 }
             }
             break;
-        case Phase::INTERCEPT:
-            c = intercept();
-            break;
-        case Phase::ROUTE:
-            c = route();
-            break;
-        case Phase::ATTACK:
-            c = attack();
-            break;
+        case Phase::INTERCEPT: c = intercept(); break;
+        case Phase::ROUTE: c = route(); break;
+        case Phase::ATTACK: c = attack(); break;
         case Phase::HOME:
             hold_time_factor(false);
             c = director_.hold(bearing_from_player(waypoint_x[waypoint_count - 1], waypoint_z[waypoint_count - 1]),
@@ -445,8 +439,7 @@ private:
         const Point aim = smoke_centre();
         double along = 0;
         nose_miss(aim, &along);
-        if (smoke_shot_ || height_above_ground < 800 || along < 0 || range_to(aim) < 2000 ||
-            now_ms() > pull_out_ms_) {
+        if (smoke_shot_ || height_above_ground < 800 || along < 0 || range_to(aim) < 2000 || now_ms() > pull_out_ms_) {
             attack_step_ = Attack::PASS;
             go_outbound(15000, "look at the smoke over");
             return director_.hold(outbound_heading_, pass_ft_);
@@ -499,8 +492,7 @@ private:
         const Point aim = look ? smoke_centre() : target_object_position(j);
         const double distance = distance_from_player(int32_t(aim.x), int32_t(aim.z));
         const double depression = std::atan2(double(-player_y), distance) * 180.0 / PI;
-        const double off =
-            angle_degrees(int32_t(bearing_from_player(int32_t(aim.x), int32_t(aim.z))) - player_heading);
+        const double off = angle_degrees(int32_t(bearing_from_player(int32_t(aim.x), int32_t(aim.z))) - player_heading);
         if (look && distance < 9000 && std::fabs(off) < 10 && now_ms() >= outbound_until_ms_) {
             attack_step_ = Attack::LOOK;
             pull_out_ms_ = now_ms() + 10000;
@@ -577,10 +569,9 @@ private:
             return;
         }
         const int locked = locked_mission_object();
-        const double distance =
-            locked >= 0 ? distance_from_player(int32_t(target_object_position(locked).x),
-                                               int32_t(target_object_position(locked).z))
-                        : 1e9;
+        const double distance = locked >= 0 ? distance_from_player(int32_t(target_object_position(locked).x),
+                                                                   int32_t(target_object_position(locked).z))
+                                            : 1e9;
         const double depression = std::atan2(double(-player_y), distance) * 180.0 / PI;
         const int wanted = agm_choice();
         if (locked != wanted && can_fire() && every(700, &designate_ms_)) {
@@ -657,8 +648,8 @@ private:
         previous_heading_ = player_heading;
         // Time runs four times faster on the long way out and round, not on the run in nor while
         // a bomb falls (its fall depends on the frame length).
-        const double off = std::fabs(angle_degrees(int32_t(bearing_from_player(int32_t(aim.x), int32_t(aim.z))) -
-                                                   player_heading));
+        const double off =
+            std::fabs(angle_degrees(int32_t(bearing_from_player(int32_t(aim.x), int32_t(aim.z))) - player_heading));
         hold_time_factor(in_cockpit() && !bomb_falling() && (now_ms() < outbound_until_ms_ || off > 20));
         if (now_ms() < outbound_until_ms_) {
             return director_.hold(outbound_heading_, pass_ft_);
@@ -667,8 +658,8 @@ private:
             if (every(1000, &bomb_log_ms_)) {
                 log("bomb run: too close to turn in, off %.1f distance %.0f", off, distance);
             }
-            return director_.hold(
-                static_cast<int16_t>(bearing_from_player(int32_t(aim.x), int32_t(aim.z)) + 32768), pass_ft_);
+            return director_.hold(static_cast<int16_t>(bearing_from_player(int32_t(aim.x), int32_t(aim.z)) + 32768),
+                                  pass_ft_);
         }
         if (off > 20 || (off > 5 && distance > 14000)) {   // coming round: line up first
             if (every(1000, &bomb_log_ms_)) {
@@ -676,8 +667,8 @@ private:
             }
             // Asked for three times the turn still wanted: a pursuit alone banks too gently to
             // close an angle that far out.
-            const double wanted = angle_degrees(int32_t(bearing_from_player(int32_t(aim.x), int32_t(aim.z))) -
-                                                player_heading);
+            const double wanted =
+                angle_degrees(int32_t(bearing_from_player(int32_t(aim.x), int32_t(aim.z))) - player_heading);
             const double ask = std::clamp(wanted * 3.0, -90.0, 90.0);
             return director_.hold(static_cast<int16_t>(player_heading + int32_t(ask * 65536.0 / 360.0)), pass_ft_, 60,
                                   15);
@@ -710,8 +701,8 @@ private:
         // the turn that moves that point across onto the object.
         const int16_t bearing = bearing_from_player(int32_t(aim.x), int32_t(aim.z));
         const double to_impact = std::max(std::hypot(impact.x - player_x, impact.z - player_z), 1000.0);
-        const double needed = off > 5 ? angle_degrees(int32_t(bearing) - player_heading)
-                                      : std::atan2(across, to_impact) * 180.0 / PI;
+        const double needed =
+            off > 5 ? angle_degrees(int32_t(bearing) - player_heading) : std::atan2(across, to_impact) * 180.0 / PI;
         // The foreseen impact moves with the heading in small jumps (the game steps a bomb in
         // whole feet, so a tiny change of heading can shift where it lands by a hundred feet or
         // more): the damping takes the turn rate of the heading itself, not the change of the
@@ -722,8 +713,8 @@ private:
         const double error = std::clamp(needed * 2.0 + rate * 6.0 + needed_sum_ * 0.5, -40.0, 40.0);
         // Down steeply from the AGM-65F's height, to be level well before the release.
         const double dive = -player_y > pass_ft_ + 300 ? 22 : 10;
-        return director_.hold(static_cast<int16_t>(player_heading + int32_t(error * 65536.0 / 360.0)), pass_ft_,
-                              30, dive);
+        return director_.hold(static_cast<int16_t>(player_heading + int32_t(error * 65536.0 / 360.0)), pass_ft_, 30,
+                              dive);
     }
 
     // Presses the release when a bomb let go now would land on the object, shifted by how far
@@ -749,8 +740,8 @@ private:
                 bomb_heading_ = h;
                 bomb_pressed_ = true;
             }
-            log("MK82: release pressed, bomb foreseen at %.0f %.0f on object %d at %.0f %.0f (lead %.0f ft)",
-                impact.x, impact.z, k, target_object_position(k).x, target_object_position(k).z, bomb_lead_);
+            log("MK82: release pressed, bomb foreseen at %.0f %.0f on object %d at %.0f %.0f (lead %.0f ft)", impact.x,
+                impact.z, k, target_object_position(k).x, target_object_position(k).z, bomb_lead_);
         }
     }
     // The standing object of the mission target whose hit box holds a point (16 ft inside its
@@ -836,8 +827,8 @@ private:
         const uint8_t fallen = mission_target_cell > 256 ? uint8_t(destroyed_bits() & ~destroyed_seen_) : 0;
         if (ground_kills > ground_kills_seen_ && fallen != 0 && bomb_down && !missile_down) {
             bomb_kills_ += ground_kills - ground_kills_seen_;
-            log("MK82 on the target: objects %02x destroyed by the bomb that came down at %.0f %.0f", fallen,
-                landed.x, landed.z);
+            log("MK82 on the target: objects %02x destroyed by the bomb that came down at %.0f %.0f", fallen, landed.x,
+                landed.z);
         }
         ground_kills_seen_ = ground_kills;
         // The first fireball of a weapon on the ground target, and the smoke it leaves.
@@ -874,8 +865,8 @@ private:
                 continue;
             }
             const double d = distance_from_player(smoke_slots.x[i], smoke_slots.z[i]);
-            const double off = angle_degrees(int32_t(bearing_from_player(smoke_slots.x[i], smoke_slots.z[i])) -
-                                             player_heading);
+            const double off =
+                angle_degrees(int32_t(bearing_from_player(smoke_slots.x[i], smoke_slots.z[i])) - player_heading);
             const double below = std::atan2(double(-player_y), d) * 180.0 / PI + angle_degrees(player_pitch);
             columns += d < 6000 && std::fabs(off) < 15 && below > -8 && below < 19 ? 1 : 0;
         }
@@ -978,8 +969,7 @@ private:
     uint64_t page_since_ms_ = 0, movie_key_ms_ = 0;
 };
 
-QZ_PILOT("combat-debriefed",
-         "combat-strike ended from the in-flight menu at the go-home call, then debriefed", 
+QZ_PILOT("combat-debriefed", "combat-strike ended from the in-flight menu at the go-home call, then debriefed",
          DebriefedStrikePilot);
 
-}  // namespace
+}   // namespace

@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr int COMBAT_7 = 14;            // main-menu index of "Silence the SAM site"
+constexpr int COMBAT_7 = 14;   // main-menu index of "Silence the SAM site"
 constexpr int SCAN_K = 0x25, SCAN_KEYPAD_STAR = 0x37;
 constexpr int32_t ROTATE_SPEED = 230;   // ft/s
 constexpr int32_t CRUISE_ALTITUDE = 3000;
-constexpr uint64_t GIVE_UP_MS = 300000;  // machine time after the flight starts
-constexpr uint64_t AFTER_HIT_MS = 20000; // flying on after the hit
+constexpr uint64_t GIVE_UP_MS = 300000;    // machine time after the flight starts
+constexpr uint64_t AFTER_HIT_MS = 20000;   // flying on after the hit
 
 class MissileHitPilot : public Pilot {
 public:
@@ -114,10 +114,10 @@ private:
         const struct {
             const char* name;
             int32_t failed;
-        } systems[] = {{"aircraft lost", out_of_control},  {"controls", roll_control_damaged},
-                       {"engine 1", engine1_failed},       {"engine 2", engine2_failed},
-                       {"engine 1 fire", engine1_fire},    {"engine 2 fire", engine2_fire},
-                       {"fire spread", fire_spread},       {"delayed loss", delayed_loss_damage},
+        } systems[] = {{"aircraft lost", out_of_control}, {"controls", roll_control_damaged},
+                       {"engine 1", engine1_failed},      {"engine 2", engine2_failed},
+                       {"engine 1 fire", engine1_fire},   {"engine 2 fire", engine2_fire},
+                       {"fire spread", fire_spread},      {"delayed loss", delayed_loss_damage},
                        {"hydraulic leak", hydraulic_leak}};
         for (const auto& system : systems) {
             if (system.failed != 0) {
@@ -164,4 +164,4 @@ private:
 
 QZ_PILOT("missile-hit", "combat.7 with damage on: the first missile fired at the player strikes", MissileHitPilot);
 
-}  // namespace
+}   // namespace

@@ -156,8 +156,7 @@ public:
                 calibrate();
             }
             break;
-        case Phase::DONE:
-            break;
+        case Phase::DONE: break;
         }
     }
 
@@ -238,8 +237,9 @@ private:
     FlightDirector director_;
 };
 
-QZ_PILOT("options", "opens the in-flight menu, saves and replays the flight, lowers the scenery detail, ends "
-                    "the flight and calibrates the joystick on the options screen (training.8)",
+QZ_PILOT("options",
+         "opens the in-flight menu, saves and replays the flight, lowers the scenery detail, ends "
+         "the flight and calibrates the joystick on the options screen (training.8)",
          OptionsPilot);
 
-}  // namespace
+}   // namespace

@@ -103,7 +103,7 @@ bool write_config(const char* path)
     return std::fclose(f) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 void Pilot::pump(uint64_t now_ns, std::vector<ScriptEvent>* added)
 {

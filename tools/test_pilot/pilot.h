@@ -94,6 +94,6 @@ bool register_pilot(const char* name, const char* what, PilotFactory make);
 
 #define QZ_PILOT_JOIN2(a, b) a##b
 #define QZ_PILOT_JOIN(a, b) QZ_PILOT_JOIN2(a, b)
-#define QZ_PILOT(name, what, Class)                                                                     \
-    static const bool QZ_PILOT_JOIN(pilot_registered_, __LINE__) =                                     \
+#define QZ_PILOT(name, what, Class)                                                                                    \
+    static const bool QZ_PILOT_JOIN(pilot_registered_, __LINE__) =                                                     \
         register_pilot(name, what, []() -> std::unique_ptr<Pilot> { return std::make_unique<Class>(); })

@@ -25,7 +25,7 @@ std::map<std::string, Entry>& registry()
     return pilots;
 }
 
-}  // namespace
+}   // namespace
 
 bool register_pilot(const char* name, const char* what, PilotFactory make)
 {

@@ -45,4 +45,4 @@ private:
 
 QZ_PILOT("probe", "logs how the stick moves the aircraft (training.8)", ProbePilot);
 
-}  // namespace
+}   // namespace

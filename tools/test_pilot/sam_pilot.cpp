@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr int COMBAT_7 = 14;            // main-menu index of "Silence the SAM site"
+constexpr int COMBAT_7 = 14;   // main-menu index of "Silence the SAM site"
 constexpr int SCAN_K = 0x25, SCAN_KEYPAD_STAR = 0x37;
 constexpr int SCAN_F3 = 0x3D;
 constexpr int32_t ROTATE_SPEED = 230;   // ft/s
 constexpr int32_t CRUISE_ALTITUDE = 3000;
-constexpr int16_t OFF_NOSE = 7282;     // 40 degrees
-constexpr uint64_t GIVE_UP_MS = 240000; // machine time after the flight starts
+constexpr int16_t OFF_NOSE = 7282;        // 40 degrees
+constexpr uint64_t GIVE_UP_MS = 240000;   // machine time after the flight starts
 
 double sam_distance()
 {
@@ -119,9 +119,9 @@ private:
             }
         }
         log("flight begins; the SAM site at (%d, %d), %.0f ft away", site_x_, site_z_, best);
-        tap(SCAN_K, 100);              // wheel brake off
-        tap(SCAN_KEYPAD_STAR, 200);    // full afterburner
-        shoot("tower_call.png", 1200); // the tower's call is on the air
+        tap(SCAN_K, 100);                // wheel brake off
+        tap(SCAN_KEYPAD_STAR, 200);      // full afterburner
+        shoot("tower_call.png", 1200);   // the tower's call is on the air
     }
 
     void shoot(const char* name, uint64_t delay_ms)
@@ -179,8 +179,8 @@ private:
         // Launched from the site (the projectile update has moved it for one frame) and
         // pointing at the player.
         const bool from_site = std::hypot(double(launch_x_) - site_x_, double(launch_z_) - site_z_) < 200;
-        at_player_ = from_site && sam_missile.active != 0 &&
-                     std::fabs(angle_degrees(launch_heading_ - launch_bearing_)) < 2.0;
+        at_player_ =
+            from_site && sam_missile.active != 0 && std::fabs(angle_degrees(launch_heading_ - launch_bearing_)) < 2.0;
         launch_ms_ = now_ms();
         closest_ = sam_distance();
         log("SAM launched at tick %u from (%d, %d): heading %d (bearing to the player %d), pitch %d, %.0f ft away",
@@ -241,4 +241,4 @@ private:
 
 QZ_PILOT("sam-launch", "combat.7: the tower's call, then a SAM launched at the player", SamPilot);
 
-}  // namespace
+}   // namespace

@@ -183,8 +183,7 @@ public:
                 "| weapon %d locked %d cone %d range %d ready %d",
                 lesson_phase, air_combat_stage, -player_y, airspeed, angle_degrees(player_heading),
                 angle_degrees(player_pitch), angle_degrees(player_roll), b.active, b.distance, -b.y,
-                angle_degrees(b.heading), selected_weapon(), target_locked, target_in_cone, target_range,
-                launch_ready);
+                angle_degrees(b.heading), selected_weapon(), target_locked, target_in_cone, target_range, launch_ready);
         }
     }
 
@@ -208,8 +207,7 @@ private:
     {
         // The box marks the time it stopped (saved_game_ticks, at or after the frame's start)
         // and gives it back when it closes.
-        const bool waiting =
-            saved_game_ticks >= last_frame_tick && game_ticks.load() - last_frame_tick > BOX_TICKS;
+        const bool waiting = saved_game_ticks >= last_frame_tick && game_ticks.load() - last_frame_tick > BOX_TICKS;
         if (!waiting) {
             in_box_ = false;
             return false;
@@ -313,8 +311,8 @@ private:
         }
         // Near the ground after the take-off the wings stay nearly level.
         const StickCommand c = director_.toward(b.x, b.y, b.z, height_above_ground < 800 ? 20 : 80, 40);
-        const bool armed = lesson_phase == LESSON_AIR_COMBAT && selected_weapon() == lesson_.weapon &&
-                           air_combat_stage == 2;
+        const bool armed =
+            lesson_phase == LESSON_AIR_COMBAT && selected_weapon() == lesson_.weapon && air_combat_stage == 2;
         if (!armed) {
             stick(c.roll, c.pitch);
             return;
@@ -432,4 +430,4 @@ QZ_PILOT("training-3", "training.3 with the instructor: take-off, the AIM-9M fro
          Aim9mPilot);
 QZ_PILOT("training-4", "training.4 with the instructor: take-off, the gun, one bandit shot down", GunPilot);
 
-}  // namespace
+}   // namespace

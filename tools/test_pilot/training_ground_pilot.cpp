@@ -31,8 +31,8 @@ constexpr int KEY_LEFT_BRACKET = 0x1A, KEY_TIME = 0x14, KEY_CTRL = 0x1D, KEY_C =
 constexpr int KEY_THROTTLE_80 = 0x09, KEY_THROTTLE_60 = 0x07, KEY_THROTTLE_40 = 0x05;
 constexpr int KEY_COMMA = 0x33;
 
-constexpr uint64_t BOX_STALL_MS = 700;  // no frame for this long: a text box waits for a key
-constexpr int32_t CRUISE_FT = 10300;    // a little above the lesson's 10,000 ft, to level there
+constexpr uint64_t BOX_STALL_MS = 700;   // no frame for this long: a text box waits for a key
+constexpr int32_t CRUISE_FT = 10300;     // a little above the lesson's 10,000 ft, to level there
 constexpr int32_t MISSILE_RUN_FT = 8800;
 constexpr uint64_t FLIGHT_LIMIT_MS = 600000;
 
@@ -90,7 +90,7 @@ public:
     void configure() override
     {
         configure_joystick();
-        no_damage = 0;          // the lesson as it counts: real damage, and only the mission's own stores
+        no_damage = 0;   // the lesson as it counts: real damage, and only the mission's own stores
         unlimited_stores = 0;
     }
 
@@ -176,8 +176,8 @@ public:
         for (const std::string& b : boxes_) {
             std::fprintf(out, "  box: %s\n", b.c_str());
         }
-        const bool ok = clean_exit && stage_two_box_ && shots_ > 0 && hits_ > 0 && hit_by_lesson_weapon() &&
-                        destroyed_box_;
+        const bool ok =
+            clean_exit && stage_two_box_ && shots_ > 0 && hits_ > 0 && hit_by_lesson_weapon() && destroyed_box_;
         std::fprintf(out, "%s\n", ok ? "PASS" : "FAIL");
         return ok ? 0 : 1;
     }
@@ -655,4 +655,4 @@ QZ_PILOT("training-5", "training.5 with the instructor: AGM-65F on the compound"
 QZ_PILOT("training-6", "training.6 with the instructor: AGM-88A on the radar site", Training6);
 QZ_PILOT("training-7", "training.7 with the instructor: MK82 bombs and M151 rockets on the bridge", Training7);
 
-}  // namespace
+}   // namespace

@@ -29,17 +29,17 @@ namespace {
 
 constexpr int SCAN_THROTTLE_0 = 0x29;   // backquote: 0 %; 1 .. 9 and 0 are 10 .. 100 %
 constexpr int SCAN_THROTTLE_10 = 0x02;
-constexpr int SCAN_AFTERBURNER = 0x37;  // keypad *
-constexpr int SCAN_TIME = 0x14;         // T held: time runs four times faster
-constexpr int SCAN_ENTER = 0x1C;        // ends a text box
+constexpr int SCAN_AFTERBURNER = 0x37;   // keypad *
+constexpr int SCAN_TIME = 0x14;          // T held: time runs four times faster
+constexpr int SCAN_ENTER = 0x1C;         // ends a text box
 constexpr int SCAN_GEAR = 0x22;
 constexpr int SCAN_FLAPS = 0x21;
 constexpr int SCAN_BRAKE = 0x25;
-constexpr int SCAN_ILS = 0x35;          // '/'
-constexpr int SCAN_RUDDER_LEFT = 0x2C;  // Z
-constexpr int SCAN_RUDDER_RIGHT = 0x2D; // X
+constexpr int SCAN_ILS = 0x35;            // '/'
+constexpr int SCAN_RUDDER_LEFT = 0x2C;    // Z
+constexpr int SCAN_RUDDER_RIGHT = 0x2D;   // X
 
-constexpr double G_FORCE = 36710;       // the flight model's force units per g
+constexpr double G_FORCE = 36710;   // the flight model's force units per g
 
 // The airbase cell's runway: along z, its centre line 96 ft west of the cell centre, from
 // 2,560 ft south to 2,560 ft north of the centre, at sea level. (The game moves the home
@@ -58,9 +58,12 @@ constexpr uint64_t BOX_FROZEN_MS = 250;       // frames stand still this long: a
 constexpr uint64_t BOX_TAKES_KEYS_MS = 600;   // a box reads keys after 10 clock ticks (0.55 s)
 // Game ticks since the last frame's time below which no box is open (one holds them for 0.55 s).
 constexpr uint32_t BOX_CLOSED_TICKS = 32;
-constexpr uint64_t RUN_LIMIT_MS = 900000;     // machine time after which the pilot gives up
+constexpr uint64_t RUN_LIMIT_MS = 900000;   // machine time after which the pilot gives up
 
-int16_t binary_heading(double degrees) { return static_cast<int16_t>(std::lround(wrap_degrees(degrees) * 65536.0 / 360.0)); }
+int16_t binary_heading(double degrees)
+{
+    return static_cast<int16_t>(std::lround(wrap_degrees(degrees) * 65536.0 / 360.0));
+}
 
 double altitude_ft() { return -double(player_y) - 6; }   // above the runway (sea level, on the wheels)
 
@@ -112,8 +115,7 @@ class LandingPilot : public Pilot {
 public:
     LandingPilot(int menu_index, const char* tag, bool ground_start)
         : menu_index_(menu_index), tag_(tag), ground_start_(ground_start)
-    {
-    }
+    {}
 
     void configure() override { configure_joystick(); }
 
@@ -178,8 +180,9 @@ public:
         const int32_t along = end_z_ - home_cell_centre_z(), across = end_x_ - home_runway_x();
         const bool on_runway = std::abs(across) <= RUNWAY_HALF_WIDTH && std::abs(along) <= RUNWAY_HALF_LENGTH;
         std::fprintf(out, "%s: boxes %d (%s)\n", tag_, boxes_, box_list_.c_str());
-        std::fprintf(out, "%s: touchdown at %d ft past the threshold, %d ft off the centre line, %d ft/s, pitch %.1f, "
-                          "faults %d\n",
+        std::fprintf(out,
+                     "%s: touchdown at %d ft past the threshold, %d ft off the centre line, %d ft/s, pitch %.1f, "
+                     "faults %d\n",
                      tag_, touchdown_along_, touchdown_across_, touchdown_speed_, touchdown_pitch_, touchdown_faults_);
         std::fprintf(out, "%s: stopped %d ft from the runway's middle, %d ft off the centre line: %s\n", tag_, along,
                      across, on_runway ? "on the runway" : "off the runway");
@@ -384,15 +387,9 @@ private:
             }
             break;
         }
-        case Phase::ROUTE:
-            route();
-            break;
-        case Phase::APPROACH:
-            approach();
-            break;
-        case Phase::ROLLOUT:
-            rollout();
-            break;
+        case Phase::ROUTE: route(); break;
+        case Phase::APPROACH: approach(); break;
+        case Phase::ROLLOUT: rollout(); break;
         }
     }
 
@@ -477,7 +474,8 @@ private:
         const double intercept = std::clamp(e * 0.015, -90.0, 90.0) + std::clamp(e * 0.03, -10.0, 10.0);
         const double heading = course_deg() - direction_ * intercept;
         const double bank_limit = std::fabs(e) > 500 ? 45 : 20;
-        const double bank = std::clamp(3 * wrap_degrees(heading - angle_degrees(player_heading)), -bank_limit, bank_limit);
+        const double bank =
+            std::clamp(3 * wrap_degrees(heading - angle_degrees(player_heading)), -bank_limit, bank_limit);
 
         // Level at the pattern height until the glide path comes down to it, then on it.
         const double glide = std::max(d, 0.0) * std::tan(GLIDE_SLOPE_DEG * PI / 180);
@@ -520,8 +518,8 @@ private:
             log("approach: %.0f ft to the aim point, %.0f ft off the centre line, %.0f ft high, %d ft/s", d, e,
                 altitude_ft(), airspeed);
         }
-        if (!shot_final_ && cell_draw_context.map_offset == cell_offset_of(waypoint_x[last_waypoint()],
-                                                                             waypoint_z[last_waypoint()])) {
+        if (!shot_final_ &&
+            cell_draw_context.map_offset == cell_offset_of(waypoint_x[last_waypoint()], waypoint_z[last_waypoint()])) {
             shot_final_ = true;
             screenshot(std::string(tag_) + "_final.png");
             log("final approach: %.0f ft to the aim point, %.0f ft off the centre line, %.0f ft high, %d ft/s", d, e,
@@ -621,4 +619,4 @@ public:
 QZ_PILOT("training-1", "take-off, the waypoint circuit and the landing lesson of training.1", TrainingOnePilot);
 QZ_PILOT("training-8", "the ILS landing lesson of training.8 from its airborne start", TrainingEightPilot);
 
-}  // namespace
+}   // namespace

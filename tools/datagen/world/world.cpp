@@ -50,10 +50,20 @@ const ArmCode RIVER_CODES[] = {
 };
 
 const ArmCode SITE_EXITS[] = {
-    {'M', bit(EAST)}, {'N', bit(EAST)}, {'O', bit(SOUTH)}, {'P', bit(SOUTH)}, {'Q', bit(NORTH)},
-    {'R', bit(WEST)}, {'S', bit(SOUTH)}, {'T', bit(EAST)}, {'U', bit(WEST)}, {'V', bit(NORTH)},
-    {'W', bit(NORTH) | bit(SOUTH)}, {'X', bit(EAST) | bit(WEST)},
-    {'?', bit(NORTH) | bit(SOUTH)}, {'@', bit(EAST) | bit(WEST)},
+    {'M', bit(EAST)},
+    {'N', bit(EAST)},
+    {'O', bit(SOUTH)},
+    {'P', bit(SOUTH)},
+    {'Q', bit(NORTH)},
+    {'R', bit(WEST)},
+    {'S', bit(SOUTH)},
+    {'T', bit(EAST)},
+    {'U', bit(WEST)},
+    {'V', bit(NORTH)},
+    {'W', bit(NORTH) | bit(SOUTH)},
+    {'X', bit(EAST) | bit(WEST)},
+    {'?', bit(NORTH) | bit(SOUTH)},
+    {'@', bit(EAST) | bit(WEST)},
 };
 
 template <size_t N>
@@ -78,7 +88,7 @@ uint8_t code_of(const ArmCode (&table)[N], uint8_t arms)
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 uint8_t road_arms(int code) { return arms_of(ROAD_CODES, code); }
 uint8_t river_arms(int code) { return arms_of(RIVER_CODES, code); }
@@ -108,7 +118,8 @@ uint32_t hash_mix(uint32_t a)
 
 uint32_t hash_cell(uint32_t seed, int x, int z)
 {
-    return hash_mix(seed ^ hash_mix(static_cast<uint32_t>(x) * 0x9E3779B1u ^ hash_mix(static_cast<uint32_t>(z) + 0x632BE5ABu)));
+    return hash_mix(
+        seed ^ hash_mix(static_cast<uint32_t>(x) * 0x9E3779B1u ^ hash_mix(static_cast<uint32_t>(z) + 0x632BE5ABu)));
 }
 
 double value_noise(uint32_t seed, double x, double z)
@@ -261,7 +272,7 @@ int32_t highest_corner_of_cell(const std::vector<uint8_t>& map, int cx, int cz)
     return top * 1024;
 }
 
-}  // namespace
+}   // namespace
 
 int32_t highest_ground_around(const std::vector<uint8_t>& map, Cell c, int radius)
 {
@@ -287,4 +298,4 @@ int32_t highest_ground_along(const std::vector<uint8_t>& map, int32_t x0, int32_
     return top;
 }
 
-}  // namespace datagen::world
+}   // namespace datagen::world

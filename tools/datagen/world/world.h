@@ -74,8 +74,17 @@ constexpr int FRONT_X = 36;
 constexpr bool enemy_side(Cell c) { return c.cx > FRONT_X; }
 
 // The role a site was placed for; missions choose their targets by it and by its code.
-enum SiteRole { ROLE_HOME_BASE, ROLE_RESERVE_BASE, ROLE_ENEMY_BASE, ROLE_TRAINING, ROLE_DEFENCE, ROLE_INDUSTRY,
-                ROLE_TOWN, ROLE_FORCES, ROLE_BRIDGE };
+enum SiteRole {
+    ROLE_HOME_BASE,
+    ROLE_RESERVE_BASE,
+    ROLE_ENEMY_BASE,
+    ROLE_TRAINING,
+    ROLE_DEFENCE,
+    ROLE_INDUSTRY,
+    ROLE_TOWN,
+    ROLE_FORCES,
+    ROLE_BRIDGE
+};
 
 struct Site {
     uint8_t code;
@@ -84,8 +93,8 @@ struct Site {
 };
 
 struct World {
-    uint8_t code[CELLS][CELLS] = {};          // [cx][cz]
-    uint8_t height[CORNERS][CORNERS] = {};    // corner levels 0..7, [i][j]
+    uint8_t code[CELLS][CELLS] = {};         // [cx][cz]
+    uint8_t height[CORNERS][CORNERS] = {};   // corner levels 0..7, [i][j]
     std::vector<Site> sites;
     // Each river from its spring to the water it runs into (that water cell last).
     std::vector<std::vector<Cell>> rivers;
@@ -93,7 +102,7 @@ struct World {
     // starts to the one where it ends (both ends included).
     std::vector<std::vector<Cell>> roads;
     Cell home_base;
-    std::vector<uint8_t> maps[2];             // [Sun], MAP_BYTES each
+    std::vector<uint8_t> maps[2];   // [Sun], MAP_BYTES each
 };
 
 // Makes the world from a seed; the same seed gives the same world byte for byte.
@@ -109,4 +118,4 @@ int32_t highest_ground_around(const std::vector<uint8_t>& map, Cell c, int radiu
 // points crosses (and their neighbours, for the turns on the way).
 int32_t highest_ground_along(const std::vector<uint8_t>& map, int32_t x0, int32_t z0, int32_t x1, int32_t z1);
 
-}  // namespace datagen::world
+}   // namespace datagen::world

@@ -57,7 +57,7 @@ uint8_t field_or_trees(const Builder& b, Cell c)
     return static_cast<uint8_t>(farmland(b, c) > 0.45 ? 42 + h % 4 : 38 + h % 4);
 }
 
-}  // namespace
+}   // namespace
 
 void cover_land(Builder& b)
 {
@@ -93,4 +93,4 @@ void cover_land(Builder& b)
     }
 }
 
-}  // namespace datagen::world
+}   // namespace datagen::world

@@ -54,15 +54,15 @@ struct Builder {
 };
 
 // The stages, in the order generate_world runs them.
-void shape_land(Builder& b);          // landform, sea, coast, islands, lakes
+void shape_land(Builder& b);   // landform, sea, coast, islands, lakes
 void trace_rivers(Builder& b);
 void place_sites(Builder& b);
 void lay_roads(Builder& b);
-void place_guards(Builder& b);        // SAM sites at the bridges and depots the roads made
-void cover_land(Builder& b);          // farmland, forests, cloud banks, cells beside objects
-void raise_terrain(Builder& b);       // corner heights and terrain codes
-void write_maps(Builder& b);          // the two map files' bytes
+void place_guards(Builder& b);    // SAM sites at the bridges and depots the roads made
+void cover_land(Builder& b);      // farmland, forests, cloud banks, cells beside objects
+void raise_terrain(Builder& b);   // corner heights and terrain codes
+void write_maps(Builder& b);      // the two map files' bytes
 
 [[noreturn]] void give_up(const char* what);
 
-}  // namespace datagen::world
+}   // namespace datagen::world

@@ -40,7 +40,10 @@ double crest_share(uint32_t seed, double x, double z)
     return OFF_CREST_SHARE + (1 - OFF_CREST_SHARE) * sum / total;
 }
 
-double distance(double x0, double z0, double x1, double z1) { return std::sqrt((x1 - x0) * (x1 - x0) + (z1 - z0) * (z1 - z0)); }
+double distance(double x0, double z0, double x1, double z1)
+{
+    return std::sqrt((x1 - x0) * (x1 - x0) + (z1 - z0) * (z1 - z0));
+}
 
 // How far inland a point lies: below 0 it is sea. A wavy coast runs north to south about a
 // fifth of the way across, with a wide bay in the south-west and islands off the shore.
@@ -66,7 +69,8 @@ double landform(uint32_t seed, double x, double z, double land)
     const double knolls = std::max(0.0, (fractal_noise(seed + 3, x / 7, z / 7, 3) - 0.57) * 5.0);
     const double crest = 70 + 16 * (fractal_noise(seed + 7, z / 25, 0.5, 2) - 0.5);
     const double hills = plateau(std::fabs(x - crest) / 15) *
-                         std::max(0.0, fractal_noise(seed + 4, x / 8, z / 8, 4) - 0.42) * 22 * crest_share(seed + 9, x, z);
+                         std::max(0.0, fractal_noise(seed + 4, x / 8, z / 8, 4) - 0.42) * 22 *
+                         crest_share(seed + 9, x, z);
     const double ranges = plateau(distance(x, z, 106, 104) / 30) + 0.8 * plateau(distance(x, z, 40, 112) / 16);
     const double mountains =
         ranges * std::max(0.0, fractal_noise(seed + 6, x / 10, z / 10, 4) - 0.36) * 30 * crest_share(seed + 8, x, z);
@@ -290,7 +294,7 @@ Vector corner_normal(const World& w, int i, int j)
     return normalised({-dx, 1, -dz});
 }
 
-}  // namespace
+}   // namespace
 
 void shape_land(Builder& b)
 {
@@ -305,7 +309,8 @@ void shape_land(Builder& b)
         for (int cz = 0; cz < CELLS; ++cz) {
             const double mean_land = (land[cx][cz] + land[cx + 1][cz] + land[cx][cz + 1] + land[cx + 1][cz + 1]) / 4;
             b.cell_elevation[cx][cz] = (b.elevation[cx][cz] + b.elevation[cx + 1][cz] + b.elevation[cx][cz + 1] +
-                                        b.elevation[cx + 1][cz + 1]) / 4;
+                                        b.elevation[cx + 1][cz + 1]) /
+                                       4;
             b.world.code[cx][cz] = mean_land < 0 ? OPEN_WATER : 3;
         }
     }
@@ -436,4 +441,4 @@ void write_maps(Builder& b)
     }
 }
 
-}  // namespace datagen::world
+}   // namespace datagen::world

@@ -185,7 +185,7 @@ std::vector<int> follow(const Builder& b, const std::vector<double>& cost, Cell 
     return moves;
 }
 
-}  // namespace
+}   // namespace
 
 void trace_rivers(Builder& b)
 {
@@ -204,8 +204,7 @@ void trace_rivers(Builder& b)
             }
         }
     }
-    std::sort(springs.begin(), springs.end(),
-              [](const Spring& p, const Spring& q) { return p.order < q.order; });
+    std::sort(springs.begin(), springs.end(), [](const Spring& p, const Spring& q) { return p.order < q.order; });
     std::vector<Cell> sources;
     for (const Spring& spring : springs) {
         if (static_cast<int>(b.world.rivers.size()) >= RIVER_COUNT) {
@@ -238,4 +237,4 @@ void trace_rivers(Builder& b)
     }
 }
 
-}  // namespace datagen::world
+}   // namespace datagen::world

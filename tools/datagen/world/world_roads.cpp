@@ -303,7 +303,8 @@ private:
     // A cell that carries a road or a bridge, or is kept for a site's own road.
     bool road_ground(Cell c) const
     {
-        return b_.inside(c) && (is_road(b_.code(c)) || b_.code(c) == '?' || b_.code(c) == '@' || b_.reserved[c.cx][c.cz]);
+        return b_.inside(c) &&
+               (is_road(b_.code(c)) || b_.code(c) == '?' || b_.code(c) == '@' || b_.reserved[c.cx][c.cz]);
     }
 
     // Where a road through a cell must go next: NONE when it is free to turn, SEVERAL when it
@@ -394,7 +395,8 @@ private:
                 const Exit& e = exits_[static_cast<size_t>(there)];
                 const bool own = start_exit_ >= 0 && e.site == exits_[static_cast<size_t>(start_exit_)].site;
                 const bool wanted = only_to_ != nullptr ? e.site == *only_to_ : on_network(exits_, e.site);
-                if (start_exit_ >= 0 && !e.connected && !own && wanted && turn_between(next, opposite(e.direction)) <= 1) {
+                if (start_exit_ >= 0 && !e.connected && !own && wanted &&
+                    turn_between(next, opposite(e.direction)) <= 1) {
                     push(state(n, next), v, s, false);
                 }
                 continue;
@@ -466,7 +468,8 @@ bool reachable(const Builder& b, const std::vector<Exit>& exits, size_t from,
     for (size_t k = 0; k < road.size(); ++k) {
         const Cell c = road[k].first;
         planned[c.cx][c.cz] = road[k].second;
-        if (k + 1 < road.size() && std::abs(road[k + 1].first.cx - c.cx) == 1 && std::abs(road[k + 1].first.cz - c.cz) == 1) {
+        if (k + 1 < road.size() && std::abs(road[k + 1].first.cx - c.cx) == 1 &&
+            std::abs(road[k + 1].first.cz - c.cz) == 1) {
             planned_corner[std::max(c.cx, road[k + 1].first.cx)][std::max(c.cz, road[k + 1].first.cz)] = true;
         }
     }
@@ -511,7 +514,8 @@ bool reachable(const Builder& b, const std::vector<Exit>& exits, size_t from,
                 if (arms != BRIDGE_ARMS && joins(arms, next)) {
                     return true;
                 }
-                if (!bridgeable(b.code(n), next) && !(planned[n.cx][n.cz] == 0 && straight_axis(arms) && joins(arms, next))) {
+                if (!bridgeable(b.code(n), next) &&
+                    !(planned[n.cx][n.cz] == 0 && straight_axis(arms) && joins(arms, next))) {
                     continue;
                 }
                 to = step(n, next);
@@ -600,7 +604,7 @@ void lay_loops(Builder& b, RoadSearch& search)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void lay_roads(Builder& b)
 {
@@ -670,4 +674,4 @@ void lay_roads(Builder& b)
     lay_loops(b, search);
 }
 
-}  // namespace datagen::world
+}   // namespace datagen::world

@@ -201,7 +201,7 @@ bool bridge_ground(const Builder& b, Cell c, uint8_t bridge)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 void place_sites(Builder& b)
 {
@@ -218,8 +218,9 @@ void place_sites(Builder& b)
     // The training range beside it: a tank farm, a radar site across the nearest river, and
     // the bridge that the road to it takes.
     auto across = [&](Cell c) { return river_between(b, home.cell, c); };
-    place(b, 'T', ROLE_TRAINING, [&](Cell c) { return ring(home.cell, 4, 7)(c) && !across(c); },
-          [&](Cell c) { return std::abs(distance(c, home.cell) - 5.5); });
+    place(
+        b, 'T', ROLE_TRAINING, [&](Cell c) { return ring(home.cell, 4, 7)(c) && !across(c); },
+        [&](Cell c) { return std::abs(distance(c, home.cell) - 5.5); });
     const Site range_radar = place(
         b, 'O', ROLE_TRAINING, [&](Cell c) { return ring(home.cell, 4, 12)(c) && across(c); },
         [&](Cell c) { return std::abs(distance(c, home.cell) - 6.5); });
@@ -268,22 +269,25 @@ void place_sites(Builder& b)
     // south of it.
     for (int k = -1; k <= 1; ++k) {
         const int wanted_z = home.cell.cz + 3 + 24 * k;
-        place(b, 'Y', ROLE_DEFENCE, [](Cell c) { return c.cx >= FRONT_X && c.cx <= FRONT_X + 4; },
-              [&](Cell c) { return std::abs(c.cz - wanted_z) + std::abs(c.cx - FRONT_X) * 0.5; });
+        place(
+            b, 'Y', ROLE_DEFENCE, [](Cell c) { return c.cx >= FRONT_X && c.cx <= FRONT_X + 4; },
+            [&](Cell c) { return std::abs(c.cz - wanted_z) + std::abs(c.cx - FRONT_X) * 0.5; });
     }
 
     // Bridges over the rivers, spread out: truss bridges where a river runs east to west,
     // pier bridges where one runs north to south.
     for (const uint8_t bridge : {'?', '@', '@', '?', '@'}) {
-        place(b, bridge, ROLE_BRIDGE, [](Cell) { return true; }, [&b](Cell c) {
-            double nearest = 1e9;
-            for (const Site& s : b.world.sites) {
-                if (s.role == ROLE_BRIDGE || is_airbase(s.code)) {
-                    nearest = std::min(nearest, distance(s.cell, c));
+        place(
+            b, bridge, ROLE_BRIDGE, [](Cell) { return true; },
+            [&b](Cell c) {
+                double nearest = 1e9;
+                for (const Site& s : b.world.sites) {
+                    if (s.role == ROLE_BRIDGE || is_airbase(s.code)) {
+                        nearest = std::min(nearest, distance(s.cell, c));
+                    }
                 }
-            }
-            return -std::min(nearest, 30.0) + std::abs(c.cx - 64) * 0.2;
-        });
+                return -std::min(nearest, 30.0) + std::abs(c.cx - 64) * 0.2;
+            });
     }
 
     // Industry and stores beyond the front.
@@ -296,9 +300,10 @@ void place_sites(Builder& b)
     for (const auto& kind : INDUSTRY) {
         for (int n = 0; n < kind.count; ++n) {
             const bool open = kind.code == 'T' && n == 0;
-            place(b, kind.code, ROLE_INDUSTRY,
-                  [&](Cell c) { return enemy(c) && c.cx > FRONT_X + 8 && (!open || low_country(b, c)); },
-                  spread(b, kind.code, kind.water_weight));
+            place(
+                b, kind.code, ROLE_INDUSTRY,
+                [&](Cell c) { return enemy(c) && c.cx > FRONT_X + 8 && (!open || low_country(b, c)); },
+                spread(b, kind.code, kind.water_weight));
         }
     }
     // Towns by the rivers and the coast, on both sides of the front, and works at home.
@@ -308,7 +313,8 @@ void place_sites(Builder& b)
     } TOWNS[] = {{'W', 3}, {'X', 3}, {'V', 3}};
     for (const auto& kind : TOWNS) {
         for (int n = 0; n < kind.count; ++n) {
-            place(b, kind.code, ROLE_TOWN, [](Cell) { return true; }, spread(b, kind.code, 1.5));
+            place(
+                b, kind.code, ROLE_TOWN, [](Cell) { return true; }, spread(b, kind.code, 1.5));
         }
     }
     place(b, 'P', ROLE_TOWN, friendly, spread(b, 'P', 1.0));
@@ -336,4 +342,4 @@ void place_guards(Builder& b)
     }
 }
 
-}  // namespace datagen::world
+}   // namespace datagen::world
