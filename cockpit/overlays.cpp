@@ -12,9 +12,6 @@ OverlayImage rear_view_overlay;
 
 namespace {
 
-constexpr uint16_t SEQUENCER_INDEX_PORT = 0x3C4;
-constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
-constexpr uint8_t MAP_MASK_INDEX = 2;
 constexpr int PLANE_ROW_BYTES = SCREEN_WIDTH / 4;
 
 // Writes one plane's runs of an image to the page at page_address, a run at a time.
@@ -80,7 +77,7 @@ void load_cockpit_overlays()
 void apply_overlay(const OverlayPlaneRoutine (&planes)[4])
 {
     const uint32_t page_address = VGA_WINDOW_BASE + static_cast<uint32_t>(back_page) * MODEX_PAGE_BYTES;
-    outp(SEQUENCER_INDEX_PORT, MAP_MASK_INDEX);
+    outp(SEQUENCER_INDEX_PORT, SEQUENCER_MAP_MASK);
     for (int plane = 0; plane < 4; ++plane) {
         outp(SEQUENCER_DATA_PORT, static_cast<uint8_t>(1u << plane));
         planes[plane](page_address);

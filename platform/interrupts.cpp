@@ -28,7 +28,7 @@ void bios_clock_handler()
 {
     bios_ticks.fetch_add(1);
     raise_software_interrupt(0x1C);
-    outp(0x20, 0x20);
+    outp(PIC_COMMAND_PORT, END_OF_INTERRUPT);
 }
 
 void bios_user_tick_handler() {}

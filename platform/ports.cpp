@@ -16,16 +16,16 @@ uint32_t pic_eoi_count() { return eoi_count; }
 void outp(uint16_t port, uint8_t value)
 {
     switch (port) {
-    case 0x20:
-        if (value == 0x20) {
+    case PIC_COMMAND_PORT:
+        if (value == END_OF_INTERRUPT) {
             ++eoi_count;
         }
         break;
-    case 0x40: pit_write_data(value); break;
-    case 0x43: pit_write_control(value); break;
-    case 0x3C4: sequencer_index = value; break;
-    case 0x3C5:
-        if (sequencer_index == 2) {
+    case TIMER_CHANNEL0_PORT: pit_write_data(value); break;
+    case TIMER_CONTROL_PORT: pit_write_control(value); break;
+    case SEQUENCER_INDEX_PORT: sequencer_index = value; break;
+    case SEQUENCER_DATA_PORT:
+        if (sequencer_index == SEQUENCER_MAP_MASK) {
             sequencer_map_mask = value & 0x0F;
         }
         break;
@@ -36,13 +36,13 @@ void outp(uint16_t port, uint8_t value)
 uint8_t inp(uint16_t port)
 {
     switch (port) {
-    case 0x3C4: return sequencer_index;
-    case 0x3C5: return sequencer_index == 2 ? sequencer_map_mask : 0;
-    case 0x3DA:
+    case SEQUENCER_INDEX_PORT: return sequencer_index;
+    case SEQUENCER_DATA_PORT: return sequencer_index == SEQUENCER_MAP_MASK ? sequencer_map_mask : 0;
+    case INPUT_STATUS_PORT:
         // A program spinning on the retrace bit is a wait point.
         machine_poll();
-        return machine_in_retrace() ? 0x08 : 0x00;
-    case 0x201: {
+        return machine_in_retrace() ? RETRACE_BIT : 0x00;
+    case GAME_PORT: {
         // Buttons of both sticks in bits 4..7, active low.
         uint8_t value = 0xFF;
         for (int stick = 1; stick <= 2; ++stick) {

@@ -1,12 +1,23 @@
 // I/O ports of the virtual PC.
-//   0x20        interrupt controller: end of interrupt (0x20)
-//   0x40, 0x43  timer channel 0 data and control
-//   0x3C4/0x3C5 VGA sequencer index and data (index 2: map mask)
-//   0x3DA       input status 1 (bit 3: vertical retrace)
-//   0x201       game port (joystick buttons in bits 4..7, active low)
 #pragma once
 
 #include <cstdint>
+
+// Interrupt controller: writing END_OF_INTERRUPT ends the interrupt being served.
+constexpr uint16_t PIC_COMMAND_PORT = 0x20;
+constexpr uint8_t END_OF_INTERRUPT = 0x20;
+// Timer: channel 0 data and the control word.
+constexpr uint16_t TIMER_CHANNEL0_PORT = 0x40;
+constexpr uint16_t TIMER_CONTROL_PORT = 0x43;
+// VGA sequencer index and data; index SEQUENCER_MAP_MASK selects the planes a store writes.
+constexpr uint16_t SEQUENCER_INDEX_PORT = 0x3C4;
+constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
+constexpr uint8_t SEQUENCER_MAP_MASK = 2;
+// Input status 1: RETRACE_BIT is set during the vertical retrace.
+constexpr uint16_t INPUT_STATUS_PORT = 0x3DA;
+constexpr uint8_t RETRACE_BIT = 0x08;
+// Game port: the joystick buttons in bits 4..7, active low.
+constexpr uint16_t GAME_PORT = 0x201;
 
 void outp(uint16_t port, uint8_t value);
 uint8_t inp(uint16_t port);

@@ -38,8 +38,6 @@ constexpr int32_t MISSILE_CAMERA_BACK = 50;
 constexpr int32_t MISSILE_CAMERA_HEIGHT = 12;
 constexpr int32_t MISSILE_CAMERA_FREEZE_FEET = 1000;
 constexpr int32_t ORBIT_STEP_PER_TICK = 64;
-constexpr uint16_t INPUT_STATUS_PORT = 0x3DA;
-constexpr uint8_t RETRACE_BIT = 0x08;
 
 int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }
 

@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr uint16_t SEQUENCER_INDEX_PORT = 0x3C4;
-constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
-constexpr uint8_t SEQUENCER_MAP_MASK = 2;
-
 uint8_t work_colour[POLYGON_WORK_POINTS];
 
 // The colour ramp over positions 0 .. n from ca to cb: position j gets

@@ -44,10 +44,6 @@ void copy_polygon_points(const int32_t* points, int32_t n, int32_t* top_index, i
 
 namespace {
 
-constexpr uint16_t SEQUENCER_INDEX_PORT = 0x3C4;
-constexpr uint16_t SEQUENCER_DATA_PORT = 0x3C5;
-constexpr uint8_t SEQUENCER_MAP_MASK = 2;
-
 void set_map_mask(uint8_t mask) { outp(SEQUENCER_DATA_PORT, mask); }
 
 // Columns c0 + 1 .. c1 − 1 of a row in one colour, mask already set, as one block fill: on this

@@ -15,9 +15,9 @@ namespace {
 
 void program_timer(uint16_t divisor)
 {
-    outp(0x43, 0x36);   // channel 0, low byte then high byte, mode 3, binary
-    outp(0x40, static_cast<uint8_t>(divisor));
-    outp(0x40, static_cast<uint8_t>(divisor >> 8));
+    outp(TIMER_CONTROL_PORT, 0x36);   // channel 0, low byte then high byte, mode 3, binary
+    outp(TIMER_CHANNEL0_PORT, static_cast<uint8_t>(divisor));
+    outp(TIMER_CHANNEL0_PORT, static_cast<uint8_t>(divisor >> 8));
 }
 
 }   // namespace
@@ -59,7 +59,7 @@ void timer_only_tick_handler()
         timer_only.saved_handler();   // the BIOS handler ends the interrupt
         return;
     }
-    outp(0x20, 0x20);
+    outp(PIC_COMMAND_PORT, END_OF_INTERRUPT);
 }
 
 // ---- sound type 2 -----------------------------------------------------------------------------
@@ -112,7 +112,7 @@ void timer_irq_handler()
         timer_hook.previous_handler();   // it ends the interrupt
         return;
     }
-    outp(0x20, 0x20);
+    outp(PIC_COMMAND_PORT, END_OF_INTERRUPT);
 }
 
 void mixer_timer_callback()
