@@ -9,6 +9,7 @@
 #include "core/player_state.h"
 #include "core/weapon_records.h"
 #include "frontend/menu_screens.h"
+#include "frontend/option_menu_frame.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "sound/slots.h"

@@ -1,76 +1,10 @@
-// The in-flight menu and the training, visual and sound option menus (in_flight_menu.cpp,
-// option_menus.cpp and sound_menu.cpp).
-//
-// The in-flight menu and the three option menus share one frame: while one is open the game
-// clock stands still, the page on show and page 2 (the cockpit picture in flight) are kept
-// in memory, the menu's picture is shown on page 2 and its rectangle copied onto page 0; on
-// closing the pages come back, the clock is put back and the next frame counts one tick.
+// The training and visual option menus.
 #pragma once
 
 #include <cstdint>
 
 #include "frontend/menu_screens.h"
 
-constexpr int CHECK_BOX_ON_COLOUR = 252;
-constexpr int CHECK_BOX_OFF_COLOUR = 249;
-
-// --- the frame -------------------------------------------------------------------------------
-constexpr int PAGE_PIXELS = 320 * 240;
-
-struct OptionMenuFrame {
-    const char* picture;
-    int32_t right, bottom;   // the menu rectangle: x 0..right, y 0..bottom
-    uint32_t saved_game_ticks;
-    int32_t was_shaking;
-    uint8_t shown_page[PAGE_PIXELS];   // the page on show when the menu opened
-    uint8_t page_2[PAGE_PIXELS];
-};
-
-// Opening up to the picture: the clock kept, looping sounds and the shake stopped, the palette
-// without blackout, the shown page (copied onto the other flight page first for an option
-// menu) and page 2 kept, the picture shown on page 2, which is left active for the menu's
-// values.
-void begin_option_menu_frame(OptionMenuFrame& frame, bool option_menu);
-// The rest of the opening: the menu rectangle copied onto page 0, which is shown and drawn on,
-// and the mouse cursor back.
-void show_option_menu_frame(const OptionMenuFrame& frame);
-// Puts everything back, once no key is down.
-void close_option_menu_frame(const OptionMenuFrame& frame);
-
-// The keys of a menu's button: its own and a second one (0 for none), such as Enter for OK.
-struct MenuKeys {
-    int key, other_key;
-};
-// One pass of a menu: fired[k] is set for every button whose key is held or that
-// was clicked (press and release inside it); the bevels follow the mouse as on every screen.
-void option_menu_pass(const MenuButton* table, const MenuKeys* keys, int count, int32_t* fired);
-// The end of an action that keeps the menu open: the wait for its key's release and the
-// select sound.
-void finish_menu_action(int scancode);
-
-// A check box: the inner square of its button in the on or off colour.
-void draw_check_box(const MenuButton& button, int32_t on);
-// A value box filled with the menu background and the menu text strip (0..40) at the strip's
-// lower-left corner; nothing at all for a strip of -1.
-void draw_value_strip(int minx, int maxx, int miny, int maxy, int strip_x, int strip_y, int strip);
-// The menu text strip (80, 60 + 10k) showing a volume v with k = v / 25, -1 for a value off
-// the strips' table.
-int volume_strip(int32_t volume);
-
-// --- in-flight menu ----------------------------------------------------------------------------
-constexpr int IN_FLIGHT_MENU_BUTTON_COUNT = 9;
-extern const MenuButton IN_FLIGHT_MENU_BUTTONS[IN_FLIGHT_MENU_BUTTON_COUNT];
-// The in-flight menu, modal: the game clock stands still while it is open.
-void run_in_flight_menu();
-
-// a + b as 32-bit arithmetic does it, wrapping round: a setting edited into config.dat may lie
-// anywhere in the int32 range, and the menus' steps only add to it.
-inline int32_t add_wrapping(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-// --- training and visual options -------------------------------------------------------------
 // The training and visual option menus, modal like the in-flight menu.
 void run_training_options_menu();
 void run_visual_options_menu();
@@ -87,15 +21,3 @@ void draw_visual_options_values(int32_t scenery, int32_t range, int32_t aircraft
 int32_t step_training_volume(int32_t volume);
 // Chaff and flares 30, the gun 540 rounds, and every loaded station its full count by type.
 void refill_stores();
-
-// --- sound options -----------------------------------------------------------------------------
-// The sound option menu, modal; with apply_music not 0 the music follows each change at once.
-void run_sound_options_menu(int32_t apply_music);
-
-constexpr int SOUND_MENU_BUTTON_COUNT = 10;
-extern const MenuButton SOUND_MENU_BUTTONS[SOUND_MENU_BUTTON_COUNT];
-
-void draw_sound_options_values(int32_t midi, int32_t mod, int32_t effects, int32_t engine, int32_t voice,
-                               int32_t source_is_mod, int32_t output_mode);
-// The sound menu's volume step: 0 becomes 30, 255 becomes 0, any other value gains 25.
-int32_t step_sound_volume(int32_t volume);

@@ -3,10 +3,12 @@
 // change the moment a button is used, MOD music too when the menu was opened in flight; OK
 // stores the working copies into the settings and Cancel drops them without undoing what was
 // already heard.
+#include "frontend/sound_menu.h"
+
 #include "core/config.h"
 #include "core/system.h"
 #include "frontend/menu_screens.h"
-#include "frontend/option_menus.h"
+#include "frontend/option_menu_frame.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "sound/music.h"

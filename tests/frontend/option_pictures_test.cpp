@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/in_flight_menu.h"
 #include "frontend/menu_screens.h"
+#include "frontend/option_menu_frame.h"
 #include "frontend/option_menus.h"
 #include "frontend/options_screen.h"
+#include "frontend/sound_menu.h"
 #include "platform/kit.h"
 #include "platform/little_endian.h"
 #include "tests/frontend/frontend_fixture.h"

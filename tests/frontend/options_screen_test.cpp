@@ -7,7 +7,7 @@
 #include "core/system.h"
 #include "frontend/calibration.h"
 #include "frontend/menu_screens.h"
-#include "frontend/option_menus.h"
+#include "frontend/option_menu_frame.h"
 #include "frontend/options_screen.h"
 #include "platform/input.h"
 #include "platform/kit.h"

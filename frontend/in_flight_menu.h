@@ -1,0 +1,9 @@
+// The in-flight menu (Esc).
+#pragma once
+
+#include "frontend/menu_screens.h"
+
+constexpr int IN_FLIGHT_MENU_BUTTON_COUNT = 9;
+extern const MenuButton IN_FLIGHT_MENU_BUTTONS[IN_FLIGHT_MENU_BUTTON_COUNT];
+// The in-flight menu, modal: the game clock stands still while it is open.
+void run_in_flight_menu();
