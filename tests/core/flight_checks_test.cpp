@@ -152,6 +152,7 @@ TEST_F(FlightChecksTest, LossTimersLoseTheAircraftOncePerFlight)
                           {0, 0, 10000, 10000 + 1920},
                           {0, 10500, 10000, 10000 + 1920}};
     for (const Case& c : cases) {
+        TearDown();
         SetUp();
         delayed_loss_damage = c.delayed;
         damage_tick = 10000;
@@ -167,6 +168,7 @@ TEST_F(FlightChecksTest, LossTimersLoseTheAircraftOncePerFlight)
     roll_stuck_tick = pitch_stuck_tick = 0;
 
     // The hydraulic leak: 5 units a second, not below 0.
+    TearDown();
     SetUp();
     hydraulic_leak = 1;
     hydraulic_pressure = 3;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,7 @@ public:
     void TearDown() override
     {
         ASSERT_EQ(chdir(old_dir_.c_str()), 0);
-        std::string command = "rm -rf '" + dir_ + "'";
-        std::system(command.c_str());
+        std::filesystem::remove_all(dir_);
     }
 
     static void write_bytes(const std::string& name, const std::vector<uint8_t>& bytes)

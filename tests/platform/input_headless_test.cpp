@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,17 @@ std::vector<uint8_t> decode_png_rgb(const std::vector<uint8_t>& file, int* width
     return rgb;
 }
 
+// A threadsafe death test runs its test again in a child process, which makes a directory of
+// its own in SetUp and ends inside the statement without TearDown; the child removes it when it
+// exits.
+std::string child_dir;
+
+void remove_child_dir()
+{
+    std::error_code ignored;
+    if (!child_dir.empty()) std::filesystem::remove_all(child_dir, ignored);
+}
+
 class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -113,6 +125,8 @@ protected:
         char pattern[] = "/tmp/qz_headless_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
+        if (child_dir.empty()) std::atexit(remove_child_dir);
+        child_dir = dir_;
     }
 
     void TearDown() override
@@ -120,8 +134,8 @@ protected:
         machine_start_virtual_for_tests();
         delete host_;
         host_ = nullptr;
-        std::string command = "rm -rf '" + dir_ + "'";
-        std::system(command.c_str());
+        std::filesystem::remove_all(dir_);
+        child_dir.clear();
     }
 
     // Writes the script and starts the machine with a headless host made in the test's
