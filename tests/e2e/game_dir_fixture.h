@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,10 +71,8 @@ protected:
 
     void TearDown() override
     {
-        std::system(("rm -rf '" + dir_ + "'").c_str());
-        for (const std::string& other : replays_) {
-            std::system(("rm -rf '" + other + "'").c_str());
-        }
+        std::filesystem::remove_all(dir_);
+        for (const std::string& other : replays_) std::filesystem::remove_all(other);
     }
 
     void write_drivers_cfg(int sound_type)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,7 @@ protected:
     {
         reset_polygon_model();
         ASSERT_EQ(chdir(old_dir_.c_str()), 0);
-        std::system(("rm -rf '" + dir_ + "'").c_str());
+        std::filesystem::remove_all(dir_);
     }
     static void write(const Bytes& bytes, const char* name = "f-18.3dm")
     {
