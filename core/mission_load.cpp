@@ -173,16 +173,41 @@ void scan_map_cells(Visit visit)
     }
 }
 
+// The SAM site that a mission is flown against, when it is one; -1 otherwise.
+int32_t target_sam_site()
+{
+    for (int i = 0; i < waypoint_count; ++i) {
+        if (waypoint_name[i][0] == 'M') {
+            const bool sam_site =
+                is_code_byte_inside_map(mission_target_cell) && world_map[mission_target_cell] == CELL_CODE_SAM_SITE;
+            return sam_site ? mission_target_cell : -1;
+        }
+    }
+    return -1;
+}
+
+// A site out of action counts as destroyed, so the mission's own target is never among them:
+// its flight would be won before the player did anything (beginner mode and the instructor put
+// every other SAM site out of action).
 void set_up_inactive_sam_sites()
 {
+    const int32_t target = target_sam_site();
     if (beginner_mode != 0 || instructor_on != 0) {
         inactive_sam_count = 0;
-        scan_map_cells([](int32_t offset) {
-            if (world_map[offset] == CELL_CODE_SAM_SITE && inactive_sam_count < MAX_INACTIVE_SAM_SITES) {
+        scan_map_cells([target](int32_t offset) {
+            if (world_map[offset] == CELL_CODE_SAM_SITE && offset != target &&
+                inactive_sam_count < MAX_INACTIVE_SAM_SITES) {
                 inactive_sam_sites[inactive_sam_count++] = offset;
             }
         });
     }
+    int kept = 0;
+    for (int i = 0; i < inactive_sam_count; ++i) {
+        if (inactive_sam_sites[i] != target) {
+            inactive_sam_sites[kept++] = inactive_sam_sites[i];
+        }
+    }
+    inactive_sam_count = kept;
     for (int i = 0; i < inactive_sam_count; ++i) {
         world_map[destroyed_bits_offset(inactive_sam_sites[i])] = 1;
     }

@@ -197,6 +197,44 @@ TEST_F(MissionLoadTest, OnlyListedSamCellsAreDisabledAndTheRestBecomeThreats)
     EXPECT_EQ(ground_threats[0].kind, THREAT_RADAR_SITE);
 }
 
+// A mission flown against a SAM site: beginner mode, the instructor and the file's own list
+// put every other site out of action, never the target, which stands and is a threat.
+TEST_F(MissionLoadTest, TheMissionsOwnSamSiteTargetIsNeverPutOutOfAction)
+{
+    const int32_t sam_a = cell_code_offset(10, 100), target = cell_code_offset(11, 50);
+    write_flat_map({{sam_a, 'Y'}, {target, 'Y'}});
+    MissionBytes m = runway_mission();
+    m.put32(127, 3);
+    m.waypoint(0, cell_centre(11), cell_centre(50), "MSAM");
+    m.waypoint(1, cell_centre(HOME_CX), cell_centre(HOME_CZ + 4), "NORTH");
+    m.waypoint(2, cell_centre(HOME_CX), cell_centre(HOME_CZ), "HOME");
+    m.put32(645, 2);
+    m.put32(649, target);
+    m.put32(653, sam_a);
+    use_mission(m);
+    for (const auto& [beginner, instructor] : {std::pair{0, 0}, {1, 0}, {0, 1}}) {
+        SCOPED_TRACE(beginner * 2 + instructor);
+        beginner_mode = beginner;
+        instructor_on = instructor;
+        load_mission_and_world();
+        ASSERT_EQ(mission_target_cell, target);
+        EXPECT_EQ(inactive_sam_count, 1);
+        EXPECT_EQ(inactive_sam_sites[0], sam_a);
+        EXPECT_EQ(world_map[destroyed_bits_offset(sam_a)], 1);
+        EXPECT_EQ(world_map[destroyed_bits_offset(target)], 0);
+        ASSERT_EQ(ground_threat_count, 1);
+        EXPECT_EQ(ground_threats[0].x, cell_centre(11));
+        EXPECT_EQ(ground_threats[0].kind, THREAT_SAM_SITE);
+    }
+    // Without an 'M' waypoint the first waypoint's SAM site is no target, and goes out of action.
+    m.waypoint(0, cell_centre(11), cell_centre(50), "WAYPT1");
+    use_mission(m);
+    beginner_mode = 1;
+    load_mission_and_world();
+    EXPECT_EQ(inactive_sam_count, 2);
+    EXPECT_EQ(ground_threat_count, 0);
+}
+
 TEST_F(MissionLoadTest, ThreatAndInactiveSiteListsStopAtThirty)
 {
     std::vector<std::pair<int32_t, uint8_t>> sams;

@@ -86,7 +86,7 @@ constexpr int32_t LEG_CLEARANCE = 2000;
 constexpr int32_t TARGET_GROUND = 1024;
 constexpr int TARGET_RADIUS = 3;
 constexpr int HOME_RADIUS = 5;
-// The training targets lie within this many cells of the home base.
+// The training targets lie within this many cells of the home base (all but the AGM-88A's).
 constexpr int TRAINING_RANGE = 10;
 // How far off its target a strike's initial point lies: room to slow down and line up.
 constexpr int IP_CELLS = 7;
@@ -662,39 +662,42 @@ void write_training(const std::string& dir)
             m.waypoints.push_back(waypoint_at(patrol, "CAP"));
             home(m);
             break;
-        case 5:   // the AGM-65F on the training range's tank farm: one for each of its six tanks
-            strike(m, NONE, AGM65F);
-            m.stations[2] = {AGM65F, 1};
-            m.stations[8] = {AGM65F, 1};
-            m.stations[4] = {AGM65F, 1};
-            m.stations[6] = {AGM65F, 1};
+        case 5:   // the AGM-88A on the marked pad by the nearest enemy airfield: its one object is what
+                  // the missile locks (the training range's radar site has a second, out of its reach)
+            m.stations[3] = {AGM88A, 1};
+            m.stations[4] = {AGM88A, 1};
+            m.stations[6] = {AGM88A, 1};
+            m.stations[7] = {AGM88A, 1};
+            m.stations[5] = {EXT_TANK, 1};
+            with_route(m, must_find(']', base, any_site, "marked pad"), "MPAD");
+            // Beyond the front: the SAM sites along the way are out of action for the lesson.
+            m.inactive_sams = sam_sites_along(m, 9);
+            break;
+        case 6:   // the AGM-65F on the training range's tank farm
+            for (int s : {1, 2, 3, 4, 6, 7, 8, 9}) {
+                m.stations[s] = {AGM65F, s == 2 || s == 3 || s == 7 || s == 8 ? 2 : 1};
+            }
             with_route(m, must_find('T', base, training_site, "training tank farm"), "MTANKS");
             break;
-        case 6:   // the AGM-88A on the training range's radar site, the AGM-65F on what stands beside it
-            strike(m, NONE, AGM88A);
-            m.stations[2] = {AGM65F, 1};
-            m.stations[8] = {AGM65F, 1};
-            with_route(m, must_find('O', base, training_site, "training radar site"), "MRADAR");
-            break;
-        case 7:   // bombs and rockets on the training range's bridge
-            strike(m, MK82, NONE);
-            m.stations[3] = {M151, 19};
-            m.stations[7] = {M151, 19};
+        case 7:   // MK82 bombs on the training range's bridge
+            m.stations[2] = {MK82, 3};
+            m.stations[8] = {MK82, 3};
             with_route(m, must_find('?', base, training_site, "training bridge"), "MBRIDGE");
             break;
-        default: {   // an airborne start over the nearest other airbase and the landing with the ILS
+        default: {   // rockets on the same bridge, from an airborne start low over the reserve airfield
             const Cell other = must_find('M', base, any_site, "airbase");
             Cell start = other;
             nearest_site('N', base, other_airbase, &start);
             m.start = airborne_start(start, heading_toward(start, base));
             m.route_height = 3000;
-            m.waypoints.push_back(waypoint_at(offset_cell(base, 0, -4), "FINAL"));
-            home(m);
+            m.stations[3] = {M151, 19};
+            m.stations[7] = {M151, 19};
+            with_route(m, must_find('?', base, training_site, "training bridge"), "MBRIDGE");
             break;
         }
         }
         for (const Waypoint& w : m.waypoints) {
-            if (w.name[0] == 'M' && cells_apart(cell_of(w.x, w.z), base) > TRAINING_RANGE) {
+            if (w.name[0] == 'M' && k != 5 && cells_apart(cell_of(w.x, w.z), base) > TRAINING_RANGE) {
                 reject("training." + std::to_string(k), "training targets near the home base");
             }
         }
