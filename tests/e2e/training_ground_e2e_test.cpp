@@ -1,7 +1,8 @@
-// The ground-attack training missions flown end to end by their test pilots with the instructor on: take-off,
-// climb, waypoints, the A-G weapon the lesson asks for, the target in the seeker cone and the weapon fired
-// until the target is hit; then qz plays the recorded inputs back and must draw the same pictures, and the
-// hint bar and a text box are checked in them.
+// The ground-attack training missions flown end to end by their test pilots with the instructor on and damage
+// on: take-off (or the airborne start), climb, waypoints, the A-G weapon the lesson's title names (the
+// instructor's weapon box explains that one and no other), the target in the seeker cone and that weapon fired
+// until every object of the target is destroyed; then qz plays the recorded inputs back and must draw the same
+// pictures, and the hint bar and text boxes are checked in them.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/game_dir_fixture.h"
@@ -17,7 +18,8 @@ namespace {
 
 struct GroundLesson {
     const char* pilot;
-    const char* report;   // the pilot's summary line starts with this
+    const char* report;       // the pilot's summary line starts with this
+    const char* weapon_box;   // the first line of the instructor's box on the lesson's weapon
 };
 
 void PrintTo(const GroundLesson& lesson, std::ostream* out) { *out << lesson.pilot; }
@@ -45,6 +47,12 @@ TEST_P(TrainingGroundE2eTest, FliesTheLessonToItsHitAndReplaysIt)
     EXPECT_NE(report.find("\nPASS\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("Error"), std::string::npos) << report;
     EXPECT_EQ(read("pilot_stderr.txt").find("runtime error"), std::string::npos) << read("pilot_stderr.txt");
+    EXPECT_NE(report.find(", hits by another weapon 0,"), std::string::npos) << report;
+    EXPECT_NE(report.find(", of others 0,"), std::string::npos) << report;
+    // The instructor explains the lesson's weapon, and only that one.
+    EXPECT_NE(report.find("(of other weapons 0)"), std::string::npos) << report;
+    const std::string weapon_box = box_file(report, lesson.weapon_box);
+    ASSERT_FALSE(weapon_box.empty()) << report;
 
     // The same inputs through plain qz draw the same pictures.
     int status = -1;
@@ -96,9 +104,22 @@ TEST_P(TrainingGroundE2eTest, FliesTheLessonToItsHitAndReplaysIt)
     }
     EXPECT_GT(box_text, 300);
 
+    // The weapon box in the picture (every weapon box is at least 46 characters wide and six lines high, so
+    // it covers x 80..239, y 90..149): mostly the box's face, and its text.
+    const std::vector<uint32_t> explained = screenshot(weapon_box);
+    ASSERT_EQ(explained.size(), 320u * 240u);
+    int explained_face = 0, explained_text = 0;
+    for (int y = 90; y < 150; ++y) {
+        for (int x = 80; x < 240; ++x) {
+            (explained[320 * y + x] == face ? explained_face : explained_text) += 1;
+        }
+    }
+    EXPECT_GT(explained_face, 160 * 60 / 2);
+    EXPECT_GT(explained_text, 300);
+
     // With the AGM-65F ready the left display shows the seeker's picture of the target: the
     // model in the dim display colour under the bright crosshair.
-    if (std::string(lesson.pilot) == "training-5") {
+    if (std::string(lesson.pilot) == "training-6") {
         const std::vector<uint32_t> seeker = screenshot("hint_shoot.png");
         ASSERT_EQ(seeker.size(), 320u * 240u);
         const uint32_t dim = picture_colour("cockpit.pcx", 241), bright = picture_colour("cockpit.pcx", 242);
@@ -116,9 +137,10 @@ TEST_P(TrainingGroundE2eTest, FliesTheLessonToItsHitAndReplaysIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(GroundAttack, TrainingGroundE2eTest,
-                         ::testing::Values(GroundLesson{"training-5", "training.5: "},
-                                           GroundLesson{"training-6", "training.6: "},
-                                           GroundLesson{"training-7", "training.7: "}),
+                         ::testing::Values(GroundLesson{"training-5", "training.5: ", "The AGM-88A locks on to any"},
+                                           GroundLesson{"training-6", "training.6: ", "You have selected the AGM-65F"},
+                                           GroundLesson{"training-7", "training.7: ", "You have selected the MK-80"},
+                                           GroundLesson{"training-8", "training.8: ", "You've selected your rocket"}),
                          [](const ::testing::TestParamInfo<GroundLesson>& info) {
                              std::string name = info.param.pilot;
                              for (char& c : name) {

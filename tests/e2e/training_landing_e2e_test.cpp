@@ -1,9 +1,8 @@
-// The landing lessons of the generated training missions flown by their test pilots with the
-// instructor on: training.1 from the runway through the climb and the waypoints, training.8
-// from its airborne start, each to an ILS approach, a touchdown on the home runway that the
-// lesson grades as perfect, and a stop on the runway that ends the flight. qz playing the
-// pilots' inputs back must show the same pictures, and the pictures must show the hint bar
-// and the text boxes.
+// The landing lesson of the generated training missions flown by its test pilot with the
+// instructor on: training.1 from the runway through the climb and the waypoints to an ILS
+// approach, a touchdown on the home runway that the lesson grades as perfect, and a stop on the
+// runway that ends the flight. qz playing the pilot's inputs back must show the same pictures,
+// and the pictures must show the hint bar and the text boxes.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/game_dir_fixture.h"
@@ -206,11 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LandingLesson{"training-1",
                                     "training1",
                                     {TAKEOFF, CLIMBED, WAYPOINTS, REACHED, HOMEBASE, ILS, GEAR, GRADED},
-                                    {"hint_brake", "approach", "final", "hint_brakes"}},
-                      LandingLesson{"training-8",
-                                    "training8",
-                                    {WAYPOINTS, HOMEBASE, ILS, GEAR, GRADED},
-                                    {"approach", "final", "hint_brakes"}}),
+                                    {"hint_brake", "approach", "final", "hint_brakes"}}),
     [](const ::testing::TestParamInfo<LandingLesson>& info) { return std::string(info.param.tag); });
 
 #endif

@@ -1,10 +1,11 @@
-// Test pilots for the ground-attack training missions (training.5 AGM-65F on the compound, training.6 AGM-88A
-// on the radar site and the AGM-65F on the building beside it, training.7 MK82 bombs and M151 rockets on the
-// truss bridge), flown with the instructor on as a trainee would: every text box is read (a screenshot) and
-// dismissed with a key, the runway and climb hints are followed, the waypoints are flown to the mission
-// waypoint, the air-to-ground weapon the lesson asks for is selected with "[", the target is brought into the
-// seeker cone and the weapon is fired or released until every object of the target is destroyed and the
-// instructor says so. Then the flight is left with Ctrl+C and the program ends.
+// Test pilots for the ground-attack training missions (training.5 the AGM-88A on the marked pad, training.6 the
+// AGM-65F on the tank farm, training.7 MK82 bombs on the truss bridge, training.8 M151 rockets on the same
+// bridge from an airborne start), flown with the instructor on, damage on and the mission's own stores as a
+// trainee would: every text box is read (a screenshot) and dismissed with a key, the runway and climb hints are
+// followed, the waypoints are flown to the mission waypoint, the lesson's air-to-ground weapon is selected with
+// "[", the target is brought into the seeker cone and the weapon is fired or released, pass after pass, until
+// every object of the target is destroyed and the instructor says so. Only the lesson's weapon counts: a pilot
+// passes when that weapon destroyed every object. Then the flight is left with Ctrl+C and the program ends.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -28,12 +29,15 @@ namespace {
 
 constexpr int KEY_ENTER = 0x1C, KEY_SPACE = 0x39, KEY_K = 0x25, KEY_G = 0x22, KEY_STAR = 0x37;
 constexpr int KEY_LEFT_BRACKET = 0x1A, KEY_TIME = 0x14, KEY_CTRL = 0x1D, KEY_C = 0x2E, KEY_X = 0x2D;
-constexpr int KEY_THROTTLE_80 = 0x09, KEY_THROTTLE_60 = 0x07, KEY_THROTTLE_40 = 0x05;
+constexpr int KEY_THROTTLE_80 = 0x09, KEY_THROTTLE_60 = 0x07, KEY_THROTTLE_50 = 0x06, KEY_THROTTLE_20 = 0x03;
 constexpr int KEY_COMMA = 0x33;
 
-constexpr uint64_t BOX_STALL_MS = 700;   // no frame for this long: a text box waits for a key
-constexpr int32_t CRUISE_FT = 10300;     // a little above the lesson's 10,000 ft, to level there
+constexpr uint64_t BOX_STALL_MS = 700;    // no frame for this long: a text box waits for a key
+constexpr int32_t CRUISE_FT = 10300;      // a little above the lesson's 10,000 ft, to level there
+constexpr int32_t LOW_CRUISE_FT = 3300;   // the airborne rocket lesson's legs are laid out for 3,000 ft
 constexpr int32_t MISSILE_RUN_FT = 8800;
+// Missiles go from no farther than this: from a long, shallow shot they reach the ground short of the target.
+constexpr int32_t MISSILE_SHOT_FT = 30000;
 constexpr uint64_t FLIGHT_LIMIT_MS = 600000;
 
 enum class Phase { TAKEOFF, CLIMB, CRUISE, ATTACK, AFTER_HIT, LEAVING, DONE };
@@ -117,7 +121,14 @@ public:
         if (!flight_seen_) {
             flight_seen_ = true;
             t0_ = now_ms();
-            if (mission_ == 5) {
+            // The lesson's own stores: its weapon, and no other air-to-ground weapon to fall back on.
+            for (int s = 1; s < STATION_COUNT; ++s) {
+                const int32_t w = station_weapon_type[s];
+                if (station_count[s] > 0 && WEAPON_CATEGORY_OF_TYPE[w] == WEAPON_CATEGORY_GROUND) {
+                    (lesson_weapon(w) ? lesson_stores_ : other_stores_) += station_count[s];
+                }
+            }
+            if (mission_ == 6) {
                 tap(KEY_COMMA);   // the left display from navigation to the AGM-65F's seeker
             }
             frame_seen_ = last_frame_tick;
@@ -168,37 +179,45 @@ public:
         // Left through the menus: a fatal error ends the program before (and with status 1).
         const bool clean_exit = left_;
         std::fprintf(out,
-                     "training.%d: boxes %zu, weapon boxes %d, stage-2 box %s, shots %d, hits %d (bits %02x of %02x)",
-                     mission_, boxes_.size(), weapon_boxes_, stage_two_box_ ? "yes" : "no", shots_, hits_, final_bits_,
-                     mission_target_mask);
+                     "training.%d: boxes %zu, weapon boxes %d (of other weapons %d), stage-2 box %s, shots %d, hits %d "
+                     "(bits %02x of %02x), hits by another weapon %d, stores of the lesson's weapon %d, of others %d",
+                     mission_, boxes_.size(), weapon_boxes_, other_weapon_boxes_, stage_two_box_ ? "yes" : "no", shots_,
+                     hits_, final_bits_, mission_target_mask, other_hits_, lesson_stores_, other_stores_);
         std::fprintf(out, ", target destroyed box %s, exit %s\n", destroyed_box_ ? "yes" : "no",
                      clean_exit ? "clean" : "NOT REACHED");
         for (const std::string& b : boxes_) {
             std::fprintf(out, "  box: %s\n", b.c_str());
         }
-        const bool ok =
-            clean_exit && stage_two_box_ && shots_ > 0 && hits_ > 0 && hit_by_lesson_weapon() && destroyed_box_;
+        const bool ok = clean_exit && lesson_stores_ > 0 && other_stores_ == 0 && weapon_boxes_ > 0 &&
+                        other_weapon_boxes_ == 0 && stage_two_box_ && shots_ > 0 && hits_ > 0 && other_hits_ == 0 &&
+                        (final_bits_ & mission_target_mask) == mission_target_mask && destroyed_box_;
         std::fprintf(out, "%s\n", ok ? "PASS" : "FAIL");
         return ok ? 0 : 1;
     }
 
 private:
-    // The lesson's weapons made the first hit: the AGM-65F, the AGM-88A (on the radar, the object it locks),
-    // or a bomb or rocket.
-    bool hit_by_lesson_weapon() const
+    // The weapon of the lesson: the AGM-88A, the AGM-65F, an MK-80 bomb or a rocket.
+    bool lesson_weapon(int32_t w) const
     {
         switch (mission_) {
-        case 5: return hit_weapon_ == WEAPON_AGM65F;
-        case 6: return hit_weapon_ == WEAPON_AGM88A;
-        default: return hit_weapon_ == WEAPON_MK82 || hit_weapon_ == WEAPON_M151_ROCKETS;
+        case 5: return w == WEAPON_AGM88A;
+        case 6: return w == WEAPON_AGM65F;
+        case 7: return w == WEAPON_MK82 || w == WEAPON_MK83 || w == WEAPON_MK84;
+        default: return w == WEAPON_M151_ROCKETS || w == WEAPON_MK5_ROCKETS;
         }
     }
+
+    bool missile_lesson() const { return mission_ == 5 || mission_ == 6; }
+    int32_t cruise_ft() const { return mission_ == 8 ? LOW_CRUISE_FT : CRUISE_FT; }
 
     void answer_box()
     {
         box_answered_ = true;
         box_answered_ms_ = now_ms();
         const std::string first = instructor_text[0];
+        if (first.empty()) {
+            return;   // no box has been shown in this flight: the frames wait for something else
+        }
         const int n = ++box_count_;
         const std::string file = "box" + std::to_string(n) + ".png";
         boxes_.push_back(file + " \"" + first + "\"");
@@ -209,7 +228,8 @@ private:
             destroyed_box_ = true;
         } else if (first.rfind("You have selected the", 0) == 0 || first.rfind("You've selected your rocket", 0) == 0 ||
                    first.rfind("The AGM-88A", 0) == 0) {
-            ++weapon_boxes_;
+            // The box explains the weapon that "[" has just selected.
+            ++(lesson_weapon(selected_weapon()) ? weapon_boxes_ : other_weapon_boxes_);
         }
         screenshot(file);
         tap(KEY_ENTER, 100);
@@ -262,7 +282,7 @@ private:
 
     void takeoff()
     {
-        if (!takeoff_keys_) {
+        if (!takeoff_keys_ && on_ground != 0) {
             takeoff_keys_ = true;
             screenshot("hint_brake.png", 300);
             press(KEY_K, 600);
@@ -279,6 +299,8 @@ private:
         }
         if (lesson_phase == LESSON_CLIMB_10000) {
             phase_ = Phase::CLIMB;
+        } else if (lesson_phase == LESSON_WAYPOINTS || lesson_phase == LESSON_GROUND_ATTACK) {
+            phase_ = Phase::CRUISE;   // an airborne start: the lesson begins with the waypoints
         }
     }
 
@@ -309,7 +331,7 @@ private:
         }
         hold_time_key(lesson_phase == LESSON_WAYPOINTS);
         set_throttle(80, KEY_THROTTLE_80);
-        steer(director_.hold(waypoint_heading(), CRUISE_FT, 45, 15));
+        steer(director_.hold(waypoint_heading(), cruise_ft(), 45, 15));
         if (lesson_phase == LESSON_GROUND_ATTACK) {
             hold_time_key(false);
             phase_ = Phase::ATTACK;
@@ -334,22 +356,15 @@ private:
             return;
         }
         const int32_t weapon = selected_weapon();
-        if (mission_ == 7) {
-            set_throttle(40, KEY_THROTTLE_40);
-        } else {
+        if (missile_lesson()) {
             set_throttle(60, KEY_THROTTLE_60);
+        } else if (airspeed > 480) {
+            set_throttle(20, KEY_THROTTLE_20);   // slow, as the lesson says: about 250 knots
+        } else {
+            set_throttle(50, KEY_THROTTLE_50);
         }
-        // Choose the weapon the lesson asks for. training.6 fires the AGM-88A at the radar, which is all it
-        // locks on, and the AGM-65F at the building beside it. training.7 looks at both weapons, releases a
-        // bomb on one pass and turns to the rockets when it missed.
-        bool want_other = false;
-        if (mission_ == 6) {
-            want_other = weapon != ((final_bits_ & 1) != 0 ? WEAPON_AGM65F : WEAPON_AGM88A);
-        } else if (mission_ == 7) {
-            want_other = weapon_presses_ < 2 || (!bomb_missed_ && weapon != WEAPON_MK82) ||
-                         (bomb_missed_ && weapon != WEAPON_M151_ROCKETS);
-        }
-        if (lock_class != LOCK_CLASS_GROUND || want_other) {
+        // The weapon the lesson asks for, with "[" (the mission carries no other air-to-ground weapon).
+        if (lock_class != LOCK_CLASS_GROUND || !lesson_weapon(weapon)) {
             if (now_ms() >= next_key_ms_ && now_ms() > box_answered_ms_ + 500) {
                 if (weapon_presses_ == 0) {
                     screenshot("hint_select.png");
@@ -358,13 +373,13 @@ private:
                 ++weapon_presses_;
                 next_key_ms_ = now_ms() + 1500;
             }
-            steer(director_.hold(waypoint_heading(), CRUISE_FT, 45, 15));
+            steer(director_.hold(waypoint_heading(), cruise_ft(), 45, 15));
             return;
         }
-        if (mission_ == 7) {
-            bridge_attack(weapon);
-        } else {
+        if (missile_lesson()) {
             missile_attack();
+        } else {
+            bridge_attack(weapon);
         }
     }
 
@@ -385,7 +400,8 @@ private:
         const int16_t bearing = bearing_from_player(x, z);
         steer(director_.hold(static_cast<int16_t>(extending_ ? bearing + 32768 : bearing), MISSILE_RUN_FT, 60, 15));
         if (ground_attack_stage == 2 && launch_ready != 0 && target_in_range != 0 && target_in_cone != 0 &&
-            !any_missile_in_flight() && now_ms() >= next_key_ms_ && now_ms() > box_answered_ms_ + 500) {
+            target_range < MISSILE_SHOT_FT && !any_missile_in_flight() && now_ms() >= next_key_ms_ &&
+            now_ms() > box_answered_ms_ + 500) {
             if (!shoot_shot_) {
                 shoot_shot_ = true;
                 screenshot("hint_shoot.png");
@@ -401,23 +417,18 @@ private:
         next_key_ms_ = now_ms() + 1200;
     }
 
-    // Where a bomb released now reaches the ground (y = 0): the game's own steps of the bomb's motion, at the
-    // length of the last frame (its whole-number steps fall slower than 1 g).
+    // Where a bomb released now reaches the ground (y = 0): it leaves 15 ft below the aircraft with the
+    // aircraft's speed along its nose and falls at the game's gravity, 515 / 2,048 ft/s a tick.
     void bomb_impact(double* x, double* z) const
     {
+        constexpr double GRAVITY = 515.0 / 2048 * 128;   // ft/s^2
         const int64_t h = (int64_t(cos_pitch) * airspeed) >> 14;
-        int64_t vx = (int64_t(sin_heading) * h) >> 14, vz = (int64_t(cos_heading) * h) >> 14;
-        int64_t vy = -((int64_t(sin_pitch) * airspeed) >> 14);
-        int64_t bx = player_x, by = player_y + 15, bz = player_z;
-        const int64_t t = std::clamp<int64_t>(frame_ticks, 1, 64);
-        for (int k = 0; k < 20000 && by < 0; ++k) {
-            vy += (t * 515) >> 11;
-            by += (vy * t) >> 7;
-            bx += (vx * t) >> 7;
-            bz += (vz * t) >> 7;
-        }
-        *x = double(bx);
-        *z = double(bz);
+        const double vx = double((int64_t(sin_heading) * h) >> 14), vz = double((int64_t(cos_heading) * h) >> 14);
+        const double vy = double(-((int64_t(sin_pitch) * airspeed) >> 14));   // down
+        const double y0 = double(player_y) + 15;                              // negative above sea level
+        const double t = y0 >= 0 ? 0 : (-vy + std::sqrt(vy * vy - 2 * GRAVITY * y0)) / GRAVITY;
+        *x = player_x + vx * t;
+        *z = player_z + vz * t;
     }
 
     // Where a rocket fired now reaches the ground: straight along the nose.
@@ -452,24 +463,26 @@ private:
         }
         if (weapon == WEAPON_MK82 && bomb_released_ && !any_bomb_falling() && hits_ == 0 && !bomb_missed_ &&
             now_ms() > next_key_ms_) {
-            log("the bomb missed (last seen %d, %d from the bridge): rockets next", bomb_x_ - bx, bomb_z_ - bz);
+            log("the bomb missed (last seen %d, %d from the bridge): another pass", bomb_x_ - bx, bomb_z_ - bz);
             bomb_missed_ = true;
         }
         // Each pass starts from a point some miles north of the bridge, so that the run goes south along the
         // bridge's length, where its hit box is long.
-        const int32_t sx = bx, sz = bz + (weapon == WEAPON_MK82 ? 45000 : 28000);
+        const int32_t sx = bx, sz = bz + 45000;
         if (!bridge_started_) {
             bridge_started_ = true;
             extending_ = true;
         }
         if (distance < (weapon == WEAPON_MK82 ? 1500 : 3000) || player_z < bz + 1000) {
-            extending_ = true;
-            if (weapon == WEAPON_MK82 && !bomb_missed_ && !bomb_released_) {
-                log("the bomb pass is over without a release: rockets next");
-                bomb_missed_ = true;
+            if (!extending_ && weapon == WEAPON_MK82 && !bomb_released_) {
+                log("the bomb pass is over without a release: another pass");
             }
+            extending_ = true;
         } else if (extending_ && distance_from_player(sx, sz) < 5000) {
+            // A new pass.
             extending_ = false;
+            bomb_released_ = bomb_missed_ = dive_started_ = false;
+            log("pass %d", ++passes_);
         }
         // The way out and round again goes at four times the pace.
         hold_time_key(extending_ && distance_from_player(sx, sz) > 9000);
@@ -479,13 +492,9 @@ private:
         }
         // South along the bridge's centre line: for the bombs the heading leans so that the point where they
         // would land lies on the line; before that, toward the line.
-        double lean = std::clamp((player_x - bx) * 0.01, -45.0, 45.0);
-        if (weapon == WEAPON_MK82 && distance < 20000) {
-            double ix, iz;
-            bomb_impact(&ix, &iz);
-            const double reach = std::max(std::hypot(ix - player_x, iz - player_z), 1000.0);
-            lean = std::asin(std::clamp((player_x - bx) / reach, -0.7, 0.7)) * 180 / M_PI;
-        }
+        // Along the bridge's centre line: the heading leans toward the line by the distance off it; on the line
+        // it is due south, and a bomb let go there comes down on the line.
+        const double lean = std::clamp((player_x - bx) * 0.02, -30.0, 30.0);
         const int16_t run_heading = static_cast<int16_t>(std::lround((180 + lean) * 65536 / 360));
         // The frame that takes the key comes a moment later: predict a tenth of a second ahead.
         const double lead = 0.1 * airspeed;
@@ -511,23 +520,22 @@ private:
             }
             return;
         }
-        // Rockets: along the line, then a shallow dive with the nose on the bridge.
-        if (distance > 13000) {
+        // Rockets: along the line at 2,500 ft, then, lined up, a shallow dive with the nose on the bridge's middle.
+        if (distance > 11000) {
             steer(hard_turn(run_heading, 2500));
-        } else if (every(50, &steer_ms_)) {
-            // The nose on the bridge: its pitch from one director, and a heading that puts the point the nose
-            // looks at onto the bridge's line from the other.
-            double lean_now = std::asin(std::clamp((player_x - bx) / std::max(distance, 1000.0), -0.7, 0.7));
-            // What the heading keeps off its mark is taken out by a slowly built correction.
-            double nx, nz;
-            if (rocket_impact(&nx, &nz)) {
-                aim_correction_ = std::clamp(aim_correction_ + (nx - bx) * 0.0005, -15.0, 15.0);
+            return;
+        }
+        if (!dive_started_) {
+            dive_started_ = true;
+            if (std::fabs(player_x - bx) > 250) {
+                log("not lined up for the dive (%d ft off the line): another pass", player_x - bx);
+                extending_ = true;
+                return;
             }
-            lean_now += aim_correction_ * M_PI / 180;
-            const StickCommand p = dive_director_.toward(bx, 0, bz, 45, 20);
-            const StickCommand r = director_.hold(
-                static_cast<int16_t>(std::lround((180 + lean_now * 180 / M_PI) * 65536 / 360)), -player_y, 45, 20);
-            stick(r.roll, p.pitch);
+        }
+        if (every(50, &steer_ms_)) {
+            const StickCommand c = dive_director_.toward(bx, 0, bz, 25, 25);
+            stick(c.roll, c.pitch);
         }
         double ix, iz;
         if (rocket_impact(&ix, &iz) && every(500, &debug_ms_)) {
@@ -575,11 +583,13 @@ private:
         if (bits != final_bits_) {
             log("target cell bits %02x -> %02x (last weapon %d)", final_bits_, bits, last_fired_);
             if (hits_ == 0) {
-                hit_weapon_ = last_fired_;
                 screenshot("hit.png", 300);
             }
             hit_ms_ = now_ms();
             hits_ += __builtin_popcount(bits & ~final_bits_);
+            if (!lesson_weapon(last_fired_)) {
+                other_hits_ += __builtin_popcount(bits & ~final_bits_);
+            }
             final_bits_ = bits;
         }
         if (hits_ > 0 && phase_ == Phase::ATTACK && (bits & mission_target_mask) == mission_target_mask) {
@@ -622,7 +632,7 @@ private:
     bool box_answered_ = false;
     int box_count_ = 0;
     std::vector<std::string> boxes_;
-    int weapon_boxes_ = 0;
+    int weapon_boxes_ = 0, other_weapon_boxes_ = 0;
     bool stage_two_box_ = false, destroyed_box_ = false;
     bool takeoff_keys_ = false, time_key_ = false;
     bool climb_shot_ = false, cruise_shot_ = false, shoot_shot_ = false;
@@ -630,10 +640,11 @@ private:
     bool extending_ = false;
     bool bomb_released_ = false, bomb_missed_ = false, release_shot_ = false, bridge_started_ = false;
     int shots_ = 0, hits_ = 0;
-    int32_t last_fired_ = 0, hit_weapon_ = 0, launch_costs_seen_ = 0;
+    int passes_ = 0, other_hits_ = 0, lesson_stores_ = 0, other_stores_ = 0;
+    int32_t last_fired_ = 0, launch_costs_seen_ = 0;
     uint8_t final_bits_ = 0;
     int32_t bomb_x_ = 0, bomb_z_ = 0;
-    double aim_correction_ = 0;
+    bool dive_started_ = false;
     int32_t rocket_seen_[PROJECTILE_SLOTS][3] = {};
     bool rocket_active_[PROJECTILE_SLOTS] = {};
 };
@@ -650,9 +661,14 @@ class Training7 : public TrainingGroundPilot {
 public:
     Training7() : TrainingGroundPilot(7) {}
 };
+class Training8 : public TrainingGroundPilot {
+public:
+    Training8() : TrainingGroundPilot(8) {}
+};
 
-QZ_PILOT("training-5", "training.5 with the instructor: AGM-65F on the compound", Training5);
-QZ_PILOT("training-6", "training.6 with the instructor: AGM-88A on the radar site", Training6);
-QZ_PILOT("training-7", "training.7 with the instructor: MK82 bombs and M151 rockets on the bridge", Training7);
+QZ_PILOT("training-5", "training.5 with the instructor: the AGM-88A on the marked pad", Training5);
+QZ_PILOT("training-6", "training.6 with the instructor: the AGM-65F on the tank farm", Training6);
+QZ_PILOT("training-7", "training.7 with the instructor: MK82 bombs on the bridge, pass after pass", Training7);
+QZ_PILOT("training-8", "training.8 with the instructor: rockets on the bridge from an airborne start", Training8);
 
 }   // namespace

@@ -1,9 +1,8 @@
-// Pilots for the two landing lessons, with the instructor on: "training-1" takes off from the
-// home runway, climbs to the lesson's 10,000 ft, flies the waypoints and lands back home;
-// "training-8" starts in the air over the other airbase and flies its final-approach waypoint
-// to an ILS landing at home. Each dismisses the instructor's text boxes (photographing them),
-// flies the approach on a glide path lined up with the runway, lowers flaps and gear, touches
-// down, brakes to a stop on the runway and lets the lesson grade the landing.
+// The pilot of the landing lesson, with the instructor on: "training-1" takes off from the home
+// runway, climbs to the lesson's 10,000 ft, flies the waypoints and lands back home. It
+// dismisses the instructor's text boxes (photographing them), flies the approach on a glide
+// path lined up with the runway, lowers flaps and gear, touches down, brakes to a stop on the
+// runway and lets the lesson grade the landing.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -113,9 +112,7 @@ std::string box_name()
 
 class LandingPilot : public Pilot {
 public:
-    LandingPilot(int menu_index, const char* tag, bool ground_start)
-        : menu_index_(menu_index), tag_(tag), ground_start_(ground_start)
-    {}
+    LandingPilot(int menu_index, const char* tag) : menu_index_(menu_index), tag_(tag) {}
 
     void configure() override { configure_joystick(); }
 
@@ -338,10 +335,6 @@ private:
         const uint64_t t = now_ms() - flight_ms_;
         switch (phase_) {
         case Phase::RUNWAY:
-            if (!ground_start_) {
-                phase_ = Phase::ROUTE;
-                break;
-            }
             if (t >= 300 && !shot_runway_) {
                 shot_runway_ = true;
                 screenshot(std::string(tag_) + "_hint_brake.png");
@@ -404,7 +397,7 @@ private:
         }
         // Down to the pattern height on the leg before the home waypoint.
         const bool last_leg = wp == waypoint_count - 2;
-        const int32_t height = last_leg ? 2000 : (ground_start_ ? 10300 : 3000);
+        const int32_t height = last_leg ? 2000 : 10300;
         const int16_t bearing = bearing_from_player(waypoint_x[wp], waypoint_z[wp]);
         const StickCommand c = director_.hold(bearing, height, 60, 10);
         stick(c.roll, c.pitch);
@@ -575,7 +568,6 @@ private:
 
     const int menu_index_;
     const char* const tag_;
-    const bool ground_start_;
     Phase phase_ = Phase::RUNWAY;
     FlightDirector director_;
 
@@ -608,15 +600,9 @@ private:
 
 class TrainingOnePilot : public LandingPilot {
 public:
-    TrainingOnePilot() : LandingPilot(0, "training1", true) {}
-};
-
-class TrainingEightPilot : public LandingPilot {
-public:
-    TrainingEightPilot() : LandingPilot(7, "training8", false) {}
+    TrainingOnePilot() : LandingPilot(0, "training1") {}
 };
 
 QZ_PILOT("training-1", "take-off, the waypoint circuit and the landing lesson of training.1", TrainingOnePilot);
-QZ_PILOT("training-8", "the ILS landing lesson of training.8 from its airborne start", TrainingEightPilot);
 
 }   // namespace
