@@ -38,7 +38,6 @@
 #include "platform/input.h"
 #include "platform/little_endian.h"
 #include "render/camera_state.h"
-#include "render/terrain_height.h"
 #include "render/world_cells.h"
 #include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
@@ -172,7 +171,6 @@ protected:
     static uint8_t& target_bits() { return world_map[destroyed_bits_offset(mission_target_cell)]; }
 
     static bool is_guided(int32_t type) { return type == WEAPON_AGM65F || type == WEAPON_AGM88A; }
-    static bool is_rocket(int32_t type) { return type == WEAPON_M151_ROCKETS || type == WEAPON_MK5_ROCKETS; }
 
     static void set_attitude(int16_t heading, int16_t pitch)
     {
@@ -212,34 +210,30 @@ protected:
         return target_locked != 0 && target_object == k;
     }
 
-    // Frames of the reference length, 8 ticks, until the weapon's slot is free; false when it
+    // Frames of the reference length, 8 ticks, until the missile's slot is free; false when it
     // never is. (At 60 frames a second a frame is 2 or 3 ticks; the game is to move its weapons
     // over time as at 8-tick frames.)
-    static bool fly_until_free(const uint32_t* stamp, int slot)
+    static bool fly_until_free(int slot)
     {
         for (int f = 0; f < 16 * 120; ++f) {
             frame_ticks = 8;
             game_ticks.store(game_ticks.load() + 8);
             update_and_draw_projectiles();
-            if (stamp[slot] == 0) {
+            if (player_missile_slots.launch_tick[slot] == 0) {
                 return true;
             }
         }
         return false;
     }
 
-    static int fire()
+    // The fire button for the selected missile: the slot it went into, -1 for none.
+    static int fire_missile()
     {
-        last_shot_tick = 0;
         fire_pressed = 1;
         release_weapons();
         fire_pressed = 0;
-        const int32_t type = station_weapon_type[selected_station];
-        const uint32_t* stamps = is_guided(type)   ? player_missile_slots.launch_tick
-                                 : is_rocket(type) ? rocket_slots.fire_tick
-                                                   : bomb_slots.release_tick;
         for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
-            if (stamps[i] == game_ticks.load()) {
+            if (player_missile_slots.launch_tick[i] == game_ticks.load()) {
                 return i;
             }
         }
@@ -276,7 +270,7 @@ protected:
                     continue;
                 }
                 beginner_mode = 0;
-                const int slot = fire();
+                const int slot = fire_missile();
                 if (slot < 0) {
                     ADD_FAILURE() << "no missile left the rail";
                     return 0;
@@ -284,7 +278,7 @@ protected:
                 chance = player_missile_slots.hit_chance[slot];
                 player_missile_slots.hit_chance[slot] = 100;   // where it strikes; the chance apart
                 ++launches;
-                EXPECT_TRUE(fly_until_free(player_missile_slots.launch_tick, slot));
+                EXPECT_TRUE(fly_until_free(slot));
                 strikes += (target_bits() >> k) & 1;
             }
         }
@@ -296,77 +290,67 @@ protected:
     // weapons fall, one let go from the middle of that stretch comes down on the object's centre,
     // and one from any other point of it as far off as that point lies from the middle. The
     // chance is the share of the stretch (on a 4 ft grid) whose weapons land inside the object's
-    // hit box; the worst of the eight compass directions counts, and of the wings that carry
-    // the weapon.
-    static double unguided_odds(int32_t type, int k, int target)
+    // hit box; the worst of the eight compass directions counts.
+    static double unguided_odds(int station, int k, int target)
     {
-        std::vector<int> stations;
-        for (int s = 1; s < STATION_COUNT; ++s) {
-            const bool seen = std::any_of(stations.begin(), stations.end(),
-                                          [s](int t) { return (t < 5) == (s < 5) && (t > 5) == (s > 5); });
-            if (station_weapon_type[s] == type && !seen) {
-                stations.push_back(s);
-            }
-        }
         constexpr double PI = 3.14159265358979323846;
         double worst = 1;
-        for (int station : stations) {
-            for (int d = 0; d < 8; ++d) {
-                if (!lock_object(station, k, target)) {
-                    return 0;
-                }
-                const int32_t ox = target_x, oz = target_z;
-                const double sh = std::sin(d * PI / 4), ch = std::cos(d * PI / 4);
-                set_attitude(static_cast<int16_t>(d * 8192), binary_angle(-15 * PI / 180));
-                airspeed = 422;   // 250 knots
-                player_y = -1000;
-                // The aircraft `along` ft short of the object on the pass and `across` ft to its right.
-                auto place = [&](double along, double across) {
-                    player_x = ox - static_cast<int32_t>(std::lround(along * sh - across * ch));
-                    player_z = oz - static_cast<int32_t>(std::lround(along * ch + across * sh));
-                };
-                auto shoot_cue = [&]() {
-                    update_radar_lock();
-                    bomb_impact_position = bomb_impact_point();
-                    return decide_weapon_cue_state() == WEAPON_CUE_SHOOT;
-                };
-                // The stretch under the cue: first along the pass's centre line, then a grid.
-                int first = -1, last = -1;
-                for (int along = 0; along <= 12000; along += 8) {
-                    place(along, 0);
-                    if (shoot_cue()) {
-                        first = first < 0 ? along : first;
-                        last = along;
-                    }
-                }
-                if (first < 0) {
-                    ADD_FAILURE() << "no SHOOT cue on the pass of weapon " << type << " from direction " << d;
-                    return 0;
-                }
-                std::vector<std::pair<int, int>> cue;
-                double middle_along = 0, middle_across = 0;
-                for (int along = first - 80; along <= last + 80; along += 4) {
-                    for (int across = -240; across <= 240; across += 4) {
-                        place(along, across);
-                        if (shoot_cue()) {
-                            cue.push_back({along, across});
-                            middle_along += along;
-                            middle_across += across;
-                        }
-                    }
-                }
-                middle_along /= double(cue.size());
-                middle_across /= double(cue.size());
-                int hits = 0;
-                for (const auto& [along, across] : cue) {
-                    place(along - middle_along, across - middle_across);
-                    const int32_t ix = ox + (ox - player_x), iz = oz + (oz - player_z);
-                    lock_object(station, k, target);
-                    apply_ground_impact(ix, -50, iz, ix, 50, iz, 100, 1, FIRED_BY_PLAYER);
-                    hits += (target_bits() >> k) & 1;
-                }
-                worst = std::min(worst, double(hits) / double(cue.size()));
+        for (int d = 0; d < 8; ++d) {
+            if (!lock_object(station, k, target)) {
+                return 0;
             }
+            const int32_t ox = target_x, oz = target_z;
+            const double sh = std::sin(d * PI / 4), ch = std::cos(d * PI / 4);
+            set_attitude(static_cast<int16_t>(d * 8192), binary_angle(-15 * PI / 180));
+            airspeed = 422;   // 250 knots
+            player_y = -1000;
+            // The aircraft `along` ft short of the object on the pass and `across` ft to its right.
+            auto place = [&](double along, double across) {
+                player_x = ox - static_cast<int32_t>(std::lround(along * sh - across * ch));
+                player_z = oz - static_cast<int32_t>(std::lround(along * ch + across * sh));
+            };
+            auto shoot_cue = [&]() {
+                update_radar_lock();
+                bomb_impact_position = bomb_impact_point();
+                return decide_weapon_cue_state() == WEAPON_CUE_SHOOT;
+            };
+            // The stretch under the cue: first along the pass's centre line, then a grid.
+            int first = -1, last = -1;
+            for (int along = 0; along <= 12000; along += 8) {
+                place(along, 0);
+                if (shoot_cue()) {
+                    first = first < 0 ? along : first;
+                    last = along;
+                }
+            }
+            if (first < 0) {
+                ADD_FAILURE() << "no SHOOT cue on the pass of station " << station << " from direction " << d;
+                return 0;
+            }
+            std::vector<std::pair<int, int>> cue;
+            double middle_along = 0, middle_across = 0;
+            for (int along = first - 80; along <= last + 80; along += 4) {
+                for (int across = -240; across <= 240; across += 4) {
+                    place(along, across);
+                    if (shoot_cue()) {
+                        cue.push_back({along, across});
+                        middle_along += along;
+                        middle_across += across;
+                    }
+                }
+            }
+            middle_along /= double(cue.size());
+            middle_across /= double(cue.size());
+            int hits = 0;
+            for (const auto& [along, across] : cue) {
+                // Let go that far from the middle of the stretch: the weapon lands as far from the centre.
+                place(along - middle_along, across - middle_across);
+                const int32_t ix = player_x, iz = player_z;
+                lock_object(station, k, target);
+                apply_ground_impact(ix, -50, iz, ix, 50, iz, 100, 1, FIRED_BY_PLAYER);
+                hits += (target_bits() >> k) & 1;
+            }
+            worst = std::min(worst, double(hits) / double(cue.size()));
         }
         return worst;
     }
@@ -429,7 +413,7 @@ protected:
             std::vector<double> p;
             for (int k = 0; k < mission_target_object_count; ++k) {
                 p.push_back(is_guided(type) ? guided_odds(station, k, target, altitude)
-                                            : unguided_odds(type, k, target));
+                                            : unguided_odds(station, k, target));
             }
             std::snprintf(line, sizeof line, " %d of weapon %d (object odds", count, type);
             *what += line;

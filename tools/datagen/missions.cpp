@@ -628,6 +628,11 @@ std::vector<int32_t> sam_sites_along(const Mission& m, double cells)
     return offsets;
 }
 
+// The eight lessons, each the one its title in the training list names. A ground-attack lesson
+// carries its weapon alone, and enough of it that a trainee who attacks as the instructor
+// teaches destroys the whole target with at least 99 % certainty by the weapons' hit chances:
+// four AGM-88A for the pad that one destroys, twelve AGM-65F for six tanks, six bombs and 38
+// rockets for one bridge.
 void write_training(const std::string& dir)
 {
     const Cell base = home_base();

@@ -1,4 +1,4 @@
-// A pilot that shows the cockpit at work, on training.7 (bombs and rockets) from the home
+// A pilot that shows the cockpit at work, on training.7 (the bomb lesson) from the home
 // runway: it puts the stores page on the right display, takes off, selects the bombs, climbs
 // in a turn to the east and levels off in another cell. It photographs the cockpit on the
 // runway, in the climbing turn, in the rear view and level after the turn, and logs for each
