@@ -430,16 +430,17 @@ protected:
     }
 };
 
-// The training missions are flown alone with the instructor: each lesson's stores give the
-// player at least 99 % certainty of destroying its target. The combat missions' targets fall to
-// the player's own stores too (their wingmen strike them as well).
+// Each training and combat mission's stores give the player alone at least 99 % certainty of
+// destroying its target (the combat missions' wingmen strike it as well, but no help of theirs
+// is counted). The created mission's weapons are the player's choice on the create-mission
+// screen, which writes them over the template's before every flight: it is not held to it.
 TEST_F(MissionStoresTest, EveryMissionTargetFallsToThePlayersStoresWithCertainty)
 {
     int targets = 0;
     for (const std::string& name : mission_names()) {
         SCOPED_TRACE(name);
         load(name);
-        if (target_waypoint() < 0) {
+        if (target_waypoint() < 0 || name == "create.mis") {
             continue;
         }
         ++targets;
@@ -448,11 +449,7 @@ TEST_F(MissionStoresTest, EveryMissionTargetFallsToThePlayersStoresWithCertainty
         std::string what;
         const double p = win_certainty(&what);
         std::printf("%s: %s: win certainty %.4f\n", name.c_str(), what.c_str(), p);
-        if (name.rfind("training.", 0) == 0) {
-            EXPECT_GE(p, 0.99) << what;
-        } else {
-            EXPECT_GT(p, 0.0) << what;
-        }
+        EXPECT_GE(p, 0.99) << what;
     }
     EXPECT_GE(targets, 11);
 }

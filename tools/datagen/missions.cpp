@@ -372,7 +372,9 @@ void air_to_air(Mission& m)
     m.stations[5] = {EXT_TANK, 1};
 }
 
-void strike(Mission& m, Weapon bombs, Weapon missiles)
+// A strike loadout: AIM-9M on the wingtips, the bombs or rockets outboard, the missiles inboard
+// (`missiles_each` on each station), the fuel tank on the centre line.
+void strike(Mission& m, Weapon bombs, Weapon missiles, int32_t missiles_each = 1)
 {
     m.stations[1] = {AIM9M, 1};
     m.stations[9] = {AIM9M, 1};
@@ -382,8 +384,8 @@ void strike(Mission& m, Weapon bombs, Weapon missiles)
         m.stations[8] = {bombs, count};
     }
     if (missiles != NONE) {
-        m.stations[3] = {missiles, 1};
-        m.stations[7] = {missiles, 1};
+        m.stations[3] = {missiles, missiles_each};
+        m.stations[7] = {missiles, missiles_each};
     }
     m.stations[5] = {EXT_TANK, 1};
 }
@@ -399,13 +401,6 @@ void distant_bandit(Mission& m, Cell over)
     a.heading = 0;
     a.throttle = 85;
     a.speed = 650;
-}
-
-// Two AIM-7M on the fuselage stations of a strike loadout, for a head-on shot at a bandit.
-void sparrows(Mission& m)
-{
-    m.stations[4] = {AIM7M, 1};
-    m.stations[6] = {AIM7M, 1};
 }
 
 // Wingmen lined up behind a ground start, or flying beside an airborne one.
@@ -714,11 +709,18 @@ void write_combat(const std::string& dir)
 {
     const Cell base = home_base();
     enum Target { FRONT_AIRFIELD, ENEMY_BRIDGE, FRONT_RADAR, TANK_FARM, PIER_BRIDGE, DEEP_AIRFIELD, SAM_SITE, PATROL };
+    // A strike's loadout: the bombs or rockets, the missiles and how many on each inboard station,
+    // and one missile on each fuselage station.
+    struct Stores {
+        Weapon bombs = NONE, missiles = NONE;
+        int32_t missiles_each = 1;
+        Weapon fuselage = NONE;
+    };
     struct Combat {
         const char* title;
         Target target;
         const char* waypoint;   // the target's waypoint name; nullptr for the air patrol
-        Weapon bombs, missiles;
+        Stores stores;
         int bandit_count;
         int time_of_day, weather, haze;
         int32_t height;                // the height the route is flown at
@@ -727,25 +729,37 @@ void write_combat(const std::string& dir)
     using namespace datagen::world;
     // The airfield strike comes in from the north along the line of its hangars; the test pilots
     // fly it and the SAM mission (straight out at 3,000 ft) low over the plain.
+    // Each strike carries enough that the leader alone destroys the whole target with at least
+    // 99 % certainty by the weapons' hit chances, whatever his wingmen do: an airfield's four
+    // hangars and its control tower need six AGM-65F beside the bombs, and the radar site's mast,
+    // which the AGM-88A cannot lock, an AGM-65F on each fuselage station.
     const Combat COMBAT[] = {
-        {"Close the enemy airfield", FRONT_AIRFIELD, "MAIRBASE", MK82, AGM65F, 1, 3, 1, 1, 6000, {NORTH}},
-        {"Drop the river bridge", ENEMY_BRIDGE, "MBRIDGE", MK84, NONE, 0, 2, 1, 2, 7000, {SOUTH_WEST, SOUTH, WEST}},
-        {"Blind the radar", FRONT_RADAR, "MRADAR", MK82, AGM88A, 1, 4, 2, 1, 7000, {WEST, NORTH_WEST, SOUTH_WEST}},
-        {"Tank farm at dusk", TANK_FARM, "MTANKS", MK83, AGM65F, 2, 5, 1, 2, 7000, {SOUTH, SOUTH_EAST, EAST}},
-        {"Cut the pier bridge", PIER_BRIDGE, "MPIER", MK82, NONE, 1, 1, 1, 3, 7000, {SOUTH_EAST, EAST, NORTH_EAST}},
+        {"Close the enemy airfield", FRONT_AIRFIELD, "MAIRBASE", {MK82, AGM65F, 3, AIM7M}, 1, 3, 1, 1, 6000, {NORTH}},
+        {"Drop the river bridge", ENEMY_BRIDGE, "MBRIDGE", {MK84, NONE}, 0, 2, 1, 2, 7000, {SOUTH_WEST, SOUTH, WEST}},
+        {"Blind the radar",
+         FRONT_RADAR,
+         "MRADAR",
+         {MK82, AGM88A, 1, AGM65F},
+         1,
+         4,
+         2,
+         1,
+         7000,
+         {WEST, NORTH_WEST, SOUTH_WEST}},
+        {"Tank farm at dusk", TANK_FARM, "MTANKS", {MK83, AGM65F}, 2, 5, 1, 2, 7000, {SOUTH, SOUTH_EAST, EAST}},
+        {"Cut the pier bridge", PIER_BRIDGE, "MPIER", {MK82, NONE}, 1, 1, 1, 3, 7000, {SOUTH_EAST, EAST, NORTH_EAST}},
         {"Deep strike on the far base",
          DEEP_AIRFIELD,
          "MFARBASE",
-         MK84,
-         AGM65F,
+         {MK84, AGM65F, 3},
          3,
          6,
          2,
          1,
          7000,
          {NORTH_EAST, EAST, NORTH}},
-        {"Silence the SAM site", SAM_SITE, "MSAMSITE", M151, AGM88A, 1, 3, 2, 2, 3000, {}},
-        {"Intercept over the coast", PATROL, nullptr, NONE, NONE, 3, 2, 1, 1, 6000, {}},
+        {"Silence the SAM site", SAM_SITE, "MSAMSITE", {M151, AGM88A}, 1, 3, 2, 2, 3000, {}},
+        {"Intercept over the coast", PATROL, nullptr, {}, 3, 2, 1, 1, 6000, {}},
     };
     constexpr int COMBAT_COUNT = static_cast<int>(sizeof COMBAT / sizeof COMBAT[0]);
     // The enemy airfields from the nearest outward.
@@ -824,7 +838,11 @@ void write_combat(const std::string& dir)
             home(m);
             approach = (heading_toward(target, base) + 65536 + 4096) % 65536 / 8192;   // the side it comes from
         } else {
-            strike(m, c.bombs, c.missiles);
+            strike(m, c.stores.bombs, c.stores.missiles, c.stores.missiles_each);
+            if (c.stores.fuselage != NONE) {
+                m.stations[4] = {c.stores.fuselage, 1};
+                m.stations[6] = {c.stores.fuselage, 1};
+            }
             if (c.approaches.empty()) {
                 // Straight out from home by a waypoint halfway: the flights the test pilots fly.
                 with_route(m, target, c.waypoint);
@@ -842,9 +860,8 @@ void write_combat(const std::string& dir)
         if (c.target == FRONT_AIRFIELD) {
             // The SAM sites along the way are already out of action.
             m.inactive_sams = sam_sites_along(m, 9);
-            // The bandit guarding the airfield meets the flight head-on, low over the plain:
-            // radar missiles for it.
-            sparrows(m);
+            // The bandit guarding the airfield meets the flight head-on, low over the plain (the
+            // loadout's radar missiles are for it).
             m.aircraft[2].y = -5000;
             // A second patrol far off to the north-west draws the wingmen away (both take the
             // third bandit record before the first), so the airfield's guard is the leader's.
