@@ -289,8 +289,8 @@ void set_up_stores()
     internal_fuel_fine = wrap_mul(internal_fuel, 65536);
     uint32_t weight = 0;
     for (int s = 1; s < STATION_COUNT; ++s) {
-        weight +=
-            static_cast<uint32_t>(station_count[s]) * static_cast<uint32_t>(WEAPON_UNIT_WEIGHT[station_weapon_type[s]]);
+        weight += static_cast<uint32_t>(station_count[s]) *
+                  static_cast<uint32_t>(WEAPON_TYPES[station_weapon_type[s]].unit_weight);
     }
     stores_weight = static_cast<int32_t>(weight);
 }

@@ -209,7 +209,7 @@ TEST_F(MissionStoresTest, EveryMissionTargetFallsToThePlayersOwnStores)
                     if (!guided_strike(s)) {
                         break;   // nothing more for this station's missiles to lock on
                     }
-                } else if (WEAPON_CATEGORY_OF_TYPE[type] == WEAPON_CATEGORY_GROUND) {
+                } else if (WEAPON_TYPES[type].category == WEAPON_CATEGORY_GROUND) {
                     unguided_strike();
                 }
             }
