@@ -32,8 +32,6 @@
 namespace {
 
 constexpr int32_t TOUCHDOWN_AUDIBLE_FEET = 8192;
-constexpr int32_t LOOP_SLOTS[] = {SFX_GUN,        SFX_WARNING,       SFX_ENEMY_LAUNCH,
-                                  SFX_ENEMY_LOCK, SFX_TRACKING_TONE, SFX_LOCK_TONE};
 
 int32_t bounded_slot(int32_t s) { return s & (RECORDER_SLOTS - 1); }
 
@@ -260,7 +258,7 @@ void play_recorded_sounds(const FlightSnapshot& B)
                 play_sound_slot(slot, PLAY_ONCE, 0, 255);
             }
         }
-        for (int slot : LOOP_SLOTS) {
+        for (int slot : LOOPING_SLOTS) {
             const bool looping = get_slot_status(slot) == PLAY_LOOP;
             if (log[slot] == PLAY_LOOP && !looping) {
                 play_sound_slot(slot, PLAY_LOOP, 0, 255);
