@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "core/ai_aircraft.h"
-#include "core/angles.h"
+#include "core/ai_flight_model.h"
 #include "core/config.h"
+#include "core/flight_model.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/radar_lock.h"
@@ -139,12 +140,7 @@ void restore_aircraft(const FlightSnapshot& A, const FlightSnapshot& B, const In
     player_pitch = static_cast<int16_t>(in.value(A.player_pitch, B.player_pitch));
     player_roll = interpolate_angle(A.player_roll, B.player_roll, B.player_roll_wrapped, 1, ta, tb, t);
     player_heading = interpolate_angle(A.player_heading, B.player_heading, 0, 0, ta, tb, t);
-    sin_pitch = sine_of(player_pitch);
-    cos_pitch = cosine_of(player_pitch);
-    sin_roll = sine_of(player_roll);
-    cos_roll = cosine_of(player_roll);
-    sin_heading = sine_of(player_heading);
-    cos_heading = cosine_of(player_heading);
+    recompute_attitude_terms();
 
     for (int k = 0; k < SNAPSHOT_AIRCRAFT; ++k) {
         const SnapshotAircraft& a = A.aircraft[k];
@@ -168,12 +164,7 @@ void restore_aircraft(const FlightSnapshot& A, const FlightSnapshot& B, const In
         const int32_t ma[3] = {a.missile_x, a.missile_y, a.missile_z};
         const int32_t mb[3] = {b.missile_x, b.missile_y, b.missile_z};
         restore_slot(in, t, a.missile_tick, b.missile_tick, ma, mb, &m.launch_tick, &m.x, &m.y, &m.z);
-        r.sin_pitch = sine_of(r.pitch);
-        r.cos_pitch = cosine_of(r.pitch);
-        r.sin_roll = sine_of(r.roll);
-        r.cos_roll = cosine_of(r.roll);
-        r.sin_heading = sine_of(r.heading);
-        r.cos_heading = cosine_of(r.heading);
+        recompute_ai_attitude_terms(r);
     }
 }
 
