@@ -136,6 +136,27 @@ void redraw_training(const TrainingSettings& t)
     show_mouse_cursor(1);
 }
 
+// OK: the working copies become the settings; the voice clip takes its new volume, and the
+// stores are refilled while beginner mode or unlimited stores is on.
+void store_training(const TrainingSettings& t)
+{
+    beginner_mode = t.beginner;
+    no_blackouts = t.blackouts_off;
+    no_damage = t.damage_off;
+    unlimited_stores = t.stores_unlimited;
+    instructor_on = t.instructor;
+    hint_bar_on = t.hint_bar;
+    text_box_pause_on = t.pause;
+    voice_volume = t.voice;
+    set_slot_base_volume(SFX_VOICE_CLIP, static_cast<uint16_t>(voice_volume));
+    if (beginner_mode != 0) {
+        refill_stores();
+    }
+    if (unlimited_stores != 0) {
+        refill_stores();
+    }
+}
+
 // An easy-play setting switched off takes beginner mode with it.
 void toggle_easy_play(int32_t& setting, int32_t& beginner)
 {
@@ -148,6 +169,15 @@ void toggle_easy_play(int32_t& setting, int32_t& beginner)
 struct VisualSettings {
     int32_t scenery, range, aircraft, shading, retrace_wait;
 };
+
+void store_visual(const VisualSettings& v)
+{
+    scenery_detail = v.scenery;
+    view_range_miles = v.range;
+    aircraft_detail = v.aircraft;
+    ground_shading = v.shading;
+    wait_for_retrace = v.retrace_wait;
+}
 
 void redraw_visual(const VisualSettings& v)
 {
@@ -209,26 +239,9 @@ void run_training_options_menu()
             finish_menu_action(TRAINING_KEYS[b].key);
         }
         if (fired[T_OK] != 0) {
-            beginner_mode = t.beginner;
-            no_blackouts = t.blackouts_off;
-            no_damage = t.damage_off;
-            unlimited_stores = t.stores_unlimited;
-            instructor_on = t.instructor;
-            hint_bar_on = t.hint_bar;
-            text_box_pause_on = t.pause;
-            voice_volume = t.voice;
-            set_slot_base_volume(SFX_VOICE_CLIP, static_cast<uint16_t>(voice_volume));
-            if (beginner_mode != 0) {
-                refill_stores();
-            }
-            if (unlimited_stores != 0) {
-                refill_stores();
-            }
-            finish_menu_action(SCAN_O);
-            break;
+            store_training(t);
         }
-        if (fired[T_CANCEL] != 0) {
-            finish_menu_action(SCAN_C);
+        if (menu_closed_by_ok_or_cancel(fired[T_OK], fired[T_CANCEL])) {
             break;
         }
     }
@@ -261,16 +274,9 @@ void run_visual_options_menu()
             finish_menu_action(VISUAL_KEYS[b].key);
         }
         if (fired[V_OK] != 0) {
-            scenery_detail = v.scenery;
-            view_range_miles = v.range;
-            aircraft_detail = v.aircraft;
-            ground_shading = v.shading;
-            wait_for_retrace = v.retrace_wait;
-            finish_menu_action(SCAN_O);
-            break;
+            store_visual(v);
         }
-        if (fired[V_CANCEL] != 0) {
-            finish_menu_action(SCAN_C);
+        if (menu_closed_by_ok_or_cancel(fired[V_OK], fired[V_CANCEL])) {
             break;
         }
     }

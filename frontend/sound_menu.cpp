@@ -64,6 +64,19 @@ struct SoundSettings {
     int32_t midi, mod, effects, engine, voice, source_is_mod, output_mode, mod_song, xmi_song;
 };
 
+void store_sound(const SoundSettings& s)
+{
+    midi_volume = s.midi;
+    mod_volume = s.mod;
+    effects_volume = s.effects;
+    engine_volume = s.engine;
+    voice_volume = s.voice;
+    music_is_mod = s.source_is_mod;
+    sound_output_mode = s.output_mode;
+    mod_playlist_index = s.mod_song;
+    xmi_playlist_index = s.xmi_song;
+}
+
 void redraw(const SoundSettings& s)
 {
     show_mouse_cursor(0);
@@ -236,20 +249,9 @@ void run_sound_options_menu(int32_t apply_music_now)
             finish_menu_action(SOUND_KEYS[b].key);
         }
         if (fired[OK] != 0) {
-            midi_volume = s.midi;
-            mod_volume = s.mod;
-            effects_volume = s.effects;
-            engine_volume = s.engine;
-            voice_volume = s.voice;
-            music_is_mod = s.source_is_mod;
-            sound_output_mode = s.output_mode;
-            mod_playlist_index = s.mod_song;
-            xmi_playlist_index = s.xmi_song;
-            finish_menu_action(SCAN_O);
-            break;
+            store_sound(s);
         }
-        if (fired[CANCEL] != 0) {
-            finish_menu_action(SCAN_C);
+        if (menu_closed_by_ok_or_cancel(fired[OK], fired[CANCEL])) {
             break;
         }
     }
