@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/config.h"
-#include "core/flight_checks.h"
 #include "core/interface_bitmaps.h"
 #include "platform/id_table.h"
 #include "platform/kit.h"
@@ -92,8 +91,6 @@ void reset_radio_messages()
         radio_queue.once_only[id] = RADIO_LINES[id].once_only;
     }
     radio_queue.current = 0;
-    // The waypoint guard is per-flight state too, reset wherever a flight starts.
-    reset_flight_checks();
 }
 
 void request_radio_message(int32_t id)

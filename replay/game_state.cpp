@@ -587,11 +587,11 @@ const GameStateField GAME_STATE_FIELDS[] = {
 
 namespace {
 
-// What a replay changes that the layout does not hold: the radio queue with the recorder's
-// radio words, and the waypoint and load-call words, so that calls heard in a replay are not
-// spent for the flight and none is heard again after it; the instructor; and the camera, sound
-// and sky words that the replay's drawing and sounds leave behind. Each is kept in memory as
-// it lies, from this one list.
+// What a replay may change that the layout does not hold: the radio queue with the
+// recorder's radio words, so that calls heard in a replay are not spent for the flight; the
+// flight checks' waypoint and load-call words, so that none is heard again after it; the
+// instructor; and the camera, sound and sky words that the replay's drawing and sounds leave
+// behind. Each is kept in memory as it lies, from this one list.
 struct BesideField {
     void* address;
     size_t bytes;
