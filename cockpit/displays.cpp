@@ -12,6 +12,7 @@
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"
+#include "platform/id_table.h"
 #include "platform/kit.h"
 
 namespace {
@@ -45,14 +46,25 @@ constexpr StoresLabel STORES_LABEL_LAYOUT[10] = {
 
 // The stores page's weapon line by type, and how many of its characters are drawn.
 struct WeaponLine {
+    int32_t id;   // the weapon type
     const char* format;
     int32_t count;
 };
-constexpr WeaponLine WEAPON_LINES[WEAPON_TYPE_COUNT] = {
-    {"---", 3},          {"M61:%-3d   ", 10}, {"AIM9M:%-3d ", 10}, {"AGM65F:%-3d", 10},
-    {"AGM88A:%-3d", 10}, {"AIM7M:%-3d ", 10}, {"MK82:%-3d  ", 10}, {"MK83:%-3d  ", 10},
-    {"MK84:%-3d  ", 10}, {"M151:%-3d  ", 10}, {"MK5:%-3d   ", 10}, {"EXT FUEL  ", 10},
+constexpr WeaponLine WEAPON_LINES[] = {
+    {WEAPON_NONE, "---", 3},
+    {WEAPON_M61_GUN, "M61:%-3d   ", 10},
+    {WEAPON_AIM9M, "AIM9M:%-3d ", 10},
+    {WEAPON_AGM65F, "AGM65F:%-3d", 10},
+    {WEAPON_AGM88A, "AGM88A:%-3d", 10},
+    {WEAPON_AIM7M, "AIM7M:%-3d ", 10},
+    {WEAPON_MK82, "MK82:%-3d  ", 10},
+    {WEAPON_MK83, "MK83:%-3d  ", 10},
+    {WEAPON_MK84, "MK84:%-3d  ", 10},
+    {WEAPON_M151_ROCKETS, "M151:%-3d  ", 10},
+    {WEAPON_MK5_ROCKETS, "MK5:%-3d   ", 10},
+    {WEAPON_EXT_FUEL_TANK, "EXT FUEL  ", 10},
 };
+static_assert(entries_in_id_order(WEAPON_LINES, WEAPON_TYPE_COUNT));
 
 // Where the stores page puts the nine station symbols, relative to the centre column.
 constexpr int STATION_SYMBOL_PLACES[9][2] = {{-25, 190}, {-19, 184}, {-13, 178}, {-7, 172}, {-1, 167},
@@ -67,7 +79,7 @@ int32_t selected_type()
     return type >= 0 && type < WEAPON_TYPE_COUNT ? type : WEAPON_NONE;
 }
 
-int32_t unit_weight(int32_t type) { return type >= 0 && type < WEAPON_TYPE_COUNT ? WEAPON_UNIT_WEIGHT[type] : 0; }
+int32_t unit_weight(int32_t type) { return type >= 0 && type < WEAPON_TYPE_COUNT ? WEAPON_TYPES[type].unit_weight : 0; }
 
 // The sum of the counts of stations first..9 that carry the selected station's type.
 int32_t total_of_selected_type(int first)
@@ -275,7 +287,7 @@ void update_stores_selection()
             }
         }
     }
-    weapon_category = WEAPON_CATEGORY_OF_TYPE[selected_type()];
+    weapon_category = WEAPON_TYPES[selected_type()].category;
     uint32_t weight = 0;
     for (int s = 1; s < STATION_COUNT; ++s) {
         weight += static_cast<uint32_t>(station_count[s]) * static_cast<uint32_t>(unit_weight(station_weapon_type[s]));

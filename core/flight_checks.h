@@ -21,5 +21,5 @@ extern int32_t waypoint_guard;
 // passed only once.
 extern int32_t last_target_passed;
 
-// The per-flight state of these checks back to 0 (every flight and the replay).
+// The per-flight state of these checks back to 0, at the start of every flight's loop.
 void reset_flight_checks();

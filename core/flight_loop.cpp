@@ -67,9 +67,11 @@ void black_top_row()
 
 void copy_shown_page_to_active() { copy_page(get_visual_page(), get_active_page()); }
 
-// The first frame, faded in from the black palette prepare_flight left.
+// The first frame, faded in from the black palette prepare_flight left. The flight checks
+// start every run of the flight loop from 0.
 void start_flight()
 {
+    reset_flight_checks();
     end_flight = 0;
     set_active_page(1);
     set_draw_page(1);

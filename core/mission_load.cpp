@@ -11,6 +11,7 @@
 #include "cockpit/displays.h"
 #include "cockpit/lamps.h"
 #include "core/ai_aircraft.h"
+#include "core/ai_flight_model.h"
 #include "core/angles.h"
 #include "core/cockpit_state.h"
 #include "core/config.h"
@@ -18,6 +19,7 @@
 #include "core/fatal_error.h"
 #include "core/file_faults.h"
 #include "core/flight_loop.h"
+#include "core/flight_model.h"
 #include "core/flight_tables.h"
 #include "core/game_rand.h"
 #include "core/instructor.h"
@@ -270,12 +272,7 @@ void set_up_ai_aircraft()
         a.fine_x = wrap_mul(a.x, 16);
         a.fine_y = wrap_mul(a.y, 16);
         a.fine_z = wrap_mul(a.z, 16);
-        a.sin_heading = sine_of(a.heading);
-        a.cos_heading = cosine_of(a.heading);
-        a.sin_pitch = sine_of(a.pitch);
-        a.cos_pitch = cosine_of(a.pitch);
-        a.sin_roll = sine_of(a.roll);
-        a.cos_roll = cosine_of(a.roll);
+        recompute_ai_attitude_terms(a);
     }
     for (AiAircraftRecord& a : ai_aircraft) {
         a.hit_tick = 0;
@@ -314,8 +311,8 @@ void set_up_stores()
     internal_fuel_fine = wrap_mul(internal_fuel, 65536);
     uint32_t weight = 0;
     for (int s = 1; s < STATION_COUNT; ++s) {
-        weight +=
-            static_cast<uint32_t>(station_count[s]) * static_cast<uint32_t>(WEAPON_UNIT_WEIGHT[station_weapon_type[s]]);
+        weight += static_cast<uint32_t>(station_count[s]) *
+                  static_cast<uint32_t>(WEAPON_TYPES[station_weapon_type[s]].unit_weight);
     }
     stores_weight = static_cast<int32_t>(weight);
 }
@@ -323,12 +320,7 @@ void set_up_stores()
 void set_up_attitude_and_flows()
 {
     hydraulic_pressure = 100;
-    sin_pitch = sine_of(player_pitch);
-    cos_pitch = cosine_of(player_pitch);
-    sin_heading = sine_of(player_heading);
-    cos_heading = cosine_of(player_heading);
-    sin_roll = sine_of(player_roll);
-    cos_roll = cosine_of(player_roll);
+    recompute_attitude_terms();
     map_markers_redraw = moving_map_redraw = engine_display_dirty = 1;
     player_x_fine = wrap_mul(player_x, 16);
     player_y_fine = wrap_mul(player_y, 16);

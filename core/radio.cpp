@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/config.h"
-#include "core/flight_checks.h"
 #include "core/interface_bitmaps.h"
+#include "platform/id_table.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
 #include "replay/flight_recorder.h"
@@ -19,35 +19,40 @@ namespace {
 constexpr int32_t PAN_RIGHT = 64;
 constexpr int32_t PAN_LEFT = -64;
 
+// Each line by its id. Ids 0 (no line), 3, 4 and 17 have no clip and are never requested.
 struct RadioLine {
+    int32_t id;
     const char* clip;
     const char* caption;
     int32_t once_only;
     int32_t pan;
 };
 
-const RadioLine RADIO_LINES[RADIO_IDS] = {
-    {nullptr, nullptr, 1, PAN_RIGHT},
-    {"VTAKEOFF.RAW", "Control Tower: \"This is the control tower. You're cleared for take-off.\"", 1, PAN_RIGHT},
-    {"VLANDING.RAW", "Control Tower: \"This is the control tower. You're cleared for landing.\"", 1, PAN_RIGHT},
-    {nullptr, nullptr, 1, PAN_RIGHT},
-    {nullptr, nullptr, 1, PAN_RIGHT},
-    {"PULLUP.RAW", "Betty: \"WARNING!\"", 0, PAN_LEFT},
-    {"WAYPOINT.RAW", "Betty: \"Waypoint\"", 0, PAN_LEFT},
-    {"VCOMPANY.RAW", "Wingman: \"We got company!\"", 1, PAN_RIGHT},
-    {"VALRIGHT.RAW", "Wingman: \"Alright! You got 'em!\"", 0, PAN_RIGHT},
-    {"VMONEY.RAW", "Wingman: \"Good job! That was right on the money!\"", 0, PAN_RIGHT},
-    {"VGOHOME.RAW", "Wingman: \"Let's go home\"", 1, PAN_RIGHT},
-    {"VSTOP.RAW", "Wingman: \"Stop shooting at me!\"", 0, PAN_RIGHT},
-    {"VWHOSIDE.RAW", "Wingman: \"Who's side are you on!\"", 0, PAN_RIGHT},
-    {"VGETYOU.RAW", "Wingman: \"I'll get you for this!\"", 0, PAN_RIGHT},
-    {"VBOOMARG.RAW", "Wingman: \"BOOM! AAAARRRRGGGG!\"", 1, PAN_RIGHT},
-    {"VEJECT.RAW", "Wingman: \"Eject! Eject! Eject!\"", 1, PAN_RIGHT},
-    {"VCHECK.RAW", "Wingman: \"Check Six!\"", 0, PAN_RIGHT},
-    {nullptr, nullptr, 0, PAN_RIGHT},
-    {"VHELP.RAW", "Wingman: \"Somebody help me get this bogey off my tail!\"", 0, PAN_RIGHT},
-    {"ALTITUDE.RAW", "Betty: \"Altitude!\"", 0, PAN_RIGHT},
+constexpr RadioLine RADIO_LINES[] = {
+    {0, nullptr, nullptr, 1, PAN_RIGHT},
+    {RADIO_TAKEOFF_CLEARANCE, "VTAKEOFF.RAW",
+     "Control Tower: \"This is the control tower. You're cleared for take-off.\"", 1, PAN_RIGHT},
+    {RADIO_LANDING_CLEARANCE, "VLANDING.RAW",
+     "Control Tower: \"This is the control tower. You're cleared for landing.\"", 1, PAN_RIGHT},
+    {3, nullptr, nullptr, 1, PAN_RIGHT},
+    {4, nullptr, nullptr, 1, PAN_RIGHT},
+    {RADIO_PULL_UP, "PULLUP.RAW", "Betty: \"WARNING!\"", 0, PAN_LEFT},
+    {RADIO_WAYPOINT, "WAYPOINT.RAW", "Betty: \"Waypoint\"", 0, PAN_LEFT},
+    {RADIO_COMPANY, "VCOMPANY.RAW", "Wingman: \"We got company!\"", 1, PAN_RIGHT},
+    {RADIO_GOT_EM, "VALRIGHT.RAW", "Wingman: \"Alright! You got 'em!\"", 0, PAN_RIGHT},
+    {RADIO_ON_THE_MONEY, "VMONEY.RAW", "Wingman: \"Good job! That was right on the money!\"", 0, PAN_RIGHT},
+    {RADIO_GO_HOME, "VGOHOME.RAW", "Wingman: \"Let's go home\"", 1, PAN_RIGHT},
+    {RADIO_STOP_SHOOTING, "VSTOP.RAW", "Wingman: \"Stop shooting at me!\"", 0, PAN_RIGHT},
+    {RADIO_WHOSE_SIDE, "VWHOSIDE.RAW", "Wingman: \"Who's side are you on!\"", 0, PAN_RIGHT},
+    {RADIO_GET_YOU, "VGETYOU.RAW", "Wingman: \"I'll get you for this!\"", 0, PAN_RIGHT},
+    {RADIO_BOOM, "VBOOMARG.RAW", "Wingman: \"BOOM! AAAARRRRGGGG!\"", 1, PAN_RIGHT},
+    {RADIO_EJECT, "VEJECT.RAW", "Wingman: \"Eject! Eject! Eject!\"", 1, PAN_RIGHT},
+    {RADIO_CHECK_SIX, "VCHECK.RAW", "Wingman: \"Check Six!\"", 0, PAN_RIGHT},
+    {17, nullptr, nullptr, 0, PAN_RIGHT},
+    {RADIO_HELP, "VHELP.RAW", "Wingman: \"Somebody help me get this bogey off my tail!\"", 0, PAN_RIGHT},
+    {RADIO_ALTITUDE, "ALTITUDE.RAW", "Betty: \"Altitude!\"", 0, PAN_RIGHT},
 };
+static_assert(entries_in_id_order(RADIO_LINES, RADIO_IDS));
 
 bool valid_id(int32_t id) { return id >= 0 && id < RADIO_IDS; }
 
@@ -86,8 +91,6 @@ void reset_radio_messages()
         radio_queue.once_only[id] = RADIO_LINES[id].once_only;
     }
     radio_queue.current = 0;
-    // The waypoint guard is per-flight state too, reset wherever a flight starts.
-    reset_flight_checks();
 }
 
 void request_radio_message(int32_t id)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/id_table.h"
+
 // Weapon type codes.
 constexpr int32_t WEAPON_NONE = 0;
 constexpr int32_t WEAPON_M61_GUN = 1;
@@ -25,9 +27,22 @@ constexpr int32_t WEAPON_CATEGORY_NONE = 0;
 constexpr int32_t WEAPON_CATEGORY_AIR = 1;
 constexpr int32_t WEAPON_CATEGORY_GROUND = 2;
 
-// Category and unit weight (lb, counted in stores_weight) of each weapon type.
-inline constexpr int32_t WEAPON_CATEGORY_OF_TYPE[WEAPON_TYPE_COUNT] = {0, 1, 1, 2, 2, 1, 2, 2, 2, 2, 2, 0};
-inline constexpr int32_t WEAPON_UNIT_WEIGHT[WEAPON_TYPE_COUNT] = {0, 0, 190, 675, 800, 503, 531, 985, 1970, 17, 17, 0};
+// Category and unit weight (lb, counted in stores_weight) of each weapon type, by type:
+// WEAPON_TYPES[type].
+struct WeaponTypeData {
+    int32_t id;   // the weapon type
+    int32_t category;
+    int32_t unit_weight;
+};
+inline constexpr WeaponTypeData WEAPON_TYPES[] = {
+    {WEAPON_NONE, WEAPON_CATEGORY_NONE, 0},           {WEAPON_M61_GUN, WEAPON_CATEGORY_AIR, 0},
+    {WEAPON_AIM9M, WEAPON_CATEGORY_AIR, 190},         {WEAPON_AGM65F, WEAPON_CATEGORY_GROUND, 675},
+    {WEAPON_AGM88A, WEAPON_CATEGORY_GROUND, 800},     {WEAPON_AIM7M, WEAPON_CATEGORY_AIR, 503},
+    {WEAPON_MK82, WEAPON_CATEGORY_GROUND, 531},       {WEAPON_MK83, WEAPON_CATEGORY_GROUND, 985},
+    {WEAPON_MK84, WEAPON_CATEGORY_GROUND, 1970},      {WEAPON_M151_ROCKETS, WEAPON_CATEGORY_GROUND, 17},
+    {WEAPON_MK5_ROCKETS, WEAPON_CATEGORY_GROUND, 17}, {WEAPON_EXT_FUEL_TANK, WEAPON_CATEGORY_NONE, 0},
+};
+static_assert(entries_in_id_order(WEAPON_TYPES, WEAPON_TYPE_COUNT));
 
 // Stores at the start of every flight.
 constexpr int32_t GUN_ROUNDS_AT_START = 540;

@@ -1,6 +1,8 @@
 // The in-flight menu (Esc).
 #include "frontend/in_flight_menu.h"
 
+#include <iterator>
+
 #include "core/config.h"
 #include "core/flight_loop.h"
 #include "core/player_state.h"
@@ -15,7 +17,12 @@
 #include "replay/replay_player.h"
 #include "sound/slots.h"
 
-const MenuButton IN_FLIGHT_MENU_BUTTONS[IN_FLIGHT_MENU_BUTTON_COUNT] = {
+namespace {
+// The menu's buttons in the order of its button table and its key table.
+enum InFlightButton { MISSILE_CAMERA, SAVE, REPLAY, VISUAL, TRAINING, SOUND, END, ABORT, BACK };
+}   // namespace
+
+constexpr MenuButton IN_FLIGHT_MENU_BUTTONS[IN_FLIGHT_MENU_BUTTON_COUNT] = {
     {14, 11, 24, 21, SCAN_I}, {5, 27, 187, 45, SCAN_E},   {5, 46, 187, 64, SCAN_W},
     {5, 65, 63, 83, SCAN_V},  {64, 65, 128, 83, SCAN_T},  {129, 65, 187, 83, SCAN_S},
     {5, 84, 83, 102, SCAN_L}, {84, 84, 187, 102, SCAN_M}, {5, 103, 187, 121, SCAN_B},
@@ -23,10 +30,12 @@ const MenuButton IN_FLIGHT_MENU_BUTTONS[IN_FLIGHT_MENU_BUTTON_COUNT] = {
 
 namespace {
 
-enum InFlightButton { MISSILE_CAMERA, SAVE, REPLAY, VISUAL, TRAINING, SOUND, END, ABORT, BACK };
-const MenuKeys IN_FLIGHT_KEYS[IN_FLIGHT_MENU_BUTTON_COUNT] = {
+constexpr MenuKeys IN_FLIGHT_KEYS[] = {
     {SCAN_I, 0}, {SCAN_E, 0}, {SCAN_W, 0}, {SCAN_V, 0}, {SCAN_T, 0}, {SCAN_S, 0}, {SCAN_L, 0}, {SCAN_M, 0}, {SCAN_B, 0},
 };
+// One button and one key entry for each button of the enumeration.
+static_assert(BACK + 1 == IN_FLIGHT_MENU_BUTTON_COUNT && every_button_has_a_key(IN_FLIGHT_MENU_BUTTONS) &&
+              std::size(IN_FLIGHT_KEYS) == IN_FLIGHT_MENU_BUTTON_COUNT);
 
 OptionMenuFrame in_flight_frame{"qzmenu15.pcx", 192, 127, 0, 0, {}, {}};
 

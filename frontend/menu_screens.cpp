@@ -9,27 +9,31 @@ MenuMouseState menu_mouse_state;
 
 void reset_menu_mouse_state() { menu_mouse_state = MenuMouseState{}; }
 
-const MenuButton MAIN_MENU_BUTTONS[MAIN_MENU_BUTTON_COUNT] = {
+constexpr MenuButton MAIN_MENU_BUTTONS[MAIN_MENU_BUTTON_COUNT] = {
     {5, 28, 153, 43, SCAN_T},   {5, 45, 153, 60, SCAN_C},   {5, 62, 153, 77, SCAN_M},
     {5, 79, 153, 94, SCAN_F},   {5, 96, 153, 111, SCAN_R},  {5, 113, 153, 128, SCAN_N},
     {5, 130, 153, 145, SCAN_H}, {5, 147, 153, 162, SCAN_E}, {5, 164, 153, 179, SCAN_X},
 };
+static_assert(every_button_has_a_key(MAIN_MENU_BUTTONS));
 
-const MenuButton MISSION_LIST_BUTTONS[MISSION_LIST_BUTTON_COUNT] = {
+constexpr MenuButton MISSION_LIST_BUTTONS[MISSION_LIST_BUTTON_COUNT] = {
     {185, 28, 195, 38, SCAN_UP},        {185, 100, 195, 110, SCAN_DOWN}, {197, 28, 244, 50, SCAN_PAGE_UP},
     {197, 52, 244, 74, SCAN_PAGE_DOWN}, {197, 76, 244, 92, SCAN_O},      {197, 94, 244, 110, SCAN_C},
 };
+static_assert(every_button_has_a_key(MISSION_LIST_BUTTONS));
 
-const MenuButton CREATE_MISSION_BUTTONS[CREATE_MISSION_BUTTON_COUNT] = {
+constexpr MenuButton CREATE_MISSION_BUTTONS[CREATE_MISSION_BUTTON_COUNT] = {
     {5, 83, 146, 98, SCAN_T},   {5, 100, 146, 115, SCAN_S},   {5, 117, 146, 132, SCAN_F}, {5, 134, 146, 149, SCAN_A},
     {5, 151, 146, 166, SCAN_B}, {5, 168, 146, 183, SCAN_N},   {5, 185, 146, 200, SCAN_G}, {5, 202, 146, 217, SCAN_L},
     {5, 219, 106, 234, SCAN_O}, {107, 219, 208, 234, SCAN_C},
 };
+static_assert(every_button_has_a_key(CREATE_MISSION_BUTTONS));
 
-const MenuButton FREE_FLIGHT_BUTTONS[FREE_FLIGHT_BUTTON_COUNT] = {
+constexpr MenuButton FREE_FLIGHT_BUTTONS[FREE_FLIGHT_BUTTON_COUNT] = {
     {5, 168, 111, 183, SCAN_T}, {5, 185, 111, 200, SCAN_S},  {5, 202, 111, 217, SCAN_F},
     {5, 219, 89, 234, SCAN_O},  {90, 219, 173, 234, SCAN_C},
 };
+static_assert(every_button_has_a_key(FREE_FLIGHT_BUTTONS));
 
 void draw_button_bevel(int x1, int x2, int y1, int y2, int state)
 {

@@ -7,6 +7,7 @@
 // when the press and the release both lie strictly inside it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct MenuButton {
@@ -14,6 +15,20 @@ struct MenuButton {
     int32_t x2, y2;    // right and bottom edge
     int32_t hot_key;   // scan code of its key; the screens test their keys themselves
 };
+
+// True when every button of a table has its key. A table written with fewer buttons than its
+// count leaves the last ones without a key, so a table checked with this at compile time holds
+// all its buttons.
+template <size_t N>
+constexpr bool every_button_has_a_key(const MenuButton (&table)[N])
+{
+    for (const MenuButton& button : table) {
+        if (button.hot_key == 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 struct MenuMouseState {
     int32_t release_count, release_x, release_y;   // the last release query

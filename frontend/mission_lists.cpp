@@ -36,7 +36,9 @@ constexpr int ROWS = MISSION_LIST_ROWS;
 // The thumb as the picture shows it at the top of the trough, read at entry.
 uint8_t list_thumb_image[THUMB_SIZE * THUMB_SIZE];
 
+// The buttons in the order of MISSION_LIST_BUTTONS.
 enum ListButton { BUTTON_UP, BUTTON_DOWN, BUTTON_PAGE_UP, BUTTON_PAGE_DOWN, BUTTON_OK, BUTTON_CANCEL };
+static_assert(BUTTON_CANCEL + 1 == MISSION_LIST_BUTTON_COUNT);
 
 struct MissionList {
     const char* picture;

@@ -116,6 +116,19 @@ void finish_menu_action(int scancode)
     play_select_sound();
 }
 
+bool menu_closed_by_ok_or_cancel(int32_t ok_fired, int32_t cancel_fired)
+{
+    if (ok_fired != 0) {
+        finish_menu_action(SCAN_O);
+        return true;
+    }
+    if (cancel_fired != 0) {
+        finish_menu_action(SCAN_C);
+        return true;
+    }
+    return false;
+}
+
 void draw_check_box(const MenuButton& button, int32_t on)
 {
     set_color(on != 0 ? CHECK_BOX_ON_COLOUR : CHECK_BOX_OFF_COLOUR);

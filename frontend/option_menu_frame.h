@@ -45,6 +45,10 @@ void option_menu_pass(const MenuButton* table, const MenuKeys* keys, int count, 
 // The end of an action that keeps the menu open: the wait for its key's release and the
 // select sound.
 void finish_menu_action(int scancode);
+// The end of an option menu at its OK or Cancel button (keys O and C): the wait for the key's
+// release and the select sound. True when either was used and the menu closes; a menu stores
+// its working copies on OK before this.
+bool menu_closed_by_ok_or_cancel(int32_t ok_fired, int32_t cancel_fired);
 
 // A check box: the inner square of its button in the on or off colour.
 void draw_check_box(const MenuButton& button, int32_t on);

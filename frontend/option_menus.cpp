@@ -4,6 +4,8 @@
 // working copies that OK stores and Cancel drops.
 #include "frontend/option_menus.h"
 
+#include <iterator>
+
 #include "core/config.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
@@ -14,18 +16,49 @@
 #include "platform/kit.h"
 #include "sound/slots.h"
 
-const MenuButton TRAINING_MENU_BUTTONS[TRAINING_MENU_BUTTON_COUNT] = {
+namespace {
+// Each menu's buttons in the order of its button table and its key table.
+enum TrainingButton {
+    BEGINNER,
+    NO_BLACKOUTS,
+    NO_DAMAGE,
+    UNLIMITED,
+    INSTRUCTOR,
+    HINT_BAR,
+    PAUSE,
+    VOICE,
+    T_OK,
+    T_CANCEL
+};
+enum VisualButton { SCENERY, RANGE, AIRCRAFT, SHADING, RETRACE, V_OK, V_CANCEL };
+}   // namespace
+
+constexpr MenuButton TRAINING_MENU_BUTTONS[TRAINING_MENU_BUTTON_COUNT] = {
     {14, 39, 24, 49, SCAN_B},   {29, 56, 39, 66, SCAN_N},    {29, 73, 39, 83, SCAN_I},   {29, 90, 39, 100, SCAN_U},
     {14, 107, 24, 117, SCAN_F}, {29, 124, 39, 134, SCAN_M},  {29, 141, 39, 151, SCAN_D}, {29, 158, 116, 168, SCAN_V},
     {5, 176, 91, 194, SCAN_O},  {92, 176, 177, 194, SCAN_C},
 };
 
-const MenuButton VISUAL_MENU_BUTTONS[VISUAL_MENU_BUTTON_COUNT] = {
+constexpr MenuButton VISUAL_MENU_BUTTONS[VISUAL_MENU_BUTTON_COUNT] = {
     {5, 28, 111, 43, SCAN_D}, {5, 45, 111, 60, SCAN_S},  {5, 62, 111, 77, SCAN_I},    {9, 82, 19, 92, SCAN_G},
     {9, 97, 19, 107, SCAN_A}, {5, 113, 89, 128, SCAN_O}, {90, 113, 173, 128, SCAN_C},
 };
 
 namespace {
+
+constexpr MenuKeys TRAINING_KEYS[] = {
+    {SCAN_B, 0}, {SCAN_N, 0}, {SCAN_I, 0}, {SCAN_U, 0},          {SCAN_F, 0},
+    {SCAN_M, 0}, {SCAN_D, 0}, {SCAN_V, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
+};
+constexpr MenuKeys VISUAL_KEYS[] = {
+    {SCAN_D, 0}, {SCAN_S, 0}, {SCAN_I, 0}, {SCAN_G, 0}, {SCAN_A, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
+};
+
+// One button and one key entry for each button of a menu's enumeration.
+static_assert(T_CANCEL + 1 == TRAINING_MENU_BUTTON_COUNT && every_button_has_a_key(TRAINING_MENU_BUTTONS) &&
+              std::size(TRAINING_KEYS) == TRAINING_MENU_BUTTON_COUNT);
+static_assert(V_CANCEL + 1 == VISUAL_MENU_BUTTON_COUNT && every_button_has_a_key(VISUAL_MENU_BUTTONS) &&
+              std::size(VISUAL_KEYS) == VISUAL_MENU_BUTTON_COUNT);
 
 // Menu text strips of the detail levels 1..3 and the view ranges 5..25 miles.
 int detail_strip(int32_t detail) { return detail >= 1 && detail <= 3 ? 21 + detail : -1; }
@@ -67,7 +100,7 @@ void draw_training_options_values(int32_t beginner, int32_t blackouts_off, int32
     draw_value_strip(138, 167, 159, 167, 141, 165, volume_strip(voice));
     const int32_t boxes[7] = {beginner,   blackouts_off, damage_off,    stores_unlimited,
                               instructor, hint_bar,      text_box_pause};
-    for (int k = 0; k < 7; ++k) {
+    for (int k = BEGINNER; k <= PAUSE; ++k) {
         draw_check_box(TRAINING_MENU_BUTTONS[k], boxes[k]);
     }
 }
@@ -77,31 +110,14 @@ void draw_visual_options_values(int32_t scenery, int32_t range, int32_t aircraft
     draw_value_strip(113, 172, 29, 42, 116, 37, detail_strip(scenery));
     draw_value_strip(113, 172, 46, 59, 117, 54, range_strip(range));
     draw_value_strip(113, 172, 63, 75, 117, 71, detail_strip(aircraft));
-    draw_check_box(VISUAL_MENU_BUTTONS[3], shading);
-    draw_check_box(VISUAL_MENU_BUTTONS[4], retrace_wait);
+    draw_check_box(VISUAL_MENU_BUTTONS[SHADING], shading);
+    draw_check_box(VISUAL_MENU_BUTTONS[RETRACE], retrace_wait);
 }
 
 namespace {
 
 OptionMenuFrame training_frame{"qzmenu13.pcx", 182, 199, 0, 0, {}, {}};
 OptionMenuFrame visual_frame{"qzmenu11.pcx", 178, 133, 0, 0, {}, {}};
-
-enum TrainingButton {
-    BEGINNER,
-    NO_BLACKOUTS,
-    NO_DAMAGE,
-    UNLIMITED,
-    INSTRUCTOR,
-    HINT_BAR,
-    PAUSE,
-    VOICE,
-    T_OK,
-    T_CANCEL
-};
-const MenuKeys TRAINING_KEYS[TRAINING_MENU_BUTTON_COUNT] = {
-    {SCAN_B, 0}, {SCAN_N, 0}, {SCAN_I, 0}, {SCAN_U, 0},          {SCAN_F, 0},
-    {SCAN_M, 0}, {SCAN_D, 0}, {SCAN_V, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
-};
 
 struct TrainingSettings {
     int32_t beginner, blackouts_off, damage_off, stores_unlimited, instructor, hint_bar, pause, voice;
@@ -120,6 +136,27 @@ void redraw_training(const TrainingSettings& t)
     show_mouse_cursor(1);
 }
 
+// OK: the working copies become the settings; the voice clip takes its new volume, and the
+// stores are refilled while beginner mode or unlimited stores is on.
+void store_training(const TrainingSettings& t)
+{
+    beginner_mode = t.beginner;
+    no_blackouts = t.blackouts_off;
+    no_damage = t.damage_off;
+    unlimited_stores = t.stores_unlimited;
+    instructor_on = t.instructor;
+    hint_bar_on = t.hint_bar;
+    text_box_pause_on = t.pause;
+    voice_volume = t.voice;
+    set_slot_base_volume(SFX_VOICE_CLIP, static_cast<uint16_t>(voice_volume));
+    if (beginner_mode != 0) {
+        refill_stores();
+    }
+    if (unlimited_stores != 0) {
+        refill_stores();
+    }
+}
+
 // An easy-play setting switched off takes beginner mode with it.
 void toggle_easy_play(int32_t& setting, int32_t& beginner)
 {
@@ -129,14 +166,18 @@ void toggle_easy_play(int32_t& setting, int32_t& beginner)
     }
 }
 
-enum VisualButton { SCENERY, RANGE, AIRCRAFT, SHADING, RETRACE, V_OK, V_CANCEL };
-const MenuKeys VISUAL_KEYS[VISUAL_MENU_BUTTON_COUNT] = {
-    {SCAN_D, 0}, {SCAN_S, 0}, {SCAN_I, 0}, {SCAN_G, 0}, {SCAN_A, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
-};
-
 struct VisualSettings {
     int32_t scenery, range, aircraft, shading, retrace_wait;
 };
+
+void store_visual(const VisualSettings& v)
+{
+    scenery_detail = v.scenery;
+    view_range_miles = v.range;
+    aircraft_detail = v.aircraft;
+    ground_shading = v.shading;
+    wait_for_retrace = v.retrace_wait;
+}
 
 void redraw_visual(const VisualSettings& v)
 {
@@ -198,26 +239,9 @@ void run_training_options_menu()
             finish_menu_action(TRAINING_KEYS[b].key);
         }
         if (fired[T_OK] != 0) {
-            beginner_mode = t.beginner;
-            no_blackouts = t.blackouts_off;
-            no_damage = t.damage_off;
-            unlimited_stores = t.stores_unlimited;
-            instructor_on = t.instructor;
-            hint_bar_on = t.hint_bar;
-            text_box_pause_on = t.pause;
-            voice_volume = t.voice;
-            set_slot_base_volume(SFX_VOICE_CLIP, static_cast<uint16_t>(voice_volume));
-            if (beginner_mode != 0) {
-                refill_stores();
-            }
-            if (unlimited_stores != 0) {
-                refill_stores();
-            }
-            finish_menu_action(SCAN_O);
-            break;
+            store_training(t);
         }
-        if (fired[T_CANCEL] != 0) {
-            finish_menu_action(SCAN_C);
+        if (menu_closed_by_ok_or_cancel(fired[T_OK], fired[T_CANCEL])) {
             break;
         }
     }
@@ -250,16 +274,9 @@ void run_visual_options_menu()
             finish_menu_action(VISUAL_KEYS[b].key);
         }
         if (fired[V_OK] != 0) {
-            scenery_detail = v.scenery;
-            view_range_miles = v.range;
-            aircraft_detail = v.aircraft;
-            ground_shading = v.shading;
-            wait_for_retrace = v.retrace_wait;
-            finish_menu_action(SCAN_O);
-            break;
+            store_visual(v);
         }
-        if (fired[V_CANCEL] != 0) {
-            finish_menu_action(SCAN_C);
+        if (menu_closed_by_ok_or_cancel(fired[V_OK], fired[V_CANCEL])) {
             break;
         }
     }

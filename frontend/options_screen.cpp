@@ -3,6 +3,8 @@
 // option menus over the screen.
 #include "frontend/options_screen.h"
 
+#include <iterator>
+
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/fades.h"
@@ -19,7 +21,25 @@
 #include "platform/kit.h"
 #include "platform/machine.h"
 
-const MenuButton OPTIONS_SCREEN_BUTTONS[OPTIONS_SCREEN_BUTTON_COUNT] = {
+namespace {
+// The screen's buttons in the order of its button table and its key table: the six sticks,
+// the throttle lever and the hat, the pedals, then the actions.
+enum OptionsButton {
+    STICK_0,
+    STICK_5 = 5,
+    THROTTLE_1,
+    THROTTLE_2,
+    PEDALS,
+    CALIBRATE,
+    VISUAL,
+    TRAINING,
+    SOUND,
+    OK,
+    CANCEL
+};
+}   // namespace
+
+constexpr MenuButton OPTIONS_SCREEN_BUTTONS[OPTIONS_SCREEN_BUTTON_COUNT] = {
     {151, 37, 161, 47, SCAN_K},   {151, 52, 161, 62, SCAN_2},   {151, 67, 161, 77, SCAN_4},
     {151, 82, 161, 92, SCAN_Y},   {151, 97, 161, 107, SCAN_J},  {151, 112, 161, 122, SCAN_F},
     {151, 127, 161, 137, SCAN_W}, {151, 142, 161, 152, SCAN_H}, {151, 157, 161, 167, SCAN_R},
@@ -30,13 +50,13 @@ const MenuButton OPTIONS_SCREEN_BUTTONS[OPTIONS_SCREEN_BUTTON_COUNT] = {
 void draw_option_lights(int32_t stick, int32_t throttle, int32_t pedals)
 {
     show_mouse_cursor(0);
-    for (int row = 0; row < 9; ++row) {
+    for (int row = STICK_0; row <= PEDALS; ++row) {
         bool lit = false;
-        if (row <= 5) {
+        if (row <= STICK_5) {
             lit = stick == row;
-        } else if (row == 6) {
+        } else if (row == THROTTLE_1) {
             lit = throttle == 1;
-        } else if (row == 7) {
+        } else if (row == THROTTLE_2) {
             lit = throttle == 2;
         } else {
             lit = pedals == 1;
@@ -52,24 +72,14 @@ namespace {
 
 const char OPTIONS_PICTURE[] = "menu6.pcx";
 
-enum OptionsButton {
-    STICK_0,
-    STICK_5 = 5,
-    THROTTLE_1,
-    THROTTLE_2,
-    PEDALS,
-    CALIBRATE,
-    VISUAL,
-    TRAINING,
-    SOUND,
-    OK,
-    CANCEL
-};
-const MenuKeys OPTIONS_KEYS[OPTIONS_SCREEN_BUTTON_COUNT] = {
+constexpr MenuKeys OPTIONS_KEYS[] = {
     {SCAN_K, 0}, {SCAN_2, 0}, {SCAN_4, 0}, {SCAN_Y, 0},          {SCAN_J, 0},
     {SCAN_F, 0}, {SCAN_W, 0}, {SCAN_H, 0}, {SCAN_R, 0},          {SCAN_L, 0},
     {SCAN_V, 0}, {SCAN_T, 0}, {SCAN_S, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
 };
+// One button and one key entry for each button of the enumeration.
+static_assert(CANCEL + 1 == OPTIONS_SCREEN_BUTTON_COUNT && every_button_has_a_key(OPTIONS_SCREEN_BUTTONS) &&
+              std::size(OPTIONS_KEYS) == OPTIONS_SCREEN_BUTTON_COUNT);
 
 struct DeviceChoices {
     int32_t stick, throttle, pedals;

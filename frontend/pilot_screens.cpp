@@ -16,18 +16,21 @@
 #include "platform/input.h"
 #include "platform/kit.h"
 
-const MenuButton PILOT_SELECT_BUTTONS[PILOT_SELECT_BUTTON_COUNT] = {
+constexpr MenuButton PILOT_SELECT_BUTTONS[PILOT_SELECT_BUTTON_COUNT] = {
     {5, 151, 62, 166, SCAN_1}, {5, 168, 62, 183, SCAN_2},  {5, 185, 62, 200, SCAN_3},
     {5, 202, 62, 217, SCAN_4}, {5, 219, 168, 234, SCAN_C},
 };
-const MenuButton PILOT_SLOT_BUTTONS[PILOT_SLOT_BUTTON_COUNT] = {
+static_assert(every_button_has_a_key(PILOT_SELECT_BUTTONS));
+constexpr MenuButton PILOT_SLOT_BUTTONS[PILOT_SLOT_BUTTON_COUNT] = {
     {5, 151, 168, 166, SCAN_1}, {5, 168, 168, 183, SCAN_2}, {5, 185, 168, 200, SCAN_3},
     {5, 202, 168, 217, SCAN_4}, {5, 219, 168, 234, SCAN_C},
 };
-const MenuButton CONFIRM_BUTTONS[CONFIRM_BUTTON_COUNT] = {
+static_assert(every_button_has_a_key(PILOT_SLOT_BUTTONS));
+constexpr MenuButton CONFIRM_BUTTONS[CONFIRM_BUTTON_COUNT] = {
     {5, 219, 65, 234, SCAN_Y},
     {66, 219, 124, 234, SCAN_N},
 };
+static_assert(every_button_has_a_key(CONFIRM_BUTTONS));
 
 namespace {
 

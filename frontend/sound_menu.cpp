@@ -5,6 +5,8 @@
 // already heard.
 #include "frontend/sound_menu.h"
 
+#include <iterator>
+
 #include "core/config.h"
 #include "core/system.h"
 #include "frontend/menu_screens.h"
@@ -15,7 +17,12 @@
 #include "sound/slots.h"
 #include "sound/sound_system.h"
 
-const MenuButton SOUND_MENU_BUTTONS[SOUND_MENU_BUTTON_COUNT] = {
+namespace {
+// The menu's buttons in the order of its button table and its key table.
+enum SoundButton { MUSIC, EFFECTS, ENGINE, VOICE, MOD_SOURCE, STEREO, REVERSED, NEXT_SONG, OK, CANCEL };
+}   // namespace
+
+constexpr MenuButton SOUND_MENU_BUTTONS[SOUND_MENU_BUTTON_COUNT] = {
     {5, 28, 107, 43, SCAN_M},  {5, 44, 107, 59, SCAN_E},    {5, 60, 107, 75, SCAN_G},   {5, 76, 107, 91, SCAN_V},
     {8, 95, 18, 105, SCAN_D},  {8, 109, 18, 119, SCAN_3},   {22, 123, 32, 133, SCAN_R}, {5, 152, 144, 171, SCAN_H},
     {5, 172, 74, 191, SCAN_O}, {75, 172, 144, 191, SCAN_C},
@@ -36,24 +43,39 @@ void draw_sound_options_values(int32_t midi, int32_t mod, int32_t effects, int32
     draw_value_strip(111, 141, 47, 56, 115, 53, volume_strip(effects));
     draw_value_strip(111, 141, 63, 72, 115, 69, volume_strip(engine));
     draw_value_strip(111, 141, 79, 88, 115, 85, volume_strip(voice));
-    draw_check_box(SOUND_MENU_BUTTONS[4], source_is_mod);
-    draw_check_box(SOUND_MENU_BUTTONS[5], output_mode == OUTPUT_STEREO || output_mode == OUTPUT_STEREO_SWAPPED);
-    draw_check_box(SOUND_MENU_BUTTONS[6], output_mode == OUTPUT_STEREO_SWAPPED);
+    draw_check_box(SOUND_MENU_BUTTONS[MOD_SOURCE], source_is_mod);
+    draw_check_box(SOUND_MENU_BUTTONS[STEREO], output_mode == OUTPUT_STEREO || output_mode == OUTPUT_STEREO_SWAPPED);
+    draw_check_box(SOUND_MENU_BUTTONS[REVERSED], output_mode == OUTPUT_STEREO_SWAPPED);
 }
 
 namespace {
 
 OptionMenuFrame sound_frame{"qzmenu12.pcx", 149, 196, 0, 0, {}, {}};
 
-enum SoundButton { MUSIC, EFFECTS, ENGINE, VOICE, MOD_SOURCE, STEREO, REVERSED, NEXT_SONG, OK, CANCEL };
-const MenuKeys SOUND_KEYS[SOUND_MENU_BUTTON_COUNT] = {
+constexpr MenuKeys SOUND_KEYS[] = {
     {SCAN_M, 0}, {SCAN_E, 0}, {SCAN_G, 0}, {SCAN_V, 0},          {SCAN_D, 0},
     {SCAN_3, 0}, {SCAN_R, 0}, {SCAN_H, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
 };
+// One button and one key entry for each button of the enumeration.
+static_assert(CANCEL + 1 == SOUND_MENU_BUTTON_COUNT && every_button_has_a_key(SOUND_MENU_BUTTONS) &&
+              std::size(SOUND_KEYS) == SOUND_MENU_BUTTON_COUNT);
 
 struct SoundSettings {
     int32_t midi, mod, effects, engine, voice, source_is_mod, output_mode, mod_song, xmi_song;
 };
+
+void store_sound(const SoundSettings& s)
+{
+    midi_volume = s.midi;
+    mod_volume = s.mod;
+    effects_volume = s.effects;
+    engine_volume = s.engine;
+    voice_volume = s.voice;
+    music_is_mod = s.source_is_mod;
+    sound_output_mode = s.output_mode;
+    mod_playlist_index = s.mod_song;
+    xmi_playlist_index = s.xmi_song;
+}
 
 void redraw(const SoundSettings& s)
 {
@@ -227,20 +249,9 @@ void run_sound_options_menu(int32_t apply_music_now)
             finish_menu_action(SOUND_KEYS[b].key);
         }
         if (fired[OK] != 0) {
-            midi_volume = s.midi;
-            mod_volume = s.mod;
-            effects_volume = s.effects;
-            engine_volume = s.engine;
-            voice_volume = s.voice;
-            music_is_mod = s.source_is_mod;
-            sound_output_mode = s.output_mode;
-            mod_playlist_index = s.mod_song;
-            xmi_playlist_index = s.xmi_song;
-            finish_menu_action(SCAN_O);
-            break;
+            store_sound(s);
         }
-        if (fired[CANCEL] != 0) {
-            finish_menu_action(SCAN_C);
+        if (menu_closed_by_ok_or_cancel(fired[OK], fired[CANCEL])) {
             break;
         }
     }

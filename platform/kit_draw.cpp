@@ -126,6 +126,29 @@ int64_t circle_half_width(int64_t r, int64_t dy)
     return isqrt(r * r + r - dy * dy);
 }
 
+// A row of a circle of radius r around the cursor (cx, cy): dy rows below the centre row.
+struct CircleRow {
+    int64_t r, cx, cy, dy;
+    KitRect clip;
+};
+
+// Calls row for each row of a circle around the cursor that lies within the clip rectangle,
+// top to bottom; for none when the radius is negative or the clip rectangle empty.
+template <class Row>
+void for_each_clipped_circle_row(int radius, Row row)
+{
+    KitRect clip = kit_clip_rect();
+    if (radius < 0 || kit_rect_empty(clip)) {
+        return;
+    }
+    int64_t r = radius, cx = kit_state.cursor_x, cy = kit_state.cursor_y;
+    int64_t first = clip.miny - cy > -r ? clip.miny - cy : -r;
+    int64_t last = clip.maxy - cy < r ? clip.maxy - cy : r;
+    for (int64_t dy = first; dy <= last; ++dy) {
+        row(CircleRow{r, cx, cy, dy, clip});
+    }
+}
+
 }   // namespace
 
 // --- lines and points ---------------------------------------------------------------------
@@ -309,38 +332,25 @@ void draw_polygon_outline(const int* pairs, int n)
 // negative radius draws nothing; radius 0 is the centre pixel.
 void draw_filled_circle(int radius)
 {
-    KitRect clip = kit_clip_rect();
-    if (radius < 0 || kit_rect_empty(clip)) {
-        return;
-    }
-    int64_t r = radius, cx = kit_state.cursor_x, cy = kit_state.cursor_y;
-    int64_t first = clip.miny - cy > -r ? clip.miny - cy : -r;
-    int64_t last = clip.maxy - cy < r ? clip.maxy - cy : r;
-    for (int64_t dy = first; dy <= last; ++dy) {
-        int64_t w = circle_half_width(r, dy);
-        kit_fill_span(kit_state.active_page, cx - w, cx + w, cy + dy, current_colour(), clip);
-    }
+    for_each_clipped_circle_row(radius, [](const CircleRow& row) {
+        int64_t w = circle_half_width(row.r, row.dy);
+        kit_fill_span(kit_state.active_page, row.cx - w, row.cx + w, row.cy + row.dy, current_colour(), row.clip);
+    });
 }
 
 // The boundary of the same disc: its pixels that have a row neighbour above or below
 // outside the disc, plus the ends of every row. Clipped.
 void draw_circle(int radius)
 {
-    KitRect clip = kit_clip_rect();
-    if (radius < 0 || kit_rect_empty(clip)) {
-        return;
-    }
-    int64_t r = radius, cx = kit_state.cursor_x, cy = kit_state.cursor_y;
-    int64_t first = clip.miny - cy > -r ? clip.miny - cy : -r;
-    int64_t last = clip.maxy - cy < r ? clip.maxy - cy : r;
-    for (int64_t dy = first; dy <= last; ++dy) {
-        int64_t w = circle_half_width(r, dy);
-        int64_t above = circle_half_width(r, dy - 1), below = circle_half_width(r, dy + 1);
+    for_each_clipped_circle_row(radius, [](const CircleRow& row) {
+        int64_t w = circle_half_width(row.r, row.dy);
+        int64_t above = circle_half_width(row.r, row.dy - 1), below = circle_half_width(row.r, row.dy + 1);
         int64_t inner = (above < below ? above : below) + 1;
         if (inner > w) {
             inner = w;
         }
-        kit_fill_span(kit_state.active_page, cx - w, cx - inner, cy + dy, current_colour(), clip);
-        kit_fill_span(kit_state.active_page, cx + inner, cx + w, cy + dy, current_colour(), clip);
-    }
+        const int64_t y = row.cy + row.dy;
+        kit_fill_span(kit_state.active_page, row.cx - w, row.cx - inner, y, current_colour(), row.clip);
+        kit_fill_span(kit_state.active_page, row.cx + inner, row.cx + w, y, current_colour(), row.clip);
+    });
 }

@@ -3,16 +3,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/big_endian.h"
 #include "platform/little_endian.h"
 
 namespace {
 
 void put_be32(std::vector<uint8_t>& out, uint32_t v)
 {
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
+    out.resize(out.size() + 4);
+    store_be32(out.data(), out.size() - 4, v);
 }
 
 void put_chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data)

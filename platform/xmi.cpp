@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/big_endian.h"
 #include "platform/little_endian.h"
 
 namespace {
@@ -12,19 +13,13 @@ struct Chunk {
     uint32_t next;   // first byte after the data and its pad byte
 };
 
-uint32_t be32(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
-
 // Reads the chunk header at pos inside [pos, end); false when it does not fit.
 bool read_chunk(const uint8_t* data, uint32_t pos, uint32_t end, const char* id, Chunk* chunk)
 {
     if (pos > end || end - pos < 8 || std::memcmp(data + pos, id, 4) != 0) {
         return false;
     }
-    uint32_t length = be32(data + pos + 4);
+    uint32_t length = load_be_u32(data, pos + 4);
     if (length > end - pos - 8) {
         return false;
     }

@@ -252,11 +252,6 @@ struct Decoder {
     }
 };
 
-// The sound slots that loop while a warning or tone lasts: the snapshot keeps whether each one
-// sounds at the moment it is taken, not whether it was started.
-constexpr int LOOPING_SLOTS[] = {SFX_GUN,        SFX_WARNING,       SFX_ENEMY_LAUNCH,
-                                 SFX_ENEMY_LOCK, SFX_TRACKING_TONE, SFX_LOCK_TONE};
-
 // Whether a roll angle, starting from its value at the previous call and turning at its rate
 // (binary-angle units per 128 ticks) for this frame, passed ±32,768.
 bool roll_wrapped_this_frame(int16_t previous, int32_t rate)

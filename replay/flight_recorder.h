@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "sound/slots.h"
+
 constexpr int RECORDER_SLOTS = 128;
 constexpr uint32_t SNAPSHOT_INTERVAL = 64;   // a snapshot once more ticks than this have passed
 constexpr int SNAPSHOT_BYTES = 11436;
@@ -29,6 +31,12 @@ struct SnapshotAircraft {
     uint32_t missile_tick;   // 0: no missile
     uint32_t hit_tick;       // recorded, never replayed
 };
+
+// The sound slots that loop while a warning or tone lasts: a snapshot's sound log keeps
+// whether each one sounds at the moment it is taken (PLAY_LOOP or 0), not whether it was
+// started, and the replay starts and stops them to match.
+inline constexpr int LOOPING_SLOTS[] = {SFX_GUN,        SFX_WARNING,       SFX_ENEMY_LAUNCH,
+                                        SFX_ENEMY_LOCK, SFX_TRACKING_TONE, SFX_LOCK_TONE};
 
 // One snapshot (11,436 bytes, every field at its natural alignment, so no padding). Ticks
 // are game_ticks values and 0 marks a free slot; positions are world feet (y negative up);

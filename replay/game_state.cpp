@@ -1,7 +1,9 @@
 #include "replay/game_state.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "core/ai_aircraft.h"
 #include "core/cockpit_state.h"
@@ -585,102 +587,79 @@ const GameStateField GAME_STATE_FIELDS[] = {
 
 namespace {
 
-// What a replay changes that the layout does not hold: the radio queue with the recorder's
-// radio words and the waypoint and load-call words that its reset clears, so that calls heard
-// in a replay are not spent for the flight and none is heard again after it; the instructor;
-// and the camera, sound and sky words that the replay's drawing and sounds leave behind.
-struct BesideState {
-    RadioMessageQueue radio;
-    int32_t radio_request_flag, radio_request_id;
-    uint32_t moderate_load_tick;
-    int32_t waypoint_guard, last_target_passed;
-    int32_t lesson_phase, landing_stage, ground_attack_stage, air_combat_stage, takeoff_roll;
-    int32_t gear_reminder_pending, waypoint_intro_pending, targeting_box_shown, over_600_box_shown;
-    int32_t too_fast_box_armed, weapon_key_pressed;
-    int32_t clip_once_only[INSTRUCTOR_CLIP_IDS], clip_state[INSTRUCTOR_CLIP_IDS], current_clip;
-    char instructor_text[INSTRUCTOR_TEXT_LINES][INSTRUCTOR_TEXT_BYTES];
-    ViewCamera camera;
-    AttitudeScratch attitude;
-    int32_t camera_cell_offset;
-    int32_t flyby_previous_distance[6];
-    int32_t explosion_sound_sources[2][3];
-    int32_t explosion_slot_toggle, missile_slot_toggle;
-    int32_t sky_palette_dirty, remembered_blackout_level;
+// What a replay may change that the layout does not hold: the radio queue with the
+// recorder's radio words, so that calls heard in a replay are not spent for the flight; the
+// flight checks' waypoint and load-call words, so that none is heard again after it; the
+// instructor; and the camera, sound and sky words that the replay's drawing and sounds leave
+// behind. Each is kept in memory as it lies, from this one list.
+struct BesideField {
+    void* address;
+    size_t bytes;
 };
-BesideState beside;
-
-template <class T, size_t N>
-void copy_array(T (&to)[N], const T (&from)[N])
+template <class T>
+constexpr BesideField kept(T& value)
 {
-    std::memcpy(to, from, sizeof to);
+    static_assert(std::is_trivially_copyable_v<T>);
+    return {&value, sizeof value};
 }
+constexpr BesideField BESIDE_FIELDS[] = {
+    kept(radio_queue),
+    kept(radio_request_flag),
+    kept(radio_request_id),
+    kept(moderate_load_tick),
+    kept(waypoint_guard),
+    kept(last_target_passed),
+    kept(lesson_phase),
+    kept(landing_stage),
+    kept(ground_attack_stage),
+    kept(air_combat_stage),
+    kept(takeoff_roll),
+    kept(gear_reminder_pending),
+    kept(waypoint_intro_pending),
+    kept(targeting_box_shown),
+    kept(over_600_box_shown),
+    kept(too_fast_box_armed),
+    kept(weapon_key_pressed),
+    kept(clip_once_only),
+    kept(clip_state),
+    kept(current_clip),
+    kept(instructor_text),
+    kept(view_camera),
+    kept(attitude_scratch),
+    kept(camera_cell_offset),
+    kept(flyby_previous_distance),
+    kept(explosion_sound_sources),
+    kept(explosion_slot_toggle),
+    kept(missile_slot_toggle),
+    kept(sky_palette_dirty),
+    kept(remembered_blackout_level),
+};
+constexpr size_t beside_bytes()
+{
+    size_t bytes = 0;
+    for (const BesideField& f : BESIDE_FIELDS) {
+        bytes += f.bytes;
+    }
+    return bytes;
+}
+uint8_t beside[beside_bytes()];
 
 void save_beside()
 {
-    beside.radio = radio_queue;
-    beside.radio_request_flag = radio_request_flag;
-    beside.radio_request_id = radio_request_id;
-    beside.moderate_load_tick = moderate_load_tick;
-    beside.waypoint_guard = waypoint_guard;
-    beside.last_target_passed = last_target_passed;
-    beside.lesson_phase = lesson_phase;
-    beside.landing_stage = landing_stage;
-    beside.ground_attack_stage = ground_attack_stage;
-    beside.air_combat_stage = air_combat_stage;
-    beside.takeoff_roll = takeoff_roll;
-    beside.gear_reminder_pending = gear_reminder_pending;
-    beside.waypoint_intro_pending = waypoint_intro_pending;
-    beside.targeting_box_shown = targeting_box_shown;
-    beside.over_600_box_shown = over_600_box_shown;
-    beside.too_fast_box_armed = too_fast_box_armed;
-    beside.weapon_key_pressed = weapon_key_pressed;
-    copy_array(beside.clip_once_only, clip_once_only);
-    copy_array(beside.clip_state, clip_state);
-    beside.current_clip = current_clip;
-    copy_array(beside.instructor_text, instructor_text);
-    beside.camera = view_camera;
-    beside.attitude = attitude_scratch;
-    beside.camera_cell_offset = camera_cell_offset;
-    copy_array(beside.flyby_previous_distance, flyby_previous_distance);
-    copy_array(beside.explosion_sound_sources, explosion_sound_sources);
-    beside.explosion_slot_toggle = explosion_slot_toggle;
-    beside.missile_slot_toggle = missile_slot_toggle;
-    beside.sky_palette_dirty = sky_palette_dirty;
-    beside.remembered_blackout_level = remembered_blackout_level;
+    uint8_t* at = beside;
+    for (const BesideField& f : BESIDE_FIELDS) {
+        std::memcpy(at, f.address, f.bytes);
+        at += f.bytes;
+    }
 }
 
 void restore_beside()
 {
-    radio_queue = beside.radio;
-    radio_request_flag = beside.radio_request_flag;
-    radio_request_id = beside.radio_request_id;
-    moderate_load_tick = beside.moderate_load_tick;
-    waypoint_guard = beside.waypoint_guard;
-    last_target_passed = beside.last_target_passed;
-    lesson_phase = beside.lesson_phase;
-    landing_stage = beside.landing_stage;
-    ground_attack_stage = beside.ground_attack_stage;
-    air_combat_stage = beside.air_combat_stage;
-    takeoff_roll = beside.takeoff_roll;
-    gear_reminder_pending = beside.gear_reminder_pending;
-    waypoint_intro_pending = beside.waypoint_intro_pending;
-    targeting_box_shown = beside.targeting_box_shown;
-    over_600_box_shown = beside.over_600_box_shown;
-    too_fast_box_armed = beside.too_fast_box_armed;
-    weapon_key_pressed = beside.weapon_key_pressed;
-    copy_array(clip_once_only, beside.clip_once_only);
-    copy_array(clip_state, beside.clip_state);
-    current_clip = beside.current_clip;
-    copy_array(instructor_text, beside.instructor_text);
-    view_camera = beside.camera;
-    attitude_scratch = beside.attitude;
-    camera_cell_offset = beside.camera_cell_offset;
-    copy_array(flyby_previous_distance, beside.flyby_previous_distance);
-    copy_array(explosion_sound_sources, beside.explosion_sound_sources);
-    explosion_slot_toggle = beside.explosion_slot_toggle;
-    missile_slot_toggle = beside.missile_slot_toggle;
-    sky_palette_dirty = beside.sky_palette_dirty;
-    remembered_blackout_level = beside.remembered_blackout_level;
+    const uint8_t* at = beside;
+    for (const BesideField& f : BESIDE_FIELDS) {
+        std::memcpy(f.address, at, f.bytes);
+        at += f.bytes;
+    }
 }
 
 // The whole active page as an image, and back, with the cursor at its lower-left corner.

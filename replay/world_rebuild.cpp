@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "core/ai_aircraft.h"
-#include "core/angles.h"
+#include "core/ai_flight_model.h"
 #include "core/config.h"
+#include "core/flight_model.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/radar_lock.h"
@@ -32,8 +33,6 @@
 namespace {
 
 constexpr int32_t TOUCHDOWN_AUDIBLE_FEET = 8192;
-constexpr int32_t LOOP_SLOTS[] = {SFX_GUN,        SFX_WARNING,       SFX_ENEMY_LAUNCH,
-                                  SFX_ENEMY_LOCK, SFX_TRACKING_TONE, SFX_LOCK_TONE};
 
 int32_t bounded_slot(int32_t s) { return s & (RECORDER_SLOTS - 1); }
 
@@ -141,12 +140,7 @@ void restore_aircraft(const FlightSnapshot& A, const FlightSnapshot& B, const In
     player_pitch = static_cast<int16_t>(in.value(A.player_pitch, B.player_pitch));
     player_roll = interpolate_angle(A.player_roll, B.player_roll, B.player_roll_wrapped, 1, ta, tb, t);
     player_heading = interpolate_angle(A.player_heading, B.player_heading, 0, 0, ta, tb, t);
-    sin_pitch = sine_of(player_pitch);
-    cos_pitch = cosine_of(player_pitch);
-    sin_roll = sine_of(player_roll);
-    cos_roll = cosine_of(player_roll);
-    sin_heading = sine_of(player_heading);
-    cos_heading = cosine_of(player_heading);
+    recompute_attitude_terms();
 
     for (int k = 0; k < SNAPSHOT_AIRCRAFT; ++k) {
         const SnapshotAircraft& a = A.aircraft[k];
@@ -170,12 +164,7 @@ void restore_aircraft(const FlightSnapshot& A, const FlightSnapshot& B, const In
         const int32_t ma[3] = {a.missile_x, a.missile_y, a.missile_z};
         const int32_t mb[3] = {b.missile_x, b.missile_y, b.missile_z};
         restore_slot(in, t, a.missile_tick, b.missile_tick, ma, mb, &m.launch_tick, &m.x, &m.y, &m.z);
-        r.sin_pitch = sine_of(r.pitch);
-        r.cos_pitch = cosine_of(r.pitch);
-        r.sin_roll = sine_of(r.roll);
-        r.cos_roll = cosine_of(r.roll);
-        r.sin_heading = sine_of(r.heading);
-        r.cos_heading = cosine_of(r.heading);
+        recompute_ai_attitude_terms(r);
     }
 }
 
@@ -260,7 +249,7 @@ void play_recorded_sounds(const FlightSnapshot& B)
                 play_sound_slot(slot, PLAY_ONCE, 0, 255);
             }
         }
-        for (int slot : LOOP_SLOTS) {
+        for (int slot : LOOPING_SLOTS) {
             const bool looping = get_slot_status(slot) == PLAY_LOOP;
             if (log[slot] == PLAY_LOOP && !looping) {
                 play_sound_slot(slot, PLAY_LOOP, 0, 255);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/big_endian.h"
 #include "platform/dosfile.h"
 #include "platform/machine.h"
 #include "platform/mod_kit.h"
@@ -34,8 +35,6 @@ void wait_for_status(bool want_playing)
         machine_wait_ns(1'000'000);
     }
 }
-
-uint32_t be16(const uint8_t* p) { return (static_cast<uint32_t>(p[0]) << 8) | p[1]; }
 
 // Frees what a module holds: patterns, samples, the module and the kit's work area.
 void free_module_parts(ModModule* module)
@@ -271,7 +270,7 @@ ModModule* load_mod_file(const char* file_name)
         }
         for (size_t at = 0; at < pattern_bytes; at += MOD_CELL_BYTES) {
             uint8_t* cell = pattern + at;
-            uint32_t period = (static_cast<uint32_t>(cell[0] & 0x0F) << 8) | cell[1];
+            uint32_t period = load_be_u16(cell, 0) & 0x0FFFu;
             uint32_t sample = (cell[0] & 0xF0) | (cell[2] >> 4);
             uint8_t effect = cell[2] & 0x0F;
             uint8_t parameter = cell[3];
@@ -284,7 +283,7 @@ ModModule* load_mod_file(const char* file_name)
 
     for (int s = 1; s < MOD_SAMPLE_SLOTS; ++s) {
         const uint8_t* record = header + MOD_SAMPLE_RECORD_BASE + MOD_SAMPLE_RECORD_BYTES * (s - 1);
-        uint32_t length = be16(record + 22) * 2;
+        uint32_t length = load_be_u16(record, 22) * 2u;
         module->sample_volume[s] = static_cast<uint8_t>(record[25] > 64 ? 64 : record[25]);
         if (length == 0) {
             continue;
@@ -297,8 +296,8 @@ ModModule* load_mod_file(const char* file_name)
         if (std::fread(data, 1, length, file) != length) {
             return fail_load(file, module);
         }
-        uint32_t loop_start = be16(record + 26) * 2;
-        uint32_t loop_length = be16(record + 28) * 2;
+        uint32_t loop_start = load_be_u16(record, 26) * 2u;
+        uint32_t loop_length = load_be_u16(record, 28) * 2u;
         // A loop is kept inside its sample.
         if (loop_start >= length) {
             loop_length = 0;

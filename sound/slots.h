@@ -4,33 +4,40 @@
 
 #include <cstdint>
 
-#include "sound/sound_system.h"   // MAX_SOUND_SLOTS
+#include "sound/sound_system.h"   // MAX_SOUND_SLOTS, SOUND_SLOT_COUNT
 
-constexpr int SFX_MOD_STREAM = 0;
-constexpr int SFX_VOICE_CLIP = 1;
-constexpr int SFX_RADIO_CLIP = 2;
-constexpr int SFX_EXPLOSION_1 = 3;
-constexpr int SFX_EXPLOSION_2 = 4;
-constexpr int SFX_MISSILE_1 = 5;
-constexpr int SFX_MISSILE_2 = 6;
-constexpr int SFX_AFTERBURNER = 7;
-constexpr int SFX_BOMB_RELEASE = 8;
-constexpr int SFX_CRASH = 9;
-constexpr int SFX_ENGINE = 10;
-constexpr int SFX_ENEMY_LAUNCH = 11;
-constexpr int SFX_ENEMY_LOCK = 12;
-constexpr int SFX_FLAPS = 13;
-constexpr int SFX_FLYBY = 14;
-constexpr int SFX_GEAR = 15;
-constexpr int SFX_LOCK_TONE = 16;
-constexpr int SFX_GUN = 17;
-constexpr int SFX_HIT = 18;
-constexpr int SFX_STALL = 19;
-constexpr int SFX_TOUCHDOWN = 20;
-constexpr int SFX_TRACKING_TONE = 21;
-constexpr int SFX_WARNING = 22;
-constexpr int SFX_SELECT = 23;
-constexpr int SFX_BRAKE = 24;
+// The slots by id. The end of the list is the number of slots the program uses: an id added
+// here must be counted in SOUND_SLOT_COUNT and given its clip in sound_slot_file_names, or
+// the program does not compile.
+enum SoundSlotId : int {
+    SFX_MOD_STREAM = 0,
+    SFX_VOICE_CLIP = 1,
+    SFX_RADIO_CLIP = 2,
+    SFX_EXPLOSION_1 = 3,
+    SFX_EXPLOSION_2 = 4,
+    SFX_MISSILE_1 = 5,
+    SFX_MISSILE_2 = 6,
+    SFX_AFTERBURNER = 7,
+    SFX_BOMB_RELEASE = 8,
+    SFX_CRASH = 9,
+    SFX_ENGINE = 10,
+    SFX_ENEMY_LAUNCH = 11,
+    SFX_ENEMY_LOCK = 12,
+    SFX_FLAPS = 13,
+    SFX_FLYBY = 14,
+    SFX_GEAR = 15,
+    SFX_LOCK_TONE = 16,
+    SFX_GUN = 17,
+    SFX_HIT = 18,
+    SFX_STALL = 19,
+    SFX_TOUCHDOWN = 20,
+    SFX_TRACKING_TONE = 21,
+    SFX_WARNING = 22,
+    SFX_SELECT = 23,
+    SFX_BRAKE = 24,
+    SFX_SLOT_IDS_END
+};
+static_assert(SFX_SLOT_IDS_END == SOUND_SLOT_COUNT);
 
 // Play modes; get_slot_status answers 0 (silent), PLAY_ONCE or PLAY_LOOP.
 constexpr int32_t PLAY_ONCE = 1;

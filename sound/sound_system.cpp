@@ -7,6 +7,7 @@
 
 #include "core/fatal_error.h"
 #include "platform/dosfile.h"
+#include "platform/id_table.h"
 #include "platform/little_endian.h"
 #include "sound/drivers.h"
 #include "sound/mixer.h"
@@ -14,12 +15,60 @@
 #include "sound/slots.h"
 #include "sound/timer_hook.h"
 
-const char* const sound_slot_file_names[SOUND_SLOT_COUNT] = {
-    "1024_bytes",   "128000_bytes", "64000_bytes", "explode.raw", "explode.raw",  "missle.raw",   "missle.raw",
-    "aftrbrnr.raw", "bombaway.raw", "crash.raw",   "eng.raw",     "enmylnch.raw", "enmylock.raw", "flaps.raw",
-    "flyby.raw",    "gear.raw",     "lock.raw",    "m61a1.raw",   "splat.raw",    "stall.raw",    "touchdwn.raw",
-    "tracking.raw", "warning.raw",  "select.raw",  "brake.raw",
+namespace {
+
+// The start-up name of every slot, by the slot's id. The two explosion and the two missile
+// slots load their own copies of one clip, so that two can sound at once.
+struct SlotFile {
+    int id;
+    const char* name;
 };
+constexpr SlotFile SLOT_FILES[] = {
+    {SFX_MOD_STREAM, "1024_bytes"},
+    {SFX_VOICE_CLIP, "128000_bytes"},
+    {SFX_RADIO_CLIP, "64000_bytes"},
+    {SFX_EXPLOSION_1, "explode.raw"},
+    {SFX_EXPLOSION_2, "explode.raw"},
+    {SFX_MISSILE_1, "missle.raw"},
+    {SFX_MISSILE_2, "missle.raw"},
+    {SFX_AFTERBURNER, "aftrbrnr.raw"},
+    {SFX_BOMB_RELEASE, "bombaway.raw"},
+    {SFX_CRASH, "crash.raw"},
+    {SFX_ENGINE, "eng.raw"},
+    {SFX_ENEMY_LAUNCH, "enmylnch.raw"},
+    {SFX_ENEMY_LOCK, "enmylock.raw"},
+    {SFX_FLAPS, "flaps.raw"},
+    {SFX_FLYBY, "flyby.raw"},
+    {SFX_GEAR, "gear.raw"},
+    {SFX_LOCK_TONE, "lock.raw"},
+    {SFX_GUN, "m61a1.raw"},
+    {SFX_HIT, "splat.raw"},
+    {SFX_STALL, "stall.raw"},
+    {SFX_TOUCHDOWN, "touchdwn.raw"},
+    {SFX_TRACKING_TONE, "tracking.raw"},
+    {SFX_WARNING, "warning.raw"},
+    {SFX_SELECT, "select.raw"},
+    {SFX_BRAKE, "brake.raw"},
+};
+static_assert(entries_in_id_order(SLOT_FILES, SOUND_SLOT_COUNT));
+
+// The names alone, in slot order, as init_sound_system takes them.
+struct SlotNames {
+    const char* names[SOUND_SLOT_COUNT];
+};
+constexpr SlotNames slot_names_of(const SlotFile (&files)[SOUND_SLOT_COUNT])
+{
+    SlotNames table{};
+    for (int slot = 0; slot < SOUND_SLOT_COUNT; ++slot) {
+        table.names[slot] = files[slot].name;
+    }
+    return table;
+}
+constexpr SlotNames SLOT_NAMES = slot_names_of(SLOT_FILES);
+
+}   // namespace
+
+const char* const (&sound_slot_file_names)[SOUND_SLOT_COUNT] = SLOT_NAMES.names;
 
 SoundSlot sound_slots[MAX_SOUND_SLOTS];
 int32_t sound_slot_count;

@@ -22,8 +22,10 @@ constexpr int32_t SOUND_TYPE_DIGITAL = 2;
 constexpr uint32_t SOUND_SAMPLE_RATE = 10520;
 
 // The start-up table of slot names ("1024_bytes", "128000_bytes", "64000_bytes", then the
-// clip files) that run_game passes to init_sound_system with SOUND_SLOT_COUNT.
-extern const char* const sound_slot_file_names[SOUND_SLOT_COUNT];
+// clip files) that run_game passes to init_sound_system with SOUND_SLOT_COUNT: entry k is
+// the name of slot k, each name written beside its slot's id (sound/slots.h) and checked at
+// compile time to sit at that slot.
+extern const char* const (&sound_slot_file_names)[SOUND_SLOT_COUNT];
 
 // The effect clips, one a slot.
 struct SoundSlot {

@@ -135,9 +135,17 @@ TEST_F(CockpitViewTest, TheGeneratedOverlaysKeepTheirPlacesAndColours)
     EXPECT_EQ(tail[100 * 320 + 160], 0);   // between the fins
 }
 
-// The described outlines: the rows whose runs are given exactly, the posts' columns, the
-// empty rows, and the number of pixels on each plane within a couple of percent.
-TEST_F(CockpitViewTest, TheGeneratedOverlaysFollowTheDescribedOutlines)
+// The frame: the canopy bow on rows 11 to 13, the combiner's two posts on rows 14 to 103 (each
+// split in two from row 100) within x 93..119 and 199..225, the glare shield's top edge on rows
+// 104 to 106 and its two bands on rows 121 to 155 with their inner edges at x 48 and 272, the
+// lower corner pieces on rows 181 to 197, nothing on rows 0 to 10, 156 to 180 and 198 to 239,
+// and about 4,028 pixels spread evenly over the four planes. The rear view's tail: the fins'
+// tips on row 61 and nothing above, the antenna on the spine (rows 166 to 176), the fins' roots
+// and the fuselage between them, the stabilators' tips, the canopy sill reaching the page's
+// left side from row 224 and both sides from row 226 with three chips in its bottom rows, and
+// about 19,049 pixels spread evenly over the planes. Each row given exactly, each count within
+// 2 %.
+TEST_F(CockpitViewTest, TheFrameAndTheTailHaveTheirOutlinesRowByRow)
 {
     const std::vector<uint8_t> frame = applied(COCKPIT_FRAME_PLANES);
     const struct {

@@ -5,6 +5,7 @@
 #include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/control_tick.h"
+#include "core/flight_checks.h"
 #include "core/flight_loop.h"
 #include "core/instructor_state.h"
 #include "core/interface_bitmaps.h"
@@ -76,6 +77,30 @@ TEST_F(FlightLoopTest, TheStartFadesInAndAGroundStartGetsTheTowerCall)
     EXPECT_EQ(replay_active, 0);
     EXPECT_EQ(first_playable, 1);
     EXPECT_EQ(flight_aborted, 0);
+}
+
+// The flight checks' words left by anything before the loop (another flight, a replay) are 0
+// when its first frame begins: a waypoint guard left set would skip the first arrival.
+TEST_F(FlightLoopTest, TheLoopStartsTheFlightChecksFromZero)
+{
+    waypoint_guard = 1;
+    last_target_passed = 1;
+    moderate_load_tick = 777;
+    int32_t guard = -1, passed = -1;
+    uint32_t load_tick = 1;
+    fly([&](int frame) {
+        if (frame == 0) {
+            guard = waypoint_guard;
+            passed = last_target_passed;
+            load_tick = moderate_load_tick;
+        }
+        if (frame == 1) {
+            end_flight = 1;
+        }
+    });
+    EXPECT_EQ(guard, 0);
+    EXPECT_EQ(passed, 0);
+    EXPECT_EQ(load_tick, 0u);
 }
 
 TEST_F(FlightLoopTest, AnAirborneStartGetsNoTowerCall)

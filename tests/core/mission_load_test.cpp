@@ -579,7 +579,7 @@ TEST_F(MissionLoadTest, EveryGeneratedMissionLoadsAndKeepsTheRules)
             EXPECT_GT(mission_target_object_count, 0);
             bool air_to_ground = false;
             for (int s = 1; s <= 9; ++s) {
-                air_to_ground = air_to_ground || WEAPON_CATEGORY_OF_TYPE[station_weapon_type[s]] == 2;
+                air_to_ground = air_to_ground || WEAPON_TYPES[station_weapon_type[s]].category == 2;
             }
             EXPECT_TRUE(air_to_ground);
         }

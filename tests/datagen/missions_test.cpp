@@ -407,7 +407,7 @@ protected:
                     station = station == 0 ? s : station;
                 }
             }
-            if (count == 0 || WEAPON_CATEGORY_OF_TYPE[type] != WEAPON_CATEGORY_GROUND) {
+            if (count == 0 || WEAPON_TYPES[type].category != WEAPON_CATEGORY_GROUND) {
                 continue;
             }
             std::vector<double> p;
@@ -492,7 +492,7 @@ TEST_F(MissionStoresTest, EveryTrainingMissionCarriesTheWeaponItsTitleNames)
                 continue;
             }
             carried = carried || taught(type);
-            if (WEAPON_CATEGORY_OF_TYPE[type] == WEAPON_CATEGORY_GROUND) {
+            if (WEAPON_TYPES[type].category == WEAPON_CATEGORY_GROUND) {
                 EXPECT_TRUE(taught(type)) << "station " << s << " carries weapon " << type;
             }
         }

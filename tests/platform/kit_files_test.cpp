@@ -131,7 +131,10 @@ TEST_F(KitFilesTest, PcxRoundTripKeepsPixelsAndPalette)
 }
 
 // Broken and hostile files: refused (2, or 4 without the palette flags 0 needs), or drawn as
-// far as they are valid and answered 3 when their data ends early, never outside the page; with AddressSanitizer this also shows no read or write outside a buffer.
+// far as they are valid and answered 3 when their data ends early, never outside the page;
+// the palette read refuses a damaged header (2), answers 4 for a file without the palette
+// trailer and reads the trailer of every other. With AddressSanitizer this also shows no read
+// or write outside a buffer.
 TEST_F(KitFilesTest, BrokenPcxFilesAreRefusedOrDrawnSafely)
 {
     struct Pixel {
@@ -152,20 +155,26 @@ TEST_F(KitFilesTest, BrokenPcxFilesAreRefusedOrDrawnSafely)
         std::vector<uint8_t> bytes;
         int flags, answer;
         std::vector<Pixel> drawn;
+        int palette_answer;   // read_pcx_palette's: 0 with the palette, 2 refused, 4 no palette
     };
     std::vector<Pixel> top_row = {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}};
     const Case cases[] = {
-        {"short header", std::vector<uint8_t>(header.begin(), header.begin() + 50), 1, 2, {}},
-        {"empty file", {}, 1, 2, {}},
-        {"manufacturer", bad(0, 0), 1, 2, {}},
-        {"not run-length", bad(2, 0), 1, 2, {}},
-        {"4 bits", bad(3, 4), 1, 2, {}},
-        {"3 planes", bad(65, 3), 1, 2, {}},
-        {"xmax < xmin", with_palette(cat(pcx_header(10, 0, 9, 3, 4), sixteen)), 1, 2, {}},
-        {"lines shorter than the width", bad(66, 2), 1, 2, {}},
-        {"truncated data", cat(header, {1, 2, 3, 4, 5}), 1, 3, {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {0, 1, 5}}},
-        {"run without its value", cat(header, {1, 2, 3, 4, 0xC5}), 1, 3, top_row},
-        {"no palette for flags 0", cat(header, sixteen), 0, 4, {}},
+        {"short header", std::vector<uint8_t>(header.begin(), header.begin() + 50), 1, 2, {}, 2},
+        {"empty file", {}, 1, 2, {}, 2},
+        {"manufacturer", bad(0, 0), 1, 2, {}, 2},
+        {"not run-length", bad(2, 0), 1, 2, {}, 2},
+        {"4 bits", bad(3, 4), 1, 2, {}, 2},
+        {"3 planes", bad(65, 3), 1, 2, {}, 2},
+        {"xmax < xmin", with_palette(cat(pcx_header(10, 0, 9, 3, 4), sixteen)), 1, 2, {}, 2},
+        {"lines shorter than the width", bad(66, 2), 1, 2, {}, 2},
+        {"truncated data",
+         cat(header, {1, 2, 3, 4, 5}),
+         1,
+         3,
+         {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {0, 1, 5}},
+         4},
+        {"run without its value", cat(header, {1, 2, 3, 4, 0xC5}), 1, 3, top_row, 4},
+        {"no palette for flags 0", cat(header, sixteen), 0, 4, {}, 4},
         {"run across lines",
          with_palette(cat(pcx_header(0, 0, 3, 2, 4), {0xC8, 7, 0xC4, 9})),
          0,
@@ -181,18 +190,21 @@ TEST_F(KitFilesTest, BrokenPcxFilesAreRefusedOrDrawnSafely)
           {0, 2, 9},
           {1, 2, 9},
           {2, 2, 9},
-          {3, 2, 9}}},
+          {3, 2, 9}},
+         0},
         {"huge picture, little data",
          cat(pcx_header(0, 0, 65534, 65535, 65535), {1, 2, 0xC3, 5}),
          1,
          3,
-         {{0, 0, 1}, {1, 0, 2}, {2, 0, 5}, {3, 0, 5}, {4, 0, 5}}},
+         {{0, 0, 1}, {1, 0, 2}, {2, 0, 5}, {3, 0, 5}, {4, 0, 5}},
+         4},
         {"at the page's corner",
          with_palette(cat(pcx_header(318, 238, 321, 241, 4), sixteen)),
          1,
          0,
-         {{318, 238, 1}, {319, 238, 2}, {318, 239, 5}, {319, 239, 6}}},
-        {"far off the page", with_palette(cat(pcx_header(60000, 500, 60003, 503, 4), sixteen)), 1, 0, {}},
+         {{318, 238, 1}, {319, 238, 2}, {318, 239, 5}, {319, 239, 6}},
+         0},
+        {"far off the page", with_palette(cat(pcx_header(60000, 500, 60003, 503, 4), sixteen)), 1, 0, {}, 0},
     };
     for (const Case& c : cases) {
         write_file("BROKEN.PCX", c.bytes);
@@ -212,9 +224,13 @@ TEST_F(KitFilesTest, BrokenPcxFilesAreRefusedOrDrawnSafely)
         }
         EXPECT_EQ(page_pixels(0), want) << c.what;
         EXPECT_EQ(page_pixels(1), std::vector<uint8_t>(SCREEN_WIDTH * SCREEN_HEIGHT, 0)) << c.what;
-        uint8_t palette[768];
-        int palette_answer = read_pcx_palette("BROKEN.PCX", palette);
-        EXPECT_TRUE(palette_answer == 0 || palette_answer == 2 || palette_answer == 4) << c.what;
+        uint8_t palette[768] = {};
+        EXPECT_EQ(read_pcx_palette("BROKEN.PCX", palette), c.palette_answer) << c.what;
+        if (c.palette_answer == 0) {   // the trailer's values, 8-bit in the file, 6-bit read
+            for (int i = 0; i < 768; ++i) {
+                ASSERT_EQ(palette[i], (i & 0xFC) >> 2) << c.what << ", byte " << i;
+            }
+        }
     }
 }
 

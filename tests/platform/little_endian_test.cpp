@@ -1,9 +1,11 @@
-// Little-endian loads and stores: byte order, the offset, sign handling and the bytes around.
+// Little- and big-endian loads and stores: byte order, the offset, sign handling and the bytes
+// around.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/big_endian.h"
 #include "platform/little_endian.h"
 
 namespace {
@@ -39,6 +41,21 @@ TEST(LittleEndian, NegativeValuesAreTwosComplementAndOnlyTheSignedLoadsSignExten
     const uint8_t positive[4] = {0xFF, 0x7F, 0xFF, 0x7F};
     EXPECT_EQ(load_le_s16(positive, 0), 32767);
     EXPECT_EQ(load_le_s32(positive, 0), 0x7FFF7FFF);
+}
+
+TEST(BigEndian, StoresHighByteFirstAtTheOffsetAndTouchNothingElse)
+{
+    std::vector<uint8_t> b(8, 0xAA);
+    store_be32(b.data(), 1, 0x12345678u);
+    store_be16(b.data(), 5, 0xFFFFBEEFu);   // a 16-bit store keeps the low half
+    EXPECT_EQ(b, (std::vector<uint8_t>{0xAA, 0x12, 0x34, 0x56, 0x78, 0xBE, 0xEF, 0xAA}));
+    EXPECT_EQ(load_be_u32(b.data(), 1), 0x12345678u);
+    EXPECT_EQ(load_be_u16(b.data(), 5), 0xBEEFu);
+    EXPECT_EQ(load_be_u16(b.data(), 2), 0x3456u);
+    const uint8_t top[4] = {0x80, 0x00, 0x00, 0xFF};   // no sign reaches the high bits
+    EXPECT_EQ(load_be_u32(top, 0), 0x800000FFu);
+    EXPECT_EQ(load_be_u16(top, 0), 0x8000u);
+    EXPECT_EQ(load_le_u32(b.data(), 1), 0x78563412u);   // the same bytes the other way round
 }
 
 }   // namespace

@@ -1,5 +1,7 @@
 // The one-colour rasteriser: start-up, edge walks, span masks, the screen door, the cockpit
 // cut-out and the row limits.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -21,18 +23,21 @@ std::vector<int> range(int lo, int hi)
 
 void clear_planes() { std::memset(vga_planes, 0, sizeof vga_planes); }
 
-// Walks one edge into the left or right entries and returns rows y0 .. last.
-std::vector<int> walk(int x0, int y0, int x1, int y1, int side, int last)
+constexpr int32_t UNWRITTEN = INT32_MIN;
+
+// Walks one edge with the fillers' edge walker into the left or right entries, all of them
+// unwritten before, and returns the entries it wrote from row y0 down, up to the first it left
+// unwritten.
+std::vector<int> walk(int x0, int y0, int x1, int y1, int side)
 {
     int32_t* table = side == SIDE_LEFT ? SpanTables.left_x : SpanTables.right_x;
-    edge_walk.upper_x = x0;
-    edge_walk.upper_y = y0;
-    edge_walk.lower_x = x1;
-    edge_walk.lower_y = y1;
-    edge_walk.side = side;
-    edge_walk.end_entry = table + last + SPAN_ROW_OFFSET + 1;
-    walk_edge_x(table + y0 + SPAN_ROW_OFFSET);
-    return std::vector<int>(table + y0 + SPAN_ROW_OFFSET, table + last + SPAN_ROW_OFFSET + 1);
+    std::fill(table, table + SPAN_X_ENTRIES, UNWRITTEN);
+    walk_polygon_edge(x0, y0, x1, y1, side);
+    std::vector<int> rows;
+    for (int y = y0; y < RASTER_ROWS && table[y + SPAN_ROW_OFFSET] != UNWRITTEN; ++y) {
+        rows.push_back(table[y + SPAN_ROW_OFFSET]);
+    }
+    return rows;
 }
 
 TEST_F(RasterTest, StartUpKeepsDwordStoresBuildsThePointerTableAndClearsRowZero)
@@ -58,27 +63,37 @@ TEST_F(RasterTest, TestBytesReachPlaneZeroOnly)
     EXPECT_EQ(vga_planes[0][4], 0x55);
 }
 
+// The rows an edge writes, from its upper end's row to its lower end's; an edge whose lower end
+// lies below the view runs on to the page's last row.
 TEST_F(RasterTest, EdgeWalkRows)
 {
     struct Case {
-        int x0, y0, x1, y1, side, last;
+        int x0, y0, x1, y1, side;
+        int view_bottom;
         std::vector<int> rows;
     };
     const Case cases[] = {
-        {10, 10, 20, 11, SIDE_LEFT, 11, {10, 16}},
-        {10, 10, 20, 11, SIDE_RIGHT, 11, {15, 20}},
-        {20, 10, 10, 11, SIDE_LEFT, 11, {15, 10}},   // leaning left: outer end on the left
-        {20, 10, 10, 11, SIDE_RIGHT, 11, {20, 14}},
-        {0, 0, 3, 6, SIDE_LEFT, 6, {0, 1, 1, 2, 2, 3, 3}},
-        {0, 0, 3, 6, SIDE_RIGHT, 6, {0, 1, 1, 2, 2, 3, 3}},
-        {7, 3, 7, 8, SIDE_LEFT, 8, {7, 7, 7, 7, 7, 7}},
-        {5, 4, 2, 4, SIDE_LEFT, 4, {5}},               // flat: the larger x
-        {0, 0, 2, 2, SIDE_LEFT, 4, {0, 1, 2, 3, 4}},   // run on past the lower end
+        {10, 10, 20, 11, SIDE_LEFT, 239, {10, 16}},
+        {10, 10, 20, 11, SIDE_RIGHT, 239, {15, 20}},
+        {20, 10, 10, 11, SIDE_LEFT, 239, {15, 10}},   // leaning left: outer end on the left
+        {20, 10, 10, 11, SIDE_RIGHT, 239, {20, 14}},
+        {0, 0, 3, 6, SIDE_LEFT, 239, {0, 1, 1, 2, 2, 3, 3}},
+        {0, 0, 3, 6, SIDE_RIGHT, 239, {0, 1, 1, 2, 2, 3, 3}},
+        {7, 3, 7, 8, SIDE_LEFT, 239, {7, 7, 7, 7, 7, 7}},
+        {5, 4, 2, 4, SIDE_LEFT, 239, {5}},                                  // flat: the larger x
+        {0, 229, 2, 231, SIDE_LEFT, 231, {0, 1, 2}},                        // ends on the view's last row
+        {0, 230, 2, 232, SIDE_LEFT, 231, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},   // ends below it
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(walk(c.x0, c.y0, c.x1, c.y1, c.side, c.last), c.rows)
-            << "(" << c.x0 << "," << c.y0 << ")-(" << c.x1 << "," << c.y1 << ") side " << c.side;
+        view_bottom_row = c.view_bottom;
+        EXPECT_EQ(walk(c.x0, c.y0, c.x1, c.y1, c.side), c.rows)
+            << "(" << c.x0 << "," << c.y0 << ")-(" << c.x1 << "," << c.y1 << ") side " << c.side << " view to row "
+            << c.view_bottom;
     }
+    // The walker answers whether the edge begins on the view's top row.
+    view_bottom_row = 239;
+    EXPECT_TRUE(walk_polygon_edge(0, VIEW_TOP_ROW, 5, 20, SIDE_LEFT));
+    EXPECT_FALSE(walk_polygon_edge(0, VIEW_TOP_ROW + 1, 5, 20, SIDE_LEFT));
 }
 
 // Row y0 + k holds x0 + s × o(k), or x0 + s × (o(k + 1) − 1) with the outer-end pre-step, where
@@ -96,7 +111,7 @@ TEST_F(RasterTest, EdgeWalkMatchesItsClosedForm)
                 auto o = [&](int k) { return (k * a + d / 2) / d; };
                 std::vector<int> expected;
                 for (int k = 0; k <= dy; ++k) expected.push_back(x0 + s * (pre ? o(k + 1) - 1 : o(k)));
-                ASSERT_EQ(walk(x0, y0, x0 + dx, y0 + dy, side, y0 + dy), expected)
+                ASSERT_EQ(walk(x0, y0, x0 + dx, y0 + dy, side), expected)
                     << "dx " << dx << " dy " << dy << " side " << side;
             }
         }

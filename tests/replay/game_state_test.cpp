@@ -284,6 +284,7 @@ TEST_F(GameStateTest, SaveAndRestorePutTheGameBackAsItWas)
     trail_puff_ring.colour[300] = 0;
     reset_radio_messages();
     radio_request_id = 1;
+    reset_flight_checks();
     clip_state[12] = 0;
     view_camera.heading = 0;
 
@@ -300,8 +301,8 @@ TEST_F(GameStateTest, SaveAndRestorePutTheGameBackAsItWas)
     EXPECT_EQ(trail_puff_ring.colour[300], 56);
     EXPECT_EQ(radio_queue.state[RADIO_TAKEOFF_CLEARANCE], RADIO_SPENT);
     EXPECT_EQ(radio_request_id, 6);
-    // The replay's radio reset clears the waypoint and load-call words: a waypoint already
-    // called is not called again after the replay.
+    // The flight checks' waypoint and load-call words come back: a waypoint already called is
+    // not called again after the replay.
     EXPECT_EQ(waypoint_guard, 1);
     EXPECT_EQ(last_target_passed, 1);
     EXPECT_EQ(moderate_load_tick, 4321u);

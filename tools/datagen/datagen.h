@@ -24,6 +24,7 @@ void put_u8(Bytes& out, uint32_t value);
 void put_le16(Bytes& out, uint32_t value);
 void put_le32(Bytes& out, uint32_t value);
 void put_be16(Bytes& out, uint32_t value);
+void put_be32(Bytes& out, uint32_t value);
 
 // A small deterministic pseudo-random generator (xorshift32), seeded per use.
 struct Random {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/big_endian.h"
 #include "platform/little_endian.h"
 #include "tools/datagen/datagen.h"
 
@@ -61,8 +62,14 @@ void put_le32(Bytes& out, uint32_t value)
 
 void put_be16(Bytes& out, uint32_t value)
 {
-    out.push_back(static_cast<uint8_t>(value >> 8));
-    out.push_back(static_cast<uint8_t>(value));
+    out.resize(out.size() + 2);
+    store_be16(out.data(), out.size() - 2, value);
+}
+
+void put_be32(Bytes& out, uint32_t value)
+{
+    out.resize(out.size() + 4);
+    store_be32(out.data(), out.size() - 4, value);
 }
 
 void Picture::fill_rect(int x0, int y0, int x1, int y1, uint8_t colour)

@@ -5,6 +5,7 @@
 // display colours 240..255, which the time of day darkens least.
 #include <string>
 
+#include "platform/id_table.h"
 #include "replay/replay_panel.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/fonts.h"
@@ -45,23 +46,55 @@ enum class Icon {
 };
 
 struct ButtonLook {
+    int32_t id;            // the panel button
     const char* caption;   // one line, or two separated by '|'
     Icon icon;
 };
 
-// Button by button, in the order of the button table.
-const ButtonLook LOOKS[PANEL_BUTTON_COUNT] = {
-    {"EXIT", Icon::NONE},     {"SAVE", Icon::NONE},     {"LOAD", Icon::NONE},     {"", Icon::TO_START},
-    {"", Icon::FAST_REVERSE}, {"", Icon::REVERSE},      {"", Icon::STEP_BACK},    {"", Icon::PAUSE},
-    {"", Icon::STEP_FORWARD}, {"", Icon::PLAY},         {"", Icon::FAST_FORWARD}, {"", Icon::TO_END},
-    {"DETAIL", Icon::NONE},   {"RANGE", Icon::NONE},    {"SHADING", Icon::NONE},  {"CHASE", Icon::NONE},
-    {"FRONT", Icon::NONE},    {"RIGHT", Icon::NONE},    {"LEFT", Icon::NONE},     {"TOWER", Icon::NONE},
-    {"ORBIT", Icon::NONE},    {"FROM TGT", Icon::NONE}, {"TO TGT", Icon::NONE},   {"LOOK", Icon::NONE},
-    {"", Icon::UP},           {"", Icon::LEFT},         {"", Icon::RIGHT},        {"", Icon::DOWN},
-    {"FREE CAM", Icon::NONE}, {"FA|ST", Icon::NONE},    {"FW", Icon::NONE},       {"BK", Icon::NONE},
-    {"UP", Icon::NONE},       {"DN", Icon::NONE},       {"LT", Icon::NONE},       {"RT", Icon::NONE},
-    {"", Icon::UP},           {"", Icon::LEFT},         {"", Icon::RIGHT},        {"", Icon::DOWN},
+// Each button's look, by the button.
+constexpr ButtonLook LOOKS[] = {
+    {PANEL_BUTTON_EXIT, "EXIT", Icon::NONE},
+    {PANEL_BUTTON_SAVE, "SAVE", Icon::NONE},
+    {PANEL_BUTTON_LOAD, "LOAD", Icon::NONE},
+    {PANEL_BUTTON_TO_START, "", Icon::TO_START},
+    {PANEL_BUTTON_FAST_REVERSE, "", Icon::FAST_REVERSE},
+    {PANEL_BUTTON_REVERSE, "", Icon::REVERSE},
+    {PANEL_BUTTON_STEP_BACK, "", Icon::STEP_BACK},
+    {PANEL_BUTTON_PAUSE, "", Icon::PAUSE},
+    {PANEL_BUTTON_STEP_FORWARD, "", Icon::STEP_FORWARD},
+    {PANEL_BUTTON_PLAY, "", Icon::PLAY},
+    {PANEL_BUTTON_FAST_FORWARD, "", Icon::FAST_FORWARD},
+    {PANEL_BUTTON_TO_END, "", Icon::TO_END},
+    {PANEL_BUTTON_DETAIL, "DETAIL", Icon::NONE},
+    {PANEL_BUTTON_RANGE, "RANGE", Icon::NONE},
+    {PANEL_BUTTON_SHADING, "SHADING", Icon::NONE},
+    {PANEL_BUTTON_CHASE, "CHASE", Icon::NONE},
+    {PANEL_BUTTON_FRONT, "FRONT", Icon::NONE},
+    {PANEL_BUTTON_SIDE_A, "RIGHT", Icon::NONE},
+    {PANEL_BUTTON_SIDE_B, "LEFT", Icon::NONE},
+    {PANEL_BUTTON_TOWER, "TOWER", Icon::NONE},
+    {PANEL_BUTTON_ORBIT, "ORBIT", Icon::NONE},
+    {PANEL_BUTTON_FROM_TARGET, "FROM TGT", Icon::NONE},
+    {PANEL_BUTTON_TO_TARGET, "TO TGT", Icon::NONE},
+    {PANEL_BUTTON_LOOK_AROUND, "LOOK", Icon::NONE},
+    {PANEL_BUTTON_LOOK_UP, "", Icon::UP},
+    {PANEL_BUTTON_LOOK_LEFT, "", Icon::LEFT},
+    {PANEL_BUTTON_LOOK_RIGHT, "", Icon::RIGHT},
+    {PANEL_BUTTON_LOOK_DOWN, "", Icon::DOWN},
+    {PANEL_BUTTON_FREE_CAMERA, "FREE CAM", Icon::NONE},
+    {PANEL_BUTTON_FAST, "FA|ST", Icon::NONE},
+    {PANEL_BUTTON_FORWARD, "FW", Icon::NONE},
+    {PANEL_BUTTON_BACKWARD, "BK", Icon::NONE},
+    {PANEL_BUTTON_UP, "UP", Icon::NONE},
+    {PANEL_BUTTON_DOWN, "DN", Icon::NONE},
+    {PANEL_BUTTON_LEFT, "LT", Icon::NONE},
+    {PANEL_BUTTON_RIGHT, "RT", Icon::NONE},
+    {PANEL_BUTTON_AIM_UP, "", Icon::UP},
+    {PANEL_BUTTON_AIM_LEFT, "", Icon::LEFT},
+    {PANEL_BUTTON_AIM_RIGHT, "", Icon::RIGHT},
+    {PANEL_BUTTON_AIM_DOWN, "", Icon::DOWN},
 };
+static_assert(entries_in_id_order(LOOKS, PANEL_BUTTON_COUNT));
 
 int text_width(const std::string& text) { return static_cast<int>(text.size()) * 4 - 1; }
 
@@ -142,8 +175,8 @@ void draw_button(Picture& p, int b, bool lit, int lift)
     const ReplayPanelButtons& t = REPLAY_PANEL_BUTTONS;
     const int x1 = t.x1[b], x2 = t.x2[b], y1 = t.y1[b] - lift, y2 = t.y2[b] - lift;
     // The exit button shows lit for the whole replay: red; its normal look only as it is left.
-    const uint8_t face = lit ? (b == 0 ? EXIT_FACE : LIT_FACE) : FACE;
-    const uint8_t ink = lit && b != 0 ? LIT_CAPTION : CAPTION;
+    const uint8_t face = lit ? (b == PANEL_BUTTON_EXIT ? EXIT_FACE : LIT_FACE) : FACE;
+    const uint8_t ink = lit && b != PANEL_BUTTON_EXIT ? LIT_CAPTION : CAPTION;
     bevel(p, x1, x2, y1, y2, face, lit);
     const int cx = x1 + (x2 - x1) / 2, cy = y1 + (y2 - y1) / 2;
     draw_icon(p, LOOKS[b].icon, cx, cy, ink);
@@ -159,7 +192,7 @@ void draw_button(Picture& p, int b, bool lit, int lift)
         return;
     }
     // The settings buttons carry their caption at the left, the value box stands beside them.
-    const bool setting = b >= 12 && b <= 14;
+    const bool setting = b >= PANEL_BUTTON_DETAIL && b <= PANEL_BUTTON_SHADING;
     const int x = setting ? x1 + 4 : x1 + (x2 - x1 + 2 - text_width(caption)) / 2;
     fonts::draw_text(p, x, cy + 2, caption, ink);
 }

@@ -29,12 +29,6 @@ struct Event {
     Bytes bytes;
 };
 
-void put_be32(Bytes& out, uint32_t v)
-{
-    datagen::put_be16(out, v >> 16);
-    datagen::put_be16(out, v & 0xFFFF);
-}
-
 void put_number(Bytes& out, uint32_t v)
 {
     uint8_t groups[5];
@@ -69,7 +63,7 @@ void put_delay(Bytes& out, uint32_t delay)
 void put_chunk(Bytes& out, const char* id, const Bytes& data)
 {
     out.insert(out.end(), id, id + 4);
-    put_be32(out, static_cast<uint32_t>(data.size()));
+    datagen::put_be32(out, static_cast<uint32_t>(data.size()));
     out.insert(out.end(), data.begin(), data.end());
     if (data.size() % 2 != 0) {
         out.push_back(0);

@@ -43,16 +43,16 @@ struct ViewName {
     int32_t button;   // the panel button lit for it
 };
 const ViewName VIEWS[] = {
-    {"chase", VIEW_CHASE, 15},
-    {"front", VIEW_FRONT, 16},
-    {"right", VIEW_SIDE_A, 17},
-    {"left", VIEW_SIDE_B, 18},
-    {"tower", VIEW_TOWER, 19},
-    {"orbit", VIEW_ORBIT, 20},
-    {"from", VIEW_FROM_TARGET, 21},
-    {"to", VIEW_TO_TARGET, 22},
-    {"look", VIEW_REPLAY_LOOK_AROUND, 23},
-    {"free", VIEW_REPLAY_FREE_CAMERA, 28},
+    {"chase", VIEW_CHASE, PANEL_BUTTON_CHASE},
+    {"front", VIEW_FRONT, PANEL_BUTTON_FRONT},
+    {"right", VIEW_SIDE_A, PANEL_BUTTON_SIDE_A},
+    {"left", VIEW_SIDE_B, PANEL_BUTTON_SIDE_B},
+    {"tower", VIEW_TOWER, PANEL_BUTTON_TOWER},
+    {"orbit", VIEW_ORBIT, PANEL_BUTTON_ORBIT},
+    {"from", VIEW_FROM_TARGET, PANEL_BUTTON_FROM_TARGET},
+    {"to", VIEW_TO_TARGET, PANEL_BUTTON_TO_TARGET},
+    {"look", VIEW_REPLAY_LOOK_AROUND, PANEL_BUTTON_LOOK_AROUND},
+    {"free", VIEW_REPLAY_FREE_CAMERA, PANEL_BUTTON_FREE_CAMERA},
     {"cockpit", VIEW_COCKPIT, -1},
 };
 
@@ -175,8 +175,8 @@ int main(int argc, char** argv)
         draw_filled_rect(0, 319, 210, 239);
     } else {
         draw_replay_panel_boxes(t, first_tick, last_tick);
-        show_panel_button_pressed(0);
-        show_panel_button_pressed(PLAYBACK_PAUSE + 2);
+        show_panel_button_pressed(PANEL_BUTTON_EXIT);
+        show_panel_button_pressed(PANEL_BUTTON_PAUSE);
         for (const ViewName& v : VIEWS) {
             if (v.view == view_mode && v.button >= 0) {
                 show_panel_button_pressed(v.button);

@@ -124,7 +124,7 @@ public:
             // The lesson's own stores: its weapon, and no other air-to-ground weapon to fall back on.
             for (int s = 1; s < STATION_COUNT; ++s) {
                 const int32_t w = station_weapon_type[s];
-                if (station_count[s] > 0 && WEAPON_CATEGORY_OF_TYPE[w] == WEAPON_CATEGORY_GROUND) {
+                if (station_count[s] > 0 && WEAPON_TYPES[w].category == WEAPON_CATEGORY_GROUND) {
                     (lesson_weapon(w) ? lesson_stores_ : other_stores_) += station_count[s];
                 }
             }
