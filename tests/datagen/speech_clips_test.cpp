@@ -38,10 +38,16 @@ protected:
     int speak_into(const std::string& name)
     {
         const char* path = std::getenv("PATH");
-        const std::string command = "env -i 'PATH=" + std::string(path != nullptr ? path : "/usr/bin:/bin") +
-                                    "' 'HOME=" + (dir_ / "home").string() + "' 'TMPDIR=" + dir_.string() + "' '" + DATAGEN_EXE + "' '" +
-                                    (dir_ / name).string() + "' sound_voice 2>'" + (dir_ / name).string() +
-                                    ".stderr'";
+        std::string command = "env -i 'PATH=" + std::string(path != nullptr ? path : "/usr/bin:/bin") +
+                              "' 'HOME=" + (dir_ / "home").string() + "' 'TMPDIR=" + dir_.string() + "'";
+        // The sanitizers' settings of the test run (a sanitized build's datagen reads them).
+        for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(keep)) {
+                command += std::string(" '") + keep + "=" + value + "'";
+            }
+        }
+        command += std::string(" '") + DATAGEN_EXE + "' '" + (dir_ / name).string() + "' sound_voice 2>'" +
+                   (dir_ / name).string() + ".stderr'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
