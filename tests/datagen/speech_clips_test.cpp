@@ -1,6 +1,6 @@
 // The speech clips depend on nothing but the data generator: spoken with a brand-new empty home
-// and no runtime directory, and spoken again in that home once it has been used, they are the
-// clips of the data set the build made, byte for byte.
+// and no runtime directory, and spoken again in that home, they are the clips of the data set
+// the build made, byte for byte, and espeak-ng never used that home.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +72,9 @@ TEST_F(SpeechClipsTest, ABrandNewHomeGivesTheSameClipsAsTheBuild)
         ++clips;
     }
     EXPECT_GT(clips, 90);
+    // espeak-ng ran in a home of its own: the caller's is as empty as it was (an audio client
+    // set up there would have drawn on the C library's random generator in the run that did it).
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "home"));
     // The espeak-ng runs' private directories are gone from the temporary folder.
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
         EXPECT_NE(entry.path().filename().string().rfind("datagen-espeak-", 0), 0u) << entry.path();
