@@ -168,9 +168,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    for (const auto& [name, writer] : list) {
+    for (const auto& module : list) {
+        const std::string& name = module.first;
         if (argc == 2 || std::any_of(argv + 2, argv + argc, [&](const char* wanted) { return name == wanted; })) {
-            writer(dir);
+            module.second(dir);
         }
     }
     return 0;
