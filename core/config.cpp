@@ -98,17 +98,17 @@ namespace {
 const char CONFIG_FILE_NAME[] = "config.dat";
 
 // Writes every field, little-endian, through a temporary file renamed over config.dat, so a
-// failed write leaves the old settings whole; a failure is fatal with the file's name.
+// failed write leaves the old settings whole. Settings that cannot be saved live on in memory
+// for this session; the exit says that they were not saved.
 void write_config_file()
 {
     uint8_t bytes[4 * CONFIG_FIELD_COUNT];
     for (size_t k = 0; k < CONFIG_FIELD_COUNT; ++k) {
         store_le32(bytes, 4 * k, static_cast<uint32_t>(*CONFIG_FIELDS[k]));
     }
-    int error = dos_replace_file(CONFIG_FILE_NAME, bytes, sizeof bytes);
-    if (error != 0) {
-        fatal_file_error(CONFIG_FILE_NAME, error);
-    }
+    bool directory_refused = false;
+    const int error = dos_replace_file(CONFIG_FILE_NAME, bytes, sizeof bytes, &directory_refused);
+    note_save_result(CONFIG_FILE_NAME, error, directory_refused);
 }
 
 // The values a setting may take: low to high in steps of step.

@@ -66,12 +66,17 @@ void load_combat_mission_list()
     static char text[(COMBAT_TITLE_SLOTS + 1) * COMBAT_RECORD_BYTES];
     int length = 0;
     int c;
+    errno = 0;
     while (length < static_cast<int>(sizeof text) && (c = std::fgetc(file)) != EOF && c != 0x1A) {
         if (c != '\r') {
             text[length++] = static_cast<char>(c);
         }
     }
+    const int error = std::ferror(file) != 0 ? errno : 0;
     std::fclose(file);
+    if (error != 0) {
+        fatal_file_error(COMBAT_FILE_NAME, error);
+    }
 
     std::memset(&combat_mission_titles, 0, sizeof combat_mission_titles);
     // Record 1: the count, read from the text before the first double-quote character.
@@ -82,16 +87,28 @@ void load_combat_mission_list()
     if (char* quote = std::strchr(scratch, '"')) {
         *quote = '\0';
     }
-    long count = std::strtol(scratch, nullptr, 10);
-    // The table holds 129 titles, and a title needs its record in the file.
+    // A list that is damaged (emptied, cut short, its count line not a number or beyond the
+    // table) is refused by name: the pilots' scores are laid out by this count, and a wrong
+    // one must never be taken for the game's own.
+    char* end = scratch;
+    long count = std::strtol(scratch, &end, 10);
+    if (end == scratch) {
+        fatal_file_fault(COMBAT_FILE_NAME, "not a combat mission list: its first line holds no mission count");
+    }
+    if (count > COMBAT_TITLE_SLOTS) {
+        char fault[96];
+        std::snprintf(fault, sizeof fault, "its mission count %ld is more than the %d the game holds", count,
+                      COMBAT_TITLE_SLOTS);
+        fatal_file_fault(COMBAT_FILE_NAME, fault);
+    }
+    // A title needs its record in the file.
     int records_present = length > COMBAT_RECORD_BYTES
                               ? (length - COMBAT_RECORD_BYTES + COMBAT_RECORD_BYTES - 1) / COMBAT_RECORD_BYTES
                               : 0;
-    if (count > COMBAT_TITLE_SLOTS) {
-        count = COMBAT_TITLE_SLOTS;
-    }
     if (count > records_present) {
-        count = records_present;
+        char fault[96];
+        std::snprintf(fault, sizeof fault, "it lists %ld missions but the titles of only %d", count, records_present);
+        fatal_file_fault(COMBAT_FILE_NAME, fault);
     }
     if (count < 0) {
         count = 0;

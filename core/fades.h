@@ -21,5 +21,7 @@ void fade_out_screen();
 // Merges the picture's palette, blanks the DAC, draws the picture on the active page and
 // fades it in.
 void show_picture_with_fade(const char* pcx_file_name);
-// Reads combat.dat into combat_mission_titles; fatal "%s: %s" when it cannot be opened.
+// Reads combat.dat into combat_mission_titles; fatal "%s: %s" when it cannot be read, and
+// fatal naming the file when it is damaged: no count on its first line, a count above 129, or
+// fewer title lines than its count. A count of 0 or below gives an empty list.
 void load_combat_mission_list();

@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/fatal_error.h"
 #include "platform/dosfile.h"
@@ -14,14 +17,22 @@ constexpr int KIT_CANNOT_OPEN = 1;
 constexpr int KIT_NOT_A_PICTURE = 2;
 constexpr int KIT_DATA_ENDS_EARLY = 3;
 
+const char* picture_fault_text(int result, int error)
+{
+    if (result == KIT_CANNOT_OPEN) {
+        return dos_error_text(error != 0 ? error : ENOENT);
+    }
+    return result == KIT_NOT_A_PICTURE     ? "not a 256-colour PCX picture"
+           : result == KIT_DATA_ENDS_EARLY ? "its picture data ends early"
+                                           : "its colour palette is missing from its end";
+}
+
 [[noreturn]] void fatal_picture_fault(const char* name, int result, int error)
 {
     if (result == KIT_CANNOT_OPEN) {
         fatal_file_error(name, error != 0 ? error : ENOENT);
     }
-    fatal_file_fault(name, result == KIT_NOT_A_PICTURE     ? "not a 256-colour PCX picture"
-                           : result == KIT_DATA_ENDS_EARLY ? "its picture data ends early"
-                                                           : "its colour palette is missing from its end");
+    fatal_file_fault(name, picture_fault_text(result, error));
 }
 
 }   // namespace
@@ -35,6 +46,16 @@ void show_picture_file(const char* name, int flags)
     }
 }
 
+bool show_menu_picture_file(const char* name, int flags)
+{
+    errno = 0;
+    const int result = show_pcx_file(name, flags);
+    if (result != 0) {
+        std::fprintf(stderr, "%s: %s; the menu goes on without it\n", name, picture_fault_text(result, errno));
+    }
+    return result == 0;
+}
+
 void read_picture_palette(const char* name, uint8_t* palette768)
 {
     errno = 0;
@@ -44,33 +65,71 @@ void read_picture_palette(const char* name, uint8_t* palette768)
     }
 }
 
-void read_file_of_size(const char* name, uint8_t* buffer, size_t size, const char* what)
+namespace {
+
+// Reads a file of at least `size` bytes, at most `limit` of them; its length in `length`.
+// Fatal with the system's text when it cannot be opened or read, and with "not a <what> of
+// <size> bytes" when it is shorter.
+std::FILE* open_file_of_size(const char* name, size_t size, const char* what, long* length)
 {
     std::FILE* file = dos_open(name, DOS_READ);
     if (file == nullptr) {
         fatal_file_error(name, errno);
     }
-    long length = -1;
+    *length = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) {
-        length = std::ftell(file);
+        *length = std::ftell(file);
     }
-    if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+    if (*length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
         const int error = errno;
         std::fclose(file);
         fatal_file_error(name, error);
     }
+    if (static_cast<unsigned long>(*length) < size) {
+        std::fclose(file);
+        char fault[96];
+        std::snprintf(fault, sizeof fault, "not a %s of %zu bytes", what, size);
+        fatal_file_fault(name, fault);
+    }
+    return file;
+}
+
+void read_checked(const char* name, std::FILE* file, uint8_t* buffer, size_t size)
+{
     errno = 0;
-    const bool whole = static_cast<unsigned long>(length) == size && std::fread(buffer, 1, size, file) == size;
+    const size_t got = std::fread(buffer, 1, size, file);
     const int error = std::ferror(file) != 0 ? errno : 0;
     std::fclose(file);
     if (error != 0) {
         fatal_file_error(name, error);
     }
-    if (!whole) {
+    if (got != size) {
+        fatal_file_fault(name, "it grew shorter while it was read");
+    }
+}
+
+}   // namespace
+
+void read_file_of_size(const char* name, uint8_t* buffer, size_t size, const char* what)
+{
+    long length = 0;
+    std::FILE* file = open_file_of_size(name, size, what, &length);
+    read_checked(name, file, buffer, size);
+}
+
+std::vector<uint8_t> read_whole_file_of_size(const char* name, size_t size, size_t limit, const char* what)
+{
+    long length = 0;
+    std::FILE* file = open_file_of_size(name, size, what, &length);
+    if (static_cast<unsigned long>(length) > limit) {
+        std::fclose(file);
         char fault[96];
-        std::snprintf(fault, sizeof fault, "not a %s of %zu bytes", what, size);
+        std::snprintf(fault, sizeof fault, "%ld bytes, too large for a %s", length, what);
         fatal_file_fault(name, fault);
     }
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    read_checked(name, file, bytes.data(), bytes.size());
+    return bytes;
 }
 
 void keep_damaged_file_aside(const char* name, const char* shown_name, const char* fault)
@@ -84,3 +143,62 @@ void keep_damaged_file_aside(const char* name, const char* shown_name, const cha
     }
     std::fprintf(stderr, "%s: %s; kept aside as %s\n", shown_name, fault, kept_as);
 }
+
+namespace {
+
+struct UnsavedFile {
+    std::string name;
+    int error;
+    bool directory_refused;
+};
+std::vector<UnsavedFile> unsaved_files;
+
+}   // namespace
+
+void note_save_result(const char* name, int error, bool directory_refused)
+{
+    for (size_t i = 0; i < unsaved_files.size(); ++i) {
+        if (unsaved_files[i].name == name) {
+            if (error == 0) {
+                unsaved_files.erase(unsaved_files.begin() + static_cast<long>(i));
+            } else {
+                unsaved_files[i] = {name, error, directory_refused};
+            }
+            return;
+        }
+    }
+    if (error != 0) {
+        unsaved_files.push_back({name, error, directory_refused});
+    }
+}
+
+void report_unsaved_files()
+{
+    std::vector<bool> told(unsaved_files.size(), false);
+    for (size_t i = 0; i < unsaved_files.size(); ++i) {
+        if (told[i]) {
+            continue;
+        }
+        const UnsavedFile& first = unsaved_files[i];
+        std::string line;
+        char directory[1024];
+        if (first.directory_refused && dos_directory_of(first.name.c_str(), directory, sizeof directory)) {
+            line = std::string(directory) + ": " + dos_error_text(first.error) + "; not saved: ";
+            for (size_t j = i; j < unsaved_files.size(); ++j) {
+                char other[1024];
+                const UnsavedFile& u = unsaved_files[j];
+                if (!told[j] && u.directory_refused && u.error == first.error &&
+                    dos_directory_of(u.name.c_str(), other, sizeof other) && std::strcmp(other, directory) == 0) {
+                    line += (j == i ? "" : ", ") + u.name;
+                    told[j] = true;
+                }
+            }
+        } else {
+            line = first.name + ": " + dos_error_text(first.error) + "; not saved";
+            told[i] = true;
+        }
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+void reset_unsaved_files() { unsaved_files.clear(); }

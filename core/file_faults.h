@@ -5,18 +5,37 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Shows a PCX picture on the active page (show_pcx_file with the flags); a picture that cannot
 // be opened, is not a picture or whose data ends early stops the game, naming the file and
 // its fault.
 void show_picture_file(const char* name, int flags);
+// The same for a menu drawn over a flight, which goes on without its picture: a picture that
+// cannot be shown is named with its fault in one line on the error output; false then.
+bool show_menu_picture_file(const char* name, int flags);
 // The picture's palette as 6-bit values (read_pcx_palette); stops the game in the same way.
 void read_picture_palette(const char* name, uint8_t* palette768);
-// Reads a file that holds exactly `size` bytes into the buffer. A file of another size stops
-// the game with "<name>: not a <what> of <size> bytes"; one that cannot be opened or read with
-// the system's text for the error.
+// Reads the first `size` bytes of a file into the buffer; bytes past them are not read. A
+// shorter file stops the game with "<name>: not a <what> of <size> bytes"; one that cannot be
+// opened or read with the system's text for the error.
 void read_file_of_size(const char* name, uint8_t* buffer, size_t size, const char* what);
-// Moves a damaged file out of the way, whole and under a name of its own (dos_keep_aside),
-// and prints "<shown name>: <fault>; kept aside as <new name>" on the error output. When the
-// file cannot be moved the game stops with the fault and the reason.
+// The whole of a file of at least `size` bytes (refused as above when shorter), one larger
+// than `limit` bytes refused as too large.
+std::vector<uint8_t> read_whole_file_of_size(const char* name, size_t size, size_t limit, const char* what);
+// Keeps a copy of a damaged file aside, whole and under a name of its own (dos_keep_aside),
+// before the caller writes the file anew, and prints "<shown name>: <fault>; kept aside as
+// <new name>" on the error output. When no copy can be kept the game stops with the fault and
+// the reason.
 void keep_damaged_file_aside(const char* name, const char* shown_name, const char* fault);
+
+// The outcome of saving a file that the player's data lives in (dos_replace_file's answer and
+// whether the directory refused). A file that could not be saved is remembered, with its real
+// cause, until a later save of it succeeds; the game goes on with what it holds in memory.
+void note_save_result(const char* name, int error, bool directory_refused);
+// At exit: one line on the error output for each cause that kept files from being saved,
+// naming the directory when it refused ("<directory>: <cause>; not saved: config.dat,
+// scores.dat") and the file otherwise ("<file>: <cause>; not saved").
+void report_unsaved_files();
+// Forgets every unsaved file (tests).
+void reset_unsaved_files();

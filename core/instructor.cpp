@@ -36,12 +36,41 @@ constexpr int COLOUR_DARK = 240;
 
 bool valid_clip(int32_t id) { return id >= 0 && id < INSTRUCTOR_CLIP_IDS; }
 
+// A voice clip that cannot be opened stops the game naming fipath.dat, which gives its
+// directory, and the clip's name with every byte that is no printable character escaped.
+void refuse_unopenable_voice_clip(const char* name)
+{
+    if (sound_type != SOUND_TYPE_DIGITAL) {
+        return;   // no clip is loaded without digital sound
+    }
+    std::FILE* file = dos_open(name, DOS_READ);
+    if (file != nullptr) {
+        std::fclose(file);
+        return;
+    }
+    const int error = errno;
+    char shown[4 * (INSTRUCTOR_VOICE_PATH_BYTES + 16) + 1];
+    size_t n = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != '\0'; ++p) {
+        if (*p < 32 || *p >= 127 || *p == '\\') {
+            n += static_cast<size_t>(std::snprintf(shown + n, sizeof shown - n, "\\x%02X", *p));
+        } else {
+            shown[n++] = static_cast<char>(*p);
+        }
+    }
+    shown[n] = '\0';
+    char fault[sizeof shown + 64];
+    std::snprintf(fault, sizeof fault, "the voice clip %s: %s", shown, dos_error_text(error));
+    fatal_file_fault("fipath.dat", fault);
+}
+
 void start_clip(int32_t id)
 {
-    stop_sound_slot(SFX_VOICE_CLIP);
-    current_clip = id;
     char name[INSTRUCTOR_VOICE_PATH_BYTES + 16];
     std::snprintf(name, sizeof name, "%s%s", instructor_voice_path, instructor_clip_file_name(id));
+    refuse_unopenable_voice_clip(name);
+    stop_sound_slot(SFX_VOICE_CLIP);
+    current_clip = id;
     reload_sound_slot(name, SFX_VOICE_CLIP);
     play_sound_slot(SFX_VOICE_CLIP, PLAY_ONCE, 0, 255);
 }

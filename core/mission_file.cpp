@@ -1,7 +1,12 @@
 #include "core/mission_file.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "core/ai_aircraft.h"
 #include "core/player_state.h"
+#include "platform/dosfile.h"
 #include "platform/little_endian.h"
 
 int32_t time_of_day, weather;
@@ -112,4 +117,66 @@ void read_mission_fields(std::FILE* file, bool head_only)
     for (auto& aircraft : ai_aircraft) {
         read_aircraft_entry(file, aircraft);
     }
+}
+
+namespace {
+
+struct UnsavedMission {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+std::vector<UnsavedMission> unsaved_missions;
+
+bool same_name(const std::string& a, const char* b)
+{
+    if (a.size() != std::strlen(b)) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        const int ca = a[i] >= 'A' && a[i] <= 'Z' ? a[i] - 'A' + 'a' : a[i];
+        const int cb = b[i] >= 'A' && b[i] <= 'Z' ? b[i] - 'A' + 'a' : b[i];
+        if (ca != cb) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}   // namespace
+
+void keep_unsaved_mission(const char* name, const uint8_t* bytes, size_t size)
+{
+    forget_unsaved_mission(name);
+    unsaved_missions.push_back({name, std::vector<uint8_t>(bytes, bytes + size)});
+}
+
+const uint8_t* unsaved_mission_bytes(const char* name, size_t* size)
+{
+    for (const UnsavedMission& m : unsaved_missions) {
+        if (same_name(m.name, name)) {
+            *size = m.bytes.size();
+            return m.bytes.data();
+        }
+    }
+    return nullptr;
+}
+
+void forget_unsaved_mission(const char* name)
+{
+    for (size_t i = 0; i < unsaved_missions.size();) {
+        if (name == nullptr || same_name(unsaved_missions[i].name, name)) {
+            unsaved_missions.erase(unsaved_missions.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+std::FILE* open_mission_file(const char* name)
+{
+    size_t size = 0;
+    if (const uint8_t* bytes = unsaved_mission_bytes(name, &size)) {
+        return ::fmemopen(const_cast<uint8_t*>(bytes), size, "rb");
+    }
+    return dos_open(name, DOS_READ);
 }

@@ -1,6 +1,7 @@
 // The mission file: 959 bytes, little-endian, no header, read field by field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -35,3 +36,14 @@ extern int32_t inactive_sam_sites[MAX_INACTIVE_SAM_SITES];
 // first 769 bytes and the active flag of aircraft entry 0; otherwise every field. A field
 // that the file does not hold whole keeps its previous value.
 void read_mission_fields(std::FILE* file, bool head_only);
+
+// A mission that a menu screen made but could not save (a read-only install): it is flown
+// from memory under its file name until the screen makes that mission again.
+void keep_unsaved_mission(const char* name, const uint8_t* bytes, size_t size);
+// Its bytes when `name` is the unsaved mission's name, else nullptr; `size` receives the length.
+const uint8_t* unsaved_mission_bytes(const char* name, size_t* size);
+// Forgets the unsaved mission of that name (it was saved after all), or every one (nullptr).
+void forget_unsaved_mission(const char* name);
+// Opens a mission for reading: the unsaved mission of that name from memory, or the file;
+// nullptr with errno set when it cannot be opened.
+std::FILE* open_mission_file(const char* name);

@@ -340,13 +340,20 @@ void clear_lamps_and_threat_flags()
 void read_mission_file()
 {
     static uint8_t bytes[MISSION_FILE_BYTES];
-    read_file_of_size(mission_file_name, bytes, sizeof bytes, "mission file");
+    size_t unsaved_size = 0;
+    if (const uint8_t* unsaved = unsaved_mission_bytes(mission_file_name, &unsaved_size);
+        unsaved != nullptr && unsaved_size >= sizeof bytes) {
+        std::memcpy(bytes, unsaved, sizeof bytes);
+    } else {
+        read_file_of_size(mission_file_name, bytes, sizeof bytes, "mission file");
+    }
     std::FILE* file = ::fmemopen(bytes, sizeof bytes, "rb");
     if (file == nullptr) {
         fatal_file_error(mission_file_name, errno);
     }
     read_mission_fields(file, false);
     std::fclose(file);
+    set_mission_flags_to_one();
     if (const char* fault = mission_fields_fault()) {
         fatal_file_fault(mission_file_name, fault);
     }
@@ -488,15 +495,10 @@ const char* mission_fields_fault()
 {
     if (const char* fault =
             first_fault("", {{"time of day", time_of_day, 1, 6},
-                             {"weather", weather, 1, 2},
                              {"haze", haze, 1, 3},
                              {"player's x", player_x, 0, MAP_FEET - 1},
                              {"player's y", player_y, HIGHEST_Y, 0},
                              {"player's z", player_z, 0, MAP_FEET - 1},
-                             {"flaps flag", flaps_down, 0, 1},
-                             {"brakes flag", brakes_on, 0, 1},
-                             {"gear flag", gear_down, 0, 1},
-                             {"on-the-ground flag", on_ground, 0, 1},
                              {"airspeed", airspeed, 0, FASTEST},
                              {"throttle", throttle_left, 0, 100},
                              {"internal fuel", internal_fuel, 0, MOST_INTERNAL_FUEL},
@@ -525,9 +527,7 @@ const char* mission_fields_fault()
         const AiAircraftRecord& a = ai_aircraft[k];
         char prefix[24];
         std::snprintf(prefix, sizeof prefix, "aircraft %d: ", k);
-        if (const char* fault = first_fault(prefix, {{"active flag", a.active, 0, 1},
-                                                     {"low flag", a.low, 0, 1},
-                                                     {"x", a.x, 0, MAP_FEET - 1},
+        if (const char* fault = first_fault(prefix, {{"x", a.x, 0, MAP_FEET - 1},
                                                      {"y", a.y, HIGHEST_Y, 0},
                                                      {"z", a.z, 0, MAP_FEET - 1},
                                                      {"throttle", a.throttle, 0, 100},
@@ -537,6 +537,17 @@ const char* mission_fields_fault()
         }
     }
     return nullptr;
+}
+
+void set_mission_flags_to_one()
+{
+    for (int32_t* flag : {&flaps_down, &brakes_on, &gear_down, &on_ground}) {
+        *flag = *flag != 0 ? 1 : 0;
+    }
+    for (AiAircraftRecord& a : ai_aircraft) {
+        a.active = a.active != 0 ? 1 : 0;
+        a.low = a.low != 0 ? 1 : 0;
+    }
 }
 
 void keep_valid_inactive_sam_sites()

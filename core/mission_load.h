@@ -21,14 +21,17 @@ void prepare_flight();
 // fatal "%s: %s" when the file cannot be opened or is not a sound mission file.
 void load_mission_and_world();
 
-// Why the mission fields just read cannot be flown, or nullptr when they can. Every number the
-// flight uses lies where the flight code is sound: time of day 1..6, weather 1..2, haze 1..3;
-// positions on the map and from sea level up to the flight tables' top band; flags 0 or 1;
-// throttles and afterburners 0..100; speeds within the tables' columns; internal fuel whose
-// 16.16 value fits 32 bits; station types 0..11 with 0..999 rounds; 1 to 30 waypoints on the
-// map, the current one among them; at most 30 inactive SAM sites; and the same for every
-// computer aircraft's entry, active or not.
+// Why the mission fields just read cannot be flown, or nullptr when they can. Only what the
+// flight code cannot use is refused: time of day 1..6, haze 1..3; positions on the map and from
+// sea level up to the flight tables' top band; throttles and afterburners 0..100; speeds within
+// the tables' columns; internal fuel whose 16.16 value fits 32 bits; station types 0..11 with
+// 0..999 rounds; 1 to 30 waypoints on the map, the current one among them; at most 30 inactive
+// SAM sites; and the same for every computer aircraft's entry, active or not. Any weather is
+// flown (every value but 1 as overcast) and any flag value (non-zero is set).
 const char* mission_fields_fault();
+// The mission's flags as the flight uses them: a non-zero flag (flaps, brakes, gear, on the
+// ground, and each aircraft's active and low flags) becomes 1.
+void set_mission_flags_to_one();
 
 // The list of inactive SAM sites read from the file, keeping only the offsets of 'Y' cells'
 // code bytes inside the map.

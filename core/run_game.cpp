@@ -2,12 +2,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/ai_aircraft.h"
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/fades.h"
 #include "core/fatal_error.h"
+#include "core/file_faults.h"
 #include "core/flight_loop.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
@@ -68,7 +71,7 @@ void play_patched_movie(const char* file_name, const char* base_name)
 void read_mission_head()
 {
     // Only read here, so a read-only mission file will do.
-    std::FILE* file = dos_open(mission_file_name, DOS_READ);
+    std::FILE* file = open_mission_file(mission_file_name);
     if (file == nullptr) {
         fatal_file_error(mission_file_name, errno);
     }
@@ -117,22 +120,45 @@ int parse_command_line(int argc, char** argv)
 
 void patch_movie_header(const char* file_name)
 {
-    std::FILE* file = dos_open(file_name, DOS_READ_WRITE);
-    if (file == nullptr) {
-        fatal_file_error(file_name, errno);
-    }
     if (haze == 2) {
         haze = 28;
     } else if (haze == 3) {
         haze = 40;
     }
-    errno = 0;
-    bool ok = std::fseek(file, 4, SEEK_SET) == 0;
-    ok = ok && write_le32(file, time_of_day) && write_le32(file, weather) && std::fputc(haze, file) != EOF;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        fatal_file_error(file_name, errno != 0 ? errno : EIO);
+    std::FILE* file = dos_open(file_name, DOS_READ_WRITE);
+    int error = file == nullptr ? errno : 0;
+    if (file == nullptr) {
+        // A movie that is there but may not be written (a read-only install) plays as it is;
+        // one that cannot even be read is a damaged install.
+        std::FILE* readable = dos_open(file_name, DOS_READ);
+        if (readable == nullptr) {
+            fatal_file_error(file_name, errno);
+        }
+        std::fclose(readable);
+    } else {
+        errno = 0;
+        bool ok = std::fseek(file, 4, SEEK_SET) == 0;
+        ok = ok && write_le32(file, time_of_day) && write_le32(file, weather) && std::fputc(haze, file) != EOF;
+        if (!ok) {
+            error = errno;
+        }
+        if (std::fclose(file) != 0 && error == 0) {
+            error = errno;
+        }
+        if (ok && error == 0) {
+            return;
+        }
     }
+    // Said once a session for each movie: it plays, only its sky may not be this flight's.
+    static std::vector<std::string> told;
+    for (const std::string& name : told) {
+        if (name == file_name) {
+            return;
+        }
+    }
+    told.emplace_back(file_name);
+    std::fprintf(stderr, "%s: %s; the movie plays without this flight's time of day and weather\n", file_name,
+                 dos_error_text(error));
 }
 
 int run_game(int argc, char** argv)
@@ -225,5 +251,6 @@ int run_game(int argc, char** argv)
     remove_mouse_handler();
     set_video_mode(3);
     reset_text_screen();
+    report_unsaved_files();
     return 0;
 }

@@ -19,8 +19,9 @@ constexpr int COMMAND_LINE_UNRECOGNISED = -2;
 int parse_command_line(int argc, char** argv);
 
 // Rewrites the time of day, weather and haze amount of a movie file's header (the haze is
-// converted to its amount and left so in haze); fatal "%s: %s" when it cannot be opened for
-// writing or written.
+// converted to its amount and left so in haze). A movie that may not be written, or whose
+// write fails, is left to play as it is, said in one line on the error output once a session;
+// one that cannot be opened at all is fatal "%s: %s".
 void patch_movie_header(const char* file_name);
 
 // Returns the program's exit status (0); fatal errors leave through fatal_error.

@@ -128,20 +128,27 @@ int run_setup_screen(const SetupScreen& screen)
     }
 }
 
-// The template's 959 bytes; a template of another size is refused by name, untouched, and
-// one that cannot be read stops the game with the system's text.
+// The template whole: its first 959 bytes are the mission, and whatever follows them is kept
+// as it is. A template shorter than a mission is refused by name, untouched, and one that
+// cannot be read stops the game with the system's text.
+constexpr size_t LARGEST_TEMPLATE = 1 << 20;
+
 std::vector<uint8_t> read_template(const char* name)
 {
-    std::vector<uint8_t> bytes(MISSION_FILE_BYTES);
-    read_file_of_size(name, bytes.data(), bytes.size(), "mission file");
-    return bytes;
+    return read_whole_file_of_size(name, MISSION_FILE_BYTES, LARGEST_TEMPLATE, "mission file");
 }
 
+// The patched template replaces the file. When it cannot be saved (a read-only install) the
+// mission is flown from memory all the same, and the exit says that it was not saved.
 void replace_template(const char* name, const std::vector<uint8_t>& bytes)
 {
-    const int error = dos_replace_file(name, bytes.data(), bytes.size());
+    bool directory_refused = false;
+    const int error = dos_replace_file(name, bytes.data(), bytes.size(), &directory_refused);
+    note_save_result(name, error, directory_refused);
     if (error != 0) {
-        fatal_file_error(name, error);
+        keep_unsaved_mission(name, bytes.data(), bytes.size());
+    } else {
+        forget_unsaved_mission(name);
     }
 }
 

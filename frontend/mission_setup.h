@@ -18,7 +18,8 @@ extern CreateMissionChoices create_mission_choices;
 int run_create_mission_screen();
 int run_free_flight_screen();
 // The choices written into "create.mis" or "freeflig.mis" (bytes the patch does not name
-// keep the template's values); a template that cannot be read or replaced, or that is not a
-// mission file of 959 bytes, is fatal and left as it was.
+// keep the template's values, bytes past its 959 are kept too); a template that cannot be read,
+// or that is shorter than a mission file of 959 bytes, is fatal and left as it was. One that
+// cannot be replaced is flown from memory (keep_unsaved_mission) and named at exit.
 void write_create_mission_patch();
 void write_free_flight_patch();

@@ -59,7 +59,7 @@ void begin_option_menu_frame(OptionMenuFrame& frame, bool option_menu)
     keep_page(frame.shown_page);
     set_active_page(2);
     keep_page(frame.page_2);
-    show_picture_file(frame.picture, 1);
+    show_menu_picture_file(frame.picture, 1);
 }
 
 void show_option_menu_frame(const OptionMenuFrame& frame)

@@ -34,12 +34,14 @@ extern PilotRecord pilot_roster[PILOT_COUNT];
 int32_t scored_mission_count();
 
 // load_scores_file reads scores.dat, or writes it with the four default pilots when it does
-// not exist. A file written with another combat mission count is read with that count and
-// saved again in this run's layout. A file whose size fits no count is kept aside whole under
-// a new name (said in one line on the error output) and the default pilots are written; a
-// file that cannot be read is fatal.
-// Replaces scores.dat with the roster (a checked temporary file renamed over it); fatal when
-// that fails, the old file then left as it was.
+// not exist. No record is ever dropped: a file written with another combat mission count is
+// read at its own count and kept in the larger of the two layouts; a file whose size fits no
+// count keeps every whole record it holds (read in this run's layout, the rest default), and a
+// copy of it as it was is kept aside under a new name (said in one line on the error output).
+// A file that cannot be read is fatal.
+// Replaces scores.dat with the roster (a checked temporary file renamed over it). When that
+// fails the old file is left as it was and the roster lives on in memory; the exit says that
+// it was not saved.
 void save_scores_file();
 
 // The roster back to zeros (tests).

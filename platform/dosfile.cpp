@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +18,17 @@
 namespace {
 
 constexpr size_t MAX_PATH_CHARS = 1024;
+
+// A write past the process's file-size limit fails with EFBIG instead of ending the program,
+// so that the save's own failure path answers it.
+void ignore_file_size_signal()
+{
+    static const bool ignored = [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)ignored;
+}
 
 bool equal_ignoring_case(const std::string& a, const char* b)
 {
@@ -221,6 +234,9 @@ std::FILE* dos_open(const char* name, DosOpenMode mode)
             return nullptr;
         }
     }
+    if (mode != DOS_READ) {
+        ignore_file_size_signal();
+    }
     const char* fmode = "rb";
     int flags = O_RDONLY;
     switch (mode) {
@@ -348,12 +364,125 @@ int dos_rename(const char* from, const char* to)
     return std::rename(from_path.c_str(), to_path.c_str());
 }
 
-int dos_replace_file(const char* name, const uint8_t* bytes, size_t size)
+namespace {
+
+std::string directory_part(const std::string& path)
 {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Writes all bytes to an open file and flushes them to the disk; 0 or the errno value.
+int write_all_and_flush(int fd, const uint8_t* bytes, size_t size)
+{
+    ignore_file_size_signal();
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno != EINTR) {
+            return errno;
+        }
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        }
+    }
+    return ::fsync(fd) != 0 ? errno : 0;
+}
+
+// Creates a new file of the name for writing, never through a link and never over a file
+// that is there. A file of the name that is there is what a killed save left behind (or
+// something put in its way): it is removed first, a link as a link, never its target.
+int create_exclusively(const std::string& path, mode_t mode, bool remove_leftover)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST || !remove_leftover) {
+            return fd;
+        }
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return -1;
+        }
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Whether an error of making, renaming or flushing a name in a directory is the directory's
+// refusal (its permissions, a read-only file system) rather than something in the name's way.
+bool refused_by_directory(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// Flushes a directory's entries (a rename or a new link in it) to the disk. File systems that
+// cannot flush a directory say so with EINVAL; that is no failure of the save.
+int flush_directory(const std::string& directory)
+{
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP ? errno : 0;
+    ::close(fd);
+    return error;
+}
+
+// Copies a file's bytes into a new file of another name (never over one that is there).
+int copy_file_exclusively(const std::string& from, const std::string& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return errno;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    int error = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = errno;
+        }
+        if (n <= 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(in);
+    if (error != 0) {
+        return error;
+    }
+    const int fd = create_exclusively(to, 0644, false);
+    if (fd < 0) {
+        return errno;
+    }
+    error = write_all_and_flush(fd, bytes.data(), bytes.size());
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(to.c_str());
+    }
+    return error;
+}
+
+}   // namespace
+
+int dos_replace_file(const char* name, const uint8_t* bytes, size_t size, bool* directory_refused)
+{
+    bool in_directory = false;
+    if (directory_refused == nullptr) {
+        directory_refused = &in_directory;
+    }
+    *directory_refused = false;
     std::string path;
     if (!resolve(name, path)) {
         return ENOENT;
     }
+    mode_t mode = 0644;
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
         // Only a regular file the player may write is replaced: a read-only file (as dos_open
@@ -361,36 +490,33 @@ int dos_replace_file(const char* name, const uint8_t* bytes, size_t size)
         if (!S_ISREG(st.st_mode)) {
             return S_ISDIR(st.st_mode) ? EISDIR : DOS_NOT_A_FILE;
         }
-        if ((st.st_mode & S_IWUSR) == 0) {
+        if ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) {
             return EACCES;
         }
+        mode = st.st_mode & 0777;   // the new contents keep the file's permissions
     }
     const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = create_exclusively(temporary, mode, true);
     if (fd < 0) {
-        return errno;
+        const int error = errno;
+        *directory_refused = refused_by_directory(error);
+        return error;
     }
-    int error = 0;
-    for (size_t done = 0; done < size && error == 0;) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n < 0 && errno != EINTR) {
-            error = errno;
-        } else if (n > 0) {
-            done += static_cast<size_t>(n);
-        }
-    }
-    if (error == 0 && ::fsync(fd) != 0) {
-        error = errno;
-    }
+    ::fchmod(fd, mode);
+    int error = write_all_and_flush(fd, bytes, size);
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errno;
+        *directory_refused = refused_by_directory(error);
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
+        return error;
     }
+    error = flush_directory(directory_part(path));
+    *directory_refused = refused_by_directory(error);
     return error;
 }
 
@@ -400,8 +526,11 @@ int dos_keep_aside(const char* name, char* kept_as, int kept_as_size)
     if (!resolve(name, path) || kept_as == nullptr || kept_as_size <= 0) {
         return ENOENT;
     }
-    const size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        return errno;
+    }
+    const std::string directory = directory_part(path);
     std::string stem = path.substr(directory.size());
     stem = stem.substr(0, std::min<size_t>(stem.find('.'), 8));
     for (int n = 1; n <= 999; ++n) {
@@ -411,18 +540,20 @@ int dos_keep_aside(const char* name, char* kept_as, int kept_as_size)
         if (dos_file_exists(candidate_path.c_str()) || candidate_path.size() >= static_cast<size_t>(kept_as_size)) {
             continue;
         }
-        // A hard link never replaces a file that appeared meanwhile; where the file system has
-        // none, the rename follows the check above.
+        // A hard link is a second name for the same bytes and never replaces a file that
+        // appeared meanwhile; the file keeps its own name until its replacement is renamed
+        // over it, so the name is never empty. Where the file system has no hard links, the
+        // bytes are copied into a new file of that name.
         int error = 0;
         if (::link(path.c_str(), candidate_path.c_str()) == 0) {
-            if (::unlink(path.c_str()) != 0) {
-                error = errno;
-                ::unlink(candidate_path.c_str());
-            }
+            error = flush_directory(directory);
         } else if (errno == EEXIST) {
             continue;
-        } else if (errno == EPERM || errno == EXDEV || errno == ENOTSUP) {
-            error = std::rename(path.c_str(), candidate_path.c_str()) == 0 ? 0 : errno;
+        } else if (errno == EPERM || errno == EXDEV || errno == ENOTSUP || errno == EMLINK) {
+            error = copy_file_exclusively(path, candidate_path);
+            if (error == EEXIST) {
+                continue;
+            }
         } else {
             error = errno;
         }
@@ -432,6 +563,25 @@ int dos_keep_aside(const char* name, char* kept_as, int kept_as_size)
         return error;
     }
     return EEXIST;
+}
+
+bool dos_directory_of(const char* name, char* out, int out_size)
+{
+    std::string path;
+    char cwd[4096];
+    if (!resolve(name, path) || out == nullptr || out_size <= 0 || ::getcwd(cwd, sizeof cwd) == nullptr) {
+        return false;
+    }
+    std::string directory = directory_part(path);
+    if (!directory.empty()) {
+        directory.pop_back();
+    }
+    const std::string full = directory.empty() ? std::string(cwd) : std::string(cwd) + "/" + directory;
+    if (full.size() >= static_cast<size_t>(out_size)) {
+        return false;
+    }
+    std::memcpy(out, full.c_str(), full.size() + 1);
+    return true;
 }
 
 int dos_find_first(const char* pattern, DosFindData* data)

@@ -26,7 +26,6 @@ int32_t live_save_failed;
 namespace {
 
 constexpr int32_t MAX_TIME_OF_DAY = 6;
-constexpr int32_t MAX_WEATHER = 2;
 constexpr int32_t MAX_HAZE = 63;
 
 constexpr unsigned char KEY_BACKSPACE = 8;
@@ -92,6 +91,7 @@ struct RecordingHeader {
     int32_t count;   // 0: not a sound recording
     int32_t time_of_day, weather;
     uint8_t haze;
+    char fault[96];   // why it is not, when count is 0
 };
 
 // The file's header and snapshots into the staging area.
@@ -100,29 +100,40 @@ RecordingHeader read_and_check(const char* name)
     RecordingHeader h{};
     std::FILE* file = dos_open(name, DOS_READ);
     if (file == nullptr) {
+        std::snprintf(h.fault, sizeof h.fault, "%s", dos_error_text(errno));
         return h;
     }
     uint8_t header[RECORDING_HEADER_BYTES];
     int32_t count = 0;
-    if (std::fread(header, 1, sizeof header, file) == sizeof header) {
+    if (std::fread(header, 1, sizeof header, file) != sizeof header) {
+        std::snprintf(h.fault, sizeof h.fault, "not a recording: it ends inside its header");
+    } else {
         count = load_le_s32(header, 0);
         h.time_of_day = load_le_s32(header, 4);
         h.weather = load_le_s32(header, 8);
         h.haze = header[12];
-        if (count < MIN_RECORDING_SNAPSHOTS || count > MAX_RECORDING_SNAPSHOTS || h.time_of_day < 1 ||
-            h.time_of_day > MAX_TIME_OF_DAY || h.weather < 1 || h.weather > MAX_WEATHER || h.haze < 1 ||
-            h.haze > MAX_HAZE) {
+        // Any weather is a sky: every value but 1 is overcast.
+        if (count < MIN_RECORDING_SNAPSHOTS || count > MAX_RECORDING_SNAPSHOTS) {
+            std::snprintf(h.fault, sizeof h.fault, "not a recording: its snapshot count %ld is not %d to %d",
+                          static_cast<long>(count), MIN_RECORDING_SNAPSHOTS, MAX_RECORDING_SNAPSHOTS);
+            count = 0;
+        } else if (h.time_of_day < 1 || h.time_of_day > MAX_TIME_OF_DAY || h.haze < 1 || h.haze > MAX_HAZE) {
+            std::snprintf(h.fault, sizeof h.fault, "not a recording: its time of day %ld or haze %d is out of range",
+                          static_cast<long>(h.time_of_day), h.haze);
             count = 0;
         }
     }
     for (int32_t k = 0; k < count; ++k) {
         if (std::fread(snapshot_bytes, 1, SNAPSHOT_BYTES, file) != SNAPSHOT_BYTES) {
+            std::snprintf(h.fault, sizeof h.fault, "its snapshots end early (%ld of %ld)", static_cast<long>(k),
+                          static_cast<long>(count));
             count = 0;
             break;
         }
         decode_snapshot(snapshot_bytes, load_staging[k]);
         // The replay finds the snapshot pair of a time by its ticks: they must increase.
         if (k > 0 && load_staging[k].tick <= load_staging[k - 1].tick) {
+            std::snprintf(h.fault, sizeof h.fault, "its snapshot times do not increase");
             count = 0;
             break;
         }
@@ -164,7 +175,9 @@ int32_t save_recording(const char* name, int32_t first, int32_t last)
     const bool unchanged = whole_file && same_name(name, ring_file_name);
     if (!unchanged) {
         const size_t size = encode_recording(first, last, whole_file);
-        if (dos_replace_file(name, recording_bytes, size) != 0) {
+        const int error = dos_replace_file(name, recording_bytes, size);
+        if (error != 0) {
+            std::fprintf(stderr, "%s: %s; the recording is not saved\n", name, dos_error_text(error));
             return 0;
         }
         if (whole_file) {
@@ -205,6 +218,19 @@ int32_t load_recording(const char* name, int32_t* first, int32_t* last)
 }
 
 int32_t recording_is_loadable(const char* name) { return name != nullptr && read_and_check(name).count != 0 ? 1 : 0; }
+
+int32_t check_recording(const char* name)
+{
+    if (name == nullptr) {
+        return 0;
+    }
+    const RecordingHeader h = read_and_check(name);
+    if (h.count == 0) {
+        std::fprintf(stderr, "%s: %s\n", name, h.fault);
+        return 0;
+    }
+    return 1;
+}
 
 int32_t live_recording_ready()
 {

@@ -34,7 +34,8 @@ extern int32_t live_save_failed;
 // over the target; a target that is not a writable regular file is never replaced.
 // When the range is the playable range of a loaded file that the ring still holds, the file's
 // own N snapshots are written, and nothing at all when the name is that file's own. On success
-// refreshes the list and makes the name current in it. 1 saved, 0 failed (the old file stays).
+// refreshes the list and makes the name current in it. 1 saved, 0 failed (the old file stays,
+// and one line on the error output names the file and the reason).
 int32_t save_recording(const char* name, int32_t first, int32_t last);
 // Checks a recording and only then loads it: its snapshots from slot 1 on, its environment
 // into time_of_day, weather and haze; first = 1, last = N - 2, ring_wrapped = 0. A file that
@@ -43,6 +44,9 @@ int32_t save_recording(const char* name, int32_t first, int32_t last);
 int32_t load_recording(const char* name, int32_t* first, int32_t* last);
 // 1 when load_recording would load the file (it is only read and checked).
 int32_t recording_is_loadable(const char* name);
+// The same, and for a file that would not load one line on the error output that names it and
+// its problem ("PREVIOUS.REC: No such file or directory").
+int32_t check_recording(const char* name);
 // 1 when the live ring holds at least MIN_LIVE_SNAPSHOTS of this flight, enough to be saved.
 int32_t live_recording_ready();
 // The live ring as a recording: last = the newest slot - 1, first = the oldest slot once the

@@ -520,7 +520,7 @@ void play_recording(int32_t mode, const char* base_name)
         }
         std::memcpy(run.live_file, file_name, sizeof run.live_file);
     }
-    if (!recording_is_loadable(file_name)) {
+    if (check_recording(file_name) == 0) {
         return;
     }
 

@@ -180,7 +180,12 @@ int init_sound_system(const char* const* slot_names, int slot_count)
         return 0;
     }
 
-    // Any type other than digital runs the game clock alone.
+    // Any type other than digital runs the game clock alone; one that is neither known type
+    // is said, since the game is then silent.
+    if (type != SOUND_TYPE_DIGITAL && type != SOUND_TYPE_TIMER_ONLY) {
+        std::fprintf(stderr, "DRIVERS.CFG: sound type %ld is unknown; the game runs without sound\n",
+                     static_cast<long>(type));
+    }
     sound_type = type == SOUND_TYPE_DIGITAL ? SOUND_TYPE_DIGITAL : SOUND_TYPE_TIMER_ONLY;
     xmi_music.midpak_loaded = 0;
     xmi_music.song_registered = 0;

@@ -17,6 +17,7 @@
 #include "platform/kit.h"
 #include "platform/machine.h"
 #include "render/camera_state.h"
+#include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
 #include "tests/core/startup_fixture.h"
@@ -181,6 +182,24 @@ TEST_F(InstructorTest, AVoicePathFileMissingOrUnreadableIsFatal)
             load_instructor_voice_path();
         },
         ::testing::ExitedWithCode(1), "\nError:\nfipath.dat: Is a directory\n");
+}
+
+// A voice path that leads nowhere (a damaged fipath.dat) stops the game naming fipath.dat and
+// the clip it led to, every byte that is no printable character escaped.
+TEST_F(InstructorTest, AVoiceClipThatCannotBeOpenedNamesFipathDat)
+{
+    write_text("fipath.dat", "\xCD\xB7KN\\\x01\n");
+    load_instructor_voice_path();
+    EXPECT_EXIT(
+        {
+            stdout_to_stderr();
+            sound_type = SOUND_TYPE_DIGITAL;
+            voice_volume = 255;
+            instructor_on = 1;
+            request_instructor_clip(16);
+        },
+        ::testing::ExitedWithCode(1),
+        "\nError:\nfipath.dat: the voice clip \\\\xCD\\\\xB7KN\\\\x5C\\\\x01FI016.RAW: No such file or directory\n");
 }
 
 TEST_F(InstructorTest, HintBarRowsAndCentredLine)

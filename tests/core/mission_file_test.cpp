@@ -1,7 +1,10 @@
 // The mission file: the combat mission list (its records, titles and bounds), a mission's head
 // and a movie's header.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/ai_aircraft.h"
 #include "core/fades.h"
@@ -38,15 +41,29 @@ TEST_F(CombatListTest, CountAndQuotedTitlesFromFixedRecords)
 
 TEST_F(CombatListTest, TextModeDropsCarriageReturnsAndStopsAtCtrlZ)
 {
-    write_text("COMBAT.DAT", record("  2  ", "\r\n") + record("\"One\"", "\r\n") + "\x1A" + record("\"Two\""));
+    write_text("COMBAT.DAT", record("  2  ", "\r\n") + record("\"One\"", "\r\n") + record("\"Two\"", "\r\n") + "\x1A" +
+                                 record("\"Three\""));
     load_combat_mission_list();
-    EXPECT_EQ(combat_mission_titles.count, 1);   // the file ends before the second title
+    EXPECT_EQ(combat_mission_titles.count, 2);
     EXPECT_STREQ(combat_mission_titles.titles[0], "One");
+    EXPECT_STREQ(combat_mission_titles.titles[1], "Two");
+
+    // The file ends at the Ctrl-Z: a count that reaches past it is a damaged list.
+    write_text("COMBAT.DAT", record("  2  ", "\r\n") + record("\"One\"", "\r\n") + "\x1A" + record("\"Two\""));
+    EXPECT_EXIT(
+        {
+            stdout_to_stderr();
+            load_combat_mission_list();
+        },
+        testing::ExitedWithCode(1), "\nError:\ncombat.dat: it lists 2 missions but the titles of only 1\n");
 }
 
-TEST_F(CombatListTest, CountIsBoundedByTheTableAndTheRecordsPresent)
+// A list whose count the table cannot hold, or that the file's titles do not reach, or that
+// holds no count at all, is damaged and refused by name; a count of 0 or below is an empty
+// list.
+TEST_F(CombatListTest, ADamagedListIsRefusedByName)
 {
-    std::string text = record("500");
+    std::string text = record("129");
     for (int k = 0; k < 140; ++k) {
         text += record("\"Mission " + std::to_string(k + 1) + "\"");
     }
@@ -55,14 +72,30 @@ TEST_F(CombatListTest, CountIsBoundedByTheTableAndTheRecordsPresent)
     EXPECT_EQ(combat_mission_titles.count, 129);
     EXPECT_STREQ(combat_mission_titles.titles[128], "Mission 129");
 
-    write_text("combat.dat", record("5") + record("\"Only one\""));
-    load_combat_mission_list();
-    EXPECT_EQ(combat_mission_titles.count, 1);
-
     write_text("combat.dat", record("-4") + record("\"Never read\""));
     load_combat_mission_list();
     EXPECT_EQ(combat_mission_titles.count, 0);
     EXPECT_STREQ(combat_mission_titles.titles[0], "");
+
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {record("130") + text.substr(45), "combat.dat: its mission count 130 is more than the 129 the game holds"},
+        {record("5") + record("\"Only one\""), "combat.dat: it lists 5 missions but the titles of only 1"},
+        {"", "combat.dat: not a combat mission list: its first line holds no mission count"},
+        {record("\"First\""), "combat.dat: not a combat mission list: its first line holds no mission count"},
+    };
+    for (const Case& c : cases) {
+        write_text("combat.dat", c.text);
+        EXPECT_EXIT(
+            {
+                stdout_to_stderr();
+                load_combat_mission_list();
+            },
+            testing::ExitedWithCode(1), "\nError:\n" + std::string(c.message) + "\n");
+    }
 }
 
 TEST_F(CombatListTest, AnUnclosedTitleIsCutToFitItsSlot)
@@ -121,6 +154,17 @@ TEST_F(CombatListTest, MovieHeaderGetsTheFlightsEnvironment)
             patch_movie_header("landing.mov");
         },
         testing::ExitedWithCode(1), "\nError:\nlanding.mov: No such file or directory\n");
+
+    // A movie that may not be written plays as it is: one line, once a session, says why.
+    std::vector<uint8_t> shipped = read_bytes("takeoff2.mov");
+    ASSERT_EQ(::chmod("takeoff2.mov", 0444), 0);
+    time_of_day = 1;
+    testing::internal::CaptureStderr();
+    patch_movie_header("takeoff2.mov");
+    patch_movie_header("takeoff2.mov");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "takeoff2.mov: Permission denied; the movie plays without this flight's time of day and weather\n");
+    EXPECT_EQ(read_bytes("takeoff2.mov"), shipped);
 }
 
 TEST_F(CombatListTest, MissionHeadFillsTheGlobalsAndAShortFileKeepsTheRest)

@@ -1,7 +1,9 @@
 // Mission loading and flight preparation: the fields of the file, what the load derives from
-// them, the refusal of files that cannot be flown, and the generated data set.
+// them, what any value of a field means, the refusal of files that cannot be flown, and the
+// generated data set.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "cockpit/cockpit_view.h"
@@ -296,8 +298,6 @@ TEST_F(MissionLoadTest, EveryFieldOutsideItsRangeRefusesTheFile)
     const Case cases[] = {
         {0, 0, "the time of day is not 1 to 6"},
         {0, 7, "the time of day is not 1 to 6"},
-        {4, 0, "the weather is not 1 to 2"},
-        {4, 3, "the weather is not 1 to 2"},
         {9, -1, "the player's x is not 0 to 1040383"},
         {9, EDGE, "the player's x is not 0 to 1040383"},
         {13, 1, "the player's y is not -89999 to 0"},
@@ -305,10 +305,6 @@ TEST_F(MissionLoadTest, EveryFieldOutsideItsRangeRefusesTheFile)
         {13, INT32_MIN, "the player's y is not -89999 to 0"},
         {17, -1, "the player's z is not 0 to 1040383"},
         {17, INT32_MAX, "the player's z is not 0 to 1040383"},
-        {27, 2, "the flaps flag is not 0 to 1"},
-        {31, -1, "the brakes flag is not 0 to 1"},
-        {35, 2, "the gear flag is not 0 to 1"},
-        {39, 2, "the on-the-ground flag is not 0 to 1"},
         {43, -1, "the airspeed is not 0 to 2509"},
         {43, 2510, "the airspeed is not 0 to 2509"},
         {47, -1, "the throttle is not 0 to 100"},
@@ -327,9 +323,6 @@ TEST_F(MissionLoadTest, EveryFieldOutsideItsRangeRefusesTheFile)
         {255, EDGE, "the z of a waypoint is not 0 to 1040383"},
         {645, -1, "the number of inactive SAM sites is not 0 to 30"},
         {645, 31, "the number of inactive SAM sites is not 0 to 30"},
-        {aircraft(0, 0), 2, "aircraft 0: the active flag is not 0 to 1"},
-        {aircraft(4, 0), -1, "aircraft 4: the active flag is not 0 to 1"},
-        {aircraft(1, 4), 2, "aircraft 1: the low flag is not 0 to 1"},
         {aircraft(2, 8), EDGE, "aircraft 2: the x is not 0 to 1040383"},
         {aircraft(2, 12), 1, "aircraft 2: the y is not -89999 to 0"},
         {aircraft(3, 12), -90000, "aircraft 3: the y is not -89999 to 0"},
@@ -428,6 +421,42 @@ TEST_F(MissionLoadTest, FieldsAtTheEndsOfTheirRangesFly)
     }
 }
 
+// What the mission's fields mean is flown as it is meant: any weather other than 1 is overcast,
+// any non-zero flag is set (and reads 1), and bytes past the file's 959 are not read.
+TEST_F(MissionLoadTest, AnyWeatherAnyFlagAndALongerFileFly)
+{
+    MissionBytes m = runway_mission();
+    m.put32(4, 3);   // weather 3
+    m.put32(27, 5);
+    m.put32(31, -1);
+    m.put32(35, 2);
+    m.put32(39, 7);
+    m.aircraft(1, 1, cell_centre(HOME_CX), -3000, cell_centre(HOME_CZ + 3), 0, 500);
+    m.put32(769 + 38 * 1, 9);        // aircraft 1 active
+    m.put32(769 + 38 * 1 + 4, -2);   // and low
+    m.bytes.insert(m.bytes.end(), {1, 2, 3, 4, 5});
+    use_mission(m);
+    prepare_flight();
+    EXPECT_EQ(weather, 2);
+    EXPECT_EQ(sky_state, 2);
+    EXPECT_EQ(std::memcmp(game_palette, overcast_sky_colours, sizeof overcast_sky_colours), 0);
+    EXPECT_EQ(flaps_down, 1);
+    EXPECT_EQ(brakes_on, 1);
+    EXPECT_EQ(gear_down, 1);
+    EXPECT_EQ(on_ground, 1);
+    EXPECT_EQ(ai_aircraft[1].active, 1);
+    EXPECT_EQ(ai_aircraft[1].low, 1);
+    int frames = 0;
+    fly([&](int frame) {
+        frames = frame;
+        game_ticks.fetch_add(8);
+        if (frame == 20) {
+            end_flight = 1;
+        }
+    });
+    EXPECT_EQ(frames, 20);
+}
+
 TEST_F(MissionLoadTest, FilesThatCannotBeFlownAreFatal)
 {
     struct Case {
@@ -436,15 +465,12 @@ TEST_F(MissionLoadTest, FilesThatCannotBeFlownAreFatal)
     };
     MissionBytes short_file = runway_mission();
     short_file.bytes.pop_back();
-    MissionBytes long_file = runway_mission();
-    long_file.bytes.push_back(0);
     MissionBytes too_many = runway_mission();
     too_many.put32(127, 31);
     MissionBytes bad_type = runway_mission();
     bad_type.station(2, 40, 1);
     const Case cases[] = {
         {short_file.bytes, "\nError:\ntest.mis: not a mission file of 959 bytes\n"},
-        {long_file.bytes, "\nError:\ntest.mis: not a mission file of 959 bytes\n"},
         {too_many.bytes, "\nError:\ntest.mis: the number of waypoints is not 1 to 30\n"},
         {bad_type.bytes, "\nError:\ntest.mis: a station holds an unknown weapon type\n"},
     };

@@ -47,9 +47,9 @@ TEST(WorldMapTest, CellOffsetsFollowTheMapLayout)
     EXPECT_EQ(cell_code_offset(0, 0) + CORNER_NE, 252 * 255 + 2);
 }
 
-// A map or palette file of another size is refused with what is wrong with it, never as a
-// disk fault that did not happen.
-TEST_F(PaletteWorldTest, MapLoadsWholeAndAMapOrPaletteOfAnotherSizeIsFatal)
+// A map or palette file too short to be one is refused with what is wrong with it, never as a
+// disk fault that did not happen; bytes past a map's or palette's size are not read.
+TEST_F(PaletteWorldTest, MapLoadsWholeAndAShortMapOrPaletteIsFatal)
 {
     std::vector<uint8_t> map(WORLD_MAP_BYTES);
     for (size_t i = 0; i < map.size(); ++i) {
@@ -58,8 +58,19 @@ TEST_F(PaletteWorldTest, MapLoadsWholeAndAMapOrPaletteOfAnotherSizeIsFatal)
     write_bytes("ascenery.dat", map);
     load_world_map("ASCENERY.DAT");
     EXPECT_EQ(std::memcmp(world_map, map.data(), map.size()), 0);
+    std::vector<uint8_t> longer = map;
+    longer.insert(longer.end(), 100, 0xEE);
+    write_bytes("pscenery.dat", longer);
+    std::memset(world_map, 0, sizeof world_map);
+    load_world_map("pscenery.dat");
+    EXPECT_EQ(std::memcmp(world_map, map.data(), map.size()), 0);
+    std::vector<uint8_t> palette(800, 9);
+    write_bytes("longer.pal", palette);
+    uint8_t read_palette[768] = {};
+    load_palette_file("longer.pal", read_palette);
+    EXPECT_EQ(read_palette[767], 9);
 
-    for (size_t size : {size_t{WORLD_MAP_BYTES - 1}, size_t{WORLD_MAP_BYTES + 1}, size_t{0}}) {
+    for (size_t size : {size_t{WORLD_MAP_BYTES - 1}, size_t{0}}) {
         map.resize(size);
         write_bytes("pscenery.dat", map);
         EXPECT_EXIT(

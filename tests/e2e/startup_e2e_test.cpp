@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/game_dir_fixture.h"
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,9 +73,9 @@ TEST_F(StartupE2eTest, PilotFromTheCommandLineSkipsThePilotScreen)
     EXPECT_EQ(pixels_unlike_picture("menu.png", "menu0.pcx"), 0);
 }
 
-// An install the player cannot write to, every file in it read-only: what the game only reads
-// (DRIVERS.CFG, the aircraft model, the pictures, the settings and the roster) is read, the
-// main menu comes, and the first file the game must write is named with the real cause.
+// An install whose every file is read-only: what the game only reads (DRIVERS.CFG, the
+// aircraft model, the pictures, the settings and the roster) is read, the main menu comes, the
+// game ends normally, and the exit names what it could not save with the real cause.
 TEST_F(StartupE2eTest, AReadOnlyInstallComesToTheMenuAndNamesWhatItCannotWrite)
 {
     const std::string skip_intro = "380 key 0x39 down\n560 key 0x39 up\n";
@@ -83,11 +87,206 @@ TEST_F(StartupE2eTest, AReadOnlyInstallComesToTheMenuAndNamesWhatItCannotWrite)
     const std::string scores = read("scores.dat");
     const std::string settings = read("config.dat");
 
-    EXPECT_EQ(run(skip_intro + "1600 screenshot menu.png\n1700 tap 0x2D\n6000 exit\n", "1"), 1);
-    EXPECT_EQ(read("stdout.txt"), "\nError:\nconfig.dat: Permission denied\n");
+    EXPECT_EQ(run(skip_intro + "1600 screenshot menu.png\n1700 tap 0x2D\n6000 exit\n", "1"), 0);
+    EXPECT_EQ(read("stdout.txt"), "");
+    EXPECT_EQ(read("stderr.txt"), "config.dat: Permission denied; not saved\n");
     EXPECT_EQ(pixels_unlike_picture("menu.png", "menu0.pcx"), 0);
     EXPECT_EQ(read("scores.dat"), scores);
     EXPECT_EQ(read("config.dat"), settings);
+}
+
+// A game directory as shipped that the player may not write (files and directory the
+// installer's, no config.dat or scores.dat yet), played by a user who is not its owner: the
+// game starts, shows the menu, flies a lesson and a mission made on the create-mission screen
+// (flown from memory, its take-off movie played as it is), and exits normally with one line
+// for each cause that kept a file from being saved. Run as root, the game runs in a child that
+// has given up root for the unprivileged user 65534 (whom permissions do bind); run as another
+// user, the directory is made read-only for that user.
+class ReadOnlyInstallTest : public StartupE2eTest {
+protected:
+    void SetUp() override
+    {
+        StartupE2eTest::SetUp();
+        char pattern[] = "/tmp/qz_e2e_out_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        out_ = pattern;
+        replays_.push_back(out_);   // removed at TearDown
+        ASSERT_EQ(::chmod(out_.c_str(), 0777), 0);
+        ASSERT_EQ(std::system(("chmod -R u+rwX,go+rX,go-w '" + dir_ + "'").c_str()), 0);
+        std::remove((dir_ + "/config.dat").c_str());
+        std::remove((dir_ + "/scores.dat").c_str());
+        if (::geteuid() != 0) {
+            ASSERT_EQ(std::system(("chmod -R a-w '" + dir_ + "'").c_str()), 0);
+        }
+    }
+    void TearDown() override
+    {
+        std::system(("chmod -R u+w '" + dir_ + "'").c_str());
+        StartupE2eTest::TearDown();
+    }
+
+    // Runs qz in the game directory with the script as the player; stdout.txt, stderr.txt and
+    // the screenshots go to the output directory. The exit status, -1 when abnormal.
+    int run_as_player(const std::string& script, const std::string& args)
+    {
+        std::ofstream(out_ + "/script.txt") << script;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 || ::setuid(0) == 0)) {
+                std::_Exit(97);   // root must be given up for good
+            }
+            if (::chdir(dir_.c_str()) != 0 || !std::freopen((out_ + "/stdout.txt").c_str(), "w", stdout) ||
+                !std::freopen((out_ + "/stderr.txt").c_str(), "w", stderr) || !std::freopen("/dev/null", "r", stdin)) {
+                std::_Exit(98);
+            }
+            ::setenv("QZ_HOST", "headless", 1);
+            ::setenv("QZ_SCRIPT", (out_ + "/script.txt").c_str(), 1);
+            const std::string program = exe();
+            ::execl(program.c_str(), program.c_str(), args.c_str(), static_cast<char*>(nullptr));
+            std::_Exit(99);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child) {
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // A file of the output directory as the fixture's readers name it (from the game directory).
+    std::string in_out(const std::string& name) const
+    {
+        return "../" + std::filesystem::path(out_).filename().string() + "/" + name;
+    }
+
+    std::string out(const std::string& name) const
+    {
+        std::ifstream in(out_ + "/" + name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string out_;
+};
+
+TEST_F(ReadOnlyInstallTest, ReachesTheMenuFliesAndExitsWithItsLine)
+{
+    ASSERT_EQ(run_as_player("", "-x"), 0);   // the player's qz runs (an unknown option: exit 0)
+    std::string listing_before;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        listing_before += entry.path().filename().string() + "\n";
+    }
+
+    // Pilot 1 from the command line, the main menu, the take-off lesson (on the ground, no
+    // movie) flown for a while and aborted with Ctrl+C, and X.
+    const std::string shot = out_ + "/";
+    const int status = run_as_player("380 key 0x39 down\n560 key 0x39 up\n"
+                                     "1600 screenshot " +
+                                         shot +
+                                         "menu.png\n"
+                                         "1700 tap 0x14\n"   // T: the training missions
+                                         "2700 tap 0x1C\n"   // the first lesson
+                                         "9000 screenshot " +
+                                         shot +
+                                         "flight.png\n"
+                                         "9500 key 0x1D down\n9550 key 0x2E down\n9700 key 0x2E up\n9750 key 0x1D up\n"
+                                         "13000 screenshot " +
+                                         shot +
+                                         "menu_again.png\n"
+                                         "13100 tap 0x2D\n"   // X: leave
+                                         "17000 exit\n",
+                                     "1");
+    EXPECT_EQ(status, 0) << out("stdout.txt") << out("stderr.txt");
+    EXPECT_EQ(out("stdout.txt"), "");
+    EXPECT_EQ(out("stderr.txt"), dir_ + ": Permission denied; not saved: config.dat, scores.dat\n");
+    EXPECT_EQ(pixels_unlike_picture(in_out("menu.png"), "menu0.pcx"), 0);
+    EXPECT_EQ(pixels_unlike_picture(in_out("menu_again.png"), "menu0.pcx"), 0);
+    const std::vector<uint32_t> flight = screenshot(in_out("flight.png"));
+    ASSERT_EQ(flight.size(), 320u * 240u);
+    EXPECT_NE(flight, screenshot(in_out("menu.png")));
+    std::string listing_after;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        listing_after += entry.path().filename().string() + "\n";
+    }
+    EXPECT_EQ(listing_after, listing_before);   // nothing written, nothing left behind
+
+    // A mission made on the create-mission screen (M, then O) is flown from memory: the
+    // airborne start plays its take-off movie as it is, and the exit names the template too.
+    const int created =
+        run_as_player("380 key 0x39 down\n560 key 0x39 up\n"
+                      "1700 tap 0x32\n"   // M: create a mission
+                      "2700 tap 0x18\n"   // O: fly it
+                      "5000 tap 0x39\n"   // a key ends the take-off movie
+                      "8000 tap 0x39\n"   // and the instructor's first box
+                      "10000 screenshot " +
+                          shot +
+                          "created.png\n"
+                          "10500 key 0x1D down\n10550 key 0x2E down\n10700 key 0x2E up\n10750 key 0x1D up\n"
+                          "14000 tap 0x2D\n"
+                          "18000 exit\n",
+                      "1");
+    EXPECT_EQ(created, 0) << out("stdout.txt") << out("stderr.txt");
+    const std::string lines = out("stderr.txt");
+    const char* movie = ": Permission denied; the movie plays without this flight's time of day and weather\n";
+    EXPECT_TRUE(lines == std::string("takeoff1.mov") + movie + dir_ +
+                             ": Permission denied; not saved: config.dat, scores.dat\n"
+                             "create.mis: Permission denied; not saved\n" ||
+                lines == std::string("takeoff2.mov") + movie + dir_ +
+                             ": Permission denied; not saved: config.dat, scores.dat\n"
+                             "create.mis: Permission denied; not saved\n")
+        << lines;
+    const std::vector<uint32_t> in_flight = screenshot(in_out("created.png"));
+    ASSERT_EQ(in_flight.size(), 320u * 240u);
+    EXPECT_GT(hud_pixels(in_flight, 100, 220, 20, 110), 50);   // the cockpit's head-up display
+}
+
+// Under a file-size limit too small for the flight's recording, E in the in-flight menu shows
+// "SAVE FAILED" and says why in one line, no part of the file is left, and the game goes on: the
+// flight resumes, ends, and the program exits normally.
+TEST_F(StartupE2eTest, ASaveOverTheFileSizeLimitShowsSaveFailedAndTheGameGoesOn)
+{
+    rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 400000;   // a screenshot fits, 25 s of recording does not
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int status = run("380 key 0x39 down\n560 key 0x39 up\n"
+                           "1700 tap 0x2E\n"    // C: the combat missions
+                           "2700 tap 0x1C\n"    // the first
+                           "6000 tap 0x39\n"    // Space: the beginner's first box read
+                           "30000 tap 0x01\n"   // Esc: the in-flight menu
+                           "31000 screenshot menu.png\n"
+                           "31100 tap 0x12\n"   // E: save the flight
+                           "32000 screenshot failed.png\n"
+                           "32100 tap 0x30\n"   // B: back to the flight
+                           "33000 screenshot flying.png\n"
+                           "35500 key 0x1D down\n35550 key 0x2E down\n35700 key 0x2E up\n35750 key 0x1D up\n"
+                           "39000 tap 0x2D\n"   // X: leave
+                           "43000 exit\n",
+                           "1");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(status, 0) << read("stdout.txt") << read("stderr.txt");
+    EXPECT_EQ(read("stderr.txt"), "previous.rec: File too large; the recording is not saved\n");
+    EXPECT_FALSE(exists("previous.rec"));
+    EXPECT_FALSE(exists("previous.rec.tmp"));
+    // The box right of the missile camera reads SAVE FAILED afterwards and not before.
+    const std::vector<uint32_t> menu = screenshot("menu.png");
+    const std::vector<uint32_t> failed = screenshot("failed.png");
+    ASSERT_EQ(menu.size(), 320u * 240u);
+    ASSERT_EQ(failed.size(), 320u * 240u);
+    int changed_in_box = 0, changed_elsewhere = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const bool differs = menu[y * 320 + x] != failed[y * 320 + x];
+            (x >= 106 && x <= 186 && y >= 12 && y <= 20 ? changed_in_box : changed_elsewhere) += differs ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed_in_box, 50);
+    EXPECT_EQ(changed_elsewhere, 0);
+    const std::vector<uint32_t> flying = screenshot("flying.png");
+    ASSERT_EQ(flying.size(), 320u * 240u);
+    EXPECT_GT(hud_pixels(flying, 100, 220, 20, 110), 50);   // the flight goes on, in the cockpit
 }
 
 TEST_F(StartupE2eTest, FatalStartUpsPrintTheirTexts)

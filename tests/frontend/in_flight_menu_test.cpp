@@ -270,37 +270,29 @@ TEST_F(InFlightMenuTest, AFailedSaveIsShownOnTheMenuUntilASaveWorks)
     rmdir("previous.rec");
 }
 
-// A damaged menu picture stops the game naming it, in the in-flight menu and in each option
-// menu, before anything of it is drawn over the flight.
-TEST_F(InFlightMenuTest, ADamagedMenuPictureStopsTheGameWithItsName)
+// A damaged menu picture does not end the flight: the in-flight menu and each option menu
+// opened from it name the picture and its fault in one line and go on without it, and the
+// flight is there again when they close.
+TEST_F(InFlightMenuTest, ADamagedMenuPictureIsNamedAndTheMenuGoesOn)
 {
     struct Case {
         const char* picture;
-        void (*menu)();
+        std::map<int, int> taps;
     };
     const Case cases[] = {
-        {"qzmenu15.pcx", run_in_flight_menu},
-        {"qzmenu11.pcx", run_visual_options_menu},
-        {"qzmenu13.pcx", run_training_options_menu},
-        {"qzmenu12.pcx", [] { run_sound_options_menu(1); }},
+        {"qzmenu15.pcx", {{400, SCAN_B}}},
+        {"qzmenu11.pcx", {{300, SCAN_V}, {800, SCAN_C}, {1300, SCAN_B}}},
+        {"qzmenu13.pcx", {{300, SCAN_T}, {800, SCAN_C}, {1300, SCAN_B}}},
+        {"qzmenu12.pcx", {{300, SCAN_S}, {800, SCAN_C}, {1300, SCAN_B}}},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> whole = read_bytes(c.picture);
         write_bytes(c.picture, pcx_with_half_its_data(whole));
-        EXPECT_EXIT(
-            {
-                ::dup2(2, 1);
-                // A menu that opened after all would wait for keys for good.
-                const uint64_t t0 = machine_now_ns();
-                host_.on_pump = [t0] {
-                    if (machine_now_ns() - t0 > 20'000'000'000ull) {
-                        std::_Exit(3);
-                    }
-                };
-                c.menu();
-            },
-            testing::ExitedWithCode(1), std::string("\nError:\n") + c.picture + ": its picture data ends early\n")
-            << c.picture;
+        testing::internal::CaptureStderr();
+        run_menu(c.taps);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string(c.picture) + ": its picture data ends early; the menu goes on without it\n");
+        EXPECT_EQ(end_flight, 0) << c.picture;
         write_bytes(c.picture, whole);
     }
 }

@@ -2,6 +2,7 @@
 // the information screen.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/control_tick.h"
 #include "frontend/main_menu.h"
@@ -71,6 +72,26 @@ TEST_F(MainMenuTest, OrderOfTestsTrainingBeforeCombatAndEverythingBeforeExit)
           "2000 tap 0x1C\n");
     EXPECT_EQ(run_main_menu(), 1);
     EXPECT_STREQ(mission_file_name, "training.1");
+}
+
+// R with no previous.rec, or a damaged one, replays nothing and the menu goes on as before; one
+// line names the file and its problem.
+TEST_F(MainMenuTest, ReplayingAMissingOrDamagedRecordingSaysWhy)
+{
+    for (const bool damaged : {false, true}) {
+        if (damaged) {
+            write_file("previous.rec", std::vector<uint8_t>(5, 0));
+        }
+        start("100 key 0x13 down\n700 key 0x13 up\n"   // R: replay previous.rec
+              "2000 tap 0x2D\n");                      // X leaves
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run_main_menu(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  damaged ? "previous.REC: not a recording: it ends inside its header\n"
+                          : "previous.REC: No such file or directory\n");
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MainMenuTest, XHeldWithTrainingDoesNotExit)

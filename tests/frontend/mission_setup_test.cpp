@@ -1,9 +1,12 @@
 // The create-mission and free-flight screens and the patches of their template files.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/angles.h"
+#include "core/file_faults.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
 #include "frontend/mission_setup.h"
@@ -175,9 +178,9 @@ TEST_F(MissionPatchTest, FreeFlightPatchTouchesOnlyItsNineBytes)
     EXPECT_TRUE(std::equal(after.begin() + 9, after.end(), before.begin() + 9));
 }
 
-// A template that is missing, damaged, read-only or that cannot be replaced ends the program
-// with its name and the reason, and is left as it was.
-TEST_F(MissionPatchTest, TemplateFailuresAreFatalAndKeepTheFile)
+// A template that cannot be read, or that is shorter than a mission, is refused by name and
+// neither padded nor written.
+TEST_F(MissionPatchTest, UnreadableOrShortTemplatesAreFatalAndKeepTheFile)
 {
     std::filesystem::remove("create.mis");
     EXPECT_EXIT(
@@ -188,55 +191,75 @@ TEST_F(MissionPatchTest, TemplateFailuresAreFatalAndKeepTheFile)
         testing::ExitedWithCode(1), "\nError:\ncreate.mis: No such file or directory\n");
 
     const std::vector<uint8_t> before = pattern_template();
-    write_file("freeflig.mis", before);
-    std::filesystem::create_directory("freeflig.mis.tmp");
-    EXPECT_EXIT(
-        {
-            frontend_stdout_to_stderr();
-            write_free_flight_patch();
-        },
-        testing::ExitedWithCode(1), "\nError:\nfreeflig.mis: Is a directory\n");
-    EXPECT_EQ(read_file("freeflig.mis"), before);
-    std::filesystem::remove("freeflig.mis.tmp");
-
-    // A damaged template (any size but 959 bytes) or a read-only one is refused by name, the
-    // same way for both, and is neither padded nor written.
-    struct Case {
-        const char* file;
-        std::vector<uint8_t> bytes;
-        bool read_only;
-        const char* fault;
-    };
     const std::vector<uint8_t> short_one(before.begin(), before.begin() + 500);
-    std::vector<uint8_t> long_one = before;
-    long_one.push_back(1);
-    const Case cases[] = {
-        {"create.mis", short_one, false, "not a mission file of 959 bytes"},
-        {"create.mis", {}, false, "not a mission file of 959 bytes"},
-        {"create.mis", long_one, false, "not a mission file of 959 bytes"},
-        {"freeflig.mis", short_one, false, "not a mission file of 959 bytes"},
-        {"freeflig.mis", {}, false, "not a mission file of 959 bytes"},
-        {"create.mis", before, true, "Permission denied"},
-        {"freeflig.mis", before, true, "Permission denied"},
-    };
-    for (const Case& c : cases) {
-        std::filesystem::remove(c.file);
-        write_file(c.file, c.bytes);
-        if (c.read_only) {
-            std::filesystem::permissions(c.file, std::filesystem::perms::owner_write,
-                                         std::filesystem::perm_options::remove);
+    for (const char* file : {"create.mis", "freeflig.mis"}) {
+        for (const std::vector<uint8_t>& bytes : {short_one, std::vector<uint8_t>{}}) {
+            write_file(file, bytes);
+            const bool create = std::string(file) == "create.mis";
+            EXPECT_EXIT(
+                {
+                    frontend_stdout_to_stderr();
+                    create ? write_create_mission_patch() : write_free_flight_patch();
+                },
+                testing::ExitedWithCode(1), std::string("\nError:\n") + file + ": not a mission file of 959 bytes\n")
+                << file << " " << bytes.size();
+            EXPECT_EQ(read_file(file), bytes) << file << " " << bytes.size();
         }
-        const bool create = std::string(c.file) == "create.mis";
-        EXPECT_EXIT(
-            {
-                frontend_stdout_to_stderr();
-                create ? write_create_mission_patch() : write_free_flight_patch();
-            },
-            testing::ExitedWithCode(1), std::string("\nError:\n") + c.file + ": " + c.fault + "\n")
-            << c.file << " " << c.bytes.size();
-        EXPECT_EQ(read_file(c.file), c.bytes) << c.file << " " << c.bytes.size();
-        std::filesystem::permissions(c.file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     }
+}
+
+// A longer template keeps the bytes past its mission. One that cannot be replaced (read-only, or
+// its temporary file blocked) stays as it was and the mission made on the screen is flown from
+// memory all the same: the flight reads the patched mission, and the exit names the file.
+TEST_F(MissionPatchTest, ATemplateThatCannotBeSavedIsFlownFromMemory)
+{
+    const std::vector<uint8_t> before = pattern_template();
+    std::vector<uint8_t> long_one = before;
+    long_one.insert(long_one.end(), {1, 2, 3});
+    write_file("freeflig.mis", long_one);
+    time_of_day = 5;
+    write_free_flight_patch();
+    std::vector<uint8_t> after = read_file("freeflig.mis");
+    ASSERT_EQ(after.size(), long_one.size());
+    EXPECT_EQ(load_le_s32(after.data(), 0), 5);
+    EXPECT_TRUE(std::equal(long_one.begin() + 9, long_one.end(), after.begin() + 9));   // past the environment
+
+    for (const bool read_only : {true, false}) {
+        write_file("create.mis", before);
+        if (read_only) {
+            std::filesystem::permissions("create.mis", std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
+        } else {
+            std::filesystem::create_directory("create.mis.tmp");
+        }
+        reset_unsaved_files();
+        time_of_day = 6;
+        write_create_mission_patch();
+        EXPECT_EQ(read_file("create.mis"), before) << read_only;
+        size_t size = 0;
+        const uint8_t* flown = unsaved_mission_bytes("CREATE.MIS", &size);
+        ASSERT_NE(flown, nullptr);
+        ASSERT_EQ(size, 959u);
+        EXPECT_EQ(load_le_s32(flown, 0), 6);
+        std::FILE* file = open_mission_file("create.mis");
+        ASSERT_NE(file, nullptr);
+        time_of_day = 1;
+        read_mission_fields(file, true);
+        std::fclose(file);
+        EXPECT_EQ(time_of_day, 6);
+        testing::internal::CaptureStderr();
+        report_unsaved_files();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  read_only ? "create.mis: Permission denied; not saved\n" : "create.mis: Is a directory; not saved\n");
+        std::filesystem::permissions("create.mis", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        std::filesystem::remove("create.mis.tmp");
+    }
+    // Saved again, the file is flown.
+    write_create_mission_patch();
+    size_t size = 0;
+    EXPECT_EQ(unsaved_mission_bytes("create.mis", &size), nullptr);
+    EXPECT_EQ(load_le_s32(read_file("create.mis").data(), 0), 6);
 }
 
 using SetupScreenTest = FrontEndTest;

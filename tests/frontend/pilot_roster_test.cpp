@@ -1,7 +1,7 @@
 // scores.dat: created with the defaults, read and written in the layout of this run's combat
 // mission count, call-sign tails kept, a save that fails keeping the old file, files of another
-// count migrated, files that cannot be the roster kept aside and files that cannot be read
-// refused.
+// count kept whole, files that fit no roster read record by record and kept aside, a damaged
+// combat.dat refused before it can cost a record, and files that cannot be read refused.
 #include <sys/stat.h>
 
 #include <cstring>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/fades.h"
+#include "core/fatal_error.h"
+#include "core/file_faults.h"
 #include "frontend/pilot_roster.h"
 #include "platform/little_endian.h"
 #include "tests/frontend/frontend_fixture.h"
@@ -92,32 +94,91 @@ struct Migration {
 };
 class ScoresMigrationTest : public PilotRosterTest, public ::testing::WithParamInterface<Migration> {};
 
-// A file written with another combat mission count keeps its records 0..min(M, N), and is
-// saved again in this run's layout; records it never had start empty.
-TEST_P(ScoresMigrationTest, AnotherMissionCountKeepsTheCommonRecords)
+// A file written with another combat mission count is read at its own count and never loses a
+// record: with fewer missions in this run it is kept in its own layout (and saved so again);
+// with more it grows to this run's layout, the new records empty.
+TEST_P(ScoresMigrationTest, AnotherMissionCountKeepsEveryRecord)
 {
     const Migration m = GetParam();
     set_count(m.run_count);
-    write_file("scores.dat", numbered_file(m.file_count));
+    const std::vector<uint8_t> original = numbered_file(m.file_count);
+    write_file("scores.dat", original);
     load_scores_file();
+    save_scores_file();
+    const int layout = std::max(m.file_count, m.run_count);
     const std::vector<uint8_t> bytes = read_file("scores.dat");
-    const size_t block = 40 + 20 * static_cast<size_t>(m.run_count + 1);
+    const size_t block = 40 + 20 * static_cast<size_t>(layout + 1);
     ASSERT_EQ(bytes.size(), 4 * block);
     for (int p = 0; p < 4; ++p) {
         EXPECT_EQ(bytes[p * block], 'P');
-        for (int k = 0; k <= m.run_count; ++k) {
+        for (int k = 0; k <= layout; ++k) {
             const int32_t expected = k <= m.file_count ? 1000 * p + 10 * k + 4 : 0;
             EXPECT_EQ(load_le_s32(bytes.data(), p * block + 40 + 20 * k + 16), expected) << p << " " << k;
             EXPECT_EQ(pilot_roster[p].missions[k].best_score, expected);
         }
     }
+    if (m.file_count >= m.run_count) {
+        EXPECT_EQ(bytes, original);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ScoresMigrationTest,
-                         ::testing::Values(Migration{3, 5}, Migration{5, 3}, Migration{0, 2}));
+                         ::testing::Values(Migration{3, 5}, Migration{5, 3}, Migration{0, 2}, Migration{8, 0}));
 
-// A save that cannot be finished (its temporary file blocked) ends the program with the file's
-// name and the reason, and the old file stays whole.
+// A damaged combat.dat (emptied, cut to half) is refused by name before the roster is read, so
+// no run ever takes a wrong mission count to the pilots' file; one whose count line was edited
+// down is a list of fewer missions, and the roster keeps the records of the others.
+TEST_F(PilotRosterTest, ADamagedCombatListKeepsEveryRecord)
+{
+    const std::vector<uint8_t> roster = numbered_file(8);
+    auto combat_list = [](int count, int titles) {
+        std::string text = std::to_string(count);
+        text.resize(44, ' ');
+        text += "\n";
+        for (int k = 1; k <= titles; ++k) {
+            std::string line = "\"Mission " + std::to_string(k) + "\"";
+            line.resize(44, ' ');
+            text += line + "\n";
+        }
+        return std::vector<uint8_t>(text.begin(), text.end());
+    };
+    const std::vector<uint8_t> whole = combat_list(8, 8);
+    const std::vector<uint8_t> half(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
+    struct Case {
+        std::vector<uint8_t> list;
+        const char* message;
+    };
+    const Case damaged[] = {
+        {{}, "\nError:\ncombat.dat: not a combat mission list: its first line holds no mission count\n"},
+        {half, "\nError:\ncombat.dat: it lists 8 missions but the titles of only 4\n"},
+        {combat_list(200, 8), "\nError:\ncombat.dat: its mission count 200 is more than the 129 the game holds\n"},
+    };
+    for (const Case& c : damaged) {
+        write_file("combat.dat", c.list);
+        write_file("scores.dat", roster);
+        EXPECT_EXIT(
+            {
+                frontend_stdout_to_stderr();
+                load_combat_mission_list();
+                load_scores_file();
+                save_scores_file();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(1), c.message);
+        EXPECT_EQ(read_file("scores.dat"), roster);
+    }
+
+    write_file("combat.dat", combat_list(3, 8));
+    load_combat_mission_list();
+    ASSERT_EQ(combat_mission_titles.count, 3);
+    load_scores_file();
+    save_scores_file();
+    EXPECT_EQ(read_file("scores.dat"), roster);
+    EXPECT_EQ(pilot_roster[3].missions[8].best_score, 3084);
+}
+
+// A save that cannot be finished (its temporary file blocked) leaves the old file whole and is
+// not fatal: the roster lives on in memory, and the exit names the file and the reason.
 TEST_F(PilotRosterTest, AFailedSaveKeepsTheOldFile)
 {
     set_count(2);
@@ -126,22 +187,30 @@ TEST_F(PilotRosterTest, AFailedSaveKeepsTheOldFile)
     load_scores_file();
     std::filesystem::create_directory("scores.dat.tmp");
     pilot_roster[0].missions[1].best_score = 999;
-    EXPECT_EXIT(
-        {
-            frontend_stdout_to_stderr();
-            save_scores_file();
-        },
-        testing::ExitedWithCode(1), "\nError:\nSCORES.DAT: Is a directory\n");
+    reset_unsaved_files();
+    save_scores_file();
     EXPECT_EQ(read_file("scores.dat"), bytes);
+    EXPECT_EQ(pilot_roster[0].missions[1].best_score, 999);
+    testing::internal::CaptureStderr();
+    report_unsaved_files();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "scores.dat: Is a directory; not saved\n");
+
+    std::filesystem::remove("scores.dat.tmp");   // a later save that works clears the note
+    save_scores_file();
+    EXPECT_EQ(load_le_s32(read_file("scores.dat").data(), 40 + 20 + 16), 999);
+    testing::internal::CaptureStderr();
+    report_unsaved_files();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-// A file of a size no mission count gives is kept aside whole under a name that overwrites
-// nothing, one line says where it went, and the default pilots are written: the player can
-// play and nothing is lost.
-TEST_F(PilotRosterTest, AFileThatFitsNoRosterIsKeptAsideAndTheDefaultsWritten)
+// A file of a size no mission count gives keeps every whole record it holds, read in this run's
+// layout (a pilot or record it does not hold whole takes the default), a copy of it as it was is
+// kept aside under a name that overwrites nothing, one line says where it went, and the roster
+// is written back whole.
+TEST_F(PilotRosterTest, AFileThatFitsNoRosterKeepsItsWholeRecordsAndACopyAside)
 {
     set_count(2);
-    const std::vector<uint8_t> good = numbered_file(2);
+    const std::vector<uint8_t> good = numbered_file(2);   // blocks of 100 bytes
     const std::vector<uint8_t> one_short(good.begin(), good.end() - 1);
     std::vector<uint8_t> one_long = good;
     one_long.push_back(0);
@@ -150,9 +219,16 @@ TEST_F(PilotRosterTest, AFileThatFitsNoRosterIsKeptAsideAndTheDefaultsWritten)
     struct Case {
         const std::vector<uint8_t>& bytes;
         const char* kept_as;
+        int pilots_read;      // whose call signs come from the file
+        int last_record[4];   // the last record of each pilot read from the file (-1: none)
     };
     const Case cases[] = {
-        {one_short, "scores.bad"}, {one_long, "scores2.bad"}, {empty, "scores3.bad"}, {half, "scores4.bad"}};
+        {one_short, "scores.bad", 4, {2, 2, 2, 1}},
+        {one_long, "scores2.bad", 4, {2, 2, 2, 2}},
+        {empty, "scores3.bad", 0, {-1, -1, -1, -1}},
+        {half, "scores4.bad", 2, {2, 2, -1, -1}},
+    };
+    const char* const defaults[4] = {"VIPER", "NOMAD", "RAZOR", "HAWKEYE"};
     for (const Case& c : cases) {
         write_file("scores.dat", c.bytes);
         reset_pilot_roster();
@@ -161,7 +237,14 @@ TEST_F(PilotRosterTest, AFileThatFitsNoRosterIsKeptAsideAndTheDefaultsWritten)
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   std::string("SCORES.DAT: its size fits no pilot roster; kept aside as ") + c.kept_as + "\n");
         EXPECT_EQ(read_file(c.kept_as), c.bytes) << c.kept_as;
-        EXPECT_STREQ(pilot_roster[0].call_sign, "VIPER") << c.kept_as;
+        for (int p = 0; p < 4; ++p) {
+            const std::string own = std::string("P") + static_cast<char>('1' + p);
+            EXPECT_EQ(pilot_roster[p].call_sign, p < c.pilots_read ? own : std::string(defaults[p])) << c.kept_as;
+            for (int k = 0; k <= 2; ++k) {
+                EXPECT_EQ(pilot_roster[p].missions[k].best_score, k <= c.last_record[p] ? 1000 * p + 10 * k + 4 : 0)
+                    << c.kept_as << " " << p << " " << k;
+            }
+        }
         EXPECT_EQ(read_file("scores.dat").size(), good.size()) << c.kept_as;
     }
     EXPECT_EQ(read_file("scores.bad"), one_short);

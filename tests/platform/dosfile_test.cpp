@@ -1,15 +1,19 @@
 // The DOS-like file layer: case-insensitive names, open modes, find-first/next, text lines.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/dosfile.h"
 #include "tests/e2e/game_dir_fixture.h"
@@ -151,27 +155,34 @@ TEST_F(DosFileTest, ReplacingAFileIsWholeOrNothing)
     EXPECT_FALSE(std::filesystem::exists("pipe.dat.tmp"));
 }
 
-// A file kept aside moves whole to its stem with ".bad", or with the first number from 2 on
-// that no file has in any case; nothing is ever overwritten, and a file that is not there
-// cannot be kept aside.
+// A copy kept aside goes whole to the stem with ".bad", or with the first number from 2 on
+// that no file has in any case; nothing is ever overwritten, the file itself stays under its
+// own name (its replacement comes after), and a file that is not there cannot be kept aside.
 TEST_F(DosFileTest, KeepingAFileAsideNeverOverwritesOne)
 {
-    write("scores.dat", "first");
-    char kept[64] = {};
-    ASSERT_EQ(dos_keep_aside("SCORES.DAT", kept, sizeof kept), 0);
-    EXPECT_STREQ(kept, "scores.bad");
-    EXPECT_FALSE(std::filesystem::exists("scores.dat"));
-    write("scores.dat", "second");
-    write("SCORES3.BAD", "taken");
-    ASSERT_EQ(dos_keep_aside("scores.dat", kept, sizeof kept), 0);
-    EXPECT_STREQ(kept, "scores2.bad");
-    write("scores.dat", "third");
-    ASSERT_EQ(dos_keep_aside("scores.dat", kept, sizeof kept), 0);
-    EXPECT_STREQ(kept, "scores4.bad");
     auto text = [](const char* name) {
         std::ifstream in(name, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
+    const uint8_t replacement[3] = {'n', 'e', 'w'};
+    write("scores.dat", "first");
+    char kept[64] = {};
+    ASSERT_EQ(dos_keep_aside("SCORES.DAT", kept, sizeof kept), 0);
+    EXPECT_STREQ(kept, "scores.bad");
+    EXPECT_EQ(text("scores.dat"), "first");
+    ASSERT_EQ(dos_replace_file("scores.dat", replacement, 3), 0);
+    EXPECT_EQ(text("scores.bad"), "first");   // the replacement leaves the kept copy alone
+    // Each later file of the name is a new one, as a save makes it (a write into the old file
+    // would change its kept copy too: they are one file).
+    const uint8_t second[6] = {'s', 'e', 'c', 'o', 'n', 'd'};
+    ASSERT_EQ(dos_replace_file("scores.dat", second, 6), 0);
+    write("SCORES3.BAD", "taken");
+    ASSERT_EQ(dos_keep_aside("scores.dat", kept, sizeof kept), 0);
+    EXPECT_STREQ(kept, "scores2.bad");
+    const uint8_t third[5] = {'t', 'h', 'i', 'r', 'd'};
+    ASSERT_EQ(dos_replace_file("scores.dat", third, 5), 0);
+    ASSERT_EQ(dos_keep_aside("scores.dat", kept, sizeof kept), 0);
+    EXPECT_STREQ(kept, "scores4.bad");
     EXPECT_EQ(text("scores.bad"), "first");
     EXPECT_EQ(text("scores2.bad"), "second");
     EXPECT_EQ(text("SCORES3.BAD"), "taken");
@@ -181,6 +192,49 @@ TEST_F(DosFileTest, KeepingAFileAsideNeverOverwritesOne)
     ASSERT_EQ(dos_keep_aside("longername.mod", kept, sizeof kept), 0);
     EXPECT_STREQ(kept, "longern2.bad");
     EXPECT_EQ(dos_keep_aside("missing.dat", kept, sizeof kept), ENOENT);
+}
+
+// The temporary file of a save is made new: a link in its place is removed as a link (the
+// file it points to keeps its bytes, and the saved name becomes a file of its own, not the
+// link), and one that a killed save left behind is cleared away.
+TEST_F(DosFileTest, ASaveNeverWritesThroughALinkAndClearsALeftoverTemporaryFile)
+{
+    write("victim.txt", "the player's own file");
+    write("config.dat", "old");
+    ASSERT_EQ(::symlink("victim.txt", "config.dat.tmp"), 0);
+    const uint8_t bytes[4] = {'n', 'e', 'w', '!'};
+    bool directory_refused = true;
+    ASSERT_EQ(dos_replace_file("config.dat", bytes, 4, &directory_refused), 0);
+    EXPECT_FALSE(directory_refused);
+    std::ifstream victim("victim.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "the player's own file");
+    EXPECT_FALSE(std::filesystem::is_symlink("config.dat"));
+    EXPECT_EQ(dos_file_size("config.dat"), 4);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("config.dat.tmp")));
+
+    write("scores.dat.tmp", "left by a killed save");
+    ASSERT_EQ(dos_replace_file("scores.dat", bytes, 4), 0);
+    EXPECT_EQ(dos_file_size("scores.dat"), 4);
+    EXPECT_FALSE(std::filesystem::exists("scores.dat.tmp"));
+}
+
+// Under a file-size limit smaller than the save, the write fails with EFBIG (the process is not
+// ended by the limit's signal), the old file stays whole and no temporary file is left.
+TEST_F(DosFileTest, ASaveOverTheFileSizeLimitFailsAndKeepsTheOldFile)
+{
+    write("previous.rec", "old recording");
+    EXPECT_EXIT(
+        {
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 4096;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const std::vector<uint8_t> big(100000, 7);
+            const int error = dos_replace_file("PREVIOUS.REC", big.data(), big.size());
+            const bool whole = dos_file_size("previous.rec") == 13 && !std::filesystem::exists("previous.rec.tmp");
+            std::fprintf(stderr, "%s %s", std::strerror(error), whole ? "kept" : "lost");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "File too large kept");
 }
 
 TEST_F(DosFileTest, FindFirstAndNextGiveUpperCase83NamesInOrder)

@@ -96,19 +96,12 @@ TEST_F(RecordingFilesTest, AFileThatIsNotASoundRecordingLoadsNothing)
     Bytes too_many = recording(128);
     too_many[0] = 129;
     const Case cases[] = {
-        {"two snapshots", recording(2)},
-        {"a count of 129", too_many},
-        {"a negative count", header(-1)},
-        {"one byte short", short_file},
-        {"only a header", header(3)},
-        {"no header", Bytes(5, 0)},
-        {"time of day 0", recording(3, 0)},
-        {"time of day 7", recording(3, 7)},
-        {"weather 3", recording(3, 2, 3)},
-        {"haze 0", recording(3, 2, 2, 0)},
-        {"haze 64", recording(3, 2, 2, 64)},
-        {"two equal ticks", equal_ticks},
-        {"a tick that falls at the end", falling_end},
+        {"two snapshots", recording(2)},    {"a count of 129", too_many},
+        {"a negative count", header(-1)},   {"one byte short", short_file},
+        {"only a header", header(3)},       {"no header", Bytes(5, 0)},
+        {"time of day 0", recording(3, 0)}, {"time of day 7", recording(3, 7)},
+        {"haze 0", recording(3, 2, 2, 0)},  {"haze 64", recording(3, 2, 2, 64)},
+        {"two equal ticks", equal_ticks},   {"a tick that falls at the end", falling_end},
     };
     for (const Case& c : cases) {
         fill_ring();
@@ -128,6 +121,35 @@ TEST_F(RecordingFilesTest, AFileThatIsNotASoundRecordingLoadsNothing)
     }
     int32_t first = 0, last = 0;
     EXPECT_EQ(load_recording("missing.rec", &first, &last), 0);
+    // check_recording names a file that would not load and its problem in one line.
+    struct Told {
+        const char* name;
+        Bytes file;
+        const char* line;
+    };
+    const Told told[] = {
+        {"missing.rec", {}, "missing.rec: No such file or directory\n"},
+        {"two.rec", recording(2), "two.rec: not a recording: its snapshot count 2 is not 3 to 128\n"},
+        {"short.rec", short_file, "short.rec: its snapshots end early (4 of 5)\n"},
+        {"ticks.rec", equal_ticks, "ticks.rec: its snapshot times do not increase\n"},
+        {"cut.rec", Bytes(5, 0), "cut.rec: not a recording: it ends inside its header\n"},
+    };
+    for (const Told& t : told) {
+        if (!t.file.empty()) {
+            write_bytes(t.name, t.file);
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(check_recording(t.name), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), t.line);
+    }
+    // Any weather is a sky (every value but 1 overcast): a movie patched for a mission of weather
+    // 3 loads.
+    write_bytes("weather3.rec", recording(3, 2, 3));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(check_recording("weather3.rec"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(load_recording("weather3.rec", &first, &last), 1);
+    EXPECT_EQ(weather, 3);
     // The smallest and the largest sound recordings load.
     write_bytes("three.rec", recording(3));
     EXPECT_EQ(load_recording("three.rec", &first, &last), 1);
@@ -228,7 +250,9 @@ TEST_F(RecordingFilesTest, AFailedSaveKeepsTheOldFileAndTheListPosition)
     };
 
     ASSERT_EQ(chmod("KEEP.REC", 0444), 0);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(save_recording("KEEP.REC", 1, 3), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "KEEP.REC: Permission denied; the recording is not saved\n");
     EXPECT_EQ(read_bytes("KEEP.REC"), recording(5));
     EXPECT_EQ(mode_of("KEEP.REC"), 0444u);
     EXPECT_EQ(recording_list_index, 1);

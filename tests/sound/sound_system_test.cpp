@@ -2,6 +2,8 @@
 // and the restore of the timer and vectors on every way out.
 #include <sys/stat.h>
 
+#include <string>
+
 #include "platform/dpmi.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
@@ -59,6 +61,23 @@ TEST_F(SoundTest, DriversCfgDecidesWhetherSoundIsConfigured)
             EXPECT_EQ(pit_divisor(), TIMER_ONLY_DIVISOR) << c.what;
             shutdown_sound_system();
         }
+    }
+}
+
+// A sound type that is neither known one runs the game clock alone, and one line names the file
+// and the value, since the game is then silent; the known types say nothing.
+TEST_F(SoundTest, AnUnknownSoundTypeIsNamed)
+{
+    for (int32_t type : {7, -2, 1}) {
+        reset_everything();
+        write_file("DRIVERS.CFG", le32_pair(type, 1));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(init_sound_system(sound_slot_file_names, SOUND_SLOT_COUNT), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), type == 1
+                                                              ? ""
+                                                              : "DRIVERS.CFG: sound type " + std::to_string(type) +
+                                                                    " is unknown; the game runs without sound\n");
+        shutdown_sound_system();
     }
 }
 

@@ -158,18 +158,28 @@ Bytes encode_pcx(const Picture& picture)
 
 }   // namespace datagen
 
+// datagen GAME_DIRECTORY [MODULE...]: every module, or only the ones named (for tests).
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: datagen GAME_DIRECTORY\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: datagen GAME_DIRECTORY [MODULE...]\n");
         return 2;
     }
     std::string dir = argv[1];
     ::mkdir(dir.c_str(), 0755);
     auto& list = datagen::modules();
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [name, writer] : list) {
-        writer(dir);
+    for (int i = 2; i < argc; ++i) {
+        if (std::none_of(list.begin(), list.end(), [&](const auto& m) { return m.first == argv[i]; })) {
+            std::fprintf(stderr, "datagen: no module %s\n", argv[i]);
+            return 2;
+        }
+    }
+    for (const auto& module : list) {
+        const std::string& name = module.first;
+        if (argc == 2 || std::any_of(argv + 2, argv + argc, [&](const char* wanted) { return name == wanted; })) {
+            module.second(dir);
+        }
     }
     return 0;
 }

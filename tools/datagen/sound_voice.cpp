@@ -1,12 +1,18 @@
 // The speech clips: the radio calls (game directory), the flight instructor's clips (voice/)
-// and takeoff.raw. They are spoken by espeak-ng when it is installed (run as a program with
-// fixed arguments; its output is the same on every run) and turned into 8-bit unsigned mono
-// at 10,520 samples a second here; radio calls get a radio's narrow band. Without espeak-ng a
-// synthetic babble of about the same length stands in. Radio calls stay under 64,000 bytes
-// and instructor clips under 128,000 bytes (the slots' sizes): a text that would run longer
-// loses sentences from its end. The clips are made side by side, one thread each up to the
-// number of processors, and written in their fixed order: each clip depends only on its own
-// text, speaker and seed, so the files are the same as when made one after another.
+// and takeoff.raw. They are spoken by espeak-ng when it is installed and turned into 8-bit
+// unsigned mono at 10,520 samples a second here; radio calls get a radio's narrow band and a
+// little hiss from the clip's own seed. Without espeak-ng a synthetic babble of about the same
+// length stands in. Radio calls stay under 64,000 bytes and instructor clips under 128,000
+// bytes (the slots' sizes): a text that would run longer loses sentences from its end.
+//
+// What espeak-ng speaks must depend on nothing but its arguments: every run gets a home and a
+// runtime directory of its own, new and empty (its audio library sets itself up there, and
+// draws from the C library's random generator when it does), and only voice variants that add
+// no breath noise (which espeak-ng draws from that same generator) are used. A run that fails
+// stops the generator with the clip, the text and the reason. The clips are made side by side,
+// one thread each up to the number of processors, and written in their fixed order: each clip
+// depends only on its own text, speaker and seed, so the files are the same as when made one
+// after another.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -15,10 +21,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,8 +212,50 @@ std::string find_espeak()
     return "";
 }
 
-// Runs espeak-ng with fixed arguments and the text as one argument; its WAV on standard output.
-bool run_espeak(const std::string& program, Speaker speaker, const std::string& text, Bytes* wav)
+// A private place for the espeak-ng runs: one directory per run, each with an empty home and
+// runtime directory; removed when the clips are made.
+struct PrivateDirectories {
+    std::string root;
+    mutable std::atomic<size_t> runs{0};
+    PrivateDirectories()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/datagen-espeak-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (mkdtemp(name.data()) == nullptr) {
+            std::fprintf(stderr, "datagen: cannot make a directory for espeak-ng (%s): %s\n", pattern.c_str(),
+                         std::strerror(errno));
+            std::exit(1);
+        }
+        root = name.data();
+    }
+    ~PrivateDirectories()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    // A new run's home and runtime directory; false with the reason when they cannot be made.
+    bool make(std::string* home, std::string* runtime, std::string* why) const
+    {
+        const std::string dir = root + "/" + std::to_string(runs++);
+        *home = dir + "/home";
+        *runtime = dir + "/run";
+        for (const std::string& d : {dir, *home, *runtime}) {
+            if (mkdir(d.c_str(), 0700) != 0) {
+                *why = d + ": " + std::strerror(errno);
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// Runs espeak-ng with fixed arguments and the text as one argument, in an environment of its
+// own (the search path, a new empty home and runtime directory, the C locale); its WAV on
+// standard output. false with the reason when it cannot be run or fails.
+bool run_espeak(const std::string& program, const PrivateDirectories& dirs, Speaker speaker, const std::string& text,
+                Bytes* wav, std::string* why)
 {
     const char* voice = "en-us";
     const char* pitch = "45";
@@ -216,7 +266,7 @@ bool run_espeak(const std::string& program, Speaker speaker, const std::string& 
         pitch = "40";
         break;
     case Speaker::betty:
-        voice = "en-us+f3";
+        voice = "en-us+f4";
         pitch = "55";
         speed = "160";
         break;
@@ -231,10 +281,20 @@ bool run_espeak(const std::string& program, Speaker speaker, const std::string& 
         speed = "170";
         break;
     }
+    std::string home, runtime;
+    if (!dirs.make(&home, &runtime, why)) {
+        return false;
+    }
+    const char* path = std::getenv("PATH");
+    const std::string env_path = std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin");
+    const std::string env_home = "HOME=" + home;
+    const std::string env_runtime = "XDG_RUNTIME_DIR=" + runtime;
+    const char* envp[] = {env_path.c_str(), env_home.c_str(), env_runtime.c_str(), "LC_ALL=C", nullptr};
     // The pipe is close-on-exec so that a program started by another thread at the same time
     // does not hold its write end open; the child's standard output is a copy without the flag.
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
+        *why = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
     posix_spawn_file_actions_t actions;
@@ -243,11 +303,13 @@ bool run_espeak(const std::string& program, Speaker speaker, const std::string& 
     const char* argv[] = {program.c_str(), "--stdout", "-v",         voice,  "-p", pitch, "-s",
                           speed,           "--",       text.c_str(), nullptr};
     pid_t child = 0;
-    int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ);
+    int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, const_cast<char* const*>(argv),
+                              const_cast<char* const*>(envp));
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         close(pipe_fds[0]);
         close(pipe_fds[1]);
+        *why = program + ": " + std::strerror(spawned);
         return false;
     }
     close(pipe_fds[1]);
@@ -255,6 +317,9 @@ bool run_espeak(const std::string& program, Speaker speaker, const std::string& 
     uint8_t buffer[65536];
     for (;;) {
         ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             break;
         }
@@ -262,8 +327,21 @@ bool run_espeak(const std::string& program, Speaker speaker, const std::string& 
     }
     close(pipe_fds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && wav->size() > 44;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        *why = program + " was ended by signal " + std::to_string(WTERMSIG(status));
+        return false;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *why = program + " exited with status " + std::to_string(WEXITSTATUS(status));
+        return false;
+    }
+    if (wav->size() <= 44) {
+        *why = program + " wrote no sound";
+        return false;
+    }
+    return true;
 }
 
 // The mono 16-bit samples of a WAV and its rate.
@@ -422,7 +500,10 @@ std::vector<std::string> sentences(const std::string& text)
     return out;
 }
 
-Bytes make_clip(const std::string& espeak, const Clip& clip, size_t limit, uint32_t seed)
+// The clip, spoken by espeak-ng when `espeak` names it (else the babble); empty with the reason
+// when espeak-ng fails.
+Bytes make_clip(const std::string& espeak, const PrivateDirectories* dirs, const Clip& clip, size_t limit,
+                uint32_t seed, std::string* why)
 {
     std::vector<std::string> parts = sentences(clip.text);
     for (size_t keep = parts.size(); keep >= 1; --keep) {
@@ -431,9 +512,16 @@ Bytes make_clip(const std::string& espeak, const Clip& clip, size_t limit, uint3
             text += (i > 0 ? " " : "") + parts[i];
         }
         Wave w;
-        Bytes wav;
-        double rate = 0.0;
-        if (!espeak.empty() && run_espeak(espeak, clip.speaker, text, &wav) && decode_wav(wav, &w, &rate)) {
+        if (!espeak.empty()) {
+            Bytes wav;
+            double rate = 0.0;
+            if (!run_espeak(espeak, *dirs, clip.speaker, text, &wav, why)) {
+                return {};
+            }
+            if (!decode_wav(wav, &w, &rate)) {
+                *why = espeak + " wrote no 16-bit mono WAV";
+                return {};
+            }
             w = trim(resample(w, rate));
         } else {
             w = babble(text, seed);
@@ -477,20 +565,31 @@ void write_voice_clips(const std::string& dir)
     jobs.push_back({TAKEOFF_CLIP.file, &TAKEOFF_CLIP, INSTRUCTOR_LIMIT, seed++});
 
     std::vector<Bytes> made(jobs.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            made[i] = make_clip(espeak, *jobs[i].clip, jobs[i].limit, jobs[i].seed);
+    std::vector<std::string> failures(jobs.size());
+    {
+        PrivateDirectories dirs;
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i = next++; i < jobs.size(); i = next++) {
+                made[i] = make_clip(espeak, &dirs, *jobs[i].clip, jobs[i].limit, jobs[i].seed, &failures[i]);
+            }
+        };
+        size_t count = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), jobs.size()));
+        std::vector<std::thread> workers;
+        for (size_t i = 1; i < count; ++i) {
+            workers.emplace_back(work);
         }
-    };
-    size_t count = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), jobs.size()));
-    std::vector<std::thread> workers;
-    for (size_t i = 1; i < count; ++i) {
-        workers.emplace_back(work);
+        work();
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
     }
-    work();
-    for (std::thread& worker : workers) {
-        worker.join();
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (!failures[i].empty()) {
+            std::fprintf(stderr, "datagen: espeak-ng could not speak %s (\"%s\"): %s\n", jobs[i].file.c_str(),
+                         jobs[i].clip->text, failures[i].c_str());
+            std::exit(1);
+        }
     }
 
     mkdir((dir + "/voice").c_str(), 0755);
