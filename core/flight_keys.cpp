@@ -387,6 +387,7 @@ void countermeasure(bool flares)
     slots.x[slot] = player_x;
     slots.y[slot] = player_y;
     slots.z[slot] = player_z;
+    (flares ? projectile_carries.flare : projectile_carries.chaff)[slot] = 0;
 
     // One roll for every missile the decoy can draw off: it works for r in 0..50.
     const int32_t r = game_rand() % 101;
@@ -542,6 +543,34 @@ void common_keys()
     }
 }
 
+// Ctrl with arrow keys held pans the moving map one cell per 8 ticks in each held direction,
+// the first cell at once.
+void pan_moving_map()
+{
+    const int pan[4][3] = {{SCAN_UP, 0, -1}, {SCAN_DOWN, 0, 1}, {SCAN_LEFT, -1, 0}, {SCAN_RIGHT, 1, 0}};
+    bool panning = false;
+    if (held(SCAN_CTRL)) {
+        for (const auto& p : pan) {
+            panning = panning || held(p[0]);
+        }
+    }
+    if (!panning) {
+        moving_map_pan_carry = REFERENCE_FRAME_TICKS - 1;
+        return;
+    }
+    const int32_t cells = reference_step(1, &moving_map_pan_carry);
+    if (cells == 0) {
+        return;
+    }
+    for (const auto& p : pan) {
+        if (held(p[0])) {
+            moving_map_pan_x += p[1] * cells;
+            moving_map_pan_z += p[2] * cells;
+            moving_map_redraw = 1;
+        }
+    }
+}
+
 }   // namespace
 
 void handle_flight_keys()
@@ -578,16 +607,7 @@ void handle_flight_keys()
             }
         }
     }
-    if (held(SCAN_CTRL)) {
-        const int pan[4][3] = {{SCAN_UP, 0, -1}, {SCAN_DOWN, 0, 1}, {SCAN_LEFT, -1, 0}, {SCAN_RIGHT, 1, 0}};
-        for (const auto& p : pan) {
-            if (held(p[0])) {
-                moving_map_pan_x += p[1];
-                moving_map_pan_z += p[2];
-                moving_map_redraw = 1;
-            }
-        }
-    }
+    pan_moving_map();
     if ((held(SCAN_LEFT_SHIFT) || held(SCAN_RIGHT_SHIFT)) && held(SCAN_E)) {
         eject();
     }

@@ -5,12 +5,15 @@
 #include <limits>
 
 #include "core/config.h"
+#include "core/flight_loop.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
 #include "render/rasteriser.h"
 #include "sound/timer_hook.h"
 
 TrailPuffRing trail_puff_ring;
+int32_t trail_puffs_due = 1;
+int32_t trail_puff_carry;
 
 namespace {
 
@@ -29,7 +32,7 @@ int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
 
 void add_puff(int32_t x, int32_t y, int32_t z, uint8_t colour)
 {
-    if (scenery_detail != 3) {
+    if (scenery_detail != 3 || trail_puffs_due == 0) {
         return;
     }
     TrailPuffRing& r = trail_puff_ring;
@@ -43,6 +46,8 @@ void add_puff(int32_t x, int32_t y, int32_t z, uint8_t colour)
 }
 
 }   // namespace
+
+void time_trail_puffs() { trail_puffs_due = reference_step(1, &trail_puff_carry) > 0 ? 1 : 0; }
 
 void add_missile_trail_puff(int32_t x, int32_t y, int32_t z) { add_puff(x, y, z, TRAIL_PUFF_MISSILE_COLOUR); }
 
@@ -99,4 +104,9 @@ void draw_trail_puffs()
     }
 }
 
-void reset_trail_puff_ring() { std::memset(&trail_puff_ring, 0, sizeof trail_puff_ring); }
+void reset_trail_puff_ring()
+{
+    std::memset(&trail_puff_ring, 0, sizeof trail_puff_ring);
+    trail_puffs_due = 1;
+    trail_puff_carry = 0;
+}

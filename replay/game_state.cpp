@@ -9,6 +9,7 @@
 #include "core/damage_flags.h"
 #include "core/flight_checks.h"
 #include "core/flight_loop.h"
+#include "core/flight_model.h"
 #include "core/instructor_state.h"
 #include "core/joystick_axes.h"
 #include "core/mission_file.h"
@@ -588,7 +589,8 @@ namespace {
 // What a replay changes that the layout does not hold: the radio queue with the recorder's
 // radio words and the waypoint and load-call words that its reset clears, so that calls heard
 // in a replay are not spent for the flight and none is heard again after it; the instructor;
-// and the camera, sound and sky words that the replay's drawing and sounds leave behind.
+// the camera, sound and sky words that the replay's drawing and sounds leave behind; and what
+// the rate steps and the per-frame steps carry into the next frame.
 struct BesideState {
     RadioMessageQueue radio;
     int32_t radio_request_flag, radio_request_id;
@@ -606,6 +608,12 @@ struct BesideState {
     int32_t explosion_sound_sources[2][3];
     int32_t explosion_slot_toggle, missile_slot_toggle;
     int32_t sky_palette_dirty, remembered_blackout_level;
+    PlayerCarries player;
+    AiCarries ai[AI_AIRCRAFT_COUNT];
+    BombCarries bombs;
+    ProjectileCarries projectiles;
+    int32_t trail_puffs_due, trail_puff_carry;
+    int32_t blackout_step_carry, hydraulic_leak_carry, moving_map_pan_carry;
 };
 BesideState beside;
 
@@ -647,6 +655,17 @@ void save_beside()
     beside.missile_slot_toggle = missile_slot_toggle;
     beside.sky_palette_dirty = sky_palette_dirty;
     beside.remembered_blackout_level = remembered_blackout_level;
+    beside.player = player_carries;
+    for (int k = 0; k < AI_AIRCRAFT_COUNT; ++k) {
+        beside.ai[k] = ai_aircraft[k].carries;
+    }
+    beside.bombs = bomb_carries;
+    beside.projectiles = projectile_carries;
+    beside.trail_puffs_due = trail_puffs_due;
+    beside.trail_puff_carry = trail_puff_carry;
+    beside.blackout_step_carry = blackout_step_carry;
+    beside.hydraulic_leak_carry = hydraulic_leak_carry;
+    beside.moving_map_pan_carry = moving_map_pan_carry;
 }
 
 void restore_beside()
@@ -681,6 +700,17 @@ void restore_beside()
     missile_slot_toggle = beside.missile_slot_toggle;
     sky_palette_dirty = beside.sky_palette_dirty;
     remembered_blackout_level = beside.remembered_blackout_level;
+    player_carries = beside.player;
+    for (int k = 0; k < AI_AIRCRAFT_COUNT; ++k) {
+        ai_aircraft[k].carries = beside.ai[k];
+    }
+    bomb_carries = beside.bombs;
+    projectile_carries = beside.projectiles;
+    trail_puffs_due = beside.trail_puffs_due;
+    trail_puff_carry = beside.trail_puff_carry;
+    blackout_step_carry = beside.blackout_step_carry;
+    hydraulic_leak_carry = beside.hydraulic_leak_carry;
+    moving_map_pan_carry = beside.moving_map_pan_carry;
 }
 
 // The whole active page as an image, and back, with the cursor at its lower-left corner.

@@ -85,6 +85,16 @@ int32_t transport_state(int32_t button)
 // The DAC as the replay found it, faded in again when a replay with the panel ends.
 uint8_t replay_dac_palette[768];
 
+// The camera control that acted in the last frame and in this one (-1 none). A control that
+// acts in two frames running is held: it moves by its step per 8 ticks, spread over the
+// frames by their ticks, with what the shifts drop carried; a press acts by one whole step.
+int32_t camera_control_last_frame = -1;
+int32_t camera_control_this_frame = -1;
+struct CameraControlCarries {
+    int32_t look, x, y, z;
+};
+CameraControlCarries camera_control_carries;
+
 struct Run {
     bool movie = false;
     bool ended = false;
@@ -140,22 +150,23 @@ void flip_replay_pages(const Run& run)
 
 // --- the panel's buttons ------------------------------------------------------------------------
 
-// The look of a held or pressed camera control and its action.
-void turn_look(int32_t button)
+// The turn of a look control over `ticks` (8 for one whole step).
+void turn_look(int32_t button, int32_t ticks)
 {
+    const int32_t step = carried_shift(int64_t(LOOK_STEP) * ticks, 3, &camera_control_carries.look);
     switch (button) {
     case PANEL_BUTTON_LOOK_UP:
     case PANEL_BUTTON_AIM_UP:
-        look_pitch = static_cast<int16_t>(std::max<int32_t>(look_pitch - LOOK_STEP, -LOOK_PITCH_LIMIT));
+        look_pitch = static_cast<int16_t>(std::max<int32_t>(look_pitch - step, -LOOK_PITCH_LIMIT));
         break;
     case PANEL_BUTTON_LOOK_DOWN:
     case PANEL_BUTTON_AIM_DOWN:
-        look_pitch = static_cast<int16_t>(std::min<int32_t>(look_pitch + LOOK_STEP, LOOK_PITCH_LIMIT));
+        look_pitch = static_cast<int16_t>(std::min<int32_t>(look_pitch + step, LOOK_PITCH_LIMIT));
         break;
     case PANEL_BUTTON_LOOK_LEFT:
-    case PANEL_BUTTON_AIM_LEFT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw - LOOK_STEP)); break;
+    case PANEL_BUTTON_AIM_LEFT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw - step)); break;
     case PANEL_BUTTON_LOOK_RIGHT:
-    case PANEL_BUTTON_AIM_RIGHT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw + LOOK_STEP)); break;
+    case PANEL_BUTTON_AIM_RIGHT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw + step)); break;
     default: break;
     }
 }
@@ -169,18 +180,21 @@ void keep_free_camera_above_ground()
     }
 }
 
-void move_free_camera(int32_t button)
+// The move of a free-camera control over `ticks` (8 for one whole step).
+void move_free_camera(int32_t button, int32_t ticks)
 {
-    const int32_t step = fast_camera != 0 ? FREE_CAMERA_FAST_STEP : FREE_CAMERA_STEP;
+    CameraControlCarries& c = camera_control_carries;
+    // The step in eighths of a foot.
+    const int64_t step = int64_t(fast_camera != 0 ? FREE_CAMERA_FAST_STEP : FREE_CAMERA_STEP) * ticks;
     const int64_t sp = sine_of(look_pitch), cp = cosine_of(look_pitch);
     const int64_t sy = sine_of(look_yaw), cy = cosine_of(look_yaw);
     // Forward along the look and right across it, Q14.
     const int64_t forward[3] = {(cp * sy) >> 14, -sp, (cp * cy) >> 14};
     const int64_t right[3] = {cy, 0, -sy};
-    auto move = [step](const int64_t* d, int32_t sign) {
-        free_camera_x += static_cast<int32_t>((d[0] * sign * step) >> 14);
-        free_camera_y += static_cast<int32_t>((d[1] * sign * step) >> 14);
-        free_camera_z += static_cast<int32_t>((d[2] * sign * step) >> 14);
+    auto move = [step, &c](const int64_t* d, int32_t sign) {
+        free_camera_x += carried_shift(d[0] * sign * step, 14 + 3, &c.x);
+        free_camera_y += carried_shift(d[1] * sign * step, 14 + 3, &c.y);
+        free_camera_z += carried_shift(d[2] * sign * step, 14 + 3, &c.z);
         keep_free_camera_above_ground();
     };
     switch (button) {
@@ -188,9 +202,23 @@ void move_free_camera(int32_t button)
     case PANEL_BUTTON_BACKWARD: move(forward, -1); break;
     case PANEL_BUTTON_LEFT: move(right, -1); break;
     case PANEL_BUTTON_RIGHT: move(right, 1); break;
-    case PANEL_BUTTON_UP: free_camera_y = std::max(free_camera_y - step, FREE_CAMERA_CEILING); break;
-    case PANEL_BUTTON_DOWN: free_camera_y = std::min(free_camera_y + step, FREE_CAMERA_FLOOR); break;
-    default: turn_look(button); break;
+    case PANEL_BUTTON_UP:
+        free_camera_y = std::max(free_camera_y - carried_shift(step, 3, &c.y), FREE_CAMERA_CEILING);
+        break;
+    case PANEL_BUTTON_DOWN:
+        free_camera_y = std::min(free_camera_y + carried_shift(step, 3, &c.y), FREE_CAMERA_FLOOR);
+        break;
+    default: turn_look(button, ticks); break;
+    }
+}
+
+// One camera control over `ticks`.
+void act_on_camera_control_for(int32_t b, int32_t ticks)
+{
+    if (b >= PANEL_BUTTON_LOOK_UP && b <= PANEL_BUTTON_LOOK_DOWN) {
+        turn_look(b, ticks);
+    } else {
+        move_free_camera(b, ticks);
     }
 }
 
@@ -210,7 +238,12 @@ void camera_controls(int32_t pressed_button, int32_t first, int32_t last)
         }
     }
     if (button >= 0) {
-        act_on_camera_control(button);
+        const bool held = button == camera_control_last_frame;
+        if (!held) {
+            camera_control_carries = CameraControlCarries{};
+        }
+        act_on_camera_control_for(button, held ? frame_clock_ticks : REFERENCE_FRAME_TICKS);
+        camera_control_this_frame = button;
         show_panel_button_pressed(button);
     }
 }
@@ -269,6 +302,8 @@ void press_button(int32_t b, Run& run)
 // controls.
 void show_lit_looks(int32_t pressed_button)
 {
+    camera_control_last_frame = camera_control_this_frame;
+    camera_control_this_frame = -1;
     show_panel_button_pressed(PANEL_BUTTON_EXIT);
     const int32_t transport = transport_button(playback_state);
     if (transport >= 0) {
@@ -446,11 +481,8 @@ void act_on_panel_button(int32_t b)
 
 void act_on_camera_control(int32_t b)
 {
-    if (b >= PANEL_BUTTON_LOOK_UP && b <= PANEL_BUTTON_LOOK_DOWN) {
-        turn_look(b);
-    } else {
-        move_free_camera(b);
-    }
+    camera_control_carries = CameraControlCarries{};
+    act_on_camera_control_for(b, REFERENCE_FRAME_TICKS);
 }
 
 int32_t movie_blackout_level(uint32_t t, uint32_t first_tick, uint32_t last_tick, int32_t current)
@@ -470,6 +502,7 @@ void step_transport(uint32_t first, uint32_t last)
 {
     const int64_t d = int64_t(static_cast<int32_t>(game_ticks.load() - replay_time));
     frame_ticks = d <= 0 ? 1 : static_cast<int32_t>(d);
+    frame_clock_ticks = frame_ticks;
     int64_t t = replay_time;
     switch (playback_state) {
     case PLAYBACK_TO_START:
@@ -552,6 +585,7 @@ void play_recording(int32_t mode, const char* base_name)
         }
         panel_selection = PANEL_HOME_SELECTION;
         fast_camera = 0;
+        camera_control_last_frame = camera_control_this_frame = -1;
         replay_time = first_tick();
         game_ticks = replay_time;
         set_clip_rect(0, 319, 0, 239);
