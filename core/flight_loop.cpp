@@ -1,5 +1,6 @@
 #include "core/flight_loop.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cockpit/cockpit_view.h"
@@ -202,6 +203,14 @@ int32_t rate_step(int64_t rate, int32_t* carry) { return carried_shift(rate * fr
 int32_t reference_step(int32_t step, int32_t* carry)
 {
     return carried_shift(int64_t(step) * frame_clock_ticks, 3, carry);
+}
+
+int64_t held_control_travel(int64_t step_product, int shift, int64_t ticks_held)
+{
+    if (ticks_held <= 0) {
+        return 0;
+    }
+    return (step_product * std::max<int64_t>(ticks_held, REFERENCE_FRAME_TICKS)) >> (shift + 3);
 }
 
 int32_t blink_phase() { return static_cast<int32_t>((game_ticks.load() / REFERENCE_FRAME_TICKS) & 1u); }

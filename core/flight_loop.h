@@ -20,7 +20,8 @@ constexpr int32_t TIME_FACTOR = 4;
 //   positive and negative rates alike.
 // - A step given per frame is a step per reference frame, spread over the frames by the clock
 //   ticks of each, the remainder kept (reference_step): it changes as much in a second as at
-//   8-tick frames.
+//   8-tick frames. A control that steps while held takes its first step at once
+//   (held_control_travel).
 // - What blinks or alternates takes its phase from game_ticks, 8 ticks each way (blink_phase),
 //   not from the page being drawn.
 // - Checks and corrections of state (guidance corrections, waypoint checks, one-shot requests)
@@ -51,6 +52,11 @@ int32_t carried_shift(int64_t product, int shift, int32_t* carry);
 int32_t rate_step(int64_t rate, int32_t* carry);
 // A step given per reference frame, over this frame: step × frame_clock_ticks >> 3, carried.
 int32_t reference_step(int32_t step, int32_t* carry);
+// How far a held control has gone after ticks_held clock ticks, counted from the start of the
+// frame that first saw it (0: not held): one whole step at once and one step per 8 ticks after
+// the first 8, so that a press is one step and holding on moves as at 8-tick frames. The step
+// is step_product >> shift.
+int64_t held_control_travel(int64_t step_product, int shift, int64_t ticks_held);
 // 0 or 1, changing every 8 ticks of game_ticks: the two looks of whatever blinks.
 int32_t blink_phase();
 

@@ -14,9 +14,10 @@ void recompute_attitude_terms();
 // would ever fall.
 int32_t gravity_step(int32_t t, int32_t* carry);
 
-// What the shifts of a move along a path drop on each axis, kept for the next frame.
+// What the shifts of a move along a path drop, kept for the next frame: the horizontal part
+// and each axis.
 struct PathCarries {
-    int32_t x, y, z;
+    int32_t horizontal, x, y, z;
 };
 // Moves (x, y, z) through one frame (frame_ticks) at `speed` position units a second along a
 // heading and a path angle given by their Q14 sines and cosines (y grows downward): the

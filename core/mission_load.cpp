@@ -344,7 +344,7 @@ void reset_flight_state()
     reset_mission_score();
     missile_camera_slot = -1;
     reset_trail_puff_ring();
-    moving_map_pan_x = moving_map_pan_z = moving_map_pan_carry = 0;
+    moving_map_pan_x = moving_map_pan_z = moving_map_pan_ticks = 0;
     check_six_called = 0;
     takeoff_roll = waypoint_intro_pending = ground_attack_stage = air_combat_stage = 1;
     targeting_box_shown = over_600_box_shown = weapon_key_pressed = 0;

@@ -613,7 +613,7 @@ struct BesideState {
     BombCarries bombs;
     ProjectileCarries projectiles;
     int32_t trail_puffs_due, trail_puff_carry;
-    int32_t blackout_step_carry, hydraulic_leak_carry, moving_map_pan_carry;
+    int32_t blackout_step_carry, hydraulic_leak_carry, moving_map_pan_ticks;
 };
 BesideState beside;
 
@@ -665,7 +665,7 @@ void save_beside()
     beside.trail_puff_carry = trail_puff_carry;
     beside.blackout_step_carry = blackout_step_carry;
     beside.hydraulic_leak_carry = hydraulic_leak_carry;
-    beside.moving_map_pan_carry = moving_map_pan_carry;
+    beside.moving_map_pan_ticks = moving_map_pan_ticks;
 }
 
 void restore_beside()
@@ -710,7 +710,7 @@ void restore_beside()
     trail_puff_carry = beside.trail_puff_carry;
     blackout_step_carry = beside.blackout_step_carry;
     hydraulic_leak_carry = beside.hydraulic_leak_carry;
-    moving_map_pan_carry = beside.moving_map_pan_carry;
+    moving_map_pan_ticks = beside.moving_map_pan_ticks;
 }
 
 // The whole active page as an image, and back, with the cursor at its lower-left corner.

@@ -85,16 +85,6 @@ int32_t transport_state(int32_t button)
 // The DAC as the replay found it, faded in again when a replay with the panel ends.
 uint8_t replay_dac_palette[768];
 
-// The camera control that acted in the last frame and in this one (-1 none). A control that
-// acts in two frames running is held: it moves by its step per 8 ticks, spread over the
-// frames by their ticks, with what the shifts drop carried; a press acts by one whole step.
-int32_t camera_control_last_frame = -1;
-int32_t camera_control_this_frame = -1;
-struct CameraControlCarries {
-    int32_t look, x, y, z;
-};
-CameraControlCarries camera_control_carries;
-
 struct Run {
     bool movie = false;
     bool ended = false;
@@ -150,10 +140,11 @@ void flip_replay_pages(const Run& run)
 
 // --- the panel's buttons ------------------------------------------------------------------------
 
-// The turn of a look control over `ticks` (8 for one whole step).
-void turn_look(int32_t button, int32_t ticks)
+// The turn of a look control from `from` to `to` ticks held.
+void turn_look(int32_t button, int64_t from, int64_t to)
 {
-    const int32_t step = carried_shift(int64_t(LOOK_STEP) * ticks, 3, &camera_control_carries.look);
+    const int32_t step =
+        static_cast<int32_t>(held_control_travel(LOOK_STEP, 0, to) - held_control_travel(LOOK_STEP, 0, from));
     switch (button) {
     case PANEL_BUTTON_LOOK_UP:
     case PANEL_BUTTON_AIM_UP:
@@ -180,21 +171,24 @@ void keep_free_camera_above_ground()
     }
 }
 
-// The move of a free-camera control over `ticks` (8 for one whole step).
-void move_free_camera(int32_t button, int32_t ticks)
+// The move of a free-camera control from `from` to `to` ticks held.
+void move_free_camera(int32_t button, int64_t from, int64_t to)
 {
-    CameraControlCarries& c = camera_control_carries;
-    // The step in eighths of a foot.
-    const int64_t step = int64_t(fast_camera != 0 ? FREE_CAMERA_FAST_STEP : FREE_CAMERA_STEP) * ticks;
+    const int64_t step = fast_camera != 0 ? FREE_CAMERA_FAST_STEP : FREE_CAMERA_STEP;
+    // The feet a step of `product` >> shift adds over the ticks.
+    auto travel = [from, to](int64_t product, int shift) {
+        return static_cast<int32_t>(held_control_travel(product, shift, to) -
+                                    held_control_travel(product, shift, from));
+    };
     const int64_t sp = sine_of(look_pitch), cp = cosine_of(look_pitch);
     const int64_t sy = sine_of(look_yaw), cy = cosine_of(look_yaw);
     // Forward along the look and right across it, Q14.
     const int64_t forward[3] = {(cp * sy) >> 14, -sp, (cp * cy) >> 14};
     const int64_t right[3] = {cy, 0, -sy};
-    auto move = [step, &c](const int64_t* d, int32_t sign) {
-        free_camera_x += carried_shift(d[0] * sign * step, 14 + 3, &c.x);
-        free_camera_y += carried_shift(d[1] * sign * step, 14 + 3, &c.y);
-        free_camera_z += carried_shift(d[2] * sign * step, 14 + 3, &c.z);
+    auto move = [step, &travel](const int64_t* d, int32_t sign) {
+        free_camera_x += travel(d[0] * sign * step, 14);
+        free_camera_y += travel(d[1] * sign * step, 14);
+        free_camera_z += travel(d[2] * sign * step, 14);
         keep_free_camera_above_ground();
     };
     switch (button) {
@@ -202,23 +196,19 @@ void move_free_camera(int32_t button, int32_t ticks)
     case PANEL_BUTTON_BACKWARD: move(forward, -1); break;
     case PANEL_BUTTON_LEFT: move(right, -1); break;
     case PANEL_BUTTON_RIGHT: move(right, 1); break;
-    case PANEL_BUTTON_UP:
-        free_camera_y = std::max(free_camera_y - carried_shift(step, 3, &c.y), FREE_CAMERA_CEILING);
-        break;
-    case PANEL_BUTTON_DOWN:
-        free_camera_y = std::min(free_camera_y + carried_shift(step, 3, &c.y), FREE_CAMERA_FLOOR);
-        break;
-    default: turn_look(button, ticks); break;
+    case PANEL_BUTTON_UP: free_camera_y = std::max(free_camera_y - travel(step, 0), FREE_CAMERA_CEILING); break;
+    case PANEL_BUTTON_DOWN: free_camera_y = std::min(free_camera_y + travel(step, 0), FREE_CAMERA_FLOOR); break;
+    default: turn_look(button, from, to); break;
     }
 }
 
-// One camera control over `ticks`.
-void act_on_camera_control_for(int32_t b, int32_t ticks)
+// A camera control from `from` to `to` ticks held.
+void operate_camera_control(int32_t b, int64_t from, int64_t to)
 {
     if (b >= PANEL_BUTTON_LOOK_UP && b <= PANEL_BUTTON_LOOK_DOWN) {
-        turn_look(b, ticks);
+        turn_look(b, from, to);
     } else {
-        move_free_camera(b, ticks);
+        move_free_camera(b, from, to);
     }
 }
 
@@ -238,13 +228,10 @@ void camera_controls(int32_t pressed_button, int32_t first, int32_t last)
         }
     }
     if (button >= 0) {
-        const bool held = button == camera_control_last_frame;
-        if (!held) {
-            camera_control_carries = CameraControlCarries{};
-        }
-        act_on_camera_control_for(button, held ? frame_clock_ticks : REFERENCE_FRAME_TICKS);
-        camera_control_this_frame = button;
+        act_on_held_camera_control(button);
         show_panel_button_pressed(button);
+    } else {
+        held_camera_control = -1;
     }
 }
 
@@ -302,12 +289,13 @@ void press_button(int32_t b, Run& run)
 // controls.
 void show_lit_looks(int32_t pressed_button)
 {
-    camera_control_last_frame = camera_control_this_frame;
-    camera_control_this_frame = -1;
     show_panel_button_pressed(PANEL_BUTTON_EXIT);
     const int32_t transport = transport_button(playback_state);
     if (transport >= 0) {
         show_panel_button_pressed(transport);
+    }
+    if (view_mode != VIEW_REPLAY_LOOK_AROUND && view_mode != VIEW_REPLAY_FREE_CAMERA) {
+        held_camera_control = -1;
     }
     switch (view_mode) {
     case VIEW_CHASE: show_panel_button_pressed(PANEL_BUTTON_CHASE); break;
@@ -479,10 +467,16 @@ void act_on_panel_button(int32_t b)
     }
 }
 
-void act_on_camera_control(int32_t b)
+void act_on_camera_control(int32_t b) { operate_camera_control(b, 0, REFERENCE_FRAME_TICKS); }
+
+void act_on_held_camera_control(int32_t b)
 {
-    camera_control_carries = CameraControlCarries{};
-    act_on_camera_control_for(b, REFERENCE_FRAME_TICKS);
+    const int64_t from = b == held_camera_control ? camera_control_ticks : 0;
+    // (Held for years the count stops growing; the control then stands still.)
+    const int64_t to = std::min<int64_t>(from + std::max<int32_t>(frame_clock_ticks, 0), int64_t(1) << 40);
+    held_camera_control = b;
+    camera_control_ticks = to;
+    operate_camera_control(b, from, to);
 }
 
 int32_t movie_blackout_level(uint32_t t, uint32_t first_tick, uint32_t last_tick, int32_t current)
@@ -585,7 +579,7 @@ void play_recording(int32_t mode, const char* base_name)
         }
         panel_selection = PANEL_HOME_SELECTION;
         fast_camera = 0;
-        camera_control_last_frame = camera_control_this_frame = -1;
+        held_camera_control = -1;
         replay_time = first_tick();
         game_ticks = replay_time;
         set_clip_rect(0, 319, 0, 239);
