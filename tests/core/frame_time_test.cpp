@@ -46,7 +46,6 @@ namespace {
 constexpr uint32_t START_TICK = 160000;   // a multiple of 16: the blinks start in their first look
 constexpr int32_t RUN_TICKS = 128;
 constexpr int32_t HIGH = -20000;   // ft
-constexpr int SCAN_CTRL = 0x1D, SCAN_UP = 0x48, SCAN_RIGHT = 0x4D;
 
 using Reading = std::array<int64_t, 3>;
 
