@@ -69,6 +69,12 @@ void draw_trail_puffs()
             r.birth_tick[i] = 0;
             continue;
         }
+        // A puff shows from one reference frame after it was laid, as at 8-tick frames: drawn
+        // sooner, the newest puff of a fast source would fill the view of a camera that
+        // follows it closely.
+        if (now - r.birth_tick[i] < uint32_t(REFERENCE_FRAME_TICKS)) {
+            continue;
+        }
         const int64_t d[3] = {int64_t{r.x[i]} - c.x, int64_t{r.y[i]} - c.y, int64_t{r.z[i]} - c.z};
         if (magnitude(d[0]) > FAR_AXIS_FEET && magnitude(d[2]) > FAR_AXIS_FEET) {
             continue;

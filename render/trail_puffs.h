@@ -34,8 +34,8 @@ void time_trail_puffs();
 // laid only while puffs are due.
 void add_missile_trail_puff(int32_t x, int32_t y, int32_t z);
 void add_aircraft_trail_puff(int32_t x, int32_t y, int32_t z);
-// Frees the puffs older than 12 s and draws the others: a screen-door disc of 8 ft for a
-// puff within 300 ft of the camera on a horizontal axis, a point otherwise.
+// Frees the puffs older than 12 s and draws the others from 8 ticks old: a screen-door disc of
+// 8 ft for a puff within 300 ft of the camera on a horizontal axis, a point otherwise.
 void draw_trail_puffs();
 
 // Every slot free, the index at 0 and puffs due: at the start of every flight, and for tests.

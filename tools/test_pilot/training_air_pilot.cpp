@@ -348,8 +348,11 @@ private:
         }
         stick(c.roll, c.pitch);
         const bool missile_out = missile_in_flight();
+        // The shot once the bandit lies well inside the HUD, less than 10 degrees above the nose
+        // (just after the take-off it can stand at the HUD's top edge).
+        const bool in_hud = nose_angles(b.x, b.y, b.z).elevation < 10;
         if (target_locked != 0 && target_in_cone != 0 && launch_ready != 0 && target_in_range != 0 && !missile_out &&
-            hint_picture("hint_shoot.png", &shoot_hint_) && every(4000, &shot_)) {
+            in_hud && hint_picture("hint_shoot.png", &shoot_hint_) && every(4000, &shot_)) {
             ++shots_;
             log("fire at range %d", target_range);
             tap(SCAN_SPACE, 100);
