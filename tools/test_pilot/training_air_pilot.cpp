@@ -100,8 +100,8 @@ public:
             return c;
         }
         // Gains found by flying the gun lesson: stiffer ones overshoot the bandit. The sums over
-        // time take out the slow drift that the game's per-frame steps leave (they round each
-        // frame's turn down).
+        // time take out the slow drift of a gentle turn: each frame's turn goes through Q14
+        // rotation terms and comes back as angles truncated toward zero.
         azimuth_sum_ = std::clamp(azimuth_sum_ + a.azimuth * dt, -KI_LIMIT, KI_LIMIT);
         elevation_sum_ = std::clamp(elevation_sum_ + a.elevation * dt, -KI_LIMIT, KI_LIMIT);
         const double bank_target = std::clamp(a.azimuth * 20 + KI_BANK * azimuth_sum_, -75.0, 75.0);
