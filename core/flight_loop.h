@@ -20,8 +20,8 @@ constexpr int32_t TIME_FACTOR = 4;
 //   positive and negative rates alike.
 // - A step given per frame is a step per reference frame, spread over the frames by the clock
 //   ticks of each, the remainder kept (reference_step): it changes as much in a second as at
-//   8-tick frames. A control that steps while held takes its first step at once
-//   (held_control_travel).
+//   8-tick frames. Holding T speeds up the rates, not these steps, as at 8-tick frames. A
+//   control that steps while held takes its first step at once (held_control_travel).
 // - What blinks or alternates takes its phase from game_ticks, 8 ticks each way (blink_phase),
 //   not from the page being drawn.
 // - Checks and corrections of state (guidance corrections, waypoint checks, one-shot requests)

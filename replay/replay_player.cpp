@@ -631,7 +631,7 @@ void play_recording(int32_t mode, const char* base_name)
     }
     game_ticks = resume_tick;
     last_frame_tick = resume_tick;
-    frame_ticks = 1;
+    frame_ticks = frame_clock_ticks = 1;
     if (mode == REPLAY_LIVE) {
         sam_launch_hold_tick = 0;
         update_ai_aircraft();
