@@ -165,7 +165,7 @@ void draw_target_box()
 {
     const int32_t tx = target_screen_x, ty = target_screen_y;
     draw_box(tx + 156, tx + 164, ty + 59, ty + 67);
-    if (weapon_cue_state == WEAPON_CUE_SHOOT && back_page == 0) {
+    if (weapon_cue_state == WEAPON_CUE_SHOOT && blink_phase() == 0) {
         move_to(151, 100);
         draw_image_transparent(hud_shoot_cue, 19, 5);
     }

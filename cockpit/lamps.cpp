@@ -88,7 +88,7 @@ void draw_launch_lamps()
             (ai_aircraft[k].missile.kind == WEAPON_AIM9M ? heat_armed : radar_armed) = true;
         }
     }
-    const bool blink_lit = back_page == 0;
+    const bool blink_lit = blink_phase() == 0;
     if (lamp_heat_missile) {
         lamp(208, 211, 135, 137, PAIR_3, blink_lit);
     } else {
@@ -107,8 +107,8 @@ void draw_cue_boxes()
     switch (weapon_cue_state) {
     case WEAPON_CUE_LOCKED: column = CUE_LOCKED_X; break;
     case WEAPON_CUE_IN_RANGE: column = CUE_IN_RANGE_X; break;
-    case WEAPON_CUE_SHOOT: column = back_page == 0 ? CUE_OFF_X : CUE_IN_RANGE_X; break;
-    case WEAPON_CUE_FRIENDLY: column = back_page == 0 ? CUE_OFF_X : CUE_FRIENDLY_X; break;
+    case WEAPON_CUE_SHOOT: column = blink_phase() == 0 ? CUE_OFF_X : CUE_IN_RANGE_X; break;
+    case WEAPON_CUE_FRIENDLY: column = blink_phase() == 0 ? CUE_OFF_X : CUE_FRIENDLY_X; break;
     default: break;
     }
     copy_rect_between_pages(column, column + 6, CUE_LEFT_TOP, CUE_LEFT_TOP + 7, 78, 130, COCKPIT_PAGE, COCKPIT_PAGE);
@@ -120,9 +120,10 @@ void draw_cue_boxes()
 void draw_master_warning_strip()
 {
     if (lamp_engine_fire || out_of_control || overspeed) {
-        set_color(back_page == 0 ? COLOUR_WARNING_STRIP : COLOUR_WARNING_STRIP_LIT);
+        const bool lit = blink_phase() != 0;
+        set_color(lit ? COLOUR_WARNING_STRIP_LIT : COLOUR_WARNING_STRIP);
         draw_filled_rect(131, 183, 110, 116);
-        if (back_page != 0) {
+        if (lit) {
             copy_rect_between_pages(144, 170, 89, 93, 144, 115, COCKPIT_PAGE, COCKPIT_PAGE);
         }
         return;

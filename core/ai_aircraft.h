@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/flight_model.h"
+
 constexpr int AI_AIRCRAFT_COUNT = 5;
 constexpr int AI_FIRST_BANDIT = 2;
 
@@ -36,6 +38,16 @@ struct AiMissileRecord {
     int32_t kind;         // weapon code
 };
 
+// What the shifts of an aircraft's rate steps drop, one word per quantity, kept for the next
+// frame (rate_step): the eased accelerations, the speed, the roll rate, the attitude's turns
+// and the fine position; and the clock ticks toward the engine's next step (reference_step).
+struct AiCarries {
+    int32_t lateral, vertical, speed, roll_rate;
+    int32_t yaw, pitch, roll;
+    PathCarries path;
+    int32_t engine;
+};
+
 struct AiAircraftRecord {
     int32_t active;
     int32_t afterburner;   // %
@@ -61,6 +73,7 @@ struct AiAircraftRecord {
     int32_t fine_x, fine_y, fine_z;                                               // position × 16
     int32_t sin_pitch, sin_roll, sin_heading, cos_pitch, cos_roll, cos_heading;   // Q14
     AiMissileRecord missile;
+    AiCarries carries;   // 0 at every mission load
 };
 extern AiAircraftRecord ai_aircraft[AI_AIRCRAFT_COUNT];
 

@@ -2,7 +2,9 @@
 //
 // Integer fixed point as in the player's model: forces in units of 1/36,710 g, speeds in
 // 1/256 ft/s, positions in 1/16 ft, Q14 sines and cosines, 16-bit binary angles, every rate
-// applied as value × frame_ticks >> 7. Products that can pass 32 bits are taken in 64 bits.
+// applied as value × frame_ticks >> 7 with what the shift drops carried into the next frame
+// (rate_step, one carry per quantity of each record). Products that can pass 32 bits are taken
+// in 64 bits.
 #include "core/ai_flight_model.h"
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/flight_loop.h"
+#include "core/flight_model.h"
 #include "core/flight_tables.h"
 #include "render/camera_math.h"
 #include "render/terrain_height.h"
@@ -20,6 +23,7 @@ constexpr int32_t G = 36710;   // 1 g in force units
 constexpr int32_t FORCE_TO_SPEED = 1140;
 constexpr int32_t STALL_LIFT = 8;       // below one g of lift the aircraft is stalled
 constexpr int32_t CRUISE_SPEED = 759;   // ft/s: the engine is set to hold this speed
+constexpr int32_t ENGINE_STEP = 5;      // % per 8 ticks
 constexpr int32_t OVERSPEED_DRAG = 20000;
 constexpr int32_t ROLL_RATE_FULL = 49152;
 constexpr int32_t NEAR_VERTICAL = 16020;   // about 88° of pitch
@@ -29,33 +33,33 @@ constexpr int32_t LOWEST_Y = -6;           // never lower than 6 ft above sea le
 int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }
 int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
-int64_t per_frame(int64_t value, int32_t t) { return (value * t) >> 7; }
-
-int64_t q14(int64_t a, int64_t b) { return (a * b) >> 14; }
-
 // (v >> 2) · term >> 14 << 2: a force turned by a Q14 term, at 16-bit-operand precision.
 int64_t turned(int64_t v, int64_t term) { return ((((v >> 2) * term) >> 14) * 4); }
 
 int32_t angle16(int64_t a, int64_t b) { return wrap16(angle_of(wrap32(a), wrap32(b))); }
 
 // Throttle toward 100, then afterburner, below the cruise speed; afterburner back first,
-// then throttle, above it.
+// then throttle, above it: 5 per 8 ticks of the clock.
 void set_engine(AiAircraftRecord& a)
 {
+    const int32_t step = reference_step(ENGINE_STEP, &a.carries.engine);
+    if (step == 0) {
+        return;
+    }
     if (a.speed < CRUISE_SPEED) {
-        a.throttle += 5;
+        a.throttle += step;
         if (a.throttle >= 100) {
             a.throttle = 100;
-            a.afterburner += 5;
+            a.afterburner += step;
             if (a.afterburner > 100) {
                 a.afterburner = 100;
             }
         }
     } else if (a.speed > CRUISE_SPEED) {
-        a.afterburner -= 5;
+        a.afterburner -= step;
         if (a.afterburner <= 0) {
             a.afterburner = 0;
-            a.throttle -= 5;
+            a.throttle -= step;
             if (a.throttle < 0) {
                 a.throttle = 0;
             }
@@ -65,12 +69,12 @@ void set_engine(AiAircraftRecord& a)
 
 // Below the vertical: the frame's yaw, pitch and roll increments applied in the aircraft's
 // own axes.
-void turn_in_own_axes(AiAircraftRecord& a, int32_t t, int64_t ha, int64_t va, int32_t on_ground)
+void turn_in_own_axes(AiAircraftRecord& a, int64_t ha, int64_t va, int32_t on_ground)
 {
     const int64_t speed_term = int64_t(a.speed) * FORCE_TO_SPEED;
-    const int16_t dp = wrap16(per_frame(angle16(va, speed_term), t));
-    const int16_t dy = wrap16(per_frame(angle16(ha, speed_term), t));
-    const int16_t dr = wrap16(per_frame(a.roll_rate, t));
+    const int16_t dp = wrap16(rate_step(angle16(va, speed_term), &a.carries.pitch));
+    const int16_t dy = wrap16(rate_step(angle16(ha, speed_term), &a.carries.yaw));
+    const int16_t dr = wrap16(rate_step(a.roll_rate, &a.carries.roll));
     const RotationRows increment = rotation_rows_of_angles(dy, dp, dr);
     const RotationRows own =
         rotation_rows(a.sin_heading, a.cos_heading, a.sin_pitch, a.cos_pitch, a.sin_roll, a.cos_roll);
@@ -86,17 +90,17 @@ void turn_in_own_axes(AiAircraftRecord& a, int32_t t, int64_t ha, int64_t va, in
 
 // Steep climb or dive: heading and pitch change directly, and the pitch folds back over the
 // vertical with roll and heading turned half a circle.
-void turn_near_vertical(AiAircraftRecord& a, int32_t t)
+void turn_near_vertical(AiAircraftRecord& a)
 {
     const int64_t speed_term = int64_t(a.speed) * FORCE_TO_SPEED;
-    a.heading = wrap16(a.heading + per_frame(angle16(a.lateral_accel_smoothed, speed_term), t));
+    a.heading = wrap16(a.heading + rate_step(angle16(a.lateral_accel_smoothed, speed_term), &a.carries.yaw));
     if (a.vertical_path_term > -G && a.vertical_path_term < 0) {
         a.vertical_path_term = -G;
     } else if (a.vertical_path_term > 0 && a.vertical_path_term < G) {
         a.vertical_path_term = G;
     }
-    int32_t pitch = a.pitch + static_cast<int32_t>(per_frame(angle16(a.vertical_path_term, speed_term), t));
-    a.roll = wrap16(a.roll + per_frame(a.roll_rate, t));
+    int32_t pitch = a.pitch + rate_step(angle16(a.vertical_path_term, speed_term), &a.carries.pitch);
+    a.roll = wrap16(a.roll + rate_step(a.roll_rate, &a.carries.roll));
     bool folded = false;
     if (pitch >= 16384) {
         pitch = 32768 - pitch;
@@ -129,7 +133,7 @@ void recompute_ai_attitude_terms(AiAircraftRecord& a)
 
 void fly_ai_aircraft(AiAircraftRecord& a, int32_t roll_cmd, int32_t pitch_cmd, int32_t on_ground)
 {
-    const int32_t t = frame_ticks;
+    AiCarries& c = a.carries;
     const FlightTableIndex at = flight_table_index(a.y, a.speed);
 
     // Normal load: one g plus the commanded part, or only what the wing still gives.
@@ -143,9 +147,9 @@ void fly_ai_aircraft(AiAircraftRecord& a, int32_t roll_cmd, int32_t pitch_cmd, i
     a.lateral_accel = wrap32(turned(load, a.sin_roll));
     a.vertical_accel = wrap32(turned(load, a.cos_roll) - G);
     a.lateral_accel_smoothed =
-        wrap32(a.lateral_accel_smoothed + per_frame(int64_t(a.lateral_accel) - a.lateral_accel_smoothed, t));
-    a.vertical_accel_smoothed =
-        wrap32(a.vertical_accel_smoothed + per_frame(int64_t(a.vertical_accel) - a.vertical_accel_smoothed, t));
+        wrap32(a.lateral_accel_smoothed + rate_step(int64_t(a.lateral_accel) - a.lateral_accel_smoothed, &c.lateral));
+    a.vertical_accel_smoothed = wrap32(a.vertical_accel_smoothed +
+                                       rate_step(int64_t(a.vertical_accel) - a.vertical_accel_smoothed, &c.vertical));
 
     // The smoothed accelerations turned back by the roll: horizontal and vertical in the path.
     const int64_t sl = a.lateral_accel_smoothed, sv = a.vertical_accel_smoothed;
@@ -162,20 +166,20 @@ void fly_ai_aircraft(AiAircraftRecord& a, int32_t roll_cmd, int32_t pitch_cmd, i
         drag += OVERSPEED_DRAG;
     }
 
-    const int64_t fine = a.fine_speed + per_frame(((gravity + thrust - drag) << 8) / FORCE_TO_SPEED, t);
+    const int64_t fine = a.fine_speed + rate_step(((gravity + thrust - drag) << 8) / FORCE_TO_SPEED, &c.speed);
     a.fine_speed = fine < 0 ? 0 : wrap32(fine);
     a.speed = a.fine_speed >> 8;
 
     // Roll rate toward the command; a stalled wing rolls slowly.
     const int64_t k = stalled ? ((int64_t(lift) * ROLL_RATE_FULL) >> 3) + 4096 : ROLL_RATE_FULL;
     a.roll_rate_command = wrap32((k * roll_cmd) >> 8);
-    a.roll_rate = wrap32(a.roll_rate + per_frame(int64_t(a.roll_rate_command) - a.roll_rate, t));
+    a.roll_rate = wrap32(a.roll_rate + rate_step(int64_t(a.roll_rate_command) - a.roll_rate, &c.roll_rate));
 
     if (a.speed != 0) {
         if (a.pitch > -NEAR_VERTICAL && a.pitch < NEAR_VERTICAL) {
-            turn_in_own_axes(a, t, ha, va, on_ground);
+            turn_in_own_axes(a, ha, va, on_ground);
         } else {
-            turn_near_vertical(a, t);
+            turn_near_vertical(a);
         }
     }
 
@@ -202,12 +206,8 @@ void fly_ai_aircraft(AiAircraftRecord& a, int32_t roll_cmd, int32_t pitch_cmd, i
     }
 
     if (a.speed != 0) {
-        const int64_t d = per_frame(a.fine_speed >> 4, t);
-        const int64_t h = q14(d, cosine_of(path_pitch));
-        const int64_t v = q14(d, sine_of(path_pitch));
-        a.fine_z = wrap32(a.fine_z + q14(h, a.cos_heading));
-        a.fine_x = wrap32(a.fine_x + q14(h, a.sin_heading));
-        a.fine_y = wrap32(a.fine_y - v);
+        step_along_path(&a.fine_x, &a.fine_y, &a.fine_z, a.fine_speed >> 4, a.sin_heading, a.cos_heading,
+                        sine_of(path_pitch), cosine_of(path_pitch), &c.path);
         a.x = a.fine_x >> 4;
         a.y = a.fine_y >> 4;
         a.z = a.fine_z >> 4;

@@ -10,6 +10,7 @@
 #include "core/ai_flight_model.h"
 #include "core/angles.h"
 #include "core/flight_loop.h"
+#include "core/flight_model.h"
 #include "core/flight_tables.h"
 #include "core/impacts.h"
 #include "core/mission_file.h"
@@ -45,8 +46,6 @@ constexpr int32_t WRECK_REST_HEIGHT = 6;
 
 int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }
 int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
-
-int64_t per_frame(int64_t value, int32_t t) { return (value * t) >> 7; }
 
 int32_t command_limit(int32_t v) { return v < -256 ? -256 : (v > 256 ? 256 : v); }
 
@@ -115,7 +114,7 @@ void aim_at_target_object(AiAircraftRecord& a, int32_t* aim_x, int32_t* aim_z)
 void fall_after_hit(int i, int32_t t)
 {
     AiAircraftRecord& a = ai_aircraft[i];
-    int32_t pitch = a.pitch - ((t * 1820) >> 7);   // 10° a second
+    int32_t pitch = a.pitch - rate_step(1820, &a.carries.pitch);   // 10° a second
     if (pitch < -16364) {
         pitch = -16364;
     }
@@ -128,16 +127,12 @@ void fall_after_hit(int i, int32_t t)
 
     const FlightTableIndex at = flight_table_index(a.y, a.speed);
     const int64_t gravity = (-(int64_t(a.sin_pitch) * 36710)) >> 14;
-    const int64_t fine = a.fine_speed + per_frame(((gravity - table_drag(at)) << 8) / 1140, t);
+    const int64_t fine = a.fine_speed + rate_step(((gravity - table_drag(at)) << 8) / 1140, &a.carries.speed);
     a.fine_speed = fine < 0 ? 257 : wrap32(fine);
     a.speed = a.fine_speed >> 8;
 
-    const int64_t d = per_frame(a.fine_speed >> 4, t);
-    const int64_t along = (d * a.cos_pitch) >> 14;
-    const int64_t climb = (d * a.sin_pitch) >> 14;
-    a.fine_z = wrap32(a.fine_z + ((along * a.cos_heading) >> 14));
-    a.fine_x = wrap32(a.fine_x + ((along * a.sin_heading) >> 14));
-    a.fine_y = wrap32(a.fine_y - climb);
+    step_along_path(&a.fine_x, &a.fine_y, &a.fine_z, a.fine_speed >> 4, a.sin_heading, a.cos_heading, a.sin_pitch,
+                    a.cos_pitch, &a.carries.path);
     a.x = a.fine_x >> 4;
     a.y = a.fine_y >> 4;
     a.z = a.fine_z >> 4;
@@ -363,6 +358,7 @@ void try_launch(int i, const Steering& s, int32_t herr, int32_t perr)
     m.pitch = a.pitch;
     m.heading = a.heading;
     m.speed = a.speed;
+    projectile_carries.ai_missile[i] = FlyingCarries{};
     m.x = a.x;
     m.y = a.y;
     m.z = a.z;

@@ -8,6 +8,7 @@ int32_t ddi_centre_x = 235;
 int32_t ddi_viewport_active;
 int32_t ils_mode;
 int32_t moving_map_pan_x, moving_map_pan_z;
+int32_t moving_map_pan_ticks;
 int32_t moving_map_redraw;
 int32_t map_markers_redraw;
 int32_t seeker_missile_slot = -1;
@@ -28,7 +29,7 @@ void reset_cockpit_state()
     ddi_centre_x = 235;
     ddi_viewport_active = 0;
     ils_mode = 0;
-    moving_map_pan_x = moving_map_pan_z = 0;
+    moving_map_pan_x = moving_map_pan_z = moving_map_pan_ticks = 0;
     moving_map_redraw = map_markers_redraw = 0;
     seeker_missile_slot = -1;
     waypoint_bearing = 0;

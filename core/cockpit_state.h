@@ -35,6 +35,7 @@ extern int32_t ddi_centre_x;                         // centre column of the dis
 extern int32_t ddi_viewport_active;                  // the 3-D primitives draw into that display
 extern int32_t ils_mode;                             // the landing aid replaces the weapon symbols
 extern int32_t moving_map_pan_x, moving_map_pan_z;   // map cells, east and south
+extern int32_t moving_map_pan_ticks;                 // clock ticks the pan keys have been held
 extern int32_t moving_map_redraw;                    // redraw the whole moving map
 extern int32_t map_markers_redraw;                   // redraw only its markers
 extern int32_t seeker_missile_slot;                  // -1 none

@@ -24,6 +24,8 @@
 #include "sound/timer_hook.h"
 
 uint32_t moderate_load_tick;
+int32_t blackout_step_carry;
+int32_t hydraulic_leak_carry;
 int32_t waypoint_guard;
 int32_t last_target_passed;
 
@@ -105,6 +107,7 @@ bool shaking()
 void reset_flight_checks()
 {
     moderate_load_tick = 0;
+    blackout_step_carry = hydraulic_leak_carry = 0;
     waypoint_guard = 0;
     last_target_passed = 0;
 }
@@ -133,7 +136,8 @@ void update_blackout()
         blackout_level = 0;
         return;
     }
-    const int32_t step = (frame_ticks >> 5) < 1 ? 1 : (frame_ticks >> 5);
+    // One level per 8 ticks of the clock, as one a frame at 8-tick frames.
+    const int32_t step = reference_step(1, &blackout_step_carry);
     const int32_t g = load_factor;
     if (g > REDOUT_G && g < BLACKOUT_G) {
         moderate_load_tick = game_ticks.load();
@@ -178,7 +182,7 @@ void update_damage_timers()
         lose_aircraft();
     }
     if (hydraulic_leak != 0 && hydraulic_pressure != 0) {
-        hydraulic_pressure -= (frame_ticks * 5) >> 7;
+        hydraulic_pressure -= rate_step(5, &hydraulic_leak_carry);   // 5 units a second
         if (hydraulic_pressure < 0) {
             hydraulic_pressure = 0;
         }
@@ -255,7 +259,7 @@ void update_screen_shake()
         screen_shake = 1;
     }
     if (screen_shake != 0) {
-        screen_shake_phase = 1 - screen_shake_phase;
+        screen_shake_phase = blink_phase();
         set_retrace_wait(1);
         pan_display(0, screen_shake_phase);
         set_retrace_wait(wait_for_retrace);

@@ -21,5 +21,10 @@ extern int32_t waypoint_guard;
 // passed only once.
 extern int32_t last_target_passed;
 
+// What the blackout ramp (a level per 8 ticks) and the hydraulic leak (a rate) carry into the
+// next frame.
+extern int32_t blackout_step_carry;
+extern int32_t hydraulic_leak_carry;
+
 // The per-flight state of these checks back to 0, at the start of every flight's loop.
 void reset_flight_checks();

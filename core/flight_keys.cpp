@@ -1,5 +1,6 @@
 #include "core/flight_keys.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "cockpit/displays.h"
@@ -43,6 +44,7 @@ constexpr int32_t TOWER_ANGLE = 910;      // 5° to the right of the heading
 constexpr int32_t TOWER_DISTANCE = 750;   // ft ahead
 constexpr int32_t SEAT_KICK = 64;         // ft/s along the aircraft's up axis
 constexpr int32_t AGM88A_KEEP_LOCK_RANGE = 79200;
+constexpr int32_t MAX_HELD_TICKS = 1 << 30;   // a pan held for months counts no further
 
 // Throttle keys of layout 0 in table order: backquote, 1 .. 9, 0.
 constexpr int LAYOUT0_THROTTLE_KEYS[11] = {SCAN_BACKQUOTE, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B};
@@ -387,6 +389,7 @@ void countermeasure(bool flares)
     slots.x[slot] = player_x;
     slots.y[slot] = player_y;
     slots.z[slot] = player_z;
+    (flares ? projectile_carries.flare : projectile_carries.chaff)[slot] = 0;
 
     // One roll for every missile the decoy can draw off: it works for r in 0..50.
     const int32_t r = game_rand() % 101;
@@ -542,6 +545,36 @@ void common_keys()
     }
 }
 
+// Ctrl with arrow keys held pans the moving map one cell in each held direction at once and
+// one more per 8 ticks of the clock while they stay held.
+void pan_moving_map()
+{
+    const int pan[4][3] = {{SCAN_UP, 0, -1}, {SCAN_DOWN, 0, 1}, {SCAN_LEFT, -1, 0}, {SCAN_RIGHT, 1, 0}};
+    bool panning = false;
+    if (held(SCAN_CTRL)) {
+        for (const auto& p : pan) {
+            panning = panning || held(p[0]);
+        }
+    }
+    if (!panning) {
+        moving_map_pan_ticks = 0;
+        return;
+    }
+    const int32_t from = moving_map_pan_ticks;
+    moving_map_pan_ticks = std::min(from + std::max(frame_clock_ticks, 0), MAX_HELD_TICKS);
+    const int64_t cells = held_control_travel(1, 0, moving_map_pan_ticks) - held_control_travel(1, 0, from);
+    if (cells == 0) {
+        return;
+    }
+    for (const auto& p : pan) {
+        if (held(p[0])) {
+            moving_map_pan_x += static_cast<int32_t>(p[1] * cells);
+            moving_map_pan_z += static_cast<int32_t>(p[2] * cells);
+            moving_map_redraw = 1;
+        }
+    }
+}
+
 }   // namespace
 
 void handle_flight_keys()
@@ -578,16 +611,7 @@ void handle_flight_keys()
             }
         }
     }
-    if (held(SCAN_CTRL)) {
-        const int pan[4][3] = {{SCAN_UP, 0, -1}, {SCAN_DOWN, 0, 1}, {SCAN_LEFT, -1, 0}, {SCAN_RIGHT, 1, 0}};
-        for (const auto& p : pan) {
-            if (held(p[0])) {
-                moving_map_pan_x += p[1];
-                moving_map_pan_z += p[2];
-                moving_map_redraw = 1;
-            }
-        }
-    }
+    pan_moving_map();
     if ((held(SCAN_LEFT_SHIFT) || held(SCAN_RIGHT_SHIFT)) && held(SCAN_E)) {
         eject();
     }

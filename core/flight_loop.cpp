@@ -1,5 +1,6 @@
 #include "core/flight_loop.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cockpit/cockpit_view.h"
@@ -38,6 +39,7 @@
 int32_t back_page = 1;
 uint32_t last_frame_tick;
 int32_t frame_ticks;
+int32_t frame_clock_ticks;
 // The player missile slot the missile camera follows; -1 none.
 int32_t missile_camera_slot = -1;
 
@@ -184,11 +186,36 @@ void measure_frame_time()
     if (frame_time_reset != 0) {
         frame_ticks = 1;
     }
+    frame_clock_ticks = frame_ticks;
     if (key_down_table[SCAN_TIME_FACTOR_KEY] != 0) {
         frame_ticks = static_cast<int32_t>(static_cast<uint32_t>(frame_ticks) * TIME_FACTOR);
     }
     last_frame_tick = now;
 }
+
+int32_t carried_shift(int64_t product, int shift, int32_t* carry)
+{
+    const int64_t sum = product + *carry;
+    *carry = static_cast<int32_t>(sum & ((int64_t(1) << shift) - 1));
+    return static_cast<int32_t>(sum >> shift);
+}
+
+int32_t rate_step(int64_t rate, int32_t* carry) { return carried_shift(rate * frame_ticks, 7, carry); }
+
+int32_t reference_step(int32_t step, int32_t* carry)
+{
+    return carried_shift(int64_t(step) * frame_clock_ticks, 3, carry);
+}
+
+int64_t held_control_travel(int64_t step_product, int shift, int64_t ticks_held)
+{
+    if (ticks_held <= 0) {
+        return 0;
+    }
+    return (step_product * std::max<int64_t>(ticks_held, REFERENCE_FRAME_TICKS)) >> (shift + 3);
+}
+
+int32_t blink_phase() { return static_cast<int32_t>((game_ticks.load() / REFERENCE_FRAME_TICKS) & 1u); }
 
 void fly_mission()
 {

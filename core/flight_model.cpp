@@ -1,9 +1,9 @@
 // The player's flight model.
 //
 // Integer fixed point throughout: forces in units of 1/36,710 g, speeds in 1/256 ft/s,
-// positions in 1/16 ft, Q14 sines and cosines, 16-bit binary angles. Every per-frame rate is
-// applied as value × frame_ticks >> 7 (128 ticks a second; the shift rounds toward minus
-// infinity). Products that can pass 32 bits are taken in 64 bits.
+// positions in 1/16 ft, Q14 sines and cosines, 16-bit binary angles. Every rate is applied as
+// value × frame_ticks >> 7 (128 ticks a second), each quantity carrying what its shift drops
+// into the next frame (rate_step). Products that can pass 32 bits are taken in 64 bits.
 #include "core/flight_model.h"
 
 #include <cstdlib>
@@ -28,6 +28,8 @@
 #include "sound/slots.h"
 #include "sound/timer_hook.h"
 
+PlayerCarries player_carries;
+
 // The landing faults the touchdown check leaves for the instructor.
 int32_t landing_fault_gear_up;
 int32_t landing_fault_too_fast;
@@ -51,9 +53,6 @@ constexpr int SCAN_RUDDER_LEFT = 44;    // Z
 constexpr int SCAN_RUDDER_RIGHT = 45;   // X
 
 int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }
-
-// value × t >> 7, the rate of one frame.
-int64_t per_frame(int64_t value, int32_t t) { return (value * t) >> 7; }
 
 // The low 16 bits of angle_of, the binary angle a caller keeps.
 int32_t angle16(int32_t a, int32_t b) { return wrap16(angle_of(a, b)); }
@@ -97,14 +96,10 @@ void set_whole_position()
 }
 
 // Moves the fine position one frame along the heading at the path angle of the given terms.
-void move_along_path(int32_t t, int32_t sin_path, int32_t cos_path)
+void move_along_path(int32_t sin_path, int32_t cos_path)
 {
-    const int64_t step = per_frame(airspeed_fine >> 4, t);
-    const int64_t h = (step * cos_path) >> 14;
-    const int64_t v = (step * sin_path) >> 14;
-    player_z_fine = static_cast<int32_t>(player_z_fine + ((h * cos_heading) >> 14));
-    player_x_fine = static_cast<int32_t>(player_x_fine + ((h * sin_heading) >> 14));
-    player_y_fine = static_cast<int32_t>(player_y_fine - v);
+    step_along_path(&player_x_fine, &player_y_fine, &player_z_fine, airspeed_fine >> 4, sin_heading, cos_heading,
+                    sin_path, cos_path, &player_carries.path);
     set_whole_position();
 }
 
@@ -119,9 +114,9 @@ int32_t climb_rate(int32_t sin_path)
 // Gravity along the path (negative while climbing).
 int32_t gravity_along_path() { return (-(sin_pitch * G)) >> 14; }
 
-void set_speed_from_force(int64_t force, int32_t t, int32_t floor_value)
+void set_speed_from_force(int64_t force, int32_t floor_value)
 {
-    const int64_t fine = airspeed_fine + per_frame(((force << 8) / FORCE_TO_SPEED), t);
+    const int64_t fine = int64_t(airspeed_fine) + rate_step((force << 8) / FORCE_TO_SPEED, &player_carries.airspeed);
     airspeed_fine = fine < 0 ? floor_value : static_cast<int32_t>(fine);
     airspeed = airspeed_fine >> 8;
 }
@@ -169,16 +164,11 @@ bool carries_nothing()
     return true;
 }
 
-// What the shifts of the ejected pilot's gravity step and moves dropped (carried_shift).
-struct PilotCarries {
-    int32_t gravity, x, y, z;
-};
-PilotCarries pilot_carries;
-
 // Moves the pilot under the parachute.
 void move_ejected_pilot(int32_t t)
 {
-    const int32_t d = gravity_step(t, &pilot_carries.gravity);   // 32.2 ft/s² over the frame
+    PlayerCarries& c = player_carries;
+    const int32_t d = gravity_step(t, &c.pilot_gravity);   // 32.2 ft/s² over the frame
     if (pilot_descent_speed > 32) {
         pilot_descent_speed -= d;
         if (game_ticks.load() - eject_tick > 256u) {
@@ -199,20 +189,19 @@ void move_ejected_pilot(int32_t t)
     };
     brake(pilot_vx);
     brake(pilot_vz);
-    // Carried: at 2 or 3 ticks a frame the 32 ft/s under the canopy would move him not at all.
-    pilot_y += carried_shift(int64_t(pilot_descent_speed) * t, 7, &pilot_carries.y);
-    pilot_x += carried_shift(int64_t(pilot_vx) * t, 7, &pilot_carries.x);
-    pilot_z += carried_shift(int64_t(pilot_vz) * t, 7, &pilot_carries.z);
+    pilot_y += rate_step(pilot_descent_speed, &c.pilot.y);
+    pilot_x += rate_step(pilot_vx, &c.pilot.x);
+    pilot_z += rate_step(pilot_vz, &c.pilot.z);
     if (height_above_terrain(pilot_x, pilot_y, pilot_z) < 0) {
         end_flight = 1;
     }
 }
 
 // The selected tank feeds both engines; a dry tank stops them.
-void burn_fuel(int32_t t)
+void burn_fuel()
 {
     const int64_t per_second = (int64_t(fuel_flow_left + fuel_flow_right) << 16) / 60;
-    const int64_t burn = per_frame(per_second, t);
+    const int32_t burn = rate_step(per_second, &player_carries.fuel);
     int32_t& fine = tank_select == 0 ? internal_fuel_fine : external_fuel_fine;
     int32_t& whole = tank_select == 0 ? internal_fuel : external_fuel;
     fine = static_cast<int32_t>(fine - burn);
@@ -232,7 +221,7 @@ void fly_lost_aircraft(int32_t t)
 {
     const FlightTableIndex at = flight_table_index(player_y, airspeed);
 
-    int32_t pitch = player_pitch - ((t * 1820) >> 7);   // 10° a second
+    int32_t pitch = player_pitch - rate_step(1820, &player_carries.pitch);   // 10° a second
     if (pitch < -16364) {
         pitch = -16364;
     }
@@ -240,9 +229,9 @@ void fly_lost_aircraft(int32_t t)
     player_roll = wrap16(player_roll + int64_t(t) * 128);   // a full roll every 4 seconds
     recompute_pitch_roll_terms();
 
-    set_speed_from_force(int64_t(gravity_along_path()) - table_drag(at), t, 257);
+    set_speed_from_force(int64_t(gravity_along_path()) - table_drag(at), 257);
 
-    move_along_path(t, sin_pitch, cos_pitch);
+    move_along_path(sin_pitch, cos_pitch);
     vertical_speed = climb_rate(sin_pitch);
 
     if (game_ticks.load() - 3u > aircraft_lost_tick) {
@@ -267,7 +256,7 @@ void fly_lost_aircraft(int32_t t)
 }
 
 // The rudder's yaw rate, from the pedals on joystick 2 or the Z and X keys.
-void update_rudder(int32_t t)
+void update_rudder()
 {
     const int32_t m = airspeed < 64 ? (airspeed * 27532) >> 6 : 27532;
     yaw_target = 0;
@@ -282,9 +271,10 @@ void update_rudder(int32_t t)
             yaw_target = angle16(m, speed_term());
         }
     }
-    rudder_yaw += static_cast<int32_t>(per_frame(int64_t(yaw_target) - rudder_yaw, t));
+    rudder_yaw += rate_step(int64_t(yaw_target) - rudder_yaw, &player_carries.rudder_yaw);
     if (on_ground && airspeed != 0) {
-        player_heading = wrap16(player_heading + per_frame(rudder_yaw, t));   // nose-wheel steering
+        // Nose-wheel steering.
+        player_heading = wrap16(player_heading + rate_step(rudder_yaw, &player_carries.nose_wheel));
     }
     if (rudder_damaged) {
         rudder_yaw = 0;
@@ -293,13 +283,14 @@ void update_rudder(int32_t t)
 
 // Below the vertical: the frame's yaw, pitch and roll increments applied in the
 // aircraft's own axes.
-void turn_in_own_axes(int32_t t, int32_t yaw_force, int32_t pitch_force)
+void turn_in_own_axes(int32_t yaw_force, int32_t pitch_force)
 {
+    PlayerCarries& c = player_carries;
     const int32_t pitch_rate = rate_angle(pitch_force);
     const int32_t yaw_rate = rate_angle(yaw_force) + rudder_yaw;
-    const int16_t dy = wrap16(per_frame(yaw_rate, t));
-    const int16_t dp = wrap16(per_frame(pitch_rate, t));
-    const int16_t dr = wrap16(per_frame(roll_rate, t));
+    const int16_t dy = wrap16(rate_step(yaw_rate, &c.yaw));
+    const int16_t dp = wrap16(rate_step(pitch_rate, &c.pitch));
+    const int16_t dr = wrap16(rate_step(roll_rate, &c.roll));
 
     const RotationRows attitude = rotation_rows_of_angles(player_heading, player_pitch, player_roll);
     const RotationRows increment = rotation_rows_of_angles(dy, dp, dr);
@@ -315,16 +306,17 @@ void turn_in_own_axes(int32_t t, int32_t yaw_force, int32_t pitch_force)
 
 // At or beyond ±88°: the angles move on their own, and the aircraft goes over the
 // top (or through the bottom) of a loop when the pitch passes ±90°.
-void turn_near_vertical(int32_t t)
+void turn_near_vertical()
 {
-    player_heading = wrap16(player_heading + per_frame(rate_angle(side_force_smoothed), t));
+    PlayerCarries& c = player_carries;
+    player_heading = wrap16(player_heading + rate_step(rate_angle(side_force_smoothed), &c.yaw));
     if (held_lift_excess < 0 && held_lift_excess > -G) {
         held_lift_excess = -G;
     } else if (held_lift_excess > 0 && held_lift_excess < G) {
         held_lift_excess = G;
     }
-    int64_t pitch = player_pitch + per_frame(rate_angle(held_lift_excess), t);
-    player_roll = wrap16(player_roll + per_frame(roll_rate, t));
+    int64_t pitch = player_pitch + rate_step(rate_angle(held_lift_excess), &c.pitch);
+    player_roll = wrap16(player_roll + rate_step(roll_rate, &c.roll));
     bool over = false;
     if (pitch >= 16384) {
         pitch = 32768 - pitch;
@@ -477,7 +469,7 @@ void update_player_flight_model()
         }
     }
 
-    burn_fuel(t);
+    burn_fuel();
 
     if (out_of_control) {
         fly_lost_aircraft(t);
@@ -513,8 +505,8 @@ void update_player_flight_model()
     const int64_t up = ((cos_roll >> 2) * normal) >> 12;
     side_force_target = static_cast<int32_t>(side);
     lift_excess_target = static_cast<int32_t>(up - G);
-    side_force_smoothed += static_cast<int32_t>(per_frame(int64_t(side_force_target) - side_force_smoothed, t));
-    lift_excess_smoothed += static_cast<int32_t>(per_frame(int64_t(lift_excess_target) - lift_excess_smoothed, t));
+    side_force_smoothed += rate_step(int64_t(side_force_target) - side_force_smoothed, &player_carries.side_force);
+    lift_excess_smoothed += rate_step(int64_t(lift_excess_target) - lift_excess_smoothed, &player_carries.lift_excess);
     const int64_t s4 = side_force_smoothed >> 2;
     const int64_t u4 = lift_excess_smoothed >> 2;
     const int64_t yaw_force = 4 * ((cos_roll * s4) >> 14) + 4 * ((-sin_roll * u4) >> 14);
@@ -535,21 +527,21 @@ void update_player_flight_model()
     } else {
         drag += int64_t(brakes_on) * 25000;
     }
-    set_speed_from_force(gravity_along_path() + thrust - drag, t, on_ground ? 0 : 257);
+    set_speed_from_force(gravity_along_path() + thrust - drag, on_ground ? 0 : 257);
 
     // Roll rate.
     const int32_t roll_gain = stalled ? 4096 + 6144 * lift : 49152;
     roll_rate_target = (roll_gain * roll_command) >> 8;
-    roll_rate += static_cast<int32_t>(per_frame(int64_t(roll_rate_target) - roll_rate, t));
+    roll_rate += rate_step(int64_t(roll_rate_target) - roll_rate, &player_carries.roll_rate);
 
-    update_rudder(t);
+    update_rudder();
 
     if (airspeed != 0) {
         // Attitude.
         if (player_pitch > -NEAR_VERTICAL && player_pitch < NEAR_VERTICAL) {
-            turn_in_own_axes(t, static_cast<int32_t>(yaw_force), static_cast<int32_t>(pitch_force));
+            turn_in_own_axes(static_cast<int32_t>(yaw_force), static_cast<int32_t>(pitch_force));
         } else {
-            turn_near_vertical(t);
+            turn_near_vertical();
         }
 
         // Rolling out on the ground away from home, the nose wheel comes down.
@@ -569,7 +561,7 @@ void update_player_flight_model()
         const int32_t sin_path = sine_of(path);
         const int32_t cos_path = cosine_of(path);
         const bool was_above_call_height = player_y < RADIO_ALTITUDE_FEET;
-        move_along_path(t, sin_path, cos_path);
+        move_along_path(sin_path, cos_path);
         if (was_above_call_height && player_y >= RADIO_ALTITUDE_FEET) {
             request_radio_message(RADIO_ALTITUDE);
         }
@@ -591,19 +583,25 @@ void update_player_flight_model()
     update_engine_sounds();
 }
 
-int32_t carried_shift(int64_t product, int shift, int32_t* carry)
-{
-    const int64_t sum = product + *carry;
-    *carry = static_cast<int32_t>(sum & ((int64_t(1) << shift) - 1));
-    return static_cast<int32_t>(sum >> shift);
-}
-
 int32_t gravity_step(int32_t t, int32_t* carry) { return carried_shift(int64_t(t) * 515, 11, carry); }
+
+void step_along_path(int32_t* x, int32_t* y, int32_t* z, int64_t speed, int32_t sin_heading, int32_t cos_heading,
+                     int32_t sin_path, int32_t cos_path, PathCarries* carries)
+{
+    // The distance in 1/128 of a position unit, and its horizontal part, both carried, so that
+    // at a steady speed, heading and path the sum over any frames is that of one long frame.
+    constexpr int SHIFT = 7 + 14;
+    const int64_t d = speed * frame_ticks;
+    const int64_t horizontal = carried_shift(d * cos_path, 14, &carries->horizontal);
+    *z = static_cast<int32_t>(*z + int64_t(carried_shift(horizontal * cos_heading, SHIFT, &carries->z)));
+    *x = static_cast<int32_t>(*x + int64_t(carried_shift(horizontal * sin_heading, SHIFT, &carries->x)));
+    *y = static_cast<int32_t>(*y - int64_t(carried_shift(d * sin_path, SHIFT, &carries->y)));
+}
 
 void reset_flight_shared_state()
 {
-    frame_ticks = 0;
-    pilot_carries = PilotCarries{};
+    frame_ticks = frame_clock_ticks = 0;
+    player_carries = PlayerCarries{};
     pitch_command = roll_command = rudder_pedal = 0;
     rudder_damaged = 0;
     landing_fault_gear_up = landing_fault_too_fast = landing_fault_nose_low = 0;

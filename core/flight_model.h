@@ -9,13 +9,37 @@ void update_player_flight_model();
 // The Q14 sines and cosines of the player's heading, pitch and roll from the angles.
 void recompute_attitude_terms();
 
-// product >> shift (rounding toward minus infinity) with the bits the shift drops carried into
-// the next call through *carry (0 .. 2^shift - 1): a per-frame rate applied in frames of 2 or
-// 3 ticks (60 frames a second) keeps its sum over the frames however small each step is.
-int32_t carried_shift(int64_t product, int shift, int32_t* carry);
 // The downward speed in ft/s that gravity (32.2 ft/s²) adds over a frame of t ticks, t × 515 >> 11,
-// carried: the shift alone would drop all of it at 2 or 3 ticks and nothing would ever fall.
+// carried (carried_shift): the shift alone would drop all of it at 2 or 3 ticks and nothing
+// would ever fall.
 int32_t gravity_step(int32_t t, int32_t* carry);
+
+// What the shifts of a move along a path drop, kept for the next frame: the horizontal part
+// and each axis.
+struct PathCarries {
+    int32_t horizontal, x, y, z;
+};
+// Moves (x, y, z) through one frame (frame_ticks) at `speed` position units a second along a
+// heading and a path angle given by their Q14 sines and cosines (y grows downward): the
+// horizontal part speed × cos path goes along the heading, the vertical part speed × sin path
+// up. Each axis keeps what its shift drops, so a slow or slanting move adds up over short
+// frames as over long ones.
+void step_along_path(int32_t* x, int32_t* y, int32_t* z, int64_t speed, int32_t sin_heading, int32_t cos_heading,
+                     int32_t sin_path, int32_t cos_path, PathCarries* carries);
+
+// What the shifts of the rate steps of the player's aircraft and of the ejected pilot drop,
+// one word per quantity, kept for the next frame (rate_step).
+struct PlayerCarries {
+    int32_t fuel;                                             // 16.16 lb
+    int32_t airspeed;                                         // airspeed_fine
+    int32_t side_force, lift_excess, roll_rate, rudder_yaw;   // the eased terms
+    int32_t yaw, pitch, roll;                                 // the attitude's turns
+    int32_t nose_wheel;                                       // the heading on the ground
+    PathCarries path;                                         // the fine position
+    int32_t pilot_gravity;                                    // the pilot's speeds
+    PathCarries pilot;                                        // the pilot's position
+};
+extern PlayerCarries player_carries;
 
 // Force of 1 g, the unit of every force of the flight models.
 constexpr int32_t ONE_G_FORCE = 36710;
@@ -28,5 +52,5 @@ extern int32_t landing_fault_pitch_high;
 extern int32_t landing_fault_roll_negative;
 extern int32_t landing_fault_roll_positive;
 
-// Frame time, control values, rudder damage and landing faults back to 0 (tests).
+// Frame time, the carries, control values, rudder damage and landing faults back to 0 (tests).
 void reset_flight_shared_state();

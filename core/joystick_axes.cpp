@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/damage_flags.h"
+#include "core/flight_loop.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"
 #include "platform/input.h"
@@ -148,23 +149,26 @@ void read_stick_input()
         }
         return;
     }
+    // The step of a reference frame, spread over the frame's ticks (it divides evenly).
+    static_assert(KEYBOARD_STICK_STEP % REFERENCE_FRAME_TICKS == 0);
+    const int32_t step = KEYBOARD_STICK_STEP / REFERENCE_FRAME_TICKS * frame_clock_ticks;
     if (!up && !down) {
         stick_pitch = 0;
     }
     if (up) {
-        stick_pitch -= KEYBOARD_STICK_STEP;
+        stick_pitch -= step;
     }
     if (down) {
-        stick_pitch += KEYBOARD_STICK_STEP;
+        stick_pitch += step;
     }
     if (!left && !right) {
         stick_roll = 0;
     }
     if (left) {
-        stick_roll -= KEYBOARD_STICK_STEP;
+        stick_roll -= step;
     }
     if (right) {
-        stick_roll += KEYBOARD_STICK_STEP;
+        stick_roll += step;
     }
     stick_pitch = clamp_control(stick_pitch);
     stick_roll = clamp_control(stick_roll);

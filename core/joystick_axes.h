@@ -13,7 +13,7 @@ extern int32_t stick_pitch, stick_roll;              // -256..256; Up and Left n
 extern uint32_t roll_stuck_tick, pitch_stuck_tick;   // game_ticks of the jam, 0 while free
 
 constexpr int32_t CONTROL_FULL = 256;
-constexpr int32_t KEYBOARD_STICK_STEP = 32;
+constexpr int32_t KEYBOARD_STICK_STEP = 32;   // a held arrow key's step per 8 ticks
 
 // One calibrated axis: 0 between the dead-band edges low and high inclusive, beyond them the
 // distance times 256 over the live range on that side (truncated), held within -256..256. A

@@ -250,6 +250,7 @@ void set_up_ai_aircraft()
         a.roll_rate = a.roll_rate_command = 0;
         a.yaw_term_a = a.yaw_term_b = 0;
         a.vertical_path_term = 0;
+        a.carries = AiCarries{};
         a.missile.launch_tick = 0;
         a.missile.guided = 0;
         a.hit_tick = 0;
@@ -366,7 +367,7 @@ void reset_flight_state()
     reset_mission_score();
     missile_camera_slot = -1;
     reset_trail_puff_ring();
-    moving_map_pan_x = moving_map_pan_z = 0;
+    moving_map_pan_x = moving_map_pan_z = moving_map_pan_ticks = 0;
     check_six_called = 0;
     takeoff_roll = waypoint_intro_pending = ground_attack_stage = air_combat_stage = 1;
     targeting_box_shown = over_600_box_shown = weapon_key_pressed = 0;
@@ -423,6 +424,9 @@ void clear_flight_model_terms()
 {
     roll_rate = lift_excess_smoothed = side_force_smoothed = rudder_yaw = 0;
     roll_rate_target = yaw_target = side_force_target = lift_excess_target = 0;
+    player_carries = PlayerCarries{};
+    bomb_carries = BombCarries{};
+    projectile_carries = ProjectileCarries{};
     launch_side_offset = 13;
     overspeed = out_of_control = crashed = screen_shake = 0;
     clear_system_damage();
@@ -439,7 +443,7 @@ void put_up_cockpit()
     cockpit_palette_kind = COCKPIT_PALETTE_COCKPIT;
     frame_time_reset = 0;
     back_page = 1;
-    frame_ticks = 1;
+    frame_ticks = frame_clock_ticks = 1;
     view_mode = VIEW_COCKPIT;
     cockpit_panel_shown = 1;
     set_up_view_camera();

@@ -50,27 +50,22 @@ CameraVertex camera_units(int32_t x, int32_t y, int32_t z)
 
 int32_t clamp_size(int64_t s) { return static_cast<int32_t>(s < 2 ? 2 : (s > SPRITE_MAX_SIZE ? SPRITE_MAX_SIZE : s)); }
 
-// Moves a point by d (in units of 1 / 2^extra ft) along heading h and pitch p.
-void move_along(int32_t* x, int32_t* y, int32_t* z, int64_t d, int16_t h, int16_t p, int extra)
+// Moves a point through one frame at speed ft/s along heading h and pitch p.
+void move_along(int32_t* x, int32_t* y, int32_t* z, int64_t speed, int16_t h, int16_t p, PathCarries* carries)
 {
-    const int64_t a = (d * cosine_of(p)) >> (14 + extra);
-    const int64_t b = (d * sine_of(p)) >> (14 + extra);
-    *z = static_cast<int32_t>(*z + ((a * cosine_of(h)) >> 14));
-    *x = static_cast<int32_t>(*x + ((a * sine_of(h)) >> 14));
-    *y = static_cast<int32_t>(*y - b);
+    step_along_path(x, y, z, speed, sine_of(h), cosine_of(h), sine_of(p), cosine_of(p), carries);
 }
 
-// Guided missile speed and move: speed grows by accel ft/s² up to the limit; d in 1/16 ft.
+// Guided missile speed and move: speed grows by accel ft/s² up to the limit.
 void fly_missile(int32_t* x, int32_t* y, int32_t* z, int32_t* speed, int32_t max_speed, int32_t accel, int16_t h,
-                 int16_t p)
+                 int16_t p, FlyingCarries* carries)
 {
-    const int64_t t = frame_ticks;
-    int64_t s = *speed + ((t * accel) >> 7);
+    int64_t s = int64_t(*speed) + rate_step(accel, &carries->speed);
     if (s > max_speed) {
         s = max_speed;
     }
     *speed = static_cast<int32_t>(s);
-    move_along(x, y, z, (s * 16 * t) >> 7, h, p, 4);
+    move_along(x, y, z, s, h, p, &carries->path);
 }
 
 bool hit_succeeds(int32_t chance) { return game_rand() % 100 + 1 <= chance; }
@@ -124,7 +119,7 @@ void update_sam()
             s.launch_tick = game_ticks;
         }
     }
-    fly_missile(&s.x, &s.y, &s.z, &s.speed, 2657, 200, s.heading, s.pitch);
+    fly_missile(&s.x, &s.y, &s.z, &s.speed, 2657, 200, s.heading, s.pitch, &projectile_carries.sam);
     if (no_damage == 0 &&
         projectile_hits_point(ox, oy, oz, s.x, s.y, s.z, s.pitch, s.heading, player_x, player_y, player_z) != 0) {
         damage_player_aircraft();
@@ -171,7 +166,7 @@ void update_ai_missile(int i)
     }
     const int32_t ox = m.x, oy = m.y, oz = m.z;
     steer_enemy_missile(i);
-    fly_missile(&m.x, &m.y, &m.z, &m.speed, m.max_speed, 150, m.heading, m.pitch);
+    fly_missile(&m.x, &m.y, &m.z, &m.speed, m.max_speed, 150, m.heading, m.pitch, &projectile_carries.ai_missile[i]);
     auto end_missile = [&m] {
         m.launch_tick = 0;
         m.guided = 0;
@@ -233,12 +228,11 @@ void update_bomb(int i, int32_t fall)
         c.x[i] = c.y[i] = c.z[i] = 0;
         return;
     }
-    const int64_t t = frame_ticks;
     b.vy[i] = static_cast<int32_t>(b.vy[i] + fall);
     const int32_t ox = b.x[i], oy = b.y[i], oz = b.z[i];
-    b.y[i] += carried_shift(b.vy[i] * t, 7, &c.y[i]);
-    b.x[i] += carried_shift(b.vx[i] * t, 7, &c.x[i]);
-    b.z[i] += carried_shift(b.vz[i] * t, 7, &c.z[i]);
+    b.y[i] += rate_step(b.vy[i], &c.y[i]);
+    b.x[i] += rate_step(b.vx[i], &c.x[i]);
+    b.z[i] += rate_step(b.vz[i], &c.z[i]);
     if (height_above_terrain(b.x[i], b.y[i], b.z[i]) < 0) {
         apply_ground_impact(ox, oy, oz, b.x[i], b.y[i], b.z[i], 100, 1, FIRED_BY_PLAYER);
         b.release_tick[i] = 0;
@@ -254,7 +248,8 @@ void update_decoy(PointSlot& d, int i, bool chaff)
         d.tick[i] = 0;
         return;
     }
-    d.y[i] = static_cast<int32_t>(d.y[i] + ((static_cast<int64_t>(frame_ticks) * 25) >> 7));
+    // Sinking at 25 ft/s.
+    d.y[i] += rate_step(25, chaff ? &projectile_carries.chaff[i] : &projectile_carries.flare[i]);
     if (d.y[i] > 0) {
         d.tick[i] = 0;   // sunk: still drawn this frame
     }
@@ -302,7 +297,7 @@ void update_gun_round(int i)
     }
     const int32_t ox = g.x[i], oy = g.y[i], oz = g.z[i];
     if (fire_pressed != 0 && selected_station >= 0 && selected_station < STATION_COUNT &&
-        station_weapon_type[selected_station] == WEAPON_M61_GUN && back_page == 1 && view_mode == VIEW_COCKPIT) {
+        station_weapon_type[selected_station] == WEAPON_M61_GUN && blink_phase() == 1 && view_mode == VIEW_COCKPIT) {
         move_to(160, view_centre_row + 5);
         set_color(118);
         line_relative(0, 5);
@@ -311,7 +306,7 @@ void update_gun_round(int i)
         set_color(116);
         line_relative(0, 5);
     }
-    move_along(&g.x[i], &g.y[i], &g.z[i], (static_cast<int64_t>(frame_ticks) * 4096) >> 7, g.heading[i], g.pitch[i], 0);
+    move_along(&g.x[i], &g.y[i], &g.z[i], 4096, g.heading[i], g.pitch[i], &projectile_carries.gun_round[i].path);
     for (int k = 0; k < AI_AIRCRAFT_COUNT; ++k) {
         const AiAircraftRecord& a = ai_aircraft[k];
         if (a.active == 0 || g.fire_tick[i] == 0) {
@@ -370,7 +365,8 @@ void update_player_missile(int i)
     }
     const int32_t ox = m.x[i], oy = m.y[i], oz = m.z[i];
     steer_player_missile(i);
-    fly_missile(&m.x[i], &m.y[i], &m.z[i], &m.speed[i], m.max_speed[i], 150, m.heading[i], m.pitch[i]);
+    fly_missile(&m.x[i], &m.y[i], &m.z[i], &m.speed[i], m.max_speed[i], 150, m.heading[i], m.pitch[i],
+                &projectile_carries.player_missile[i]);
     for (int k = 0; k < AI_AIRCRAFT_COUNT; ++k) {
         AiAircraftRecord& a = ai_aircraft[k];
         if (a.active == 0) {
@@ -424,13 +420,13 @@ void update_rocket(int i)
         return;
     }
     const int32_t ox = r.x[i], oy = r.y[i], oz = r.z[i];
-    const int64_t t = frame_ticks;
-    int64_t s = r.speed[i] + ((t * 150) >> 7);
+    FlyingCarries& c = projectile_carries.rocket[i];
+    int64_t s = int64_t(r.speed[i]) + rate_step(150, &c.speed);
     if (s > 3000) {
         s = 3000;
     }
     r.speed[i] = static_cast<int32_t>(s);
-    move_along(&r.x[i], &r.y[i], &r.z[i], (s * t) >> 7, r.heading[i], r.pitch[i], 0);
+    move_along(&r.x[i], &r.y[i], &r.z[i], s, r.heading[i], r.pitch[i], &c.path);
     if (height_above_terrain(r.x[i], r.y[i], r.z[i]) < 0) {
         apply_ground_impact(ox, oy, oz, r.x[i], r.y[i], r.z[i], 100, 1, FIRED_BY_PLAYER);
         r.fire_tick[i] = 0;

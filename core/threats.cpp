@@ -36,6 +36,7 @@ void launch_sam(int32_t tx, int32_t tz)
     sam_missile.y = 0;
     sam_missile.z = tz;
     sam_missile.speed = 1;
+    projectile_carries.sam = FlyingCarries{};
     sam_launch_cell = cell_offset_of(tx, tz);
 
     const int32_t ex = player_x - tx;

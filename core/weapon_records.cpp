@@ -17,6 +17,7 @@ GunRoundSlot gun_round_slots;
 RocketSlot rocket_slots;
 BombSlot bomb_slots;
 BombCarries bomb_carries;
+ProjectileCarries projectile_carries;
 ChaffSlot chaff_slots;
 FlareSlot flare_slots;
 SmokeSlot smoke_slots;
@@ -140,6 +141,7 @@ void reset_weapon_records()
     rocket_slots = RocketSlot{};
     bomb_slots = BombSlot{};
     bomb_carries = BombCarries{};
+    projectile_carries = ProjectileCarries{};
     chaff_slots = ChaffSlot{};
     flare_slots = FlareSlot{};
     smoke_slots = SmokeSlot{};

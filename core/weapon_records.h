@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "core/ai_aircraft.h"
+#include "core/flight_model.h"
+
 #include "platform/id_table.h"
 
 // Weapon type codes.
@@ -118,6 +121,21 @@ struct BombCarries {
     int32_t x[PROJECTILE_SLOTS], y[PROJECTILE_SLOTS], z[PROJECTILE_SLOTS];
 };
 extern BombCarries bomb_carries;
+// What the shifts of a flying weapon's acceleration and move drop, kept for the next frame.
+struct FlyingCarries {
+    int32_t speed;
+    PathCarries path;
+};
+// The carries of the SAM, the computer-flown aircraft's missiles (one per record), the
+// player's missiles, rockets and gun rounds, and the sinking of chaff and flares; a slot's
+// carries start at 0 when it is filled.
+struct ProjectileCarries {
+    FlyingCarries sam;
+    FlyingCarries ai_missile[AI_AIRCRAFT_COUNT];
+    FlyingCarries player_missile[PROJECTILE_SLOTS], rocket[PROJECTILE_SLOTS], gun_round[PROJECTILE_SLOTS];
+    int32_t chaff[PROJECTILE_SLOTS], flare[PROJECTILE_SLOTS];
+};
+extern ProjectileCarries projectile_carries;
 extern ChaffSlot chaff_slots;
 extern FlareSlot flare_slots;
 extern SmokeSlot smoke_slots;

@@ -91,6 +91,7 @@ void fire_gun()
     gun_round_slots.x[slot] = player_x;
     gun_round_slots.y[slot] = player_y;
     gun_round_slots.z[slot] = player_z;
+    projectile_carries.gun_round[slot] = FlyingCarries{};
     use_one();
 }
 
@@ -112,6 +113,7 @@ void fire_rocket()
     rocket_slots.heading[slot] = player_heading;
     launch_point(&rocket_slots.x[slot], &rocket_slots.y[slot], &rocket_slots.z[slot]);
     rocket_slots.speed[slot] = airspeed;
+    projectile_carries.rocket[slot] = FlyingCarries{};
     use_one();
 }
 
@@ -127,11 +129,12 @@ void drop_bomb()
     const int64_t v = airspeed;
     const int64_t h = (v * cos_pitch) >> 14;
     bomb_slots.vx[slot] = static_cast<int32_t>((sin_heading * h) >> 14);
-    bomb_slots.vy[slot] = static_cast<int32_t>(-((sin_pitch * v) >> 14));
+    bomb_slots.vy[slot] = static_cast<int32_t>((-(sin_pitch * v)) >> 14);
     bomb_slots.vz[slot] = static_cast<int32_t>((cos_heading * h) >> 14);
     bomb_slots.x[slot] = player_x;
     bomb_slots.y[slot] = player_y + 15;
     bomb_slots.z[slot] = player_z;
+    bomb_carries.x[slot] = bomb_carries.y[slot] = bomb_carries.z[slot] = 0;
     use_one();
 }
 
@@ -150,6 +153,7 @@ void launch_missile(int32_t w)
     m.pitch[slot] = player_pitch;
     m.heading[slot] = player_heading;
     m.speed[slot] = airspeed;
+    projectile_carries.player_missile[slot] = FlyingCarries{};
     launch_point(&m.x[slot], &m.y[slot], &m.z[slot]);
     m.max_speed[slot] = MISSILE_START_MAX_SPEED;
     m.target[slot] = 0;

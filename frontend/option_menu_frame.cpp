@@ -93,7 +93,7 @@ void close_option_menu_frame(const OptionMenuFrame& frame)
     set_retrace_wait(wait_for_retrace);
     game_ticks.store(frame.saved_game_ticks);
     last_frame_tick = frame.saved_game_ticks;
-    frame_ticks = 1;
+    frame_ticks = frame_clock_ticks = 1;
     clear_key_events();
 }
 

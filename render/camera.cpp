@@ -10,6 +10,7 @@
 #include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/flight_loop.h"
+#include "core/flight_model.h"
 #include "core/guidance.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
@@ -200,23 +201,21 @@ void follow_missile(int32_t slot)
 
     steer_player_missile(slot);
 
+    // Where the projectile update will move the missile, on a copy of its carries.
     const int32_t h = s.heading[slot], p = s.pitch[slot];
-    int64_t speed = int64_t(s.speed[slot]) + ((int64_t(150) * frame_ticks) >> 7);
+    FlyingCarries carries = projectile_carries.player_missile[slot];
+    int64_t speed = int64_t(s.speed[slot]) + rate_step(150, &carries.speed);
     speed = std::min<int64_t>(speed, s.max_speed[slot]);
-    const int64_t step = (speed * 16 * frame_ticks) >> 7;
-    const int64_t horizontal = (step * cosine_of(p)) >> 18;
-    const int64_t vertical = (step * sine_of(p)) >> 18;
-    const int64_t x = s.x[slot] + ((horizontal * sine_of(h)) >> 14);
-    const int64_t y = s.y[slot] - vertical;
-    const int64_t z = s.z[slot] + ((horizontal * cosine_of(h)) >> 14);
+    int32_t x = s.x[slot], y = s.y[slot], z = s.z[slot];
+    step_along_path(&x, &y, &z, speed, sine_of(h), cosine_of(h), sine_of(p), cosine_of(p), &carries.path);
 
     const double dx = double(s.target_x[slot]) - double(x);
     const double dy = double(s.target_y[slot]) - double(y);
     const double dz = double(s.target_z[slot]) - double(z);
     const double distance = std::trunc(std::sqrt(dx * dx + dy * dy + dz * dz));
     if (distance > MISSILE_CAMERA_FREEZE_FEET) {
-        place_camera_on_line_of_sight(clamp32(x), clamp32(y), clamp32(z), s.target_x[slot], s.target_y[slot],
-                                      s.target_z[slot], MISSILE_CAMERA_BACK, MISSILE_CAMERA_HEIGHT);
+        place_camera_on_line_of_sight(x, y, z, s.target_x[slot], s.target_y[slot], s.target_z[slot],
+                                      MISSILE_CAMERA_BACK, MISSILE_CAMERA_HEIGHT);
     }
 
     s.heading[slot] = kept_heading;

@@ -5,12 +5,15 @@
 #include <limits>
 
 #include "core/config.h"
+#include "core/flight_loop.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
 #include "render/rasteriser.h"
 #include "sound/timer_hook.h"
 
 TrailPuffRing trail_puff_ring;
+int32_t trail_puffs_due = 1;
+int32_t trail_puff_carry;
 
 namespace {
 
@@ -29,7 +32,7 @@ int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
 
 void add_puff(int32_t x, int32_t y, int32_t z, uint8_t colour)
 {
-    if (scenery_detail != 3) {
+    if (scenery_detail != 3 || trail_puffs_due == 0) {
         return;
     }
     TrailPuffRing& r = trail_puff_ring;
@@ -43,6 +46,8 @@ void add_puff(int32_t x, int32_t y, int32_t z, uint8_t colour)
 }
 
 }   // namespace
+
+void time_trail_puffs() { trail_puffs_due = reference_step(1, &trail_puff_carry) > 0 ? 1 : 0; }
 
 void add_missile_trail_puff(int32_t x, int32_t y, int32_t z) { add_puff(x, y, z, TRAIL_PUFF_MISSILE_COLOUR); }
 
@@ -62,6 +67,12 @@ void draw_trail_puffs()
         }
         if (now >= TRAIL_PUFF_LIFE_TICKS && r.birth_tick[i] < now - TRAIL_PUFF_LIFE_TICKS) {
             r.birth_tick[i] = 0;
+            continue;
+        }
+        // A puff shows from one reference frame after it was laid, as at 8-tick frames: drawn
+        // sooner, the newest puff of a fast source would fill the view of a camera that
+        // follows it closely.
+        if (now - r.birth_tick[i] < uint32_t(REFERENCE_FRAME_TICKS)) {
             continue;
         }
         const int64_t d[3] = {int64_t{r.x[i]} - c.x, int64_t{r.y[i]} - c.y, int64_t{r.z[i]} - c.z};
@@ -99,4 +110,9 @@ void draw_trail_puffs()
     }
 }
 
-void reset_trail_puff_ring() { std::memset(&trail_puff_ring, 0, sizeof trail_puff_ring); }
+void reset_trail_puff_ring()
+{
+    std::memset(&trail_puff_ring, 0, sizeof trail_puff_ring);
+    trail_puffs_due = 1;
+    trail_puff_carry = 0;
+}

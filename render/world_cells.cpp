@@ -106,6 +106,7 @@ void draw_player_model(int32_t chase_placement)
 // pilot, by view.
 void draw_after_cells()
 {
+    time_trail_puffs();
     if (replay_active) {
         draw_replay_weapons_and_effects();
     } else {

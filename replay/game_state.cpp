@@ -11,6 +11,7 @@
 #include "core/damage_flags.h"
 #include "core/flight_checks.h"
 #include "core/flight_loop.h"
+#include "core/flight_model.h"
 #include "core/instructor_state.h"
 #include "core/joystick_axes.h"
 #include "core/mission_file.h"
@@ -590,8 +591,9 @@ namespace {
 // What a replay may change that the layout does not hold: the radio queue with the
 // recorder's radio words, so that calls heard in a replay are not spent for the flight; the
 // flight checks' waypoint and load-call words, so that none is heard again after it; the
-// instructor; and the camera, sound and sky words that the replay's drawing and sounds leave
-// behind. Each is kept in memory as it lies, from this one list.
+// instructor; the camera, sound and sky words that the replay's drawing and sounds leave
+// behind; and what the rate steps and the per-frame steps carry into the next frame. Each is
+// kept in memory as it lies, from this one list.
 struct BesideField {
     void* address;
     size_t bytes;
@@ -633,7 +635,21 @@ constexpr BesideField BESIDE_FIELDS[] = {
     kept(missile_slot_toggle),
     kept(sky_palette_dirty),
     kept(remembered_blackout_level),
+    kept(player_carries),
+    kept(ai_aircraft[0].carries),
+    kept(ai_aircraft[1].carries),
+    kept(ai_aircraft[2].carries),
+    kept(ai_aircraft[3].carries),
+    kept(ai_aircraft[4].carries),
+    kept(bomb_carries),
+    kept(projectile_carries),
+    kept(trail_puffs_due),
+    kept(trail_puff_carry),
+    kept(blackout_step_carry),
+    kept(hydraulic_leak_carry),
+    kept(moving_map_pan_ticks),
 };
+static_assert(AI_AIRCRAFT_COUNT == 5, "every computer-flown aircraft's carries are kept");
 constexpr size_t beside_bytes()
 {
     size_t bytes = 0;

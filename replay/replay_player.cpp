@@ -140,22 +140,24 @@ void flip_replay_pages(const Run& run)
 
 // --- the panel's buttons ------------------------------------------------------------------------
 
-// The look of a held or pressed camera control and its action.
-void turn_look(int32_t button)
+// The turn of a look control from `from` to `to` ticks held.
+void turn_look(int32_t button, int64_t from, int64_t to)
 {
+    const int32_t step =
+        static_cast<int32_t>(held_control_travel(LOOK_STEP, 0, to) - held_control_travel(LOOK_STEP, 0, from));
     switch (button) {
     case PANEL_BUTTON_LOOK_UP:
     case PANEL_BUTTON_AIM_UP:
-        look_pitch = static_cast<int16_t>(std::max<int32_t>(look_pitch - LOOK_STEP, -LOOK_PITCH_LIMIT));
+        look_pitch = static_cast<int16_t>(std::max<int32_t>(look_pitch - step, -LOOK_PITCH_LIMIT));
         break;
     case PANEL_BUTTON_LOOK_DOWN:
     case PANEL_BUTTON_AIM_DOWN:
-        look_pitch = static_cast<int16_t>(std::min<int32_t>(look_pitch + LOOK_STEP, LOOK_PITCH_LIMIT));
+        look_pitch = static_cast<int16_t>(std::min<int32_t>(look_pitch + step, LOOK_PITCH_LIMIT));
         break;
     case PANEL_BUTTON_LOOK_LEFT:
-    case PANEL_BUTTON_AIM_LEFT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw - LOOK_STEP)); break;
+    case PANEL_BUTTON_AIM_LEFT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw - step)); break;
     case PANEL_BUTTON_LOOK_RIGHT:
-    case PANEL_BUTTON_AIM_RIGHT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw + LOOK_STEP)); break;
+    case PANEL_BUTTON_AIM_RIGHT: look_yaw = static_cast<int16_t>(static_cast<uint16_t>(look_yaw + step)); break;
     default: break;
     }
 }
@@ -169,18 +171,24 @@ void keep_free_camera_above_ground()
     }
 }
 
-void move_free_camera(int32_t button)
+// The move of a free-camera control from `from` to `to` ticks held.
+void move_free_camera(int32_t button, int64_t from, int64_t to)
 {
-    const int32_t step = fast_camera != 0 ? FREE_CAMERA_FAST_STEP : FREE_CAMERA_STEP;
+    const int64_t step = fast_camera != 0 ? FREE_CAMERA_FAST_STEP : FREE_CAMERA_STEP;
+    // The feet a step of `product` >> shift adds over the ticks.
+    auto travel = [from, to](int64_t product, int shift) {
+        return static_cast<int32_t>(held_control_travel(product, shift, to) -
+                                    held_control_travel(product, shift, from));
+    };
     const int64_t sp = sine_of(look_pitch), cp = cosine_of(look_pitch);
     const int64_t sy = sine_of(look_yaw), cy = cosine_of(look_yaw);
     // Forward along the look and right across it, Q14.
     const int64_t forward[3] = {(cp * sy) >> 14, -sp, (cp * cy) >> 14};
     const int64_t right[3] = {cy, 0, -sy};
-    auto move = [step](const int64_t* d, int32_t sign) {
-        free_camera_x += static_cast<int32_t>((d[0] * sign * step) >> 14);
-        free_camera_y += static_cast<int32_t>((d[1] * sign * step) >> 14);
-        free_camera_z += static_cast<int32_t>((d[2] * sign * step) >> 14);
+    auto move = [step, &travel](const int64_t* d, int32_t sign) {
+        free_camera_x += travel(d[0] * sign * step, 14);
+        free_camera_y += travel(d[1] * sign * step, 14);
+        free_camera_z += travel(d[2] * sign * step, 14);
         keep_free_camera_above_ground();
     };
     switch (button) {
@@ -188,9 +196,19 @@ void move_free_camera(int32_t button)
     case PANEL_BUTTON_BACKWARD: move(forward, -1); break;
     case PANEL_BUTTON_LEFT: move(right, -1); break;
     case PANEL_BUTTON_RIGHT: move(right, 1); break;
-    case PANEL_BUTTON_UP: free_camera_y = std::max(free_camera_y - step, FREE_CAMERA_CEILING); break;
-    case PANEL_BUTTON_DOWN: free_camera_y = std::min(free_camera_y + step, FREE_CAMERA_FLOOR); break;
-    default: turn_look(button); break;
+    case PANEL_BUTTON_UP: free_camera_y = std::max(free_camera_y - travel(step, 0), FREE_CAMERA_CEILING); break;
+    case PANEL_BUTTON_DOWN: free_camera_y = std::min(free_camera_y + travel(step, 0), FREE_CAMERA_FLOOR); break;
+    default: turn_look(button, from, to); break;
+    }
+}
+
+// A camera control from `from` to `to` ticks held.
+void operate_camera_control(int32_t b, int64_t from, int64_t to)
+{
+    if (b >= PANEL_BUTTON_LOOK_UP && b <= PANEL_BUTTON_LOOK_DOWN) {
+        turn_look(b, from, to);
+    } else {
+        move_free_camera(b, from, to);
     }
 }
 
@@ -210,8 +228,10 @@ void camera_controls(int32_t pressed_button, int32_t first, int32_t last)
         }
     }
     if (button >= 0) {
-        act_on_camera_control(button);
+        act_on_held_camera_control(button);
         show_panel_button_pressed(button);
+    } else {
+        held_camera_control = -1;
     }
 }
 
@@ -273,6 +293,9 @@ void show_lit_looks(int32_t pressed_button)
     const int32_t transport = transport_button(playback_state);
     if (transport >= 0) {
         show_panel_button_pressed(transport);
+    }
+    if (view_mode != VIEW_REPLAY_LOOK_AROUND && view_mode != VIEW_REPLAY_FREE_CAMERA) {
+        held_camera_control = -1;
     }
     switch (view_mode) {
     case VIEW_CHASE: show_panel_button_pressed(PANEL_BUTTON_CHASE); break;
@@ -444,13 +467,16 @@ void act_on_panel_button(int32_t b)
     }
 }
 
-void act_on_camera_control(int32_t b)
+void act_on_camera_control(int32_t b) { operate_camera_control(b, 0, REFERENCE_FRAME_TICKS); }
+
+void act_on_held_camera_control(int32_t b)
 {
-    if (b >= PANEL_BUTTON_LOOK_UP && b <= PANEL_BUTTON_LOOK_DOWN) {
-        turn_look(b);
-    } else {
-        move_free_camera(b);
-    }
+    const int64_t from = b == held_camera_control ? camera_control_ticks : 0;
+    // (Held for years the count stops growing; the control then stands still.)
+    const int64_t to = std::min<int64_t>(from + std::max<int32_t>(frame_clock_ticks, 0), int64_t(1) << 40);
+    held_camera_control = b;
+    camera_control_ticks = to;
+    operate_camera_control(b, from, to);
 }
 
 int32_t movie_blackout_level(uint32_t t, uint32_t first_tick, uint32_t last_tick, int32_t current)
@@ -470,6 +496,7 @@ void step_transport(uint32_t first, uint32_t last)
 {
     const int64_t d = int64_t(static_cast<int32_t>(game_ticks.load() - replay_time));
     frame_ticks = d <= 0 ? 1 : static_cast<int32_t>(d);
+    frame_clock_ticks = frame_ticks;
     int64_t t = replay_time;
     switch (playback_state) {
     case PLAYBACK_TO_START:
@@ -552,6 +579,7 @@ void play_recording(int32_t mode, const char* base_name)
         }
         panel_selection = PANEL_HOME_SELECTION;
         fast_camera = 0;
+        held_camera_control = -1;
         replay_time = first_tick();
         game_ticks = replay_time;
         set_clip_rect(0, 319, 0, 239);
@@ -603,7 +631,7 @@ void play_recording(int32_t mode, const char* base_name)
     }
     game_ticks = resume_tick;
     last_frame_tick = resume_tick;
-    frame_ticks = 1;
+    frame_ticks = frame_clock_ticks = 1;
     if (mode == REPLAY_LIVE) {
         sam_launch_hold_tick = 0;
         update_ai_aircraft();

@@ -41,3 +41,7 @@ int32_t movie_blackout_level(uint32_t t, uint32_t first_tick, uint32_t last_tick
 void act_on_panel_button(int32_t b);
 // One step of a look-around control (24..27) or of a free-camera control (30..39).
 void act_on_camera_control(int32_t b);
+// A look-around or free-camera control that acts in this frame (frame_clock_ticks long), pressed
+// or held: the control that acts in frames running goes one whole step in the first of them and
+// on by a step per 8 ticks of the clock after its first 8; a frame in which none acts ends it.
+void act_on_held_camera_control(int32_t b);

@@ -10,6 +10,8 @@ int32_t last_directive_snapshot = -1;
 int16_t look_pitch, look_yaw;
 int32_t free_camera_x, free_camera_y, free_camera_z;
 int32_t fast_camera;
+int32_t held_camera_control = -1;
+int64_t camera_control_ticks;
 
 void reset_replay_state()
 {
@@ -21,4 +23,6 @@ void reset_replay_state()
     look_pitch = look_yaw = 0;
     free_camera_x = free_camera_y = free_camera_z = 0;
     fast_camera = 0;
+    held_camera_control = -1;
+    camera_control_ticks = 0;
 }

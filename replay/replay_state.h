@@ -25,6 +25,10 @@ extern int32_t last_directive_snapshot;   // -1 at the start of every replay
 extern int16_t look_pitch, look_yaw;
 extern int32_t free_camera_x, free_camera_y, free_camera_z;
 extern int32_t fast_camera;   // 1: the free camera moves in large steps
+// The look-around or free-camera control acting in frames running (-1 none), and the clock
+// ticks since the start of the first of them (act_on_held_camera_control).
+extern int32_t held_camera_control;
+extern int64_t camera_control_ticks;
 
 // Every word above back to its value at program start (tests).
 void reset_replay_state();

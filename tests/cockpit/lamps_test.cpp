@@ -31,7 +31,10 @@ protected:
         target_locked = target_in_cone = target_in_range = launch_ready = 0;
         back_page = 1;
         set_active_page(back_page);
+        at_blink_phase(1);
     }
+    // The clock 8 ticks into a blink's second look (phase 1) or at the start of its first.
+    static void at_blink_phase(int phase) { game_ticks = 8000 + 8 * phase; }
     static bool caption_in_window(int window_y, int caption)
     {
         return image_at(COCKPIT_PAGE, 169, window_y, caution_captions[caption], 20, 5);
@@ -121,14 +124,17 @@ TEST_F(LampsTest, WindowsAndIndicatorLampsAreDrawnOnlyWhenAnInputChanges)
     EXPECT_EQ(lamp_at(109, 124), lamp_colours[3]);
 }
 
-TEST_F(LampsTest, LaunchLampsBlinkWithThePageWhileAMissileComes)
+TEST_F(LampsTest, LaunchLampsBlinkWithTheClockWhileAMissileComes)
 {
     lamp_heat_missile = 1;
-    for (int page : {0, 1, 0}) {
-        back_page = page;
-        draw_warning_lights();
-        EXPECT_EQ(lamp_at(209, 136), lamp_colours[page == 0 ? 5 : 4]) << page;
-        EXPECT_EQ(lamp_at(209, 140), lamp_colours[2]) << page;   // no radar missile: unlit amber
+    for (int phase : {0, 1, 0}) {
+        at_blink_phase(phase);
+        for (int page : {0, 1}) {   // the same look on both pages
+            back_page = page;
+            draw_warning_lights();
+            EXPECT_EQ(lamp_at(209, 136), lamp_colours[phase == 0 ? 5 : 4]) << phase;
+            EXPECT_EQ(lamp_at(209, 140), lamp_colours[2]) << phase;   // no radar missile: unlit amber
+        }
     }
     // A bandit tracking the player with a radar missile lights the lower lamp steadily.
     lamp_heat_missile = 0;
@@ -144,7 +150,7 @@ TEST_F(LampsTest, LaunchLampsBlinkWithThePageWhileAMissileComes)
     EXPECT_EQ(lamp_at(209, 140), lamp_colours[2]);
     // A SAM in flight blinks the lower lamp red.
     lamp_sam_in_flight = 1;
-    back_page = 0;
+    at_blink_phase(0);
     draw_warning_lights();
     EXPECT_EQ(lamp_at(209, 140), lamp_colours[5]);
 }
@@ -203,18 +209,18 @@ TEST_F(LampsTest, CueBoxesShowTheStateAndBlinkForShootAndFriendly)
     draw_warning_lights();
     EXPECT_TRUE(cue_box(142));
     locked_aircraft = 0;   // a wingman: off and friendly in turn
-    for (int page : {0, 1}) {
-        back_page = page;
+    for (int phase : {0, 1}) {
+        at_blink_phase(phase);
         draw_warning_lights();
         EXPECT_EQ(weapon_cue_state, WEAPON_CUE_FRIENDLY);
-        EXPECT_TRUE(cue_box(page == 0 ? 130 : 166)) << page;
+        EXPECT_TRUE(cue_box(phase == 0 ? 130 : 166)) << phase;
     }
     locked_aircraft = 2;
     target_in_range = launch_ready = 1;
-    for (int page : {0, 1}) {
-        back_page = page;
+    for (int phase : {0, 1}) {
+        at_blink_phase(phase);
         draw_warning_lights();
-        EXPECT_TRUE(cue_box(page == 0 ? 130 : 154)) << page;
+        EXPECT_TRUE(cue_box(phase == 0 ? 130 : 154)) << phase;
     }
 }
 
@@ -224,10 +230,10 @@ TEST_F(LampsTest, TheMasterWarningStripBlinksInPlaceOfTheWeaponLabel)
     draw_warning_lights();
     EXPECT_TRUE(label_shown());   // the gun and its rounds
     lamp_engine_fire = 1;
-    back_page = 0;
+    at_blink_phase(0);
     draw_warning_lights();
     EXPECT_TRUE(plain(COCKPIT_PAGE, 131, 183, 110, 116, COLOUR_WARNING_STRIP));
-    back_page = 1;
+    at_blink_phase(1);
     draw_warning_lights();
     EXPECT_EQ(px(COCKPIT_PAGE, 131, 110), COLOUR_WARNING_STRIP_LIT);
     for (int y = 0; y < 5; ++y) {

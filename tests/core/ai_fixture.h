@@ -47,7 +47,7 @@ public:
         player_pitch = player_heading = player_roll = 0;
         airspeed = 0;
         game_ticks = 100000;
-        frame_ticks = 8;
+        frame_ticks = frame_clock_ticks = 8;
         for (int i = 0; i < AI_AIRCRAFT_COUNT; ++i) {
             ai_aircraft[i].distance = 1000000;   // far from the player
         }
@@ -78,6 +78,7 @@ public:
         a.cos_roll = cosine_of(roll);
         a.sin_heading = sine_of(heading);
         a.cos_heading = cosine_of(heading);
+        a.carries = AiCarries{};
         a.carries_ground_missiles = 1;
         a.target = AI_TARGET_WAYPOINT;
         ai_missiles_left[i] = AI_MISSILES_AT_START;

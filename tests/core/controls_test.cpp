@@ -2,6 +2,7 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/damage_flags.h"
+#include "core/flight_loop.h"
 #include "core/joystick_axes.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"
@@ -61,9 +62,10 @@ TEST_F(ControlsTest, TheJoystickDrivesStickAndRudderUnlessAnArrowKeyIsHeldAlone)
     EXPECT_EQ(rudder_pedal, 0);
 }
 
-TEST_F(ControlsTest, TheKeyboardStickStepsPerFrameAndCentresAtOnce)
+TEST_F(ControlsTest, TheKeyboardStickStepsPer8TicksAndCentresAtOnce)
 {
     stick_type = 0;
+    frame_clock_ticks = 8;
     key_down_table.set(0x48, 1);   // Up
     for (int frame = 1; frame <= 9; ++frame) {
         read_stick_input();

@@ -47,12 +47,13 @@ protected:
         std::memset(world_map, 0, sizeof world_map);
     }
 
-    // Frames of 8 ticks at a constant G-load.
-    static void pull(int32_t g, int frames)
+    // Frames of 8 ticks (or the given length) at a constant G-load.
+    static void pull(int32_t g, int frames, int32_t ticks = 8)
     {
         load_factor = g;
         for (int i = 0; i < frames; ++i) {
-            game_ticks.store(game_ticks.load() + 8);
+            frame_ticks = frame_clock_ticks = ticks;
+            game_ticks.store(game_ticks.load() + ticks);
             update_blackout();
         }
     }
@@ -100,9 +101,12 @@ TEST_F(FlightChecksTest, BlackoutAfter512TicksAtFourGAndRedOutAfter128AtMinusOne
     EXPECT_EQ(blackout_level, 0);
     pull(-15, 1);
     EXPECT_EQ(blackout_level, -1);
-    frame_ticks = 64;   // a double-length frame moves it by 2
-    pull(-20, 1);
+    pull(-20, 1, 16);   // a double-length frame moves it by 2
     EXPECT_EQ(blackout_level, -3);
+    pull(-20, 3, 2);   // one step per 8 ticks: 6 ticks are not enough
+    EXPECT_EQ(blackout_level, -3);
+    pull(-20, 1, 2);
+    EXPECT_EQ(blackout_level, -4);
 
     // An outside view, or no blackouts, clears it at once.
     view_mode = VIEW_CHASE;
@@ -248,14 +252,19 @@ TEST_F(FlightChecksTest, ScreenShakeConditions)
     corners(50);   // on the runway, gear down
     update_screen_shake();
     EXPECT_EQ(screen_shake, 0);
-    corners(70);   // off the paved colours
+    corners(70);   // off the paved colours: the picture moves by a line every 8 ticks
+    game_ticks.store(10008);
     update_screen_shake();
     EXPECT_EQ(screen_shake, 1);
     EXPECT_EQ(screen_shake_phase, 1);
     corners(50);
     gear_down = 0;
+    game_ticks.store(10015);
     update_screen_shake();
     EXPECT_EQ(screen_shake, 1);
+    EXPECT_EQ(screen_shake_phase, 1);
+    game_ticks.store(10016);
+    update_screen_shake();
     EXPECT_EQ(screen_shake_phase, 0);
     view_mode = VIEW_CHASE;
     update_screen_shake();

@@ -426,6 +426,39 @@ TEST_F(FlightKeysTest, ViewKeys)
     EXPECT_EQ(latch(SCAN_SPACE), 2);
 }
 
+TEST_F(FlightKeysTest, CtrlAndAnArrowPanTheMapACellAtOnceThenOnePer8Ticks)
+{
+    frame_clock_ticks = 2;
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) {
+            moving_map_redraw = 0;
+            handle_flight_keys();
+        }
+    };
+    key_down_table.set(SCAN_CTRL, 1);
+    frames(1);
+    EXPECT_EQ(moving_map_pan_x, 0);   // Ctrl alone
+    key_down_table.set(SCAN_RIGHT, 1);
+    frames(1);
+    EXPECT_EQ(moving_map_pan_x, 1);
+    EXPECT_EQ(moving_map_redraw, 1);
+    frames(3);   // 8 ticks held
+    EXPECT_EQ(moving_map_pan_x, 1);
+    EXPECT_EQ(moving_map_redraw, 0);
+    key_down_table.set(SCAN_UP, 1);   // both directions from now on
+    frames(4);
+    EXPECT_EQ(moving_map_pan_x, 2);
+    EXPECT_EQ(moving_map_pan_z, -1);
+    key_down_table.set(SCAN_RIGHT, 0);
+    key_down_table.set(SCAN_UP, 0);
+    frames(1);   // released: the next press pans at once again
+    key_down_table.set(SCAN_LEFT, 1);
+    frames(1);
+    EXPECT_EQ(moving_map_pan_x, 1);
+    key_down_table.set(SCAN_LEFT, 0);
+    key_down_table.set(SCAN_CTRL, 0);
+}
+
 TEST_F(FlightKeysTest, DesignationWaitsForTheCockpitView)
 {
     view_mode = VIEW_CHASE;

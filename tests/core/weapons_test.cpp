@@ -284,6 +284,31 @@ TEST_F(WeaponsTest, MissileTakesItsLaunchParametersOnlyWhenReady)
     EXPECT_EQ(station_count[5], 0);
 }
 
+TEST_F(WeaponsTest, ABombLeavesWithTheAircraftsVelocityItsFallRoundedDown)
+{
+    // 500 ft/s heading north at 10 degrees up and down: the downward speed is
+    // −(sin pitch × v) >> 14, negated before the shift.
+    struct Case {
+        int32_t sin_pitch, vy, vz;
+    } cases[] = {{2845, -87, 492}, {-2845, 86, 492}, {0, 0, 500}};
+    station_weapon_type[2] = WEAPON_MK82;
+    station_count[2] = 3;
+    selected_station = 2;
+    airspeed = 500;
+    sin_heading = 0;
+    cos_heading = 16384;
+    for (const Case& c : cases) {
+        sin_pitch = c.sin_pitch;
+        cos_pitch = c.sin_pitch == 0 ? 16384 : 16135;
+        fire_pressed = 1;
+        const int slot = first_free_slot(bomb_slots.release_tick);
+        release_weapons();
+        EXPECT_EQ(bomb_slots.vy[slot], c.vy) << c.sin_pitch;
+        EXPECT_EQ(bomb_slots.vz[slot], c.vz) << c.sin_pitch;
+        EXPECT_EQ(bomb_slots.vx[slot], 0) << c.sin_pitch;
+    }
+}
+
 TEST_F(WeaponsTest, RadarAutoLocksTheFirstBanditInReach)
 {
     lock_class = LOCK_CLASS_AIR;

@@ -109,7 +109,9 @@ TEST_F(SamPilotE2eTest, TowerCallThenASamLaunchedAtThePlayerWithTheRadioClipInTh
     EXPECT_EQ(late_caption, 0);
 
     // The missile close in, in the left view: its flame in one small spot with the smoke puffs
-    // of its trail around it.
+    // of its trail beside it. A puff shows from 8 ticks after it was laid and the missile lays
+    // one each 8 ticks, so the newest shown lies 8 to 16 ticks of its flight behind it: within
+    // 40 pixels along the rows at this range.
     const std::vector<uint32_t> close = screenshot("sam_close.png");
     ASSERT_EQ(close.size(), 320u * 240u);
     int flame = 0, x0 = 320, x1 = -1, y0 = 240, y1 = -1;
@@ -130,7 +132,7 @@ TEST_F(SamPilotE2eTest, TowerCallThenASamLaunchedAtThePlayerWithTheRadioClipInTh
     const uint32_t puff = 0xA6A6A6;
     int puffs = 0;
     for (int y = std::max(0, y0 - 12); y <= std::min(239, y1 + 12); ++y) {
-        for (int x = std::max(0, x0 - 12); x <= std::min(319, x1 + 12); ++x) {
+        for (int x = std::max(0, x0 - 40); x <= std::min(319, x1 + 40); ++x) {
             puffs += close[320 * y + x] == puff ? 1 : 0;
         }
     }

@@ -29,6 +29,14 @@ protected:
         draw_trail_puffs();
         return page0_pixels();
     }
+    // The puffs one reference frame after they were laid, the first frame that shows them.
+    static std::vector<uint8_t> draw_a_frame_later()
+    {
+        game_ticks += 8;
+        const std::vector<uint8_t> page = draw();
+        game_ticks -= 8;
+        return page;
+    }
 };
 
 TEST_F(TrailPuffTest, LaidAndDrawnOnlyAtDetailThree)
@@ -50,7 +58,10 @@ TEST_F(TrailPuffTest, LaidAndDrawnOnlyAtDetailThree)
         game_ticks = 100000;
     }
     scenery_detail = 3;
-    const auto page = draw();
+    game_ticks = 100000 + 7;   // younger than 8 ticks: not yet drawn
+    EXPECT_EQ(count_colours(draw(), 1, 255), 0);
+    game_ticks = 100000;
+    const auto page = draw_a_frame_later();
     EXPECT_GT(count_colours(page, 56, 56), 3);
     EXPECT_GT(count_colours(page, 45, 45), 3);
 }
@@ -101,14 +112,14 @@ TEST_F(TrailPuffTest, DiscsNearAnAxisPointsElsewhereNothingFarOnBoth)
     for (const Case& c : cases) {
         reset_trail_puff_ring();
         add_aircraft_trail_puff(CX + c.dx, CY + c.dy, CZ + c.dz);
-        const int n = count_colours(draw(), 45, 45);
+        const int n = count_colours(draw_a_frame_later(), 45, 45);
         EXPECT_GE(n, c.min_pixels) << c.what;
         EXPECT_LE(n, c.max_pixels) << c.what;
     }
     // The disc is a checkerboard: no two lit pixels side by side.
     reset_trail_puff_ring();
     add_aircraft_trail_puff(CX, CY, CZ + 100);
-    draw();
+    draw_a_frame_later();
     for (int y = 1; y < 239; ++y) {
         for (int x = 0; x < 319; ++x) {
             if (pixel_at(0, x, y) == 45) {
@@ -121,10 +132,10 @@ TEST_F(TrailPuffTest, DiscsNearAnAxisPointsElsewhereNothingFarOnBoth)
     place_camera(CX, CY, CZ, 16384, 0, 0);   // looking east
     reset_trail_puff_ring();
     add_aircraft_trail_puff(CX + 40000, CY, CZ - 200);   // centre (161, 120): not lit
-    EXPECT_EQ(count_colours(draw(), 45, 45), 0);
+    EXPECT_EQ(count_colours(draw_a_frame_later(), 45, 45), 0);
     reset_trail_puff_ring();
     add_aircraft_trail_puff(CX + 40000, CY, CZ - 450);   // 450 ft north: a point at (162, 120)
-    EXPECT_EQ(count_colours(draw(), 45, 45), 1);
+    EXPECT_EQ(count_colours(draw_a_frame_later(), 45, 45), 1);
     EXPECT_EQ(pixel_at(0, 162, 120), 45);
 }
 

@@ -446,7 +446,7 @@ TEST_F(CellWalkTest, WhatIsDrawnAfterTheCellsByView)
     reset_trail_puff_ring();
     reset_draw_log();
     game_ticks = 40000;
-    frame_ticks = 16;
+    frame_ticks = frame_clock_ticks = 16;
     view_mode = VIEW_COCKPIT;
     lamp_engine_fire = 1;
     // A rocket fired a moment ago, flying north 2,000 ft up.

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/flight_loop.h"
 #include "core/player_state.h"
 #include "core/radio.h"
 #include "core/world_map.h"
 #include "render/camera_state.h"
 #include "render/terrain_height.h"
 #include "replay/flight_recorder.h"
+#include "replay/replay_panel.h"
 #include "replay/replay_player.h"
 #include "replay/replay_state.h"
 #include "tests/replay/replay_world_fixture.h"
@@ -225,6 +227,31 @@ TEST_F(PanelActionsTest, TheLookAndFreeCameraControlsStepAndStopAtTheirLimits)
         EXPECT_EQ(free_camera_y, c.want_y) << what;
         EXPECT_EQ(free_camera_z, c.want_z) << what;
     }
+}
+
+TEST_F(PanelActionsTest, AHeldControlStepsAtOnceThenOncePer8TicksOfItsHold)
+{
+    // In frames of 2 ticks: a whole step in the first frame, nothing more until 8 ticks have
+    // passed since that frame began, then a step per 8 ticks spread over the frames.
+    reset_replay_state();
+    frame_clock_ticks = 2;
+    const struct {
+        int frames;
+        int32_t yaw;
+    } held[] = {{1, 364}, {4, 364}, {5, 455}, {12, 1092}};
+    int frames = 0;
+    for (const auto& h : held) {
+        for (; frames < h.frames; ++frames) {
+            act_on_held_camera_control(PANEL_BUTTON_LOOK_RIGHT);
+        }
+        EXPECT_EQ(look_yaw, h.yaw) << h.frames << " frames";
+    }
+    // Another control starts a hold of its own; a long frame moves by its length.
+    act_on_held_camera_control(PANEL_BUTTON_LOOK_LEFT);
+    EXPECT_EQ(look_yaw, 1092 - 364);
+    frame_clock_ticks = 16;
+    act_on_held_camera_control(PANEL_BUTTON_LOOK_LEFT);
+    EXPECT_EQ(look_yaw, 1092 - 819);   // 18 ticks held: 364 × 18 / 8 in all
 }
 
 }   // namespace

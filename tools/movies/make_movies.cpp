@@ -175,7 +175,7 @@ void load_movie_world(const char* mission)
     }
     std::memcpy(flight_map, world_map, WORLD_MAP_BYTES);
     game_ticks = START_TICKS;
-    frame_ticks = MOVIE_FRAME_TICKS;
+    frame_ticks = frame_clock_ticks = MOVIE_FRAME_TICKS;
     view_mode = VIEW_CHASE;
     for (AiAircraftRecord& a : ai_aircraft) {
         a.active = 0;
@@ -295,7 +295,7 @@ void fly_one_frame(Recording& rec, const std::function<void()>& pilot, bool wing
     if (flaps_down != flaps_before) {
         rec.log_sound(SFX_FLAPS);
     }
-    frame_ticks = MOVIE_FRAME_TICKS;
+    frame_ticks = frame_clock_ticks = MOVIE_FRAME_TICKS;
     game_ticks += MOVIE_FRAME_TICKS;
     update_player_flight_model();
     if (on_ground && !ground_before) {

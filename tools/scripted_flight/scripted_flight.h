@@ -93,10 +93,10 @@ inline bool load_ground_start(const char* name)
     std::snprintf(mission_file_name, sizeof mission_file_name, "%s", name);
     no_damage = 0;
     engine_sound_on = 1;
-    frame_ticks = FRAME_TICKS;
+    frame_ticks = frame_clock_ticks = FRAME_TICKS;
     game_ticks = 38400;
     load_mission_and_world();
-    frame_ticks = FRAME_TICKS;   // the load leaves the first frame's time to the flight loop
+    frame_ticks = frame_clock_ticks = FRAME_TICKS;   // the load leaves the first frame's time to the flight loop
     return on_ground != 0;
 }
 

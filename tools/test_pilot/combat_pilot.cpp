@@ -46,7 +46,8 @@ constexpr int KEY_FLARE = 0x52, KEY_CHAFF = 0x53;
 
 constexpr int COMBAT_1 = 8;   // the main menu's entry of combat.1
 constexpr int32_t BANDIT = 2;
-constexpr uint64_t GIVE_UP_MS = 900000;   // machine time of the whole flight
+constexpr uint64_t GIVE_UP_MS = 900000;    // machine time of the whole flight
+constexpr uint64_t LAST_LOOK_MS = 90000;   // for the smoke's picture after the go-home call
 
 constexpr int32_t CRUISE_FT = 6000;
 constexpr int32_t BOMB_RUN_FT = 1500;
@@ -106,6 +107,11 @@ public:
         }
         watch_radio();
         watch_events();
+        if (home_after_smoke_ && (smoke_shot_ || now_ms() > home_call_ms_ + LAST_LOOK_MS)) {
+            home_after_smoke_ = false;
+            go_home();
+            return;
+        }
         if (last_frame_tick != frame_seen_) {   // a new frame: keep its length
             frame_seen_ = last_frame_tick;
             recent_frames_[recent_count_++ % RECENT_FRAMES] = std::max<int32_t>(frame_ticks, 1);
@@ -389,7 +395,10 @@ private:
     StickCommand attack()
     {
         releasing_ = false;
-        if (waypoint_name[current_waypoint][0] != 'M') {
+        // The wingmen may finish the target first: a pass at the smoke over the wrecks comes
+        // before the way home while its picture is missing.
+        const bool last_look = !smoke_shot_ && tracer_shot_ && smoke_columns() >= 2;
+        if (waypoint_name[current_waypoint][0] != 'M' && !last_look) {
             log("target done: %d, waypoint %s", target_done, waypoint_name[current_waypoint]);
             hold_fire(false);
             phase_ = Phase::HOME;
@@ -483,12 +492,13 @@ private:
         const bool agm_left = stores_of(WEAPON_AGM65F) > 0;
         const bool bombs_left = stores_of(WEAPON_MK82) > 0;
         const int j = bomb_object();
-        if (j < 0) {
+        // Once a bomb has done its work (or nothing is left standing) and the gun has fired, a
+        // pass runs at the smoke over the wrecks until their picture is taken.
+        const bool look =
+            !smoke_shot_ && tracer_shot_ && (bomb_kills_ > 0 || !bombs_left || j < 0) && smoke_columns() >= 2;
+        if (j < 0 && !look) {
             return director_.hold(player_heading, pass_ft_);
         }
-        // Once a bomb has done its work and the gun has fired, a pass runs at the smoke over
-        // the wrecks until their picture is taken.
-        const bool look = !smoke_shot_ && tracer_shot_ && (bomb_kills_ > 0 || !bombs_left) && smoke_columns() >= 2;
         const Point aim = look ? smoke_centre() : target_object_position(j);
         const double distance = distance_from_player(int32_t(aim.x), int32_t(aim.z));
         const double depression = std::atan2(double(-player_y), distance) * 180.0 / PI;
@@ -796,7 +806,13 @@ private:
             if (line == RADIO_GO_HOME && !go_home_heard_) {
                 go_home_heard_ = true;
                 screenshot("go_home.png", 300);
-                go_home();
+                if (!smoke_shot_ && tracer_shot_ && smoke_columns() >= 2) {
+                    log("go-home call: a last look at the smoke first");
+                    home_after_smoke_ = true;
+                    home_call_ms_ = now_ms();
+                } else {
+                    go_home();
+                }
             }
         }
     }
@@ -877,7 +893,8 @@ private:
     bool started_ = false, flight_began_ = false, exit_sent_ = false, gear_up_ = false;
     bool time_factor_ = false, gun_firing_ = false, gun_selected_ = false;
     bool tracer_shot_ = false, agm_shot_ = false, explosion_shot_ = false, smoke_shot_ = false;
-    bool go_home_heard_ = false;
+    bool go_home_heard_ = false, home_after_smoke_ = false;
+    uint64_t home_call_ms_ = 0;
     bool releasing_ = false, bomb_pressed_ = false;
     Point bomb_aim_ = {}, bomb_foreseen_ = {};
     double bomb_heading_ = 0, bomb_lead_ = 0, needed_sum_ = 0;

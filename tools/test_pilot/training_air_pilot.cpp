@@ -100,8 +100,8 @@ public:
             return c;
         }
         // Gains found by flying the gun lesson: stiffer ones overshoot the bandit. The sums over
-        // time take out the slow drift that the game's per-frame steps leave (they round each
-        // frame's turn down).
+        // time take out the slow drift of a gentle turn: each frame's turn goes through Q14
+        // rotation terms and comes back as angles truncated toward zero.
         azimuth_sum_ = std::clamp(azimuth_sum_ + a.azimuth * dt, -KI_LIMIT, KI_LIMIT);
         elevation_sum_ = std::clamp(elevation_sum_ + a.elevation * dt, -KI_LIMIT, KI_LIMIT);
         const double bank_target = std::clamp(a.azimuth * 20 + KI_BANK * azimuth_sum_, -75.0, 75.0);
@@ -348,8 +348,11 @@ private:
         }
         stick(c.roll, c.pitch);
         const bool missile_out = missile_in_flight();
+        // The shot once the bandit lies well inside the HUD, less than 10 degrees above the nose
+        // (just after the take-off it can stand at the HUD's top edge).
+        const bool in_hud = nose_angles(b.x, b.y, b.z).elevation < 10;
         if (target_locked != 0 && target_in_cone != 0 && launch_ready != 0 && target_in_range != 0 && !missile_out &&
-            hint_picture("hint_shoot.png", &shoot_hint_) && every(4000, &shot_)) {
+            in_hud && hint_picture("hint_shoot.png", &shoot_hint_) && every(4000, &shot_)) {
             ++shots_;
             log("fire at range %d", target_range);
             tap(SCAN_SPACE, 100);

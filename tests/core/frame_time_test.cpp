@@ -1,0 +1,423 @@
+// The game over time at every frame rate: every rate, every step given per frame and every
+// blinking look, run for 128 ticks in frames of 2, 3 and 8 ticks, reads the same at the ticks
+// where all three have a frame (24, 48, ..., 120, 128).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "cockpit/aiming.h"
+#include "cockpit/cockpit_view.h"
+#include "cockpit/lamps.h"
+#include "core/ai_aircraft.h"
+#include "core/ai_flight_model.h"
+#include "core/ai_steering.h"
+#include "core/angles.h"
+#include "core/cockpit_state.h"
+#include "core/config.h"
+#include "core/damage_flags.h"
+#include "core/flight_checks.h"
+#include "core/flight_keys.h"
+#include "core/flight_loop.h"
+#include "core/flight_model.h"
+#include "core/interface_bitmaps.h"
+#include "core/joystick_axes.h"
+#include "core/player_state.h"
+#include "core/projectiles.h"
+#include "core/radar_lock.h"
+#include "core/threat_state.h"
+#include "core/threats.h"
+#include "core/weapon_records.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+#include "render/camera.h"
+#include "render/camera_state.h"
+#include "render/trail_puffs.h"
+#include "replay/replay_panel.h"
+#include "replay/replay_player.h"
+#include "replay/replay_state.h"
+#include "sound/timer_hook.h"
+#include "tests/cockpit/cockpit_fixture.h"
+
+namespace {
+
+constexpr uint32_t START_TICK = 160000;   // a multiple of 16: the blinks start in their first look
+constexpr int32_t RUN_TICKS = 128;
+constexpr int32_t HIGH = -20000;   // ft
+
+using Reading = std::array<int64_t, 3>;
+
+struct Row {
+    const char* what;
+    std::function<void()> set_up;   // the state before the first frame
+    std::function<void()> frame;    // one frame, with the clock, frame_ticks and the page set
+    std::function<Reading()> read;
+    // Eased values follow their exponential by steps of a frame, which differ in the third
+    // digit between 2- and 8-tick frames: they may differ by this much.
+    int64_t tolerance = 0;
+};
+
+class FrameTimeTest : public CockpitTest {
+protected:
+    // Level flight high over the flat map at 500 ft/s, heading north, no commands.
+    static void fly_level()
+    {
+        player_x = player_z = 60 * MAP_CELL_FEET + 4096;
+        player_y = HIGH;
+        player_x_fine = player_x * 16;
+        player_y_fine = player_y * 16;
+        player_z_fine = player_z * 16;
+        airspeed = 500;
+        airspeed_fine = 500 * 256;
+        player_pitch = player_roll = player_heading = 0;
+        recompute_attitude_terms();
+        on_ground = gear_down = brakes_on = flaps_down = 0;
+        roll_rate = roll_rate_target = rudder_yaw = yaw_target = 0;
+        side_force_smoothed = lift_excess_smoothed = held_lift_excess = 0;
+        pitch_command = roll_command = rudder_pedal = 0;
+        out_of_control = 0;
+        throttle_left = throttle_right = 80;
+        afterburner_left = afterburner_right = 0;
+        fuel_flow_left = fuel_flow_right = 0;
+        tank_select = 0;
+        internal_fuel = 8000;
+        internal_fuel_fine = 8000 << 16;
+        player_carries = PlayerCarries{};
+    }
+
+    // Record k in the air high up, all others inactive.
+    static AiAircraftRecord& ai_at(int k, int32_t speed)
+    {
+        reset_ai_aircraft();
+        AiAircraftRecord& a = ai_aircraft[k];
+        a.active = 1;
+        a.x = a.z = 60 * MAP_CELL_FEET;
+        a.y = HIGH;
+        a.fine_x = a.x * 16;
+        a.fine_y = a.y * 16;
+        a.fine_z = a.z * 16;
+        a.speed = speed;
+        a.fine_speed = speed * 256;
+        a.throttle = 50;
+        recompute_ai_attitude_terms(a);
+        for (int i = 0; i < AI_AIRCRAFT_COUNT; ++i) {
+            ai_aircraft[i].distance = 2147483647;
+        }
+        return a;
+    }
+
+    // The gun selected and a wingman locked in the radar cone: the cue boxes show "friendly".
+    static void lock_wingman()
+    {
+        selected_station = 0;
+        target_locked = target_in_cone = 1;
+        locked_aircraft = 0;
+        target_screen_x = target_screen_y = 0;
+        target_range = 2000;
+    }
+
+    // HUD pixels on the draw page in the rectangle of the shoot cue.
+    static int64_t shoot_cue_ink()
+    {
+        int64_t n = 0;
+        for (int y = 96; y <= 100; ++y) {
+            for (int x = 151; x < 170; ++x) {
+                n += px(back_page, x, y) == COLOUR_HUD ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    // Runs a row in frames of `length` ticks; its readings at the ticks every length shares.
+    static std::vector<Reading> run(const Row& row, int32_t length)
+    {
+        game_ticks = START_TICK;
+        last_frame_tick = START_TICK;
+        back_page = 1;
+        reset_weapon_records();
+        reset_ai_aircraft();
+        reset_trail_puff_ring();
+        reset_flight_checks();
+        reset_controls();
+        input_release_all_keys();
+        view_mode = VIEW_COCKPIT;
+        cockpit_panel_shown = 1;
+        no_damage = 1;
+        scenery_detail = 3;
+        fly_level();
+        row.set_up();
+        std::vector<Reading> readings;
+        for (int32_t ticks = 0; ticks < RUN_TICKS;) {
+            const int32_t t = std::min(length, RUN_TICKS - ticks);
+            ticks += t;
+            back_page = 1 - back_page;   // the pages flip as in flight
+            set_active_page(back_page);
+            game_ticks = START_TICK + static_cast<uint32_t>(ticks);
+            measure_frame_time();
+            row.frame();
+            if (ticks % 24 == 0 || ticks == RUN_TICKS) {
+                readings.push_back(row.read());
+            }
+        }
+        return readings;
+    }
+};
+
+Reading one(int64_t v) { return {v, 0, 0}; }
+
+TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
+{
+    const Row rows[] = {
+        // --- rates: value × frame_ticks >> 7, the fraction carried ---------------------------
+        {"the player's fuel burns from constant flows", [] { fuel_flow_left = fuel_flow_right = 153; },
+         [] { update_player_flight_model(); }, [] { return one(internal_fuel_fine); }},
+        {"the lost aircraft's nose drops 10 degrees a second",
+         [] {
+             out_of_control = 1;
+             aircraft_lost_tick = START_TICK;
+         },
+         [] { update_player_flight_model(); }, [] { return one(player_pitch); }},
+        {"the player's roll rate eases down toward the stick's",
+         [] {
+             roll_command = -1;   // a target of -192 a second
+             roll_rate = -152;
+         },
+         [] {
+             roll_command = -1;
+             update_player_flight_model();
+         },
+         [] { return one(roll_rate); }, 2},
+        {"a computer-flown aircraft's roll rate eases up toward its command", [] { ai_at(0, 500).roll_rate = -232; },
+         [] { fly_ai_aircraft(ai_aircraft[0], -1, 0, 0); }, [] { return one(ai_aircraft[0].roll_rate); }, 2},
+        {"a computer-flown aircraft's engine opens 5 % per 8 ticks", [] { ai_at(1, 300).throttle = 20; },
+         [] { fly_ai_aircraft(ai_aircraft[1], 0, 0, 0); }, [] { return one(ai_aircraft[1].throttle); }},
+        {"a shot-down aircraft's nose drops and it rolls",
+         [] {
+             AiAircraftRecord& a = ai_at(2, 400);
+             a.hit_tick = START_TICK;
+             a.active = 0;
+         },
+         [] { update_ai_aircraft(); },
+         [] {
+             return Reading{ai_aircraft[2].pitch, ai_aircraft[2].roll, 0};
+         }},
+        {"chaff sinks at 25 ft/s",
+         [] {
+             chaff_slots.tick[3] = START_TICK;
+             chaff_slots.y[3] = -5000;
+         },
+         [] { update_and_draw_projectiles(); }, [] { return one(chaff_slots.y[3]); }},
+        {"flares sink at 25 ft/s",
+         [] {
+             flare_slots.tick[4] = START_TICK;
+             flare_slots.y[4] = -5000;
+         },
+         [] { update_and_draw_projectiles(); }, [] { return one(flare_slots.y[4]); }},
+        {"a player's missile gains 150 ft/s a second",
+         [] {
+             PlayerMissileSlot& m = player_missile_slots;
+             m.launch_tick[5] = START_TICK;
+             m.x[5] = m.z[5] = 500000;
+             m.y[5] = HIGH;
+             m.speed[5] = 600;
+             m.max_speed[5] = 3000;
+         },
+         [] { update_and_draw_projectiles(); }, [] { return one(player_missile_slots.speed[5]); }},
+        {"a player's missile at full speed flies its line",
+         [] {
+             PlayerMissileSlot& m = player_missile_slots;
+             m.launch_tick[6] = START_TICK;
+             m.x[6] = m.z[6] = 500000;
+             m.y[6] = HIGH;
+             m.speed[6] = m.max_speed[6] = 1700;
+             m.heading[6] = 5461;   // 30 degrees
+             m.pitch[6] = 910;      // 5 degrees up
+         },
+         [] { update_and_draw_projectiles(); },
+         [] {
+             return Reading{player_missile_slots.x[6], player_missile_slots.y[6], player_missile_slots.z[6]};
+         }},
+        {"a rocket gains 150 ft/s a second",
+         [] {
+             rocket_slots.fire_tick[7] = START_TICK;
+             rocket_slots.x[7] = rocket_slots.z[7] = 500000;
+             rocket_slots.y[7] = HIGH;
+             rocket_slots.speed[7] = 800;
+         },
+         [] { update_and_draw_projectiles(); }, [] { return one(rocket_slots.speed[7]); }},
+        {"a gun round flies 4,096 ft/s",
+         [] {
+             GunRoundSlot& g = gun_round_slots;
+             g.fire_tick[8] = START_TICK;
+             g.x[8] = g.z[8] = 500000;
+             g.y[8] = HIGH;
+             g.heading[8] = -3000;
+             g.pitch[8] = -700;
+         },
+         [] { update_and_draw_projectiles(); },
+         [] {
+             return Reading{gun_round_slots.x[8], gun_round_slots.y[8], gun_round_slots.z[8]};
+         }},
+        {"a computer-flown aircraft's missile gains 150 ft/s a second",
+         [] {
+             AiMissileRecord& m = ai_at(3, 500).missile;
+             m.launch_tick = START_TICK;
+             m.guided = 0;
+             m.x = m.z = 500000;
+             m.y = HIGH;
+             m.speed = 700;
+             m.max_speed = 3000;
+         },
+         [] { update_and_draw_projectiles(); }, [] { return one(ai_aircraft[3].missile.speed); }},
+        {"the SAM gains 200 ft/s a second",
+         [] {
+             sam_missile.launch_tick = START_TICK;
+             sam_missile.active = 0;
+             sam_missile.x = sam_missile.z = 500000;
+             sam_missile.y = HIGH;
+             sam_missile.speed = 1;
+         },
+         [] { update_and_draw_projectiles(); }, [] { return one(sam_missile.speed); }},
+        {"a bomb falls faster by 32.2 ft/s a second",
+         [] {
+             bomb_slots.release_tick[9] = START_TICK;
+             bomb_slots.x[9] = bomb_slots.z[9] = 500000;
+             bomb_slots.y[9] = HIGH;
+             bomb_slots.vz[9] = 300;
+         },
+         [] { update_and_draw_projectiles(); },
+         [] {
+             return Reading{bomb_slots.vy[9], bomb_slots.z[9], 0};
+         }},
+        {"a hydraulic leak drains 5 units a second",
+         [] {
+             hydraulic_leak = 1;
+             hydraulic_pressure = 100;
+         },
+         [] { update_damage_timers(); }, [] { return one(hydraulic_pressure); }},
+
+        // --- steps given per frame: one per 8 ticks --------------------------------------------
+        {"the keyboard stick moves while an arrow key is held",
+         [] {
+             stick_type = 0;
+             key_down_table.set(SCAN_UP, 1);
+         },
+         [] { read_stick_input(); }, [] { return one(stick_pitch); }},
+        {"Ctrl and an arrow pan the moving map",
+         [] {
+             moving_map_pan_x = 0;
+             key_down_table.set(SCAN_CTRL, 1);
+             key_down_table.set(SCAN_RIGHT, 1);
+         },
+         [] { handle_flight_keys(); }, [] { return one(moving_map_pan_x); }},
+        {"the screen darkens under a high load held long",
+         [] {
+             no_blackouts = 0;
+             blackout_level = 0;
+             load_factor = 50;
+             moderate_load_tick = START_TICK - 1000;
+         },
+         [] { update_blackout(); }, [] { return one(blackout_level); }},
+        {"a look-around button held in the replay", [] { reset_replay_state(); },
+         [] { act_on_held_camera_control(PANEL_BUTTON_LOOK_RIGHT); }, [] { return one(look_yaw); }},
+        {"a free-camera button held in the replay",
+         [] {
+             reset_replay_state();
+             look_yaw = 5461;
+             free_camera_x = free_camera_z = 400000;
+             free_camera_y = -3000;
+         },
+         [] { act_on_held_camera_control(PANEL_BUTTON_FORWARD); },
+         [] {
+             return Reading{free_camera_x, free_camera_y, free_camera_z};
+         }},
+        {"a rocket lays its trail of puffs",
+         [] {
+             rocket_slots.fire_tick[2] = START_TICK;
+             rocket_slots.x[2] = rocket_slots.z[2] = 500000;
+             rocket_slots.y[2] = HIGH;
+             rocket_slots.speed[2] = 1000;
+         },
+         [] {
+             time_trail_puffs();
+             update_and_draw_projectiles();
+         },
+         [] {
+             int64_t n = 0;
+             for (uint32_t birth : trail_puff_ring.birth_tick) {
+                 n += birth != 0 ? 1 : 0;
+             }
+             return one(n);
+         }},
+
+        // --- what blinks, blinks by the clock on both pages -------------------------------------
+        {"the launch lamp blinks while a heat-seeker comes",
+         [] {
+             lamp_cache = LampCache{};
+             lamp_heat_missile = 1;
+         },
+         [] { draw_warning_lights(); }, [] { return one(px(COCKPIT_PAGE, 209, 136)); }},
+        {"the cue boxes blink 'friendly' on a locked wingman", [] { lock_wingman(); }, [] { draw_warning_lights(); },
+         [] {
+             return Reading{px(COCKPIT_PAGE, 80, 126), px(COCKPIT_PAGE, 81, 127), px(COCKPIT_PAGE, 236, 125)};
+         }},
+        {"the master warning strip blinks while an engine burns", [] { lamp_engine_fire = 1; },
+         [] { draw_warning_lights(); }, [] { return one(px(COCKPIT_PAGE, 131, 110)); }},
+        {"the HUD's shoot cue blinks",
+         [] {
+             station_weapon_type[1] = WEAPON_AIM9M;
+             station_count[1] = 2;
+             selected_station = 1;
+             target_locked = target_in_cone = 1;
+             locked_aircraft = 2;
+             target_screen_x = target_screen_y = 0;
+             target_range = 6000;
+             launch_ready = 1;
+         },
+         [] {
+             weapon_cue_state = WEAPON_CUE_SHOOT;
+             fill_page(back_page, 0);
+             set_active_page(back_page);
+             draw_aiming_symbols();
+         },
+         [] { return one(shoot_cue_ink()); }},
+        {"the gun's muzzle streak shows every other 8 ticks",
+         [] {
+             selected_station = 0;
+             station_weapon_type[0] = WEAPON_M61_GUN;
+             GunRoundSlot& g = gun_round_slots;
+             g.fire_tick[0] = START_TICK;
+             g.x[0] = g.z[0] = 500000;
+             g.y[0] = HIGH;
+         },
+         [] {
+             fire_pressed = 1;
+             fill_page(back_page, 0);
+             set_active_page(back_page);
+             update_and_draw_projectiles();
+         },
+         [] { return one(px(back_page, 160, view_centre_row + 6)); }},
+        {"the screen shakes by a line every 8 ticks", [] { overspeed = 1; }, [] { update_screen_shake(); },
+         [] { return one(screen_shake_phase); }},
+    };
+    for (const Row& row : rows) {
+        const std::vector<Reading> reference = run(row, REFERENCE_FRAME_TICKS);
+        // A reading that never changes would show nothing.
+        EXPECT_NE(reference.front(), reference.back()) << row.what;
+        for (int32_t length : {2, 3}) {
+            const std::vector<Reading> readings = run(row, length);
+            ASSERT_EQ(readings.size(), reference.size()) << row.what;
+            for (size_t i = 0; i < readings.size(); ++i) {
+                for (size_t k = 0; k < 3; ++k) {
+                    EXPECT_LE(std::abs(readings[i][k] - reference[i][k]), row.tolerance)
+                        << row.what << " in frames of " << length << " ticks, reading " << i << "." << k << ": "
+                        << readings[i][k] << " where 8-tick frames give " << reference[i][k];
+                }
+            }
+        }
+    }
+}
+
+}   // namespace
