@@ -19,6 +19,38 @@ thread_local bool pumping = false;
 // Whether the kit's keyboard handler keeps the table (set_keyboard_handler).
 std::atomic<bool> table_handler_installed{true};
 
+// What each entry of the table did since the control tick last took it (KEY_WENT_* bits).
+std::atomic<uint8_t> key_transitions[128];
+
+void note_transition(int entry, bool down)
+{
+    uint8_t seen = key_transitions[entry].load();
+    uint8_t now;
+    do {
+        now = static_cast<uint8_t>(seen | (down ? KEY_WENT_DOWN : KEY_WENT_UP));
+        if (down && (seen & KEY_WENT_UP) != 0) {
+            now |= KEY_DOWN_AFTER_UP;
+        }
+    } while (!key_transitions[entry].compare_exchange_weak(seen, now));
+}
+
+void forget_key_transitions()
+{
+    for (auto& t : key_transitions) {
+        t.store(0);
+    }
+}
+
+// Writes an entry of the table, noting a change of state.
+void set_table_entry(int entry, bool down)
+{
+    const bool was_down = key_down_table.peek(entry) != 0;
+    key_down_table.set(entry, down ? 1 : 0);
+    if (was_down != down) {
+        note_transition(entry, down);
+    }
+}
+
 // The keystroke queue (the BIOS keyboard buffer). When it is full, new keystrokes are
 // dropped, as the BIOS does.
 constexpr int KEYSTROKE_QUEUE_SIZE = 64;
@@ -154,7 +186,17 @@ void input_set_keyboard_handler(bool installed)
     for (auto& e : key_down_table.entry) {
         e.store(0);
     }
+    forget_key_transitions();
 }
+
+void input_take_key_transitions(uint8_t* out)
+{
+    for (int entry = 0; entry < 128; ++entry) {
+        out[entry] = key_transitions[entry].exchange(0);
+    }
+}
+
+void input_forget_key_transitions() { forget_key_transitions(); }
 
 // --- fed by the hosts ---------------------------------------------------------------------
 
@@ -164,8 +206,8 @@ void input_key_event(uint8_t scancode, bool down)
         return;
     }
     if (table_handler_installed.load()) {
-        key_down_table.set(scancode, down ? 1 : 0);
-        key_down_table.set(0, down ? 1 : 0);
+        set_table_entry(scancode, down);
+        set_table_entry(0, down);
     }
     if (is_modifier(scancode)) {
         bios_modifier_down[scancode].store(down ? 1 : 0);
@@ -503,6 +545,7 @@ void input_reset()
     for (auto& e : key_down_table.entry) {
         e.store(0);
     }
+    forget_key_transitions();
     for (auto& m : bios_modifier_down) {
         m.store(0);
     }
