@@ -14,6 +14,7 @@ namespace {
 
 std::thread::id main_thread_id;
 std::atomic<uint32_t> generation{0};
+std::atomic<uint32_t> event_count{0};
 thread_local bool pumping = false;
 
 // Whether the kit's keyboard handler keeps the table (set_keyboard_handler).
@@ -200,11 +201,14 @@ void input_forget_key_transitions() { forget_key_transitions(); }
 
 // --- fed by the hosts ---------------------------------------------------------------------
 
+uint32_t input_event_count() { return event_count.load(); }
+
 void input_key_event(uint8_t scancode, bool down)
 {
     if (scancode == 0 || scancode >= 128) {
         return;
     }
+    event_count.fetch_add(1);
     if (table_handler_installed.load()) {
         set_table_entry(scancode, down);
         set_table_entry(0, down);
@@ -217,7 +221,11 @@ void input_key_event(uint8_t scancode, bool down)
     }
 }
 
-void input_key_repeat(uint8_t scancode) { queue_keystroke(scancode); }
+void input_key_repeat(uint8_t scancode)
+{
+    event_count.fetch_add(1);
+    queue_keystroke(scancode);
+}
 
 void input_release_all_keys()
 {
@@ -230,6 +238,7 @@ void input_release_all_keys()
 
 void input_mouse_event(int x, int y, int buttons)
 {
+    event_count.fetch_add(1);
     std::lock_guard<std::mutex> lock(mouse_mutex);
     mouse.x = x;
     mouse.y = y;
@@ -249,6 +258,7 @@ void input_joystick_event(int stick, bool present, int x, int y, int buttons)
     if (stick < 1 || stick > 2) {
         return;
     }
+    event_count.fetch_add(1);
     JoystickState& j = joysticks[stick - 1];
     j.x.store(present ? x : -1);
     j.y.store(present ? y : -1);

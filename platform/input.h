@@ -140,6 +140,9 @@ void input_release_all_keys();
 void input_pump();
 // True on the thread that started the machine: only there may an input read pump events.
 bool input_on_main_thread();
+// Counts the key, mouse and joystick events the hosts fed in: a wait point learns from it that
+// something happened.
+uint32_t input_event_count();
 // Counts input_reset calls; a host compares it to learn that it must announce its mouse
 // and joysticks again.
 uint32_t input_generation();
