@@ -346,9 +346,12 @@ private:
 
     void redraw()
     {
+        // The cursor is drawn over a copy; without it the picture goes up as it is.
         static uint8_t picture[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
-        std::memcpy(picture, frame_, sizeof picture);
+        const uint8_t* shown = frame_;
         if (cursor_drawn_) {
+            std::memcpy(picture, frame_, sizeof picture);
+            shown = picture;
             int mx = cursor_x_, my = cursor_y_;
             for (int r = 0; r < CURSOR_H; ++r) {
                 for (int c = 0; c < CURSOR_W; ++c) {
@@ -363,7 +366,7 @@ private:
                 }
             }
         }
-        SDL_UpdateTexture(texture_, nullptr, picture, SCREEN_WIDTH * 3);
+        SDL_UpdateTexture(texture_, nullptr, shown, SCREEN_WIDTH * 3);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
