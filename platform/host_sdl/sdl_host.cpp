@@ -166,6 +166,10 @@ private:
             want.callback = audio_callback;
             SDL_AudioSpec have{};
             audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (audio_device_ == 0) {
+                // Nothing to play on: SDL's audio, which watches for devices, is not kept running.
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
         }
         if (audio_device_ != 0) {
             SDL_PauseAudioDevice(audio_device_, 0);
