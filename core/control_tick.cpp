@@ -32,11 +32,23 @@ constexpr uint8_t REPLAY_ARROW_KEYS[] = {0x48, 0x50, 0x4B, 0x4D};
 
 // The handler only ever moves a latch 0 -> 1 (down) or 2 -> 0 (up); the exchanges leave a
 // latch alone that the main program changed meanwhile (a press it has just taken stays taken).
+// Besides the state at the tick, what the key did since the previous tick counts, so that no
+// press is lost however short: a key that went up releases a taken latch, and a key that went
+// down presses it (after such a release, only a press that came after the key went up). A key
+// held across the ticks latches exactly as before.
 template <typename Latch>
-void update_latch(Latch& latch, bool down)
+void update_latch(Latch& latch, bool down, uint8_t went)
 {
-    auto expected = static_cast<typename Latch::value_type>(down ? 0 : 2);
-    latch.compare_exchange_strong(expected, static_cast<typename Latch::value_type>(down ? 1 : 0));
+    using Value = typename Latch::value_type;
+    bool released = false;
+    if (!down || (went & KEY_WENT_UP) != 0) {
+        auto taken = static_cast<Value>(2);
+        released = latch.compare_exchange_strong(taken, static_cast<Value>(0));
+    }
+    if (down || (went & (released ? KEY_DOWN_AFTER_UP : KEY_WENT_DOWN)) != 0) {
+        auto up = static_cast<Value>(0);
+        latch.compare_exchange_strong(up, static_cast<Value>(1));
+    }
 }
 
 // Handlers read the input state as it stands: no event pumping inside an interrupt.
@@ -56,24 +68,26 @@ int joystick_buttons(int stick)
 void control_tick_isr()
 {
     disable_interrupts();
+    uint8_t went[128];
+    input_take_key_transitions(went);
     int buttons = 0;
     if (calibrating == 0) {
         buttons = (joystick_buttons(1) & 3) | ((joystick_buttons(2) & 3) << 2);
     }
     for (const LatchedKey& key : LATCHED_KEYS) {
         bool down = key_held(key.scancode) || (buttons & key.button_mask) != 0;
-        update_latch(key_events[key.scancode], down);
+        update_latch(key_events[key.scancode], down, went[key.scancode]);
     }
     if (throttle_mode == 1) {
         for (uint8_t scancode : THROTTLE_LAYOUT_KEYS) {
-            update_latch(key_events[scancode], key_held(scancode));
+            update_latch(key_events[scancode], key_held(scancode), went[scancode]);
         }
     }
     if (replay_active != 0) {
-        update_latch(key_events[0x0F], key_held(0x0F));
-        update_latch(panel_shift_latch, key_held(0x2A) || key_held(0x36));
+        update_latch(key_events[0x0F], key_held(0x0F), went[0x0F]);
+        update_latch(panel_shift_latch, key_held(0x2A) || key_held(0x36), went[0x2A] | went[0x36]);
         for (uint8_t scancode : REPLAY_ARROW_KEYS) {
-            update_latch(key_events[scancode], key_held(scancode));
+            update_latch(key_events[scancode], key_held(scancode), went[scancode]);
         }
     }
     enable_interrupts();
@@ -81,6 +95,8 @@ void control_tick_isr()
 
 void clear_key_events()
 {
+    // A press made before the clear belongs to the screen that ends: it is not latched later.
+    input_forget_key_transitions();
     for (auto& latch : key_events) {
         latch.store(0);
     }

@@ -14,12 +14,15 @@ public:
     // none). The clock stops there and pumps, so a key press and its release reach the
     // program at their own times, as keyboard interrupts would, even inside one long wait.
     virtual uint64_t next_input_ns() const { return UINT64_MAX; }
-    // Shows a 320 x 240 RGB picture (the visual page through the DAC).
-    virtual void present(const uint8_t* rgb) = 0;
+    // Shows a 320 x 240 RGB picture (the visual page through the DAC), with the mouse cursor
+    // drawn over it at (cursor_x, cursor_y) when cursor is set. The machine calls it only when
+    // the picture or the cursor changed.
+    virtual void present(const uint8_t* rgb, bool cursor, int cursor_x, int cursor_y) = 0;
     // Graphics mode on (22) or off (3): the window is shown or hidden.
     virtual void set_graphics_mode(bool on) = 0;
-    // Real-time hosts sleep; virtual hosts never call this.
-    virtual void sleep_ns(uint64_t ns) = 0;
+    // Real-time hosts: sleeps for ns at most, and less when host events arrive; true when it
+    // ended for them (pump_events takes them). Virtual hosts never call this.
+    virtual bool wait_for_events(uint64_t ns) = 0;
     // Audio output: hosts pull 16-bit stereo frames at the rate they choose through this
     // source; set by the sound drivers (nullptr: silence). A host whose sound nobody hears (no
     // device, no capture) still pulls at the same pace, with stereo_frames nullptr: the source

@@ -14,10 +14,43 @@ namespace {
 
 std::thread::id main_thread_id;
 std::atomic<uint32_t> generation{0};
+std::atomic<uint32_t> event_count{0};
 thread_local bool pumping = false;
 
 // Whether the kit's keyboard handler keeps the table (set_keyboard_handler).
 std::atomic<bool> table_handler_installed{true};
+
+// What each entry of the table did since the control tick last took it (KEY_WENT_* bits).
+std::atomic<uint8_t> key_transitions[128];
+
+void note_transition(int entry, bool down)
+{
+    uint8_t seen = key_transitions[entry].load();
+    uint8_t now;
+    do {
+        now = static_cast<uint8_t>(seen | (down ? KEY_WENT_DOWN : KEY_WENT_UP));
+        if (down && (seen & KEY_WENT_UP) != 0) {
+            now |= KEY_DOWN_AFTER_UP;
+        }
+    } while (!key_transitions[entry].compare_exchange_weak(seen, now));
+}
+
+void forget_key_transitions()
+{
+    for (auto& t : key_transitions) {
+        t.store(0);
+    }
+}
+
+// Writes an entry of the table, noting a change of state.
+void set_table_entry(int entry, bool down)
+{
+    const bool was_down = key_down_table.peek(entry) != 0;
+    key_down_table.set(entry, down ? 1 : 0);
+    if (was_down != down) {
+        note_transition(entry, down);
+    }
+}
 
 // The keystroke queue (the BIOS keyboard buffer). When it is full, new keystrokes are
 // dropped, as the BIOS does.
@@ -154,18 +187,31 @@ void input_set_keyboard_handler(bool installed)
     for (auto& e : key_down_table.entry) {
         e.store(0);
     }
+    forget_key_transitions();
 }
 
+void input_take_key_transitions(uint8_t* out)
+{
+    for (int entry = 0; entry < 128; ++entry) {
+        out[entry] = key_transitions[entry].exchange(0);
+    }
+}
+
+void input_forget_key_transitions() { forget_key_transitions(); }
+
 // --- fed by the hosts ---------------------------------------------------------------------
+
+uint32_t input_event_count() { return event_count.load(); }
 
 void input_key_event(uint8_t scancode, bool down)
 {
     if (scancode == 0 || scancode >= 128) {
         return;
     }
+    event_count.fetch_add(1);
     if (table_handler_installed.load()) {
-        key_down_table.set(scancode, down ? 1 : 0);
-        key_down_table.set(0, down ? 1 : 0);
+        set_table_entry(scancode, down);
+        set_table_entry(0, down);
     }
     if (is_modifier(scancode)) {
         bios_modifier_down[scancode].store(down ? 1 : 0);
@@ -175,7 +221,11 @@ void input_key_event(uint8_t scancode, bool down)
     }
 }
 
-void input_key_repeat(uint8_t scancode) { queue_keystroke(scancode); }
+void input_key_repeat(uint8_t scancode)
+{
+    event_count.fetch_add(1);
+    queue_keystroke(scancode);
+}
 
 void input_release_all_keys()
 {
@@ -188,6 +238,7 @@ void input_release_all_keys()
 
 void input_mouse_event(int x, int y, int buttons)
 {
+    event_count.fetch_add(1);
     std::lock_guard<std::mutex> lock(mouse_mutex);
     mouse.x = x;
     mouse.y = y;
@@ -207,6 +258,7 @@ void input_joystick_event(int stick, bool present, int x, int y, int buttons)
     if (stick < 1 || stick > 2) {
         return;
     }
+    event_count.fetch_add(1);
     JoystickState& j = joysticks[stick - 1];
     j.x.store(present ? x : -1);
     j.y.store(present ? y : -1);
@@ -503,6 +555,7 @@ void input_reset()
     for (auto& e : key_down_table.entry) {
         e.store(0);
     }
+    forget_key_transitions();
     for (auto& m : bios_modifier_down) {
         m.store(0);
     }

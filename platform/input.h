@@ -120,6 +120,16 @@ void input_mouse_position(int* x, int* y);   // after the limits
 // The kit's keyboard handler installed (the default) or removed: while removed, key events
 // leave the table alone; either way the table starts clear.
 void input_set_keyboard_handler(bool installed);
+// What the entries of the key table did between two samples of it, for a reader that samples
+// the table now and then (the control tick) and must still see a key that went down and up
+// again in between. Bits of one entry:
+constexpr uint8_t KEY_WENT_DOWN = 1;       // it went down
+constexpr uint8_t KEY_WENT_UP = 2;         // it went up
+constexpr uint8_t KEY_DOWN_AFTER_UP = 4;   // it went down after it had gone up
+// Copies the bits of the 128 entries into out and clears them (any thread).
+void input_take_key_transitions(uint8_t* out);
+// Clears them (a screen that starts takes no earlier press).
+void input_forget_key_transitions();
 // A held key's typematic repeat (the SDL host): queues the keystroke again; the key table
 // is unchanged.
 void input_key_repeat(uint8_t scancode);
@@ -130,6 +140,9 @@ void input_release_all_keys();
 void input_pump();
 // True on the thread that started the machine: only there may an input read pump events.
 bool input_on_main_thread();
+// Counts the key, mouse and joystick events the hosts fed in: a wait point learns from it that
+// something happened.
+uint32_t input_event_count();
 // Counts input_reset calls; a host compares it to learn that it must announce its mouse
 // and joysticks again.
 uint32_t input_generation();

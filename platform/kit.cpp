@@ -337,6 +337,6 @@ void wait_clock_ticks(int ticks)
     uint32_t start = bios_tick_count();
     uint64_t deadline = machine_now_ns() + static_cast<uint64_t>(ticks) * BIOS_TICK_NS * 4;
     while (bios_tick_count() - start < static_cast<uint32_t>(ticks) && machine_now_ns() < deadline) {
-        machine_wait_ns(1'000'000);
+        machine_idle(1'000'000);
     }
 }

@@ -5,7 +5,7 @@
 #include "platform/machine.h"
 
 namespace {
-// A waiting keystroke is looked for this often while wait_for_key waits.
+// On the virtual clock, a waiting keystroke is looked for this often while wait_for_key waits.
 constexpr uint64_t KEY_WAIT_STEP_NS = 1'000'000;
 
 void take_keystroke(const Keystroke& k, unsigned char* key, unsigned char* aux)
@@ -25,7 +25,7 @@ void wait_for_key(unsigned char* key, unsigned char* aux)
     Keystroke k{};
     input_pump();
     while (!input_pop_keystroke(&k)) {
-        machine_wait_ns(KEY_WAIT_STEP_NS);
+        machine_idle(KEY_WAIT_STEP_NS);
     }
     take_keystroke(k, key, aux);
 }

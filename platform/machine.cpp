@@ -45,7 +45,39 @@ bool exit_registered = false;
 
 uint64_t last_pump_ns = 0;
 uint64_t last_present_ns = 0;
-int polls_since_wait = 0;
+
+// Real time: the devices run at every IRQ0, and at least this often (the BIOS rate, before a
+// program sets its own, is slower).
+constexpr uint64_t DEVICE_PERIOD_NS = 8'000'000;
+
+// Real time: polls in a row that saw nothing happen (no IRQ0, no input, no wait, no page flip).
+// A program that polls this often in a row is waiting for something: the machine then sleeps
+// until something can happen. A flight frame polls a few dozen times between its flips.
+constexpr int IDLE_POLLS = 1000;
+// Once it slept, a program that still only polls after each IRQ0 (no input, no wait, no page
+// flip) is still waiting: a few rounds of its loop see what the IRQ0 changed, then it sleeps
+// again.
+constexpr int IDLE_POLLS_AGAIN = 64;
+// An IRQ0 overdue while the timer thread is about to run it: looked for again this soon.
+constexpr uint64_t OVERDUE_IRQ_WAIT_NS = 100'000;
+// How much later than an IRQ0 a sleeping program may wake to see it.
+constexpr uint64_t IRQ_SLACK_NS = 999'999;
+// The longest sleep of a program that waits while it holds the interrupt gate, when no IRQ0
+// can come: only time and input can end such a wait.
+constexpr uint64_t GATED_WAIT_NS = 1'000'000;
+int idle_polls = 0;
+bool slept_idle = false;   // the program slept and has since only polled
+uint64_t idle_irq_count = 0;
+uint32_t idle_input_count = 0;
+// The program read the retrace bit since the machine last slept: the bit's edges end a sleep.
+std::atomic<bool> retrace_watched{false};
+
+// The mouse cursor as the host last showed it.
+struct ShownCursor {
+    bool drawn = false;
+    int x = 0, y = 0;
+};
+ShownCursor shown_cursor;
 
 void run_devices(uint64_t now)
 {
@@ -107,6 +139,32 @@ void advance_virtual_to(uint64_t target)
     run_devices(target);
 }
 
+// Real time: shows the visual page when it or the mouse cursor changed since the host last
+// showed it; otherwise the window keeps its picture (converting and scaling the same picture
+// again would cost the processor for nothing).
+void present_if_changed()
+{
+    last_present_ns = machine_now_ns();
+    if (host == nullptr || video.mode != 22) {
+        return;
+    }
+    static uint8_t rgb[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
+    const bool picture_changed = video_take_display_change();
+    ShownCursor cursor;
+    cursor.drawn = input_take_mouse_cursor_for_picture();
+    input_mouse_position(&cursor.x, &cursor.y);
+    const bool cursor_changed = cursor.drawn != shown_cursor.drawn ||
+                                (cursor.drawn && (cursor.x != shown_cursor.x || cursor.y != shown_cursor.y));
+    if (!picture_changed && !cursor_changed) {
+        return;
+    }
+    if (picture_changed) {
+        video_render_rgb(rgb);
+    }
+    shown_cursor = cursor;
+    host->present(rgb, cursor.drawn, cursor.x, cursor.y);
+}
+
 void pump(bool force)
 {
     if (host == nullptr) {
@@ -117,10 +175,57 @@ void pump(bool force)
         last_pump_ns = now;
         host->pump_events();
     }
-    // Menus draw on the shown page: refresh the window now and then.
+    // Menus draw on the shown page: the window looks for a change once a retrace.
     if (!host->is_virtual() && now - last_present_ns >= RETRACE_PERIOD_NS) {
-        machine_present();
+        present_if_changed();
     }
+}
+
+// Real time: sleeps until the machine time reaches until (or as much as slack after it), or
+// less when host events arrive, which it then takes. A host that waits for events looks for
+// them as it waits: after a wait that found none, the next look is a while off.
+void sleep_real_time(uint64_t until, uint64_t slack = 0)
+{
+    for (uint64_t now = machine_now_ns(); now < until; now = machine_now_ns()) {
+        if (host->wait_for_events(until - now + slack)) {
+            pump(true);
+            return;
+        }
+        slack = 0;
+    }
+    last_pump_ns = machine_now_ns();
+}
+
+// The next moment the retrace bit changes.
+uint64_t next_retrace_edge(uint64_t now)
+{
+    const uint64_t frame_start = now / RETRACE_PERIOD_NS * RETRACE_PERIOD_NS;
+    return now - frame_start < RETRACE_ACTIVE_NS ? frame_start + RETRACE_ACTIVE_NS : frame_start + RETRACE_PERIOD_NS;
+}
+
+// Real time: the program has polled a while and nothing happened. Nothing that it can see
+// changes before the next IRQ0 (which moves the game clock, the key latches and the sound),
+// host input, or, for a program that reads the retrace bit, the bit's next edge: the machine
+// sleeps until the first of these.
+void sleep_until_something_happens()
+{
+    const uint64_t now = machine_now_ns();
+    uint64_t until = now + GATED_WAIT_NS;
+    if (gate_depth == 0) {
+        const uint64_t due = pit_next_due_ns();
+        until = due > now ? due : now + OVERDUE_IRQ_WAIT_NS;
+    }
+    // The program sees an IRQ0's work a little after it ran: up to a millisecond later spares
+    // a second wake-up for the part of a millisecond that the host's wait cannot time.
+    uint64_t slack = IRQ_SLACK_NS;
+    if (retrace_watched.exchange(false)) {
+        const uint64_t edge = next_retrace_edge(now);
+        if (edge <= until) {
+            until = edge;
+            slack = 0;
+        }
+    }
+    sleep_real_time(until, slack);
 }
 
 void timer_thread_main()
@@ -128,12 +233,13 @@ void timer_thread_main()
     uint64_t last_device_ns = 0;
     while (timer_running.load()) {
         uint64_t now = machine_now_ns();
-        uint64_t due = pit_next_due_ns();
-        uint64_t wake = std::min(due, now + 1'000'000);
+        const uint64_t wake = std::min(pit_next_due_ns(), last_device_ns + DEVICE_PERIOD_NS);
         if (wake > now) {
             std::this_thread::sleep_until(real_start + std::chrono::nanoseconds(wake));
             now = machine_now_ns();
         }
+        last_device_ns = now;
+        run_devices(now);
         if (pit_next_due_ns() <= now) {
             // Catch up a bounded number of ticks after a stall, then drop the rest.
             uint64_t period = pit_period_ns();
@@ -144,10 +250,6 @@ void timer_thread_main()
             ++gate_depth;
             pit_run_due(now);
             --gate_depth;
-        }
-        if (now - last_device_ns >= 1'000'000) {
-            last_device_ns = now;
-            run_devices(now);
         }
     }
 }
@@ -163,7 +265,12 @@ void reset_pc(uint64_t now)
     kit_reset();
     last_pump_ns = 0;
     last_present_ns = 0;
-    polls_since_wait = 0;
+    idle_polls = 0;
+    slept_idle = false;
+    idle_irq_count = 0;
+    idle_input_count = 0;
+    retrace_watched.store(false);
+    shown_cursor = ShownCursor{};
 }
 
 }   // namespace
@@ -239,34 +346,51 @@ void machine_poll()
         return;
     }
     pump(false);
-    // A busy loop gives the processor away now and then.
-    if (++polls_since_wait >= 200) {
-        polls_since_wait = 0;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    const uint64_t irqs = pit_irq_count();
+    const uint32_t inputs = input_event_count();
+    if (irqs != idle_irq_count || inputs != idle_input_count) {
+        slept_idle = slept_idle && inputs == idle_input_count;
+        idle_irq_count = irqs;
+        idle_input_count = inputs;
+        idle_polls = 0;
+        return;
     }
+    if (++idle_polls >= (slept_idle ? IDLE_POLLS_AGAIN : IDLE_POLLS)) {
+        idle_polls = 0;
+        slept_idle = true;
+        sleep_until_something_happens();
+    }
+}
+
+void machine_idle(uint64_t virtual_ns_step)
+{
+    if (virtual_mode.load()) {
+        machine_wait_ns(virtual_ns_step);
+        return;
+    }
+    idle_polls = 0;
+    slept_idle = true;
+    sleep_until_something_happens();
 }
 
 void machine_wait_ns(uint64_t ns)
 {
-    polls_since_wait = 0;
+    idle_polls = 0;
+    slept_idle = false;
     if (virtual_mode.load()) {
         advance_virtual_to(virtual_ns.load() + ns);
         pump(true);
         return;
     }
-    uint64_t end = machine_now_ns() + ns;
-    for (;;) {
-        pump(false);
-        uint64_t now = machine_now_ns();
-        if (now >= end) {
-            break;
+    const uint64_t end = machine_now_ns() + ns;
+    pump(false);
+    if (host != nullptr) {
+        // Input that arrives meanwhile is taken at once, and the wait goes on.
+        while (machine_now_ns() < end) {
+            sleep_real_time(end);
         }
-        uint64_t step = std::min<uint64_t>(end - now, 2'000'000);
-        if (host != nullptr) {
-            host->sleep_ns(step);
-        } else {
-            std::this_thread::sleep_for(std::chrono::nanoseconds(step));
-        }
+    } else {
+        std::this_thread::sleep_until(real_start + std::chrono::nanoseconds(end));
     }
 }
 
@@ -282,22 +406,23 @@ void machine_wait_retrace()
     machine_wait_ns(retrace_after(now) - now);
 }
 
-bool machine_in_retrace() { return machine_now_ns() % RETRACE_PERIOD_NS < RETRACE_ACTIVE_NS; }
+bool machine_in_retrace()
+{
+    retrace_watched.store(true, std::memory_order_relaxed);
+    return machine_now_ns() % RETRACE_PERIOD_NS < RETRACE_ACTIVE_NS;
+}
 
 void machine_present()
 {
-    last_present_ns = machine_now_ns();
     if (host != nullptr && host->is_virtual()) {
+        last_present_ns = machine_now_ns();
         // Nothing to show; the events due by now arrive, as at every present.
         host->pump_events();
         return;
     }
-    if (host == nullptr || video.mode != 22) {
-        return;
-    }
-    static uint8_t rgb[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
-    video_render_rgb(rgb);
-    host->present(rgb);
+    idle_polls = 0;
+    slept_idle = false;
+    present_if_changed();
 }
 
 void machine_add_device(MachineDeviceFn fn)

@@ -36,8 +36,14 @@ void disable_interrupts();
 void enable_interrupts();
 
 // A wait point where the program spins on input or a port: pumps host events (rate-limited
-// in real time) and, in virtual mode, moves time on by a small quantum.
+// in real time) and, in virtual mode, moves time on by a small quantum. In real time, a program
+// that polls on and on while nothing happens sleeps until something can happen (an IRQ0,
+// input, an edge of the retrace bit it reads), so that a screen at rest costs nothing.
 void machine_poll();
+// A wait point of a program that has nothing to do until something happens: sleeps until the
+// next IRQ0, host input or an edge of the retrace bit the program reads (real time), or moves
+// time on by virtual_ns_step (virtual mode).
+void machine_idle(uint64_t virtual_ns_step);
 // Moves time forward by ns: sleeps in real time, advances the virtual clock otherwise.
 // IRQ0s that fall due run; host events are pumped.
 void machine_wait_ns(uint64_t ns);
@@ -45,8 +51,9 @@ void machine_wait_ns(uint64_t ns);
 void machine_wait_retrace();
 // The machine time at which the next vertical retrace begins (after now, never at now).
 uint64_t machine_next_retrace_ns();
-// Asks the host to show the visual page now (page flips; periodic refresh of menus). A
-// virtual-clock host shows nothing but takes its events due by now.
+// Asks the host to show the visual page now (page flips; the machine also looks once a retrace
+// for menus that draw on the shown page), when it or the mouse cursor changed. A virtual-clock
+// host shows nothing but takes its events due by now.
 void machine_present();
 
 // Vertical retrace: 60 Hz frames of the 240-line mode; active for the first part of a frame.
@@ -59,7 +66,8 @@ constexpr uint64_t POLL_QUANTUM_NS = 2'000;
 
 // A device that must run as time passes (the sound drivers' output pacing, the MOD kit):
 // called from the clock with the current time after every advance (virtual mode, main
-// thread) or every millisecond from the timer thread (real time). At most 8 devices.
+// thread) or from the timer thread before every IRQ0 and at least every 8 ms (real time). At
+// most 8 devices.
 using MachineDeviceFn = void (*)(uint64_t now_ns);
 void machine_add_device(MachineDeviceFn fn);
 void machine_remove_device(MachineDeviceFn fn);

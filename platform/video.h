@@ -24,4 +24,9 @@ void video_render_rgb(uint8_t* out_rgb);
 // The palette index of pixel (x, y) of a page, straight from the planes.
 uint8_t video_page_pixel(int page, int x, int y);
 
+// Whether the picture the display shows (the visual page from its display start, the pan,
+// the DAC) differs from the one it showed when this was last asked; true at the first call
+// after a reset. Cheaper than rendering the picture: a host shows a picture only when it changed.
+bool video_take_display_change();
+
 void video_reset();

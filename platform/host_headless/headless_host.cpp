@@ -87,9 +87,9 @@ public:
 
     uint64_t next_input_ns() const override { return next_ < events_.size() ? events_[next_].time_ns : UINT64_MAX; }
 
-    void present(const uint8_t*) override {}
+    void present(const uint8_t*, bool, int, int) override {}
     void set_graphics_mode(bool) override {}
-    void sleep_ns(uint64_t) override {}
+    bool wait_for_events(uint64_t) override { return false; }
     void set_audio_source(AudioSource source) override { source_ = source; }
     int audio_rate() const override { return HEADLESS_AUDIO_RATE; }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,22 +110,12 @@ public:
         }
     }
 
-    void present(const uint8_t* rgb) override
+    void present(const uint8_t* rgb, bool cursor, int cursor_x, int cursor_y) override
     {
-        bool cursor = input_take_mouse_cursor_for_picture();
-        int mx, my;
-        input_mouse_position(&mx, &my);
-        // A menu's picture is shown again every retrace; when nothing on it moved, the window
-        // keeps what it shows (scaling it again costs the processor for nothing).
-        if (shown_ && cursor == cursor_drawn_ && (!cursor || (mx == cursor_x_ && my == cursor_y_)) &&
-            std::memcmp(frame_, rgb, sizeof frame_) == 0) {
-            return;
-        }
         std::memcpy(frame_, rgb, sizeof frame_);
         cursor_drawn_ = cursor;
-        cursor_x_ = mx;
-        cursor_y_ = my;
-        shown_ = true;
+        cursor_x_ = cursor_x;
+        cursor_y_ = cursor_y;
         redraw();
     }
 
@@ -138,12 +129,18 @@ public:
         }
     }
 
-    void sleep_ns(uint64_t ns) override
+    bool wait_for_events(uint64_t ns) override
     {
+        // SDL waits on the display connection in whole milliseconds; the rest of a wait is slept.
+        const uint64_t ms = ns / 1'000'000u;
+        if (ms > 0) {
+            return SDL_WaitEventTimeout(nullptr, ms > INT_MAX ? INT_MAX : static_cast<int>(ms)) != 0;
+        }
         struct timespec t;
-        t.tv_sec = static_cast<time_t>(ns / 1'000'000'000u);
-        t.tv_nsec = static_cast<long>(ns % 1'000'000'000u);
+        t.tv_sec = 0;
+        t.tv_nsec = static_cast<long>(ns);
         nanosleep(&t, nullptr);
+        return false;
     }
 
     void set_audio_source(AudioSource source) override
@@ -169,6 +166,10 @@ private:
             want.callback = audio_callback;
             SDL_AudioSpec have{};
             audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (audio_device_ == 0) {
+                // Nothing to play on: SDL's audio, which watches for devices, is not kept running.
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
         }
         if (audio_device_ != 0) {
             SDL_PauseAudioDevice(audio_device_, 0);
@@ -349,9 +350,12 @@ private:
 
     void redraw()
     {
+        // The cursor is drawn over a copy; without it the picture goes up as it is.
         static uint8_t picture[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
-        std::memcpy(picture, frame_, sizeof picture);
+        const uint8_t* shown = frame_;
         if (cursor_drawn_) {
+            std::memcpy(picture, frame_, sizeof picture);
+            shown = picture;
             int mx = cursor_x_, my = cursor_y_;
             for (int r = 0; r < CURSOR_H; ++r) {
                 for (int c = 0; c < CURSOR_W; ++c) {
@@ -366,7 +370,7 @@ private:
                 }
             }
         }
-        SDL_UpdateTexture(texture_, nullptr, picture, SCREEN_WIDTH * 3);
+        SDL_UpdateTexture(texture_, nullptr, shown, SCREEN_WIDTH * 3);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -378,7 +382,6 @@ private:
     SDL_Texture* texture_;
     int scale_;
     uint8_t frame_[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
-    bool shown_ = false;
     bool cursor_drawn_ = false;
     int cursor_x_ = 0, cursor_y_ = 0;
     bool full_screen_ = false;

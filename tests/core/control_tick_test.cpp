@@ -35,6 +35,49 @@ TEST_F(ControlTickTest, AHandledKeyIsNotLatchedAgainUntilReleased)
     EXPECT_EQ(key_events[SPACE].load(), 1);
 }
 
+// What the keyboard does between two ticks counts, however short: D and U are the host's key
+// events, T a tick, H the program handling the press (latch 2), C a screen's clear.
+TEST_F(ControlTickTest, NoPressIsLostBetweenTwoTicks)
+{
+    struct Case {
+        const char* what;
+        const char* steps;
+        int latch;
+    };
+    const Case cases[] = {
+        {"a tap between two ticks is a press", "DUT", 1},
+        {"its release follows once it is handled", "DUTHT", 0},
+        {"a key held across ticks is pressed once", "DTHTT", 2},
+        {"a handled key released and pressed again is pressed again", "DTHUDT", 1},
+        {"so is one pressed again and released", "DTHUDUT", 1},
+        {"a press handled before the tick is not pressed again", "DHUT", 0},
+        {"a tap before a screen's clear stays with that screen", "DUCT", 0},
+        {"a key held through a clear is pressed again", "DTHCT", 1},
+    };
+    constexpr uint8_t ESC = 0x01;
+    for (const Case& c : cases) {
+        input_key_event(ESC, false);
+        clear_key_events();
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            switch (*step) {
+            case 'D': input_key_event(ESC, true); break;
+            case 'U': input_key_event(ESC, false); break;
+            case 'T': control_tick_isr(); break;
+            case 'H': key_events[ESC] = 2; break;
+            case 'C': clear_key_events(); break;
+            }
+        }
+        EXPECT_EQ(key_events[ESC].load(), c.latch) << c.what;
+    }
+    // Any key: entry 0 of the table.
+    input_key_event(ESC, false);
+    clear_key_events();
+    input_key_event(0x1E, true);
+    input_key_event(0x1E, false);
+    control_tick_isr();
+    EXPECT_EQ(key_events[0].load(), 1);
+}
+
 TEST_F(ControlTickTest, OnlyListedKeysAreLatched)
 {
     key_down_table.set(0x14, 1);   // T: read from the key table only

@@ -48,9 +48,9 @@ public:
             pumping_ = false;
         }
     }
-    void present(const uint8_t*) override {}
+    void present(const uint8_t*, bool, int, int) override {}
     void set_graphics_mode(bool) override {}
-    void sleep_ns(uint64_t) override {}
+    bool wait_for_events(uint64_t) override { return false; }
     void set_audio_source(AudioSource) override {}
     int audio_rate() const override { return 44100; }
 

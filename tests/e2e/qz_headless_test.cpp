@@ -120,6 +120,29 @@ TEST_F(QzHeadless, WindowHostWithoutADisplayEndsWithStatusOne)
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// A key press in flight is never lost, however short: a 10 ms press of the 50 % throttle key,
+// which goes down and up between two of the control tick's samples of the keys, moves the
+// throttle as a 150 ms press does.
+TEST_F(QzHeadless, AShortKeyPressInFlightIsAPress)
+{
+    auto fly = [this](int press_ms) {
+        // Past the intro, pilot 1, the first training mission on the runway.
+        std::string script = "380 key 0x39 down\n560 key 0x39 up\n1700 tap 0x02\n2700 tap 0x14\n3700 tap 0x1C\n";
+        if (press_ms > 0) {
+            script += "7000 key 0x06 down\n" + std::to_string(7000 + press_ms) + " key 0x06 up\n";
+        }
+        script += "9000 screenshot cockpit.png\n9100 exit\n";
+        EXPECT_EQ(run(script), 0);
+        return read("cockpit.png");
+    };
+    const std::string untouched = fly(0);
+    const std::string held = fly(150);
+    const std::string tapped = fly(10);
+    ASSERT_FALSE(held.empty());
+    EXPECT_NE(held, untouched);   // the press shows on the throttle display
+    EXPECT_TRUE(tapped == held);
+}
+
 #else
 
 TEST(QzHeadless, NeedsTheQzProgram) { GTEST_SKIP() << "qz is not built (no SDL2)"; }

@@ -1,0 +1,347 @@
+// The game's processor cost in a window: bench_window [GAME_DIR [PICTURE_DIR]]. Starts a
+// virtual X display (Xvfb) of a common desktop's size, runs the game directory's qz in it from
+// a scratch copy of that directory, and works it with xdotool as a player does: the intro
+// skipped, pilot 1 taken, then the main menu left alone, then the first training mission with
+// the wheel brake off and the throttle at 50 %, so that the aircraft rolls and every frame
+// differs. Prints the processor time all of the game's threads used over each stretch as a
+// share of one core:
+//   idle menu: cpu P % of one core
+//   flight: cpu P % of one core
+// With a PICTURE_DIR, the display at the end of each stretch goes there as idle_menu.png and
+// flight.png, to see that the stretch measured what it names. Not a test: the figures depend on
+// the machine and on what else it runs.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/png_writer.h"
+
+namespace {
+
+constexpr double MEASURE_SECONDS = 10.0;
+const char* const SCREEN_SIZE = "1920x1080x24";
+
+std::string scratch_dir;
+pid_t xvfb_pid = -1;
+pid_t game_pid = -1;
+
+void sleep_seconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+void stop(pid_t& pid)
+{
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+    }
+}
+
+void clean_up()
+{
+    stop(game_pid);
+    stop(xvfb_pid);
+    if (!scratch_dir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch_dir, ignored);
+        scratch_dir.clear();
+    }
+}
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "bench_window: %s\n", what.c_str());
+    clean_up();
+    std::exit(1);
+}
+
+// Starts a program found on the PATH with its arguments as given (no shell), in a directory,
+// with variables added to the environment; its standard output goes to out_fd (-1: kept).
+pid_t start(const std::vector<std::string>& args, const std::string& dir, const std::vector<std::string>& env,
+            int out_fd, int keep_fd = -1)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null_in = open("/dev/null", O_RDONLY);
+        if (null_in >= 0) {
+            dup2(null_in, 0);
+        }
+        if (out_fd >= 0) {
+            dup2(out_fd, 1);
+        }
+        for (int fd = 3; fd < 256; ++fd) {
+            if (fd != keep_fd) {
+                close(fd);
+            }
+        }
+        if (!dir.empty() && chdir(dir.c_str()) != 0) {
+            _exit(127);
+        }
+        for (const std::string& e : env) {
+            const size_t eq = e.find('=');
+            setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid < 0) {
+        fail("cannot start " + args[0] + ": " + std::strerror(errno));
+    }
+    return pid;
+}
+
+// Runs a program to its end within a time limit; its standard output, or nothing after a
+// failure.
+bool run(const std::vector<std::string>& args, const std::vector<std::string>& env, double limit_seconds,
+         std::string* output = nullptr)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return false;
+    }
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    pid_t pid = start(args, "", env, fds[1]);
+    close(fds[1]);
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_seconds);
+    int status = 0;
+    bool exited = false;
+    while (!exited) {
+        char buffer[256];
+        ssize_t n;
+        while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+        }
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+        if (!exited) {
+            if (std::chrono::steady_clock::now() > end) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                close(fds[0]);
+                return false;
+            }
+            sleep_seconds(0.02);
+        }
+    }
+    close(fds[0]);
+    if (output != nullptr) {
+        *output = text;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::string> display_env;
+
+void xdotool(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = {"xdotool"};
+    all.insert(all.end(), args.begin(), args.end());
+    if (!run(all, display_env, 10)) {
+        fail("xdotool " + args[0] + " failed");
+    }
+}
+
+// A key held as long as a person holds it, so that every screen sees it.
+void press(const std::string& key)
+{
+    xdotool({"keydown", key});
+    sleep_seconds(0.15);
+    xdotool({"keyup", key});
+}
+
+// Processor time of every thread of a process so far, in seconds.
+double process_cpu_seconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) {
+        fail("the game is gone");
+    }
+    std::vector<std::string> fields;
+    size_t at = close + 2;
+    while (at < stat.size()) {
+        size_t space = stat.find(' ', at);
+        if (space == std::string::npos) {
+            space = stat.size();
+        }
+        fields.push_back(stat.substr(at, space - at));
+        at = space + 1;
+    }
+    // utime and stime, fields 14 and 15 of the whole line (11 and 12 after the name).
+    if (fields.size() < 13) {
+        fail("cannot read the game's processor time");
+    }
+    const double ticks = std::strtod(fields[11].c_str(), nullptr) + std::strtod(fields[12].c_str(), nullptr);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The game's share of one core over the next stretch of wall time.
+double measure_cpu_percent()
+{
+    const double cpu_before = process_cpu_seconds(game_pid);
+    const auto wall_before = std::chrono::steady_clock::now();
+    sleep_seconds(MEASURE_SECONDS);
+    const double cpu = process_cpu_seconds(game_pid) - cpu_before;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
+    int status = 0;
+    if (waitpid(game_pid, &status, WNOHANG) == game_pid) {
+        game_pid = -1;
+        fail("the game ended during the measurement");
+    }
+    return 100.0 * cpu / wall;
+}
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at)
+{
+    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+}
+
+// The virtual display's frame buffer (an XWD file of 32-bit true colour) as a PNG file.
+void save_picture(const std::string& picture_dir, const std::string& name)
+{
+    if (picture_dir.empty()) {
+        return;
+    }
+    std::ifstream in(scratch_dir + "/display/Xvfb_screen0", std::ios::binary);
+    std::vector<uint8_t> xwd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (xwd.size() < 100) {
+        fail("no picture of the display");
+    }
+    const uint32_t header = be32(xwd, 0), width = be32(xwd, 16), height = be32(xwd, 20);
+    const uint32_t byte_order = be32(xwd, 28), bits = be32(xwd, 44), line = be32(xwd, 48);
+    const uint32_t masks[3] = {be32(xwd, 56), be32(xwd, 60), be32(xwd, 64)};
+    const uint32_t colours = be32(xwd, 76);
+    const size_t pixels = size_t(header) + size_t(colours) * 12;
+    if (bits != 32 || width == 0 || height == 0 || width > 8192 || height > 8192 ||
+        xwd.size() < pixels + size_t(line) * height || line < width * 4) {
+        fail("the display's picture is not 32-bit true colour");
+    }
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = &xwd[pixels + size_t(y) * line + size_t(x) * 4];
+            const uint32_t v = byte_order == 0
+                                   ? (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0]
+                                   : (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+            for (int c = 0; c < 3; ++c) {
+                uint32_t m = masks[c], shift = 0;
+                while (m != 0 && (m & 1) == 0) {
+                    m >>= 1;
+                    ++shift;
+                }
+                rgb[(size_t(y) * width + x) * 3 + size_t(c)] = static_cast<uint8_t>((v & masks[c]) >> shift);
+            }
+        }
+    }
+    const std::string path = picture_dir + "/" + name;
+    if (!write_png_rgb(path.c_str(), rgb.data(), int(width), int(height))) {
+        fail("cannot write " + path);
+    }
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string game_dir = argc > 1 ? argv[1] : QZ_GAME_DIR;
+    const std::string picture_dir = argc > 2 ? argv[2] : "";
+    char pattern[] = "/tmp/bench_window_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::fprintf(stderr, "bench_window: cannot make a scratch directory: %s\n", std::strerror(errno));
+        return 1;
+    }
+    scratch_dir = pattern;
+    signal(SIGINT, [](int) {
+        clean_up();
+        _exit(1);
+    });
+    const std::string game = scratch_dir + "/game";
+    std::error_code error;
+    std::filesystem::copy(game_dir, game, std::filesystem::copy_options::recursive, error);
+    std::filesystem::create_directory(scratch_dir + "/display", error);
+    if (error) {
+        fail("cannot copy " + game_dir + ": " + error.message());
+    }
+    {
+        // Digital sound configured, as the sound set-up writes it.
+        std::ofstream drivers(game + "/DRIVERS.CFG", std::ios::binary);
+        const char digital[8] = {2, 0, 0, 0, 1, 0, 0, 0};
+        drivers.write(digital, sizeof digital);
+        if (!drivers) {
+            fail("cannot write DRIVERS.CFG");
+        }
+    }
+
+    // The display: Xvfb picks a free number and writes it down the pipe when it is ready.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        fail("no pipe");
+    }
+    xvfb_pid = start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", SCREEN_SIZE, "-nolisten", "tcp",
+                      "-fbdir", scratch_dir + "/display"},
+                     "", {}, -1, fds[1]);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        fail("Xvfb did not start (scripts/deps.sh installs it)");
+    }
+    display_env = {"DISPLAY=:" + number};
+
+    std::vector<std::string> game_env = display_env;
+    game_env.push_back("QZ_HOST=sdl");
+    game_pid = start({"./qz"}, game, game_env, -1);
+    std::string window;
+    if (!run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^QZ$"}, display_env, 30, &window) ||
+        window.empty()) {
+        fail("the game's window did not appear");
+    }
+    window = window.substr(0, window.find('\n'));
+    xdotool({"windowfocus", "--sync", window});
+
+    sleep_seconds(1.0);
+    press("space");   // past the intro
+    sleep_seconds(2.0);
+    press("1");   // pilot 1
+    sleep_seconds(3.0);
+    const double idle = measure_cpu_percent();
+    save_picture(picture_dir, "idle_menu.png");
+    std::printf("idle menu: cpu %.1f %% of one core\n", idle);
+    std::fflush(stdout);
+
+    press("t");   // the training missions
+    sleep_seconds(2.0);
+    press("Return");   // the first
+    sleep_seconds(6.0);
+    press("k");   // the wheel brake off
+    press("5");   // 50 % throttle
+    sleep_seconds(2.0);
+    const double flight = measure_cpu_percent();
+    save_picture(picture_dir, "flight.png");
+    std::printf("flight: cpu %.1f %% of one core\n", flight);
+    clean_up();
+    return 0;
+}
