@@ -34,6 +34,7 @@
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "render/camera.h"
+#include "render/camera_math.h"
 #include "render/camera_state.h"
 #include "render/trail_puffs.h"
 #include "replay/replay_panel.h"
@@ -577,4 +578,32 @@ TEST(OwnAxesTurnTest, AnAttitudeSetElsewhereIsWhereTheTurnGoesOnFrom)
     EXPECT_EQ(pitch, alone_pitch);
     EXPECT_EQ(heading, 60);
     EXPECT_EQ(roll, 0);
+}
+
+// At 8-tick frames a turn is one rotation a frame, of the frame's whole turn, also while time
+// runs four times as fast (32 game ticks to the frame's 8 clock ticks).
+TEST(OwnAxesTurnTest, AtEightTickFramesEachFrameIsOneRotation)
+{
+    for (int32_t factor : {1, TIME_FACTOR}) {
+        frame_clock_ticks = REFERENCE_FRAME_TICKS;
+        frame_ticks = REFERENCE_FRAME_TICKS * factor;
+        int16_t heading = 3000, pitch = 2000, roll = -4000;
+        OwnAxesTurn turn{};
+        int16_t expected[3] = {heading, pitch, roll};
+        int32_t carries[3] = {0, 0, 0};
+        for (int f = 0; f < 3; ++f) {
+            turn_in_own_axes(&heading, &pitch, &roll, 700, -300, 900, false, &turn);
+            const int32_t dy = rate_step(700, &carries[0]), dp = rate_step(-300, &carries[1]);
+            const int32_t dr = rate_step(900, &carries[2]);
+            attitude_scratch.matrix = combine_rotations(rotation_rows_of_angles(dy, dp, dr),
+                                                        rotation_rows_of_angles(expected[0], expected[1], expected[2]));
+            matrix_to_angles();
+            expected[0] = attitude_scratch.heading;
+            expected[1] = attitude_scratch.pitch;
+            expected[2] = attitude_scratch.roll;
+            EXPECT_EQ((std::array<int16_t, 3>{heading, pitch, roll}),
+                      (std::array<int16_t, 3>{expected[0], expected[1], expected[2]}))
+                << "time factor " << factor << ", frame " << f;
+        }
+    }
 }
