@@ -43,7 +43,7 @@ struct AiMissileRecord {
 // and the fine position; and the clock ticks toward the engine's next step (reference_step).
 struct AiCarries {
     int32_t lateral, vertical, speed, roll_rate;
-    int32_t yaw, pitch, roll;
+    OwnAxesTurn turn;   // the attitude's turns
     PathCarries path;
     int32_t engine;
 };

@@ -14,7 +14,6 @@
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
 #include "core/flight_tables.h"
-#include "render/camera_math.h"
 #include "render/terrain_height.h"
 
 namespace {
@@ -67,24 +66,12 @@ void set_engine(AiAircraftRecord& a)
     }
 }
 
-// Below the vertical: the frame's yaw, pitch and roll increments applied in the aircraft's
-// own axes.
-void turn_in_own_axes(AiAircraftRecord& a, int64_t ha, int64_t va, int32_t on_ground)
+// Below the vertical: the frame's yaw, pitch and roll turns applied in the aircraft's own axes.
+void turn_below_vertical(AiAircraftRecord& a, int64_t ha, int64_t va, int32_t on_ground)
 {
     const int64_t speed_term = int64_t(a.speed) * FORCE_TO_SPEED;
-    const int16_t dp = wrap16(rate_step(angle16(va, speed_term), &a.carries.pitch));
-    const int16_t dy = wrap16(rate_step(angle16(ha, speed_term), &a.carries.yaw));
-    const int16_t dr = wrap16(rate_step(a.roll_rate, &a.carries.roll));
-    const RotationRows increment = rotation_rows_of_angles(dy, dp, dr);
-    const RotationRows own =
-        rotation_rows(a.sin_heading, a.cos_heading, a.sin_pitch, a.cos_pitch, a.sin_roll, a.cos_roll);
-    attitude_scratch.matrix = combine_rotations(increment, own);
-    matrix_to_angles();
-    a.pitch = attitude_scratch.pitch;
-    if (!on_ground) {
-        a.roll = attitude_scratch.roll;
-        a.heading = attitude_scratch.heading;
-    }
+    turn_in_own_axes(&a.heading, &a.pitch, &a.roll, angle16(ha, speed_term), angle16(va, speed_term), a.roll_rate,
+                     on_ground != 0, &a.carries.turn);
     a.vertical_path_term = a.vertical_accel_smoothed;
 }
 
@@ -93,14 +80,14 @@ void turn_in_own_axes(AiAircraftRecord& a, int64_t ha, int64_t va, int32_t on_gr
 void turn_near_vertical(AiAircraftRecord& a)
 {
     const int64_t speed_term = int64_t(a.speed) * FORCE_TO_SPEED;
-    a.heading = wrap16(a.heading + rate_step(angle16(a.lateral_accel_smoothed, speed_term), &a.carries.yaw));
+    a.heading = wrap16(a.heading + rate_step(angle16(a.lateral_accel_smoothed, speed_term), &a.carries.turn.yaw));
     if (a.vertical_path_term > -G && a.vertical_path_term < 0) {
         a.vertical_path_term = -G;
     } else if (a.vertical_path_term > 0 && a.vertical_path_term < G) {
         a.vertical_path_term = G;
     }
-    int32_t pitch = a.pitch + rate_step(angle16(a.vertical_path_term, speed_term), &a.carries.pitch);
-    a.roll = wrap16(a.roll + rate_step(a.roll_rate, &a.carries.roll));
+    int32_t pitch = a.pitch + rate_step(angle16(a.vertical_path_term, speed_term), &a.carries.turn.pitch);
+    a.roll = wrap16(a.roll + rate_step(a.roll_rate, &a.carries.turn.roll));
     bool folded = false;
     if (pitch >= 16384) {
         pitch = 32768 - pitch;
@@ -177,7 +164,7 @@ void fly_ai_aircraft(AiAircraftRecord& a, int32_t roll_cmd, int32_t pitch_cmd, i
 
     if (a.speed != 0) {
         if (a.pitch > -NEAR_VERTICAL && a.pitch < NEAR_VERTICAL) {
-            turn_in_own_axes(a, ha, va, on_ground);
+            turn_below_vertical(a, ha, va, on_ground);
         } else {
             turn_near_vertical(a);
         }

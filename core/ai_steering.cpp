@@ -114,7 +114,7 @@ void aim_at_target_object(AiAircraftRecord& a, int32_t* aim_x, int32_t* aim_z)
 void fall_after_hit(int i, int32_t t)
 {
     AiAircraftRecord& a = ai_aircraft[i];
-    int32_t pitch = a.pitch - rate_step(1820, &a.carries.pitch);   // 10° a second
+    int32_t pitch = a.pitch - rate_step(1820, &a.carries.turn.pitch);   // 10° a second
     if (pitch < -16364) {
         pitch = -16364;
     }

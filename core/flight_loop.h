@@ -22,6 +22,9 @@ constexpr int32_t TIME_FACTOR = 4;
 //   ticks of each, the remainder kept (reference_step): it changes as much in a second as at
 //   8-tick frames. Holding T speeds up the rates, not these steps, as at 8-tick frames. A
 //   control that steps while held takes its first step at once (held_control_travel).
+// - A turn of an aircraft's attitude, a rotation read back as angles truncated toward zero, is
+//   made once per reference frame of the clock from the attitude at its start; the frames in
+//   between show the turn gathered so far (turn_in_own_axes).
 // - What blinks or alternates takes its phase from game_ticks, 8 ticks each way (blink_phase),
 //   not from the page being drawn.
 // - Checks and corrections of state (guidance corrections, waypoint checks, one-shot requests)

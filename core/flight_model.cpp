@@ -6,6 +6,7 @@
 // into the next frame (rate_step). Products that can pass 32 bits are taken in 64 bits.
 #include "core/flight_model.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/angles.h"
@@ -221,7 +222,7 @@ void fly_lost_aircraft(int32_t t)
 {
     const FlightTableIndex at = flight_table_index(player_y, airspeed);
 
-    int32_t pitch = player_pitch - rate_step(1820, &player_carries.pitch);   // 10° a second
+    int32_t pitch = player_pitch - rate_step(1820, &player_carries.turn.pitch);   // 10° a second
     if (pitch < -16364) {
         pitch = -16364;
     }
@@ -281,26 +282,13 @@ void update_rudder()
     }
 }
 
-// Below the vertical: the frame's yaw, pitch and roll increments applied in the
-// aircraft's own axes.
-void turn_in_own_axes(int32_t yaw_force, int32_t pitch_force)
+// Below the vertical: the frame's yaw, pitch and roll turns applied in the aircraft's own axes.
+void turn_below_vertical(int32_t yaw_force, int32_t pitch_force)
 {
-    PlayerCarries& c = player_carries;
     const int32_t pitch_rate = rate_angle(pitch_force);
     const int32_t yaw_rate = rate_angle(yaw_force) + rudder_yaw;
-    const int16_t dy = wrap16(rate_step(yaw_rate, &c.yaw));
-    const int16_t dp = wrap16(rate_step(pitch_rate, &c.pitch));
-    const int16_t dr = wrap16(rate_step(roll_rate, &c.roll));
-
-    const RotationRows attitude = rotation_rows_of_angles(player_heading, player_pitch, player_roll);
-    const RotationRows increment = rotation_rows_of_angles(dy, dp, dr);
-    attitude_scratch.matrix = combine_rotations(increment, attitude);
-    matrix_to_angles();
-    player_pitch = attitude_scratch.pitch;
-    if (!on_ground) {
-        player_roll = attitude_scratch.roll;
-        player_heading = attitude_scratch.heading;
-    }
+    turn_in_own_axes(&player_heading, &player_pitch, &player_roll, yaw_rate, pitch_rate, roll_rate, on_ground != 0,
+                     &player_carries.turn);
     held_lift_excess = lift_excess_smoothed;
 }
 
@@ -308,7 +296,7 @@ void turn_in_own_axes(int32_t yaw_force, int32_t pitch_force)
 // top (or through the bottom) of a loop when the pitch passes ±90°.
 void turn_near_vertical()
 {
-    PlayerCarries& c = player_carries;
+    OwnAxesTurn& c = player_carries.turn;
     player_heading = wrap16(player_heading + rate_step(rate_angle(side_force_smoothed), &c.yaw));
     if (held_lift_excess < 0 && held_lift_excess > -G) {
         held_lift_excess = -G;
@@ -539,7 +527,7 @@ void update_player_flight_model()
     if (airspeed != 0) {
         // Attitude.
         if (player_pitch > -NEAR_VERTICAL && player_pitch < NEAR_VERTICAL) {
-            turn_in_own_axes(static_cast<int32_t>(yaw_force), static_cast<int32_t>(pitch_force));
+            turn_below_vertical(static_cast<int32_t>(yaw_force), static_cast<int32_t>(pitch_force));
         } else {
             turn_near_vertical();
         }
@@ -581,6 +569,72 @@ void update_player_flight_model()
 
     check_end_of_mission();
     update_engine_sounds();
+}
+
+namespace {
+
+// The gathered turn applied to the attitude at the start of the reference frame.
+void turn_from_base(const OwnAxesTurn& t, bool on_ground, int16_t* heading, int16_t* pitch, int16_t* roll)
+{
+    const RotationRows own = rotation_rows_of_angles(t.base_heading, t.base_pitch, t.base_roll);
+    const RotationRows turn =
+        rotation_rows_of_angles(wrap16(t.gathered_yaw), wrap16(t.gathered_pitch), wrap16(t.gathered_roll));
+    attitude_scratch.matrix = combine_rotations(turn, own);
+    matrix_to_angles();
+    *pitch = attitude_scratch.pitch;
+    *heading = on_ground ? t.base_heading : attitude_scratch.heading;
+    *roll = on_ground ? t.base_roll : attitude_scratch.roll;
+}
+
+}   // namespace
+
+void turn_in_own_axes(int16_t* heading, int16_t* pitch, int16_t* roll, int64_t yaw_rate, int64_t pitch_rate,
+                      int64_t roll_rate, bool on_ground, OwnAxesTurn* turn)
+{
+    OwnAxesTurn& t = *turn;
+    if (*pitch == t.shown_pitch && *roll == t.shown_roll) {
+        // A turn about the vertical since the last frame (the nose wheel) turns the start of
+        // the reference frame with it.
+        t.base_heading = wrap16(t.base_heading + (*heading - t.shown_heading));
+    } else {
+        t.base_heading = *heading;
+        t.base_pitch = *pitch;
+        t.base_roll = *roll;
+        t.gathered_yaw = t.gathered_pitch = t.gathered_roll = 0;
+    }
+
+    // The frame's game ticks by its clock ticks (TIME_FACTOR game ticks to a clock tick while T
+    // is held), split where a reference frame ends; the last piece takes what is left.
+    const int32_t per_clock_tick =
+        frame_clock_ticks > 0 && frame_ticks > frame_clock_ticks ? frame_ticks / frame_clock_ticks : 1;
+    int32_t clock_left = frame_ticks > 0 ? frame_ticks / per_clock_tick : 0;
+    int32_t game_left = frame_ticks > 0 ? frame_ticks : 0;
+    while (game_left > 0) {
+        const int32_t clock = std::min(clock_left, REFERENCE_FRAME_TICKS - t.gathered_ticks);
+        const int32_t game = clock < clock_left ? clock * per_clock_tick : game_left;
+        t.gathered_yaw += carried_shift(yaw_rate * game, 7, &t.yaw);
+        t.gathered_pitch += carried_shift(pitch_rate * game, 7, &t.pitch);
+        t.gathered_roll += carried_shift(roll_rate * game, 7, &t.roll);
+        t.gathered_ticks += clock;
+        clock_left -= clock;
+        game_left -= game;
+        if (t.gathered_ticks >= REFERENCE_FRAME_TICKS) {
+            turn_from_base(t, on_ground, &t.base_heading, &t.base_pitch, &t.base_roll);
+            t.gathered_yaw = t.gathered_pitch = t.gathered_roll = 0;
+            t.gathered_ticks = 0;
+        }
+    }
+
+    if (t.gathered_yaw == 0 && t.gathered_pitch == 0 && t.gathered_roll == 0) {
+        *heading = t.base_heading;
+        *pitch = t.base_pitch;
+        *roll = t.base_roll;
+    } else {
+        turn_from_base(t, on_ground, heading, pitch, roll);
+    }
+    t.shown_heading = *heading;
+    t.shown_pitch = *pitch;
+    t.shown_roll = *roll;
 }
 
 int32_t gravity_step(int32_t t, int32_t* carry) { return carried_shift(int64_t(t) * 515, 11, carry); }

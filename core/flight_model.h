@@ -27,13 +27,36 @@ struct PathCarries {
 void step_along_path(int32_t* x, int32_t* y, int32_t* z, int64_t speed, int32_t sin_heading, int32_t cos_heading,
                      int32_t sin_path, int32_t cos_path, PathCarries* carries);
 
+// The turns of an attitude in the aircraft's own axes, taken a reference frame of the clock at a
+// time. A turn is a rotation built from table sines and read back as angles truncated toward
+// zero, which loses up to about one unit of angle each time, however small or large the turn:
+// made once a frame it would turn a slow aircraft more slowly the more frames there are. So
+// the turns of the frames are gathered, and the rotation is made once every 8 clock ticks
+// (REFERENCE_FRAME_TICKS, a frame that spans a boundary split at it), from the attitude at the
+// start of that reference frame; in between, the attitude shown is the turn gathered so far
+// applied to that attitude, so the aircraft moves smoothly in every frame and nothing of it
+// adds up. At 8-tick frames this is exactly one rotation a frame.
+struct OwnAxesTurn {
+    int32_t yaw, pitch, roll;                              // what the rate shifts drop (rate_step)
+    int32_t gathered_yaw, gathered_pitch, gathered_roll;   // turned since the reference frame began
+    int32_t gathered_ticks;                                // its clock ticks so far, 0..7
+    int16_t base_heading, base_pitch, base_roll;           // the attitude when it began
+    int16_t shown_heading, shown_pitch, shown_roll;        // the attitude the turn left last frame
+};
+// Turns (heading, pitch, roll) by yaw, pitch and roll rates (binary angle per 128 ticks) in the
+// aircraft's own axes over this frame (frame_ticks, gathered by frame_clock_ticks); on the
+// ground only the pitch follows. An attitude that something else changed since the last frame
+// (the ground, a touchdown, the loop over the top, a replay) is where the turn goes on from.
+void turn_in_own_axes(int16_t* heading, int16_t* pitch, int16_t* roll, int64_t yaw_rate, int64_t pitch_rate,
+                      int64_t roll_rate, bool on_ground, OwnAxesTurn* turn);
+
 // What the shifts of the rate steps of the player's aircraft and of the ejected pilot drop,
 // one word per quantity, kept for the next frame (rate_step).
 struct PlayerCarries {
     int32_t fuel;                                             // 16.16 lb
     int32_t airspeed;                                         // airspeed_fine
     int32_t side_force, lift_excess, roll_rate, rudder_yaw;   // the eased terms
-    int32_t yaw, pitch, roll;                                 // the attitude's turns
+    OwnAxesTurn turn;                                         // the attitude's turns
     int32_t nose_wheel;                                       // the heading on the ground
     PathCarries path;                                         // the fine position
     int32_t pilot_gravity;                                    // the pilot's speeds

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/config.h"
 #include "core/control_tick.h"
@@ -16,6 +17,7 @@
 #include "replay/recording_files.h"
 
 int32_t panel_selection = PANEL_HOME_SELECTION;
+int64_t panel_key_held_ticks[PANEL_KEY_COUNT];
 uint8_t timeline_marker_image[TIMELINE_MARKER_SIZE * TIMELINE_MARKER_SIZE];
 uint8_t panel_cursor_image[PANEL_CURSOR_SIZE * PANEL_CURSOR_SIZE];
 
@@ -37,15 +39,26 @@ void button_centre(int32_t b, int32_t* cx, int32_t* cy)
     *cy = t.y1[b] + (t.y2[b] - t.y1[b]) / 2;
 }
 
-// A key fires when the tick interrupt latched it and nobody has handled it, or while it is
-// held; firing marks it handled.
-bool key_fires(int scan)
+// A key acts on a press the tick interrupt latched and nobody has handled yet, at once, and
+// while it is held: at once in the first frame that sees it, then once per 8 clock ticks of the
+// hold (held_control_travel), as it acted once a frame at 8-tick frames. Seeing it marks it
+// handled. A press latched anew starts its count again.
+bool key_fires(int key, int scan)
 {
-    if (key_events[scan].load() == 1 || key_down_table[scan] != 0) {
-        key_events[scan] = 2;
-        return true;
+    const bool latched = key_events[scan].load() == 1;
+    const bool down = key_down_table[scan] != 0;
+    int64_t& held = panel_key_held_ticks[key];
+    if (!latched && !down) {
+        held = 0;
+        return false;
     }
-    return false;
+    key_events[scan] = 2;
+    const int64_t from = latched ? 0 : held;
+    // A press counts at least one tick; held for years the count stops growing.
+    const int64_t ticks = std::max<int32_t>(frame_clock_ticks, from == 0 ? 1 : 0);
+    const int64_t to = std::min<int64_t>(from + ticks, int64_t(1) << 40);
+    held = down ? to : 0;
+    return held_control_travel(1, 0, to) > held_control_travel(1, 0, from);
 }
 
 // The text from x, one glyph per character with its lower-left corner on row y; characters
@@ -112,16 +125,20 @@ void read_panel_keyboard(int32_t* pressed, int32_t* x, int32_t* y)
     bool move = false;
     int32_t direction = 0;
     const struct {
-        int scan;
+        int key, scan;
         int32_t direction;
-    } keys[] = {{SCAN_TAB, shift ? -1 : 1}, {SCAN_UP, -1}, {SCAN_DOWN, 1}, {SCAN_LEFT, -1}, {SCAN_RIGHT, 1}};
+    } keys[] = {{PANEL_KEY_TAB, SCAN_TAB, shift ? -1 : 1},
+                {PANEL_KEY_UP, SCAN_UP, -1},
+                {PANEL_KEY_DOWN, SCAN_DOWN, 1},
+                {PANEL_KEY_LEFT, SCAN_LEFT, -1},
+                {PANEL_KEY_RIGHT, SCAN_RIGHT, 1}};
     for (const auto& k : keys) {
-        if (key_fires(k.scan)) {
+        if (key_fires(k.key, k.scan)) {
             move = true;
             direction = k.direction;
         }
     }
-    if (key_fires(SCAN_ENTER)) {
+    if (key_fires(PANEL_KEY_ENTER, SCAN_ENTER)) {
         *pressed = 1;
         if (mouse_present != 0) {
             int buttons = 0, mx = 0, my = 0;
@@ -217,9 +234,12 @@ void set_up_replay_pages()
     set_draw_page(1);
 }
 
+void release_panel_keys() { std::fill(std::begin(panel_key_held_ticks), std::end(panel_key_held_ticks), 0); }
+
 void reset_replay_panel()
 {
     panel_selection = PANEL_HOME_SELECTION;
+    release_panel_keys();
     std::memset(timeline_marker_image, 0, sizeof timeline_marker_image);
     std::memset(panel_cursor_image, 0, sizeof panel_cursor_image);
 }

@@ -107,6 +107,11 @@ inline constexpr PanelBox PANEL_TIMELINE_BAR = {73, 171, 184, 186};
 
 // The button selected for keyboard use, 0..39 (PANEL_HOME_SELECTION at start).
 extern int32_t panel_selection;
+// The keys that act again while held, and the clock ticks each has been held, counted from the
+// start of the frame that first saw it (0 while up; read_panel_keyboard).
+enum PanelKey : int { PANEL_KEY_TAB, PANEL_KEY_UP, PANEL_KEY_DOWN, PANEL_KEY_LEFT, PANEL_KEY_RIGHT, PANEL_KEY_ENTER };
+constexpr int PANEL_KEY_COUNT = PANEL_KEY_ENTER + 1;
+extern int64_t panel_key_held_ticks[PANEL_KEY_COUNT];
 // (panel_shift_latch lives with the key latches of the tick interrupt.)
 extern uint8_t timeline_marker_image[TIMELINE_MARKER_SIZE * TIMELINE_MARKER_SIZE];
 extern uint8_t panel_cursor_image[PANEL_CURSOR_SIZE * PANEL_CURSOR_SIZE];   // colour 0 transparent
@@ -118,9 +123,12 @@ void show_panel_button_pressed(int32_t button);
 // Moves the mouse pointer to the centre of the selected button, or without a mouse draws the
 // cursor image there (its top-left pixel just below the centre).
 void show_panel_cursor();
-// The panel's keyboard: Shift (and its latch), Tab, the arrows and Enter. Sets *pressed = 1 and
-// the point of the press only when Enter fires; the caller clears *pressed first.
+// The panel's keyboard: Shift (and its latch), Tab, the arrows and Enter, each acting at once
+// when pressed and once per 8 clock ticks while held. Sets *pressed = 1 and the point of the
+// press only when Enter acts; the caller clears *pressed first.
 void read_panel_keyboard(int32_t* pressed, int32_t* x, int32_t* y);
+// Every panel key counted as up (the start of a replay).
+void release_panel_keys();
 // Clears the box to colour 0 and writes the text from its left edge in caption_font, each glyph
 // in its own colours, 4 pixels a character.
 void draw_text_box(int32_t x1, int32_t x2, int32_t y1, int32_t y2, const char* text);
@@ -139,5 +147,5 @@ void cut_replay_panel_images();
 // drawn (back_page, the active page and the rasteriser's page) for a replay's first picture.
 void set_up_replay_pages();
 
-// The selection and the two images back to their values at start (tests).
+// The selection, the keys' hold counts and the two images back to their values at start (tests).
 void reset_replay_panel();

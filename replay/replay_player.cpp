@@ -578,6 +578,7 @@ void play_recording(int32_t mode, const char* base_name)
             set_slot_volume_pan(SFX_ENGINE, 0, 255);
         }
         panel_selection = PANEL_HOME_SELECTION;
+        release_panel_keys();
         fast_camera = 0;
         held_camera_control = -1;
         replay_time = first_tick();

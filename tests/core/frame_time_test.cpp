@@ -22,6 +22,7 @@
 #include "core/flight_keys.h"
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
+#include "core/flight_tables.h"
 #include "core/interface_bitmaps.h"
 #include "core/joystick_axes.h"
 #include "core/player_state.h"
@@ -33,6 +34,7 @@
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "render/camera.h"
+#include "render/camera_math.h"
 #include "render/camera_state.h"
 #include "render/trail_puffs.h"
 #include "replay/replay_panel.h"
@@ -55,7 +57,8 @@ struct Row {
     std::function<void()> frame;    // one frame, with the clock, frame_ticks and the page set
     std::function<Reading()> read;
     // Eased values follow their exponential by steps of a frame, which differ in the third
-    // digit between 2- and 8-tick frames: they may differ by this much.
+    // digit between 2- and 8-tick frames, and the forces of a banked aircraft follow the bank
+    // it shows in each frame: they may differ by this much.
     int64_t tolerance = 0;
 };
 
@@ -108,6 +111,39 @@ protected:
         return a;
     }
 
+    // A pull that commands `eighths` eighths of a g at the player's speed and height, with the
+    // eased lift already there: a steady pitch rate.
+    static void pull_player(int32_t eighths)
+    {
+        const int32_t lift = table_lift(flight_table_index(player_y, airspeed));
+        pitch_command = (eighths * 256 + lift - 1) / lift;
+        lift_excess_smoothed = ((pitch_command * lift) >> 8) * ONE_G_FORCE >> 3;
+    }
+
+    // A computer-flown aircraft's pull of `eighths` eighths of a g in level flight, with the
+    // eased acceleration already there; its pitch command.
+    static int32_t pull_ai(AiAircraftRecord& a, int32_t eighths)
+    {
+        const int32_t lift = table_lift(flight_table_index(a.y, a.speed));
+        const int32_t command = (eighths * 256 + lift - 1) / lift;
+        const int32_t load = (((command * lift) >> 8) * ONE_G_FORCE >> 3) + ONE_G_FORCE;
+        a.vertical_accel_smoothed = ((load >> 2) << 2) - ONE_G_FORCE;
+        return command;
+    }
+
+    // A computer-flown aircraft banked at `roll` with the eased accelerations of one g there: a
+    // steady turn.
+    static void bank_ai(AiAircraftRecord& a, int16_t roll)
+    {
+        a.roll = roll;
+        recompute_ai_attitude_terms(a);
+        a.lateral_accel_smoothed = (((ONE_G_FORCE >> 2) * a.sin_roll) >> 14) * 4;
+        a.vertical_accel_smoothed = (((ONE_G_FORCE >> 2) * a.cos_roll) >> 14) * 4 - ONE_G_FORCE;
+    }
+
+    static Reading player_attitude() { return {player_heading, player_pitch, player_roll}; }
+    static Reading ai_attitude(int k) { return {ai_aircraft[k].heading, ai_aircraft[k].pitch, ai_aircraft[k].roll}; }
+
     // The gun selected and a wingman locked in the radar cone: the cue boxes show "friendly".
     static void lock_wingman()
     {
@@ -146,6 +182,7 @@ protected:
         cockpit_panel_shown = 1;
         no_damage = 1;
         scenery_detail = 3;
+        rudder_on_joystick2 = 0;
         fly_level();
         row.set_up();
         std::vector<Reading> readings;
@@ -166,6 +203,8 @@ protected:
 };
 
 Reading one(int64_t v) { return {v, 0, 0}; }
+
+int64_t panel_presses;   // Enter's presses on the replay panel
 
 TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
 {
@@ -298,6 +337,54 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
          },
          [] { update_damage_timers(); }, [] { return one(hydraulic_pressure); }},
 
+        // --- turns: the attitude turned in the aircraft's own axes -------------------------------
+        {"the player rolls slowly", [] { roll_rate = 192; },
+         [] {
+             roll_command = 1;   // 192 a second
+             update_player_flight_model();
+         },
+         player_attitude},
+        {"the player rolls at a moderate rate", [] { roll_rate = 960; },
+         [] {
+             roll_command = 5;
+             update_player_flight_model();
+         },
+         player_attitude, 1},
+        {"the player pulls the nose up slowly", [] { pull_player(1); }, [] { update_player_flight_model(); },
+         player_attitude},
+        {"the player pulls the nose up at a moderate rate", [] { pull_player(8); },
+         [] { update_player_flight_model(); }, player_attitude},
+        {"the player yaws slowly on the rudder pedals",
+         [] {
+             rudder_on_joystick2 = 1;
+             rudder_pedal = 64;
+             rudder_yaw = static_cast<int16_t>(angle_of((27532 * 64) >> 8, airspeed * 1140));
+         },
+         [] { update_player_flight_model(); }, player_attitude},
+        {"the player yaws on the rudder keys",
+         [] {
+             key_down_table.set(45, 1);
+             rudder_yaw = static_cast<int16_t>(angle_of(27532, airspeed * 1140));
+         },
+         [] { update_player_flight_model(); }, player_attitude},
+        {"a computer-flown aircraft rolls slowly", [] { ai_at(0, 500).roll_rate = 192; },
+         [] { fly_ai_aircraft(ai_aircraft[0], 1, 0, 0); }, [] { return ai_attitude(0); }},
+        {"a computer-flown aircraft rolls at a moderate rate", [] { ai_at(0, 500).roll_rate = 960; },
+         [] { fly_ai_aircraft(ai_aircraft[0], 5, 0, 0); }, [] { return ai_attitude(0); }, 1},
+        {"a computer-flown aircraft pulls the nose up slowly", [] { pull_ai(ai_at(1, 500), 1); },
+         [] {
+             AiAircraftRecord& a = ai_aircraft[1];
+             fly_ai_aircraft(a, 0,
+                             (255 + table_lift(flight_table_index(a.y, a.speed))) /
+                                 table_lift(flight_table_index(a.y, a.speed)),
+                             0);
+         },
+         [] { return ai_attitude(1); }},
+        {"a computer-flown aircraft turns slowly, banked 5 degrees", [] { bank_ai(ai_at(2, 500), 910); },
+         [] { fly_ai_aircraft(ai_aircraft[2], 0, 0, 0); }, [] { return ai_attitude(2); }},
+        {"a computer-flown aircraft turns banked 30 degrees", [] { bank_ai(ai_at(3, 500), 5461); },
+         [] { fly_ai_aircraft(ai_aircraft[3], 0, 0, 0); }, [] { return ai_attitude(3); }},
+
         // --- steps given per frame: one per 8 ticks --------------------------------------------
         {"the keyboard stick moves while an arrow key is held",
          [] {
@@ -333,6 +420,28 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
          [] {
              return Reading{free_camera_x, free_camera_y, free_camera_z};
          }},
+        {"a direction key held on the replay panel",
+         [] {
+             reset_replay_panel();
+             key_down_table.set(SCAN_DOWN, 1);
+         },
+         [] {
+             int32_t pressed = 0, x = 0, y = 0;
+             read_panel_keyboard(&pressed, &x, &y);
+         },
+         [] { return one(panel_selection); }},
+        {"Enter held on the replay panel",
+         [] {
+             reset_replay_panel();
+             panel_presses = 0;
+             key_down_table.set(SCAN_ENTER, 1);
+         },
+         [] {
+             int32_t pressed = 0, x = 0, y = 0;
+             read_panel_keyboard(&pressed, &x, &y);
+             panel_presses += pressed;
+         },
+         [] { return one(panel_presses); }},
         {"a rocket lays its trail of puffs",
          [] {
              rocket_slots.fire_tick[2] = START_TICK;
@@ -421,3 +530,80 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
 }
 
 }   // namespace
+
+// A turn shows in every frame, not only once per reference frame: every short frame turns a
+// steady roll by some of its share and none by much more than its share.
+TEST(OwnAxesTurnTest, ASteadyRollMovesInEveryFrameByAboutItsShare)
+{
+    for (int32_t rate : {192, 960, 16000, -960}) {
+        for (int32_t length : {2, 3}) {
+            int16_t heading = 0, pitch = 1000, roll = 3000;
+            OwnAxesTurn turn{};
+            frame_ticks = frame_clock_ticks = length;
+            const int64_t share = std::abs(int64_t(rate) * length) / 128;
+            for (int f = 0; f < 32; ++f) {
+                const int16_t before = roll;
+                turn_in_own_axes(&heading, &pitch, &roll, 0, 0, rate, false, &turn);
+                const int64_t moved = static_cast<int16_t>(roll - before) * (rate < 0 ? -1 : 1);
+                EXPECT_GE(moved, 1) << rate << " in frames of " << length << ", frame " << f;
+                EXPECT_LE(moved, share + 2) << rate << " in frames of " << length << ", frame " << f;
+            }
+        }
+    }
+}
+
+// An attitude that something else set between two frames is where the turn goes on from; a
+// turn about the vertical alone (the nose wheel) keeps what was gathered.
+TEST(OwnAxesTurnTest, AnAttitudeSetElsewhereIsWhereTheTurnGoesOnFrom)
+{
+    frame_ticks = frame_clock_ticks = 2;
+    int16_t heading = 0, pitch = 0, roll = 0;
+    OwnAxesTurn turn{};
+    turn_in_own_axes(&heading, &pitch, &roll, 0, 0, 960, false, &turn);
+    EXPECT_EQ(roll, 14);
+    roll = 0;   // the wings levelled
+    turn_in_own_axes(&heading, &pitch, &roll, 0, 0, 960, false, &turn);
+    EXPECT_EQ(roll, 14);
+
+    // Pitching up slowly on the ground: the nose wheel turns the heading in between.
+    OwnAxesTurn ground{};
+    heading = pitch = roll = 0;
+    int16_t alone_heading = 0, alone_pitch = 0, alone_roll = 0;
+    OwnAxesTurn alone{};
+    for (int f = 0; f < 12; ++f) {
+        turn_in_own_axes(&heading, &pitch, &roll, 0, 192, 0, true, &ground);
+        turn_in_own_axes(&alone_heading, &alone_pitch, &alone_roll, 0, 192, 0, true, &alone);
+        heading = static_cast<int16_t>(heading + 5);
+    }
+    EXPECT_EQ(pitch, alone_pitch);
+    EXPECT_EQ(heading, 60);
+    EXPECT_EQ(roll, 0);
+}
+
+// At 8-tick frames a turn is one rotation a frame, of the frame's whole turn, also while time
+// runs four times as fast (32 game ticks to the frame's 8 clock ticks).
+TEST(OwnAxesTurnTest, AtEightTickFramesEachFrameIsOneRotation)
+{
+    for (int32_t factor : {1, TIME_FACTOR}) {
+        frame_clock_ticks = REFERENCE_FRAME_TICKS;
+        frame_ticks = REFERENCE_FRAME_TICKS * factor;
+        int16_t heading = 3000, pitch = 2000, roll = -4000;
+        OwnAxesTurn turn{};
+        int16_t expected[3] = {heading, pitch, roll};
+        int32_t carries[3] = {0, 0, 0};
+        for (int f = 0; f < 3; ++f) {
+            turn_in_own_axes(&heading, &pitch, &roll, 700, -300, 900, false, &turn);
+            const int32_t dy = rate_step(700, &carries[0]), dp = rate_step(-300, &carries[1]);
+            const int32_t dr = rate_step(900, &carries[2]);
+            attitude_scratch.matrix = combine_rotations(rotation_rows_of_angles(dy, dp, dr),
+                                                        rotation_rows_of_angles(expected[0], expected[1], expected[2]));
+            matrix_to_angles();
+            expected[0] = attitude_scratch.heading;
+            expected[1] = attitude_scratch.pitch;
+            expected[2] = attitude_scratch.roll;
+            EXPECT_EQ((std::array<int16_t, 3>{heading, pitch, roll}),
+                      (std::array<int16_t, 3>{expected[0], expected[1], expected[2]}))
+                << "time factor " << factor << ", frame " << f;
+        }
+    }
+}

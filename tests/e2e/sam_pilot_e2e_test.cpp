@@ -111,7 +111,10 @@ TEST_F(SamPilotE2eTest, TowerCallThenASamLaunchedAtThePlayerWithTheRadioClipInTh
     // The missile close in, in the left view: its flame in one small spot with the smoke puffs
     // of its trail beside it. A puff shows from 8 ticks after it was laid and the missile lays
     // one each 8 ticks, so the newest shown lies 8 to 16 ticks of its flight behind it: within
-    // 40 pixels along the rows at this range.
+    // 40 pixels along the rows at this range. The picture is taken with the missile within
+    // 150 ft, so that puff lies within 150 + 16 × 2,657 / 128 = 482 ft of the camera, a disc of
+    // 8 ft drawn at least 3 pixels each way from its centre: the 25 pixels of |x| + |y| <= 3,
+    // of which the screen door draws those of one parity, 9 or 16.
     const std::vector<uint32_t> close = screenshot("sam_close.png");
     ASSERT_EQ(close.size(), 320u * 240u);
     int flame = 0, x0 = 320, x1 = -1, y0 = 240, y1 = -1;
@@ -136,7 +139,7 @@ TEST_F(SamPilotE2eTest, TowerCallThenASamLaunchedAtThePlayerWithTheRadioClipInTh
             puffs += close[320 * y + x] == puff ? 1 : 0;
         }
     }
-    EXPECT_GE(puffs, 20);
+    EXPECT_GE(puffs, 9);
     const std::vector<uint32_t> trail = screenshot("sam_trail.png");
     EXPECT_GE(std::count_if(trail.begin(), trail.end(), is_flame), 1);
 

@@ -39,6 +39,7 @@ protected:
         replay_active = 0;
         mouse_present = 0;
         back_page = 1;
+        frame_clock_ticks = REFERENCE_FRAME_TICKS;   // one 8-tick frame a call
         // Every glyph a full 3 x 5 block in the ink colour, except the blank; '5' has a hole
         // in its middle so that the recoloured text shows the glyph's own shape.
         std::memset(caption_font, GLYPH_INK, sizeof caption_font);
@@ -58,7 +59,12 @@ protected:
         set_color(colour);
         draw_filled_rect(0, 319, 0, 239);
     }
-    static void press(int scan) { key_down_table.set(scan, 1); }
+    // A key goes down and the tick interrupt latches the press.
+    static void press(int scan)
+    {
+        key_down_table.set(scan, 1);
+        key_events[scan] = 1;
+    }
     static void release_all()
     {
         for (int s = 0; s < 128; ++s) {
@@ -193,6 +199,51 @@ TEST_F(ReplayPanelTest, TheKeysMoveTheSelectionOneStepAFrameWithTheLastKeyDecidi
     read_panel_keyboard(&pressed, &x, &y);
     read_panel_keyboard(&pressed, &x, &y);
     EXPECT_EQ(panel_selection, 6);
+}
+
+TEST_F(ReplayPanelTest, AHeldKeyActsAtOnceAndThenOncePer8ClockTicksAtAnyFrameLength)
+{
+    // Down held through 2-tick frames: a step at once, then one at 16, 24 and 32 ticks held, as
+    // once a frame at 8-tick frames.
+    frame_clock_ticks = 2;
+    panel_selection = 0;
+    press(SCAN_DOWN);
+    std::vector<int32_t> seen;
+    int32_t pressed = 0, x = 0, y = 0;
+    for (int f = 0; f < 16; ++f) {
+        read_panel_keyboard(&pressed, &x, &y);
+        seen.push_back(panel_selection);
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4}));
+
+    // Let go and pressed again: a new press steps at once.
+    key_down_table.set(SCAN_DOWN, 0);
+    read_panel_keyboard(&pressed, &x, &y);
+    EXPECT_EQ(panel_selection, 4);
+    press(SCAN_DOWN);
+    read_panel_keyboard(&pressed, &x, &y);
+    EXPECT_EQ(panel_selection, 5);
+    key_down_table.set(SCAN_DOWN, 0);
+
+    // Quick taps, each latched and up again before the frame: one step each.
+    for (int tap = 0; tap < 3; ++tap) {
+        key_events[SCAN_UP] = 1;
+        read_panel_keyboard(&pressed, &x, &y);
+        read_panel_keyboard(&pressed, &x, &y);
+    }
+    EXPECT_EQ(panel_selection, 2);
+
+    // Enter held through 3-tick frames for 48 ticks: a press at once and one per 8 ticks after
+    // the first 8, six in all.
+    frame_clock_ticks = 3;
+    press(SCAN_ENTER);
+    int presses = 0;
+    for (int f = 0; f < 16; ++f) {
+        pressed = 0;
+        read_panel_keyboard(&pressed, &x, &y);
+        presses += pressed;
+    }
+    EXPECT_EQ(presses, 6);
 }
 
 TEST_F(ReplayPanelTest, AShiftPressBetweenTwoFramesStillTurnsTheNextTabBackward)

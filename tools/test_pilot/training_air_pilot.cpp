@@ -94,27 +94,20 @@ public:
         previous_valid_ = true;
         StickCommand c;
         if (a.off > 6) {
-            azimuth_sum_ = elevation_sum_ = 0;
             c.roll = stick_for(3.0 * a.roll_to - 1.0 * roll_rate);
             c.pitch = stick_for(std::fabs(a.roll_to) < 40 ? 256 : 40);
             return c;
         }
-        // Gains found by flying the gun lesson: stiffer ones overshoot the bandit. The sums over
-        // time take out the slow drift of a gentle turn: each frame's turn goes through Q14
-        // rotation terms and comes back as angles truncated toward zero.
-        azimuth_sum_ = std::clamp(azimuth_sum_ + a.azimuth * dt, -KI_LIMIT, KI_LIMIT);
-        elevation_sum_ = std::clamp(elevation_sum_ + a.elevation * dt, -KI_LIMIT, KI_LIMIT);
-        const double bank_target = std::clamp(a.azimuth * 20 + KI_BANK * azimuth_sum_, -75.0, 75.0);
+        // Gains found by flying the gun lesson: stiffer ones overshoot the bandit.
+        const double bank_target = std::clamp(a.azimuth * 20, -75.0, 75.0);
         const double turn_pull = 40.0 * (1.0 / std::cos(std::min(std::fabs(roll), 75.0) * PI / 180) - 1.0);
         c.roll = stick_for(3.0 * wrap_degrees(bank_target - roll) - 1.2 * roll_rate);
-        c.pitch = stick_for(30.0 * a.elevation + 60.0 * elevation_rate + KI_PULL * elevation_sum_ + turn_pull);
+        c.pitch = stick_for(30.0 * a.elevation + 60.0 * elevation_rate + turn_pull);
         return c;
     }
 
 private:
-    // Gains of the sums (per degree-second) and their limit, found by flying the gun lesson.
-    static constexpr double KI_BANK = 20, KI_PULL = 80, KI_LIMIT = 5;
-    double previous_roll_ = 0, previous_elevation_ = 0, azimuth_sum_ = 0, elevation_sum_ = 0;
+    double previous_roll_ = 0, previous_elevation_ = 0;
     uint64_t previous_ns_ = 0;
     bool previous_valid_ = false;
 };
