@@ -1,6 +1,5 @@
 #include "core/mission_file.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -127,21 +126,6 @@ struct UnsavedMission {
 };
 std::vector<UnsavedMission> unsaved_missions;
 
-bool same_name(const std::string& a, const char* b)
-{
-    if (a.size() != std::strlen(b)) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        const int ca = a[i] >= 'A' && a[i] <= 'Z' ? a[i] - 'A' + 'a' : a[i];
-        const int cb = b[i] >= 'A' && b[i] <= 'Z' ? b[i] - 'A' + 'a' : b[i];
-        if (ca != cb) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }   // namespace
 
 void keep_unsaved_mission(const char* name, const uint8_t* bytes, size_t size)
@@ -153,7 +137,7 @@ void keep_unsaved_mission(const char* name, const uint8_t* bytes, size_t size)
 const uint8_t* unsaved_mission_bytes(const char* name, size_t* size)
 {
     for (const UnsavedMission& m : unsaved_missions) {
-        if (same_name(m.name, name)) {
+        if (dos_same_name(m.name.c_str(), name)) {
             *size = m.bytes.size();
             return m.bytes.data();
         }
@@ -164,7 +148,7 @@ const uint8_t* unsaved_mission_bytes(const char* name, size_t* size)
 void forget_unsaved_mission(const char* name)
 {
     for (size_t i = 0; i < unsaved_missions.size();) {
-        if (name == nullptr || same_name(unsaved_missions[i].name, name)) {
+        if (name == nullptr || dos_same_name(unsaved_missions[i].name.c_str(), name)) {
             unsaved_missions.erase(unsaved_missions.begin() + static_cast<long>(i));
         } else {
             ++i;

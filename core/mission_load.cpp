@@ -35,6 +35,7 @@
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "frontend/main_menu.h"
+#include "platform/dosfile.h"
 #include "platform/kit.h"
 #include "render/camera.h"
 #include "render/camera_state.h"
@@ -87,18 +88,6 @@ bool is_code_byte_inside_map(int32_t offset)
     return (offset / WORLD_MAP_SIDE) % 2 == 1 && (offset % WORLD_MAP_SIDE) % 2 == 1;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
-
-bool same_name_ignoring_case(const char* a, const char* b)
-{
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (upper(*a) != upper(*b)) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
-
 // The engine sound's playback step for the present throttle, speed and pitch demand.
 int32_t engine_pitch_for_state()
 {
@@ -128,11 +117,10 @@ void play_flight_music()
             xmi_playlist_index = 0;
         }
         // The menu songs are never played in flight.
-        if (same_name_ignoring_case(xmi_playlist[xmi_playlist_index], "SAILING.XMI")) {
+        if (dos_same_name(xmi_playlist[xmi_playlist_index], "SAILING.XMI")) {
             ++xmi_playlist_index;
         }
-        if (xmi_playlist_index < XMI_PLAYLIST_SIZE &&
-            same_name_ignoring_case(xmi_playlist[xmi_playlist_index], "ENFORCER.XMI")) {
+        if (xmi_playlist_index < XMI_PLAYLIST_SIZE && dos_same_name(xmi_playlist[xmi_playlist_index], "ENFORCER.XMI")) {
             ++xmi_playlist_index;
         }
         if (xmi_playlist_index >= XMI_PLAYLIST_SIZE) {

@@ -30,22 +30,6 @@ void ignore_file_size_signal()
     (void)ignored;
 }
 
-bool equal_ignoring_case(const std::string& a, const char* b)
-{
-    size_t n = a.size();
-    if (std::strlen(b) != n) {
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char ca = static_cast<unsigned char>(a[i]);
-        unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (std::tolower(ca) != std::tolower(cb)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Splits a DOS or Unix relative name into components; false for names that would leave
 // the game directory (absolute paths, drive letters, "..") or are empty.
 bool split_components(const char* name, std::vector<std::string>& parts)
@@ -91,7 +75,7 @@ std::string match_in_directory(const std::string& dir, const std::string& part)
     std::string found = part;
     std::vector<std::string> candidates;
     while (dirent* entry = ::readdir(d)) {
-        if (equal_ignoring_case(part, entry->d_name)) {
+        if (dos_same_name(part.c_str(), entry->d_name)) {
             candidates.emplace_back(entry->d_name);
         }
     }
@@ -333,6 +317,18 @@ bool dos_resolve(const char* name, char* out, int out_size)
 }
 
 bool dos_file_exists(const char* name) { return dos_file_size(name) >= 0; }
+
+bool dos_same_name(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) {
+            return false;
+        }
+        if (*a == '\0') {
+            return true;
+        }
+    }
+}
 
 long dos_file_size(const char* name)
 {

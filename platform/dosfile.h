@@ -26,6 +26,8 @@ char* dos_read_text_line(char* buffer, int size, std::FILE* file);
 // none exists; false when the name is refused or too long.
 bool dos_resolve(const char* name, char* out, int out_size);
 bool dos_file_exists(const char* name);
+// Whether two file names are the same name, as the file layer matches them: letter case aside.
+bool dos_same_name(const char* a, const char* b);
 // Size of an existing file, -1 when missing.
 long dos_file_size(const char* name);
 int dos_remove(const char* name);

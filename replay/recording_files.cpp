@@ -49,18 +49,6 @@ void copy_name(char* out, const char* name)
     out[n] = '\0';
 }
 
-bool same_name(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) {
-            return false;
-        }
-        if (*a == '\0') {
-            return true;
-        }
-    }
-}
-
 // The bytes of a recording file of the ring's slots first..last (or of the loaded file whole).
 uint8_t recording_bytes[RECORDING_HEADER_BYTES + MAX_RECORDING_SNAPSHOTS * SNAPSHOT_BYTES];
 
@@ -172,7 +160,7 @@ int32_t save_recording(const char* name, int32_t first, int32_t last)
     const bool whole_file =
         ring_file_snapshots >= MIN_RECORDING_SNAPSHOTS && first == 1 && last == ring_file_snapshots - 2;
     // The loaded file under its own name already holds exactly these snapshots.
-    const bool unchanged = whole_file && same_name(name, ring_file_name);
+    const bool unchanged = whole_file && dos_same_name(name, ring_file_name);
     if (!unchanged) {
         const size_t size = encode_recording(first, last, whole_file);
         const int error = dos_replace_file(name, recording_bytes, size);
@@ -264,7 +252,7 @@ void list_recordings()
 void find_recording_in_list(const char* name)
 {
     for (int32_t i = 0; name != nullptr && i < recording_count; ++i) {
-        if (same_name(name, recording_list[i])) {
+        if (dos_same_name(name, recording_list[i])) {
             recording_list_index = i;
             return;
         }
