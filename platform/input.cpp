@@ -35,13 +35,6 @@ void note_transition(int entry, bool down)
     } while (!key_transitions[entry].compare_exchange_weak(seen, now));
 }
 
-void forget_key_transitions()
-{
-    for (auto& t : key_transitions) {
-        t.store(0);
-    }
-}
-
 // Writes an entry of the table, noting a change of state.
 void set_table_entry(int entry, bool down)
 {
@@ -187,7 +180,7 @@ void input_set_keyboard_handler(bool installed)
     for (auto& e : key_down_table.entry) {
         e.store(0);
     }
-    forget_key_transitions();
+    input_forget_key_transitions();
 }
 
 void input_take_key_transitions(uint8_t* out)
@@ -197,7 +190,12 @@ void input_take_key_transitions(uint8_t* out)
     }
 }
 
-void input_forget_key_transitions() { forget_key_transitions(); }
+void input_forget_key_transitions()
+{
+    for (auto& t : key_transitions) {
+        t.store(0);
+    }
+}
 
 // --- fed by the hosts ---------------------------------------------------------------------
 
@@ -555,7 +553,7 @@ void input_reset()
     for (auto& e : key_down_table.entry) {
         e.store(0);
     }
-    forget_key_transitions();
+    input_forget_key_transitions();
     for (auto& m : bios_modifier_down) {
         m.store(0);
     }
