@@ -483,7 +483,9 @@ protected:
         return shots;
     }
 
-    // The object's place as the radar locks it; false when it does not lock it.
+    // Where object k lies, as the radar finds it for the station's weapon (asked once from
+    // anywhere; every attack then drops the lock and earns its own); false when that weapon
+    // cannot lock the object at all.
     static bool locked_object(int station, int k, int target, double* ox, double* oz)
     {
         select_weapon(station, k, target);
