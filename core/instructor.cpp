@@ -286,7 +286,7 @@ void show_bandit_briefing()
         line3 = "your AIM-7M Sparrow Missile.";
     } else if (std::strcmp(mission_file_name, "training.3") == 0 && weapon != WEAPON_AIM9M) {
         line2 = "Press the \"]\" key until you have selected";
-        line3 = "your AIM-9M Sparrow Missile.";
+        line3 = "your AIM-9M Sidewinder Missile.";
     } else if (std::strcmp(mission_file_name, "training.4") == 0 && weapon != WEAPON_M61_GUN) {
         line2 = "Press the \"]\" key until you have selected";
         line3 = "your M61-A1 20-MM Automatic Gun.";

@@ -325,7 +325,7 @@ TEST_F(InstructorTest, BanditBriefingLinesFollowTheMissionAndWeapon)
         const char* line3;
     } cases[] = {
         {"training.2", 1, WEAPON_AIM9M, 73, select, "your AIM-7M Sparrow Missile."},
-        {"training.3", 2, WEAPON_AIM7M, 72, select, "your AIM-9M Sparrow Missile."},
+        {"training.3", 2, WEAPON_AIM7M, 72, select, "your AIM-9M Sidewinder Missile."},
         {"training.4", 3, WEAPON_AIM9M, 72, select, "your M61-A1 20-MM Automatic Gun."},
         {"training.2", 1, WEAPON_AIM7M, 73, "", ""},
         {"training.1", 1, WEAPON_AIM9M, 73, "", ""},

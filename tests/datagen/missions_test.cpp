@@ -35,6 +35,7 @@
 #include "core/world_map.h"
 #include "frontend/main_menu.h"
 #include "frontend/mission_lists.h"
+#include "frontend/mission_setup.h"
 #include "platform/input.h"
 #include "platform/little_endian.h"
 #include "render/camera_state.h"
@@ -122,15 +123,20 @@ TEST(MissionsTest, EachCombatMissionHasATargetAndAnApproachOfItsOwnOverClearGrou
 }
 
 // How sure a player is to destroy the whole mission target with the stores the mission gives
-// him, flying each attack as the instructor teaches and letting each weapon go only while the
-// game's own cue says so. A shot at an object destroys it with the share of such shots that come
-// down inside its hit box (the game's lock, cue and impact code decide) times the game's own
-// chance for the weapon there:
-// - AGM-65F and AGM-88A, with the lock ready (the instructor's "Shoot!"): flown through the
-//   game's release, guidance and projectile code from the leg that leads to the target; the
-//   chance is the one the release gives the missile without beginner mode (95 and 90 %).
-// - Bombs and rockets destroy whatever they land on (chance 100 %); what decides is how exactly
-//   the game's SHOOT cue makes the player aim on the lesson's pass.
+// him. Every weapon is let go through the game's own code as a player lets it go: the weapon is
+// selected, the radar takes its lock on its own as the aircraft comes in, the fire button is
+// pressed when the game's own cue says so, and the weapon flies through the game's release,
+// flight and impact code (in frames of 8 ticks, the reference length) until it comes down:
+// - AGM-65F and AGM-88A on the leg that leads to the target, level at 600 knots at the
+//   instructor's altitude or up to 2,000 ft above it, fired at the instructor's "Shoot!" (the
+//   lock ready) or up to two miles later. A shot's chance is the share that strike the object
+//   times the game's own hit chance for the missile without beginner mode (95 and 90 %).
+// - Bombs let go whenever the HUD shows SHOOT (its impact cross in the target box), and
+//   rockets fired whenever the target sits on the boresight (the rockets' SHOOT), on the pass
+//   the instructor teaches (250 knots in a 15 degree dive, the bombs let go about 1,000 ft above
+//   the target) from each of the eight compass directions, along lines a little off the object
+//   on every side as far as the cue still shows SHOOT. Bombs and rockets destroy whatever they
+//   come down on: a shot's chance is the share that destroy the object, from the worst direction.
 // The certainty is the chance that the player, spending one store a shot on the objects still
 // standing in the best order, destroys them all before the stores run out.
 class MissionStoresTest : public FlightTest {
@@ -158,6 +164,18 @@ protected:
         load_mission_and_world();
     }
 
+    // The created mission as the create-mission screen writes it with a weapon set and its
+    // other values as the screen starts them, loaded.
+    static void load_created(int weapon_set)
+    {
+        time_of_day = 3;
+        weather = 1;
+        haze = 1;
+        create_mission_choices = {ASPECT_HEAD_ON, 0, 0, weapon_set, 1};
+        write_create_mission_patch();
+        load("create.mis");
+    }
+
     static int target_waypoint()
     {
         for (int i = 0; i < waypoint_count && i < MAX_WAYPOINTS; ++i) {
@@ -172,8 +190,24 @@ protected:
 
     static bool is_guided(int32_t type) { return type == WEAPON_AGM65F || type == WEAPON_AGM88A; }
 
-    static void set_attitude(int16_t heading, int16_t pitch)
+    static bool is_rocket(int32_t type) { return type == WEAPON_M151_ROCKETS || type == WEAPON_MK5_ROCKETS; }
+
+    static constexpr double PI = 3.14159265358979323846;
+    static constexpr double FEET_PER_KNOT = 1.68781;   // ft/s
+
+    static int16_t binary_angle(double radians) { return static_cast<int16_t>(std::lround(radians * 32768 / PI)); }
+
+    // At 60 frames a second frame n lasts 2 or 3 of the game's 128 ticks a second.
+    static int32_t ticks_of_frame(int n) { return 128 * (n + 1) / 60 - 128 * n / 60; }
+
+    // The aircraft at a place (height above the ground), wings level, on a course (radians from
+    // north) and pitch, at a speed.
+    static void put_aircraft(double x, double height, double z, double course, double pitch_degrees, int knots)
     {
+        const int16_t heading = binary_angle(course), pitch = binary_angle(pitch_degrees * PI / 180);
+        player_x = static_cast<int32_t>(std::lround(x));
+        player_y = -static_cast<int32_t>(std::lround(height));
+        player_z = static_cast<int32_t>(std::lround(z));
         player_heading = heading;
         player_pitch = pitch;
         player_roll = 0;
@@ -183,176 +217,351 @@ protected:
         cos_pitch = cosine_of(pitch);
         sin_roll = 0;
         cos_roll = 16384;
+        airspeed = static_cast<int32_t>(std::lround(knots * FEET_PER_KNOT));
     }
 
-    static int16_t binary_angle(double radians)
-    {
-        return static_cast<int16_t>(std::lround(radians * 32768 / 3.14159265358979323846));
-    }
-
-    // The station's weapon selected and the radar's own lock taken on object k of the mission
-    // target (the objects before it destroyed, as they would be by then); false when the weapon
-    // cannot lock it.
-    static bool lock_object(int station, int k, int target)
+    // The station's weapon selected with "[" for an attack on object k of the mission target
+    // (the objects before it destroyed, as they would be by then): the ground lock is dropped,
+    // for the radar to take anew.
+    static void select_weapon(int station, int k, int target)
     {
         selected_station = station;
         weapon_category = WEAPON_CATEGORY_GROUND;
         lock_class = LOCK_CLASS_GROUND;
         current_waypoint = target;
         target_bits() = static_cast<uint8_t>((1u << k) - 1);
-        // High above the target, which lies outside the seeker cone: the lock is taken and kept.
-        player_x = waypoint_x[target];
-        player_z = waypoint_z[target];
-        player_y = -50000;
-        set_attitude(0, 0);
         target_locked = 0;
+        beginner_mode = 0;
+    }
+
+    // A frame's look into the cockpit where the aircraft now is: the radar's lock (taken on its
+    // own when there is none), the HUD's impact cross and the weapon cue the game shows.
+    static int32_t cue()
+    {
         update_radar_lock();
-        return target_locked != 0 && target_object == k;
+        bomb_impact_position = bomb_impact_point();
+        return decide_weapon_cue_state();
     }
 
-    // Frames of the reference length, 8 ticks, until the missile's slot is free; false when it
-    // never is. (At 60 frames a second a frame is 2 or 3 ticks; the game is to move its weapons
-    // over time as at 8-tick frames.)
-    static bool fly_until_free(int slot)
+    static uint32_t* slot_ticks(int32_t type)
     {
-        for (int f = 0; f < 16 * 120; ++f) {
-            frame_ticks = 8;
-            game_ticks.store(game_ticks.load() + 8);
-            update_and_draw_projectiles();
-            if (player_missile_slots.launch_tick[slot] == 0) {
-                return true;
-            }
+        if (is_guided(type)) {
+            return player_missile_slots.launch_tick;
         }
-        return false;
+        return is_rocket(type) ? rocket_slots.fire_tick : bomb_slots.release_tick;
     }
 
-    // The fire button for the selected missile: the slot it went into, -1 for none.
-    static int fire_missile()
+    // Where a weapon came down (ft along the course beyond the object and to its right) and
+    // whether it destroyed the object.
+    struct Shot {
+        double along, across;
+        bool destroyed;
+    };
+
+    // The fire button pressed once where the aircraft is; the weapon then flies in frames of 8
+    // ticks until it is gone. The object (k of the mission target, at ox, oz) stands again
+    // afterwards, and the lock is taken anew. A missile's hit chance goes to *chance and the
+    // missile flies as a sure hit (where it strikes counts here, the chance apart).
+    static Shot shoot(int k, double ox, double oz, double course, int32_t* chance = nullptr)
     {
+        const int32_t type = station_weapon_type[selected_station];
+        uint32_t* ticks = slot_ticks(type);
+        last_shot_tick = game_ticks.load() - 1000;   // the rockets' own pace apart
+        bomb_carries = BombCarries{};                // each flies as the first of a flight
+        explosion_slots = ExplosionSlot{};
         fire_pressed = 1;
         release_weapons();
         fire_pressed = 0;
+        int slot = -1;
         for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
-            if (player_missile_slots.launch_tick[i] == game_ticks.load()) {
-                return i;
+            slot = ticks[i] == game_ticks.load() ? i : slot;
+        }
+        Shot shot{1e9, 1e9, false};
+        if (slot < 0) {
+            ADD_FAILURE() << "nothing left station " << selected_station;
+            return shot;
+        }
+        if (chance != nullptr) {
+            *chance = player_missile_slots.hit_chance[slot];
+            player_missile_slots.hit_chance[slot] = 100;
+        }
+        bool gone = false;
+        for (int f = 0; f < 16 * 120 && !gone; ++f) {
+            frame_ticks = frame_clock_ticks = 8;
+            game_ticks.store(game_ticks.load() + 8);
+            update_and_draw_projectiles();
+            gone = ticks[slot] == 0;
+        }
+        EXPECT_TRUE(gone) << "weapon " << type << " still flying after two minutes";
+        // The weapon's explosion stands where it came down (in an object's cell on the ground
+        // under the weapon's path, elsewhere at the weapon).
+        for (int i = PROJECTILE_SLOTS - 1; i >= 0; --i) {
+            if (explosion_slots.tick[i] != 0) {
+                const double dx = explosion_slots.x[i] - ox, dz = explosion_slots.z[i] - oz;
+                shot.along = dx * std::sin(course) + dz * std::cos(course);
+                shot.across = dx * std::cos(course) - dz * std::sin(course);
             }
         }
-        return -1;
+        shot.destroyed = ((target_bits() >> k) & 1) != 0;
+        target_bits() = static_cast<uint8_t>((1u << k) - 1);
+        target_locked = 0;
+        game_ticks.store(game_ticks.load() + 8);
+        return shot;
     }
 
-    // A guided missile's chance on object k: the share of launches that destroy it given a
-    // sure hit, times the hit chance the release gives the missile. The launches are the
-    // instructor's: flying the leg to the target level at 600 knots, at the lesson's altitude or
-    // up to 2,000 ft above it (never below, as the instructor says), fired as soon as the lock
-    // is ready or up to two miles later.
-    static double guided_odds(int station, int k, int target, int32_t altitude)
+    static int destroying(const std::vector<Shot>& shots)
     {
-        const int32_t fx = target > 0 ? waypoint_x[target - 1] : player_x;
-        const int32_t fz = target > 0 ? waypoint_z[target - 1] : player_z;
-        const double course = std::atan2(double(waypoint_x[target]) - fx, double(waypoint_z[target]) - fz);
-        const double longest = station_weapon_type[station] == WEAPON_AGM88A ? 158400 : 73920;
-        int launches = 0, strikes = 0, chance = 0;
-        for (const int32_t height : {altitude, altitude + 500, altitude + 1000, altitude + 1500, altitude + 2000}) {
-            for (const double later : {50, 250, 1000, 2500, 5000, 10000}) {
-                if (!lock_object(station, k, target)) {
-                    return 0;
+        return static_cast<int>(std::count_if(shots.begin(), shots.end(), [](const Shot& s) { return s.destroyed; }));
+    }
+
+    static double share_destroyed(const std::vector<Shot>& shots)
+    {
+        return shots.empty() ? 0 : double(destroying(shots)) / double(shots.size());
+    }
+
+    // A straight line of flight toward an object at (ox, oz) on a course, `across` ft to its
+    // right: `s` ft (along the ground) short of the object it is at height(s). The aircraft flies
+    // it at 60 frames a second from s = from on; at every frame `each` (s) is called with the
+    // aircraft in place, until s passes `to`, the aircraft is down to 100 ft or `each` returns
+    // false.
+    struct Line {
+        double ox, oz, course, across;
+        double dive;     // degrees
+        double s0, h0;   // a point of the line: s0 ft short of the object at h0 ft
+        int knots;
+
+        double height(double s) const { return h0 + (s - s0) * std::tan(dive * PI / 180); }
+        void place(double s) const
+        {
+            const double sh = std::sin(course), ch = std::cos(course);
+            put_aircraft(ox - s * sh + across * ch, height(s), oz - s * ch - across * sh, course, -dive, knots);
+        }
+        template <typename Each>
+        void fly(double from, double to, Each each) const
+        {
+            const double step = knots * FEET_PER_KNOT * std::cos(dive * PI / 180) / 128;
+            double s = from;
+            for (int n = 0; s >= to && height(s) >= 100; ++n) {
+                place(s);
+                if (!each(s)) {
+                    return;
                 }
-                const double range = longest - later;
-                const double along = std::sqrt(range * range - double(height) * height);
-                player_x = target_x - static_cast<int32_t>(std::lround(along * std::sin(course)));
-                player_z = target_z - static_cast<int32_t>(std::lround(along * std::cos(course)));
-                player_y = -height;
-                airspeed = 1013;
-                set_attitude(binary_angle(course), 0);
-                update_radar_lock();
-                if (launch_ready == 0) {
-                    ADD_FAILURE() << "no \"Shoot!\" " << later << " ft inside the range at " << height << " ft";
-                    continue;
-                }
-                beginner_mode = 0;
-                const int slot = fire_missile();
-                if (slot < 0) {
-                    ADD_FAILURE() << "no missile left the rail";
-                    return 0;
-                }
-                chance = player_missile_slots.hit_chance[slot];
-                player_missile_slots.hit_chance[slot] = 100;   // where it strikes; the chance apart
-                ++launches;
-                EXPECT_TRUE(fly_until_free(slot));
-                strikes += (target_bits() >> k) & 1;
+                s -= step * ticks_of_frame(n);
             }
         }
-        return launches == 0 ? 0 : double(strikes) / launches * chance / 100;
+        // The places s between from and to where the cue shows SHOOT.
+        std::vector<double> shoot_cues(double from, double to) const
+        {
+            std::vector<double> shoot;
+            fly(from, to, [&shoot](double s) {
+                if (cue() == WEAPON_CUE_SHOOT) {
+                    shoot.push_back(s);
+                }
+                return true;
+            });
+            return shoot;
+        }
+    };
+
+    // Up to n of a list's entries, evenly spread from its first to its last.
+    template <typename T>
+    static std::vector<T> spread(const std::vector<T>& all, size_t n)
+    {
+        if (all.size() <= n) {
+            return all;
+        }
+        std::vector<T> some;
+        for (size_t i = 0; i < n; ++i) {
+            some.push_back(all[(i * (all.size() - 1) + (n - 1) / 2) / (n - 1)]);
+        }
+        return some;
     }
 
-    // A bomb's or rocket's chance on object k. The player flies the lesson's pass and lets go
-    // anywhere in the stretch of it where the HUD shows SHOOT; his aim corrected for where his
-    // weapons fall, one let go from the middle of that stretch comes down on the object's centre,
-    // and one from any other point of it as far off as that point lies from the middle. The
-    // chance is the share of the stretch (on a 4 ft grid) whose weapons land inside the object's
-    // hit box; the worst of the eight compass directions counts.
-    static double unguided_odds(int station, int k, int target)
+    // An attack pass: speed, dive and height.
+    struct Pass {
+        const char* what;
+        int knots;
+        double dive;     // degrees below the horizon
+        double height;   // bombs: about where the cue calls for the release; rockets: where the dive begins
+    };
+    // The first of each is the instructor's ("Slow and shallow. 250 knots and about a negative 15
+    // degree dive"); the others are slower and faster, lower and higher, level and steeper.
+    static constexpr Pass BOMB_PASSES[] = {
+        {"the instructor's pass", 250, 15, 1000},   {"a level pass at 800 ft", 300, 0, 800},
+        {"a level pass at 1,500 ft", 400, 0, 1500}, {"a 10 degree dive", 350, 10, 1500},
+        {"a 20 degree dive", 250, 20, 1200},        {"a 30 degree dive", 450, 30, 2500},
+    };
+    static constexpr Pass ROCKET_PASSES[] = {
+        {"the instructor's pass", 250, 15, 2000},
+        {"a 10 degree dive", 350, 10, 1500},
+        {"a 30 degree dive", 450, 30, 4000},
+    };
+
+    // Lines of a pass at ever greater offsets from the object (`line_at` (n) is the line n steps
+    // off) while the cue still shows SHOOT on them, up to 200 steps: every line that shows it,
+    // with the places.
+    static constexpr int MOST_LINES = 200;
+    template <typename LineAt>
+    static void lines_with_shoot(LineAt line_at, double from, double to,
+                                 std::vector<std::pair<Line, std::vector<double>>>* lines)
     {
-        constexpr double PI = 3.14159265358979323846;
-        double worst = 1;
-        for (int d = 0; d < 8; ++d) {
-            if (!lock_object(station, k, target)) {
-                return 0;
+        for (int n = 0; n < MOST_LINES; ++n) {
+            const Line line = line_at(n);
+            std::vector<double> shoot = line.shoot_cues(from, to);
+            if (shoot.empty()) {
+                return;
             }
-            const int32_t ox = target_x, oz = target_z;
-            const double sh = std::sin(d * PI / 4), ch = std::cos(d * PI / 4);
-            set_attitude(static_cast<int16_t>(d * 8192), binary_angle(-15 * PI / 180));
-            airspeed = 422;   // 250 knots
-            player_y = -1000;
-            // The aircraft `along` ft short of the object on the pass and `across` ft to its right.
-            auto place = [&](double along, double across) {
-                player_x = ox - static_cast<int32_t>(std::lround(along * sh - across * ch));
-                player_z = oz - static_cast<int32_t>(std::lround(along * ch + across * sh));
+            lines->push_back({line, shoot});
+        }
+        ADD_FAILURE() << "SHOOT still " << MOST_LINES << " lines off the object";
+    }
+
+    // The weapons let go on a pass with object k of the mission target ahead on a course. Bombs
+    // go whenever the HUD shows SHOOT, along lines to either side of the object as far as it
+    // shows; rockets whenever the target sits on the boresight, in dives aimed at points around
+    // the object as far as it does, down to a quarter of the height the dive began at.
+    static std::vector<Shot> pass_shots(const Pass& p, double course, int k, double ox, double oz)
+    {
+        const bool rockets = is_rocket(station_weapon_type[selected_station]);
+        std::vector<std::pair<Line, std::vector<double>>> lines;
+        double from = 0, to = 0;
+        if (rockets) {
+            // A dive at the point `along` ft beyond the object and `across` to its right.
+            const double begin = p.height / std::tan(p.dive * PI / 180);
+            auto dive_at = [&](double along, double across) {
+                return Line{ox, oz, course, across, p.dive, -along, 0, p.knots};
             };
-            auto shoot_cue = [&]() {
-                update_radar_lock();
-                bomb_impact_position = bomb_impact_point();
-                return decide_weapon_cue_state() == WEAPON_CUE_SHOOT;
-            };
-            // The stretch under the cue: first along the pass's centre line, then a grid.
-            int first = -1, last = -1;
-            for (int along = 0; along <= 12000; along += 8) {
-                place(along, 0);
-                if (shoot_cue()) {
-                    first = first < 0 ? along : first;
-                    last = along;
-                }
-            }
-            if (first < 0) {
-                ADD_FAILURE() << "no SHOOT cue on the pass of station " << station << " from direction " << d;
-                return 0;
-            }
-            std::vector<std::pair<int, int>> cue;
-            double middle_along = 0, middle_across = 0;
-            for (int along = first - 80; along <= last + 80; along += 4) {
-                for (int across = -240; across <= 240; across += 4) {
-                    place(along, across);
-                    if (shoot_cue()) {
-                        cue.push_back({along, across});
-                        middle_along += along;
-                        middle_across += across;
+            from = begin;
+            to = begin / 4;
+            for (const double along_side : {-16, 16}) {
+                for (int row = along_side < 0 ? 0 : 1; row < MOST_LINES; ++row) {
+                    const size_t before = lines.size();
+                    for (const double side : {-16, 16}) {
+                        lines_with_shoot(
+                            [&](int n) { return dive_at(along_side * row, side < 0 ? side * n : side * (n + 1)); },
+                            from, to, &lines);
+                    }
+                    if (lines.size() == before) {
+                        break;
                     }
                 }
             }
-            middle_along /= double(cue.size());
-            middle_across /= double(cue.size());
-            int hits = 0;
-            for (const auto& [along, across] : cue) {
-                // Let go that far from the middle of the stretch: the weapon lands as far from the centre.
-                place(along - middle_along, across - middle_across);
-                const int32_t ix = player_x, iz = player_z;
-                lock_object(station, k, target);
-                apply_ground_impact(ix, -50, iz, ix, 50, iz, 100, 1, FIRED_BY_PLAYER);
-                hits += (target_bits() >> k) & 1;
+        } else {
+            // The line across ft to the right of the object, at the release height where the
+            // bombs' fall (in a vacuum) reaches the object.
+            const double v = p.knots * FEET_PER_KNOT, down = v * std::sin(p.dive * PI / 180);
+            const double fall = (std::sqrt(down * down + 64.4 * p.height) - down) / 32.2;
+            const double reach = v * std::cos(p.dive * PI / 180) * fall;
+            auto line_at = [&](double across) {
+                return Line{ox, oz, course, across, p.dive, reach, p.height, p.knots};
+            };
+            const std::vector<double> middle = line_at(0).shoot_cues(reach + 4000, reach - 4000);
+            if (!middle.empty()) {
+                from = middle.front() + 1000;
+                to = middle.back() - 1000;
+                for (const double side : {-8, 8}) {
+                    lines_with_shoot([&](int n) { return line_at(side * n); }, from, to, &lines);
+                }
             }
-            worst = std::min(worst, double(hits) / double(cue.size()));
+        }
+        if (lines.empty()) {
+            ADD_FAILURE() << "no SHOOT on " << p.what;
+            return {};
+        }
+        std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+            return std::make_pair(a.first.s0, a.first.across) < std::make_pair(b.first.s0, b.first.across);
+        });
+        std::vector<Shot> shots;
+        for (const auto& [line, cues] : spread(lines, rockets ? 15 : 7)) {
+            for (const double s : spread(cues, rockets ? 4 : 7)) {
+                line.place(s);
+                if (cue() == WEAPON_CUE_SHOOT) {
+                    shots.push_back(shoot(k, ox, oz, course));
+                }
+            }
+        }
+        return shots;
+    }
+
+    // Where object k lies, as the radar finds it for the station's weapon (asked once from
+    // anywhere; every attack then drops the lock and earns its own); false when that weapon
+    // cannot lock the object at all.
+    static bool locked_object(int station, int k, int target, double* ox, double* oz)
+    {
+        select_weapon(station, k, target);
+        put_aircraft(waypoint_x[target], 20000, waypoint_z[target] - 20000, 0, 0, 250);
+        update_radar_lock();
+        *ox = target_x;
+        *oz = target_z;
+        return target_locked != 0 && target_object == k;
+    }
+
+    // A bomb's or rocket's chance on object k: the share of the instructor's pass's shots that
+    // destroy it, from the worst of the eight directions.
+    static double unguided_odds(int station, int k, int target)
+    {
+        double ox = 0, oz = 0;
+        if (!locked_object(station, k, target, &ox, &oz)) {
+            return 0;
+        }
+        const Pass& pass = is_rocket(station_weapon_type[station]) ? ROCKET_PASSES[0] : BOMB_PASSES[0];
+        double worst = 1;
+        for (int d = 0; d < 8; ++d) {
+            select_weapon(station, k, target);
+            worst = std::min(worst, share_destroyed(pass_shots(pass, d * PI / 4, k, ox, oz)));
         }
         return worst;
+    }
+
+    // A guided missile's chance on object k: the share of launches that strike it, times the hit
+    // chance the release gives the missile. The player flies the leg to the target level at 600
+    // knots, from beyond the radar's reach, at the lesson's altitude or up to 2,000 ft above it
+    // (never below, as the instructor says); the radar locks on its own and the lock becomes
+    // ready ("Shoot!") on the way in, and he fires at once or up to two miles later. A target that
+    // is the first waypoint (the created mission's, whose flight starts anywhere) is come at from
+    // each of the eight directions.
+    static double guided_odds(int station, int k, int target, int32_t altitude)
+    {
+        double ox = 0, oz = 0;
+        if (!locked_object(station, k, target, &ox, &oz)) {
+            return 0;
+        }
+        std::vector<double> courses;
+        for (int d = 0; d < (target > 0 ? 1 : 8); ++d) {
+            courses.push_back(target > 0 ? std::atan2(double(waypoint_x[target]) - waypoint_x[target - 1],
+                                                      double(waypoint_z[target]) - waypoint_z[target - 1])
+                                         : d * PI / 4);
+        }
+        const double reach = station_weapon_type[station] == WEAPON_AGM88A ? 240000 : 120000;
+        int launches = 0, strikes = 0, chance = 0;
+        for (const double course : courses) {
+            for (const int32_t height : {altitude, altitude + 500, altitude + 1000, altitude + 1500, altitude + 2000}) {
+                select_weapon(station, k, target);
+                const Line leg{ox, oz, course, 0, 0, 0, double(height), 600};
+                double ready = -1;
+                std::vector<double> later = {50, 250, 1000, 2500, 5000, 10000};
+                leg.fly(reach, 0, [&](double s) {
+                    cue();
+                    if (launch_ready == 0) {
+                        return true;
+                    }
+                    ready = ready < 0 ? s : ready;
+                    if (s <= ready - later.front()) {
+                        later.erase(later.begin());
+                        ++launches;
+                        strikes += shoot(k, ox, oz, course, &chance).destroyed ? 1 : 0;
+                    }
+                    return !later.empty();
+                });
+                if (ready < 0) {
+                    ADD_FAILURE() << "no \"Shoot!\" on the way in at " << height << " ft";
+                } else {
+                    EXPECT_TRUE(later.empty()) << "the \"Shoot!\" " << ready << " ft out at " << height
+                                               << " ft is gone " << later.front() << " ft on";
+                }
+            }
+        }
+        return launches == 0 ? 0 : double(strikes) / launches * chance / 100;
     }
 
     // The chance of destroying every object in `standing` with `left` stores of each kind when
@@ -386,6 +595,20 @@ protected:
         return best;
     }
 
+    // The first station that carries a weapon type, and how many of it all stations carry.
+    static int station_of(int32_t type, int* count)
+    {
+        int station = 0;
+        *count = 0;
+        for (int s = 1; s < STATION_COUNT; ++s) {
+            if (station_weapon_type[s] == type) {
+                *count += station_count[s];
+                station = station == 0 ? s : station;
+            }
+        }
+        return station;
+    }
+
     // The mission's win certainty; what it was made of goes to `what`.
     static double win_certainty(std::string* what)
     {
@@ -399,14 +622,10 @@ protected:
                       mission_target_object_count);
         *what = line;
         unlimited_stores = 1;   // every kind is tried as often as it takes; the count comes below
+        view_centre_row = 63;   // the cockpit view, where the HUD's cues are
         for (int32_t type = 0; type < WEAPON_TYPE_COUNT; ++type) {
-            int count = 0, station = 0;
-            for (int s = 1; s < STATION_COUNT; ++s) {
-                if (station_weapon_type[s] == type) {
-                    count += station_count[s];
-                    station = station == 0 ? s : station;
-                }
-            }
+            int count = 0;
+            const int station = station_of(type, &count);
             if (count == 0 || WEAPON_TYPES[type].category != WEAPON_CATEGORY_GROUND) {
                 continue;
             }
@@ -430,28 +649,81 @@ protected:
     }
 };
 
-// Each training and combat mission's stores give the player alone at least 99 % certainty of
-// destroying its target (the combat missions' wingmen strike it as well, but no help of theirs
-// is counted). The created mission's weapons are the player's choice on the create-mission
-// screen, which writes them over the template's before every flight: it is not held to it.
+// Each mission's stores give the player alone at least 99 % certainty of destroying its target
+// (the combat missions' wingmen strike it as well, but no help of theirs is counted), and so do
+// those of the created mission with each weapon set of the create-mission screen, which writes
+// the set over four of the template's stations.
 TEST_F(MissionStoresTest, EveryMissionTargetFallsToThePlayersStoresWithCertainty)
 {
     int targets = 0;
     for (const std::string& name : mission_names()) {
-        SCOPED_TRACE(name);
-        load(name);
-        if (target_waypoint() < 0 || name == "create.mis") {
-            continue;
+        const bool created = name == "create.mis";
+        for (int set = 0; set < (created ? 2 : 1); ++set) {
+            const std::string flown = created ? name + " with weapon set " + std::to_string(set) : name;
+            SCOPED_TRACE(flown);
+            if (created) {
+                load_created(set);
+            } else {
+                load(name);
+            }
+            if (target_waypoint() < 0) {
+                continue;
+            }
+            ++targets;
+            ASSERT_GT(mission_target_object_count, 0);
+            std::string what;
+            const double p = win_certainty(&what);
+            std::printf("%s: %s: win certainty %.4f\n", flown.c_str(), what.c_str(), p);
+            EXPECT_GE(p, 0.99) << what;
         }
-        ++targets;
-        ASSERT_GT(mission_target_object_count, 0);
-        view_centre_row = 63;   // the cockpit view, where the HUD's cues are
-        std::string what;
-        const double p = win_certainty(&what);
-        std::printf("%s: %s: win certainty %.4f\n", name.c_str(), what.c_str(), p);
-        EXPECT_GE(p, 0.99) << what;
     }
-    EXPECT_GE(targets, 11);
+    EXPECT_GE(targets, 13);
+}
+
+// The cues tell the truth on every pass, not only on the one the instructor teaches: bombs let
+// go on the HUD's SHOOT and rockets fired with the target on the boresight, on slower and faster
+// passes, lower and higher, level and in steeper dives, from each of the eight directions, come
+// down around the object (its centre between the nearest and the farthest of them, and between
+// the leftmost and the rightmost) and some of them destroy it. The object is the created
+// mission's target, attacked with the screen's second weapon set (MK83 bombs and rockets).
+TEST_F(MissionStoresTest, WeaponsLetGoOnTheCueComeDownAroundTheTargetOnEveryPass)
+{
+    load_created(1);
+    unlimited_stores = 1;
+    view_centre_row = 63;
+    const int target = target_waypoint();
+    ASSERT_GE(target, 0);
+    for (const int32_t type : {WEAPON_MK83, WEAPON_M151_ROCKETS}) {
+        int count = 0;
+        const int station = station_of(type, &count);
+        ASSERT_GT(count, 0) << "weapon " << type;
+        double ox = 0, oz = 0;
+        ASSERT_TRUE(locked_object(station, 0, target, &ox, &oz));
+        const bool rockets = is_rocket(type);
+        for (const Pass& p : rockets ? std::vector<Pass>(std::begin(ROCKET_PASSES), std::end(ROCKET_PASSES))
+                                     : std::vector<Pass>(std::begin(BOMB_PASSES), std::end(BOMB_PASSES))) {
+            int shots = 0, destroyed = 0;
+            for (int d = 0; d < 8; ++d) {
+                SCOPED_TRACE(std::string(rockets ? "rockets, " : "bombs, ") + p.what + ", direction " +
+                             std::to_string(d));
+                select_weapon(station, 0, target);
+                const std::vector<Shot> s = pass_shots(p, d * PI / 4, 0, ox, oz);
+                ASSERT_FALSE(s.empty());
+                const auto [near, far] = std::minmax_element(
+                    s.begin(), s.end(), [](const Shot& a, const Shot& b) { return a.along < b.along; });
+                const auto [left, right] = std::minmax_element(
+                    s.begin(), s.end(), [](const Shot& a, const Shot& b) { return a.across < b.across; });
+                EXPECT_LE(near->along, 0);
+                EXPECT_GE(far->along, 0);
+                EXPECT_LE(left->across, 0);
+                EXPECT_GE(right->across, 0);
+                EXPECT_GT(destroying(s), 0);
+                shots += static_cast<int>(s.size());
+                destroyed += destroying(s);
+            }
+            std::printf("%s, %s: %d of %d destroy the pad\n", rockets ? "rockets" : "bombs", p.what, destroyed, shots);
+        }
+    }
 }
 
 // Each training mission teaches what its title in the list names: the lesson's weapon is on

@@ -147,7 +147,6 @@ Cell must_find(uint8_t code, Cell from, bool (*rule)(const world::Site&), const 
 bool any_site(const world::Site&) { return true; }
 bool enemy_site(const world::Site& s) { return world::enemy_side(s.cell); }
 bool training_site(const world::Site& s) { return s.role == world::ROLE_TRAINING || s.role == world::ROLE_BRIDGE; }
-bool enemy_airbase(const world::Site& s) { return s.role == world::ROLE_ENEMY_BASE; }
 bool other_airbase(const world::Site& s) { return world::is_airbase(s.code) && !(s.cell == home_base()); }
 
 bool object_cell_with_objects(int code)
@@ -891,14 +890,26 @@ void write_missions(const std::string& dir)
 
     // Templates that the create-mission and free-flight screens patch before a flight. The
     // created mission starts in the air (its place, height and heading are patched in), so
-    // its aircraft carry airborne speeds and throttles.
-    const Cell airfield = must_find('M', home_base(), enemy_airbase, "enemy airfield");
+    // its aircraft carry airborne speeds and throttles. Its target is the marked radar pad
+    // nearest the home base, one object that every weapon locks and destroys: the screen writes
+    // either weapon set over stations 2, 3, 7 and 8 (two AGM-88A, or one each of AGM-88A and
+    // AGM-65F with MK83 bombs and rockets), and the two AGM-88A on the fuselage stations make
+    // the anti-radar set sure of the pad. As it stands the file carries the first set. The
+    // flight starts anywhere, so the pad is the first waypoint, then home.
+    const Cell pad = must_find(']', home_base(), any_site, "marked pad");
     Mission create = base_mission(3, 1, 1);
     create.start = airborne_start(home_base(), 0);
-    strike(create, MK82, AGM65F);
+    create.stations[1] = {AIM9M, 1};
+    create.stations[9] = {AIM9M, 1};
+    create.stations[3] = {AGM88A, 1};
+    create.stations[7] = {AGM88A, 1};
+    create.stations[4] = {AGM88A, 1};
+    create.stations[6] = {AGM88A, 1};
+    create.stations[5] = {EXT_TANK, 1};
     wingmen(create);
-    bandits(create, airfield, 2);
-    with_route(create, airfield, "MTARGET");
+    bandits(create, pad, 2);
+    create.waypoints.push_back(waypoint_at(pad, "MRADAR"));
+    home(create);
     write_mission(dir, "create.mis", create);
 
     Mission free_flight = base_mission(3, 1, 1);
