@@ -9,6 +9,7 @@
 #include "core/file_faults.h"
 #include "platform/dosfile.h"
 #include "tests/core/startup_fixture.h"
+#include "tests/platform/save_faults.h"
 
 using ConfigTest = StartupTest;
 
@@ -88,23 +89,24 @@ TEST_F(ConfigTest, AFileThatCannotBeReadIsRefusedAndLeftAlone)
     EXPECT_TRUE(std::filesystem::is_directory("config.dat"));
 }
 
-// Settings that cannot be saved (the temporary file blocked) are not fatal: the old file stays,
+// Settings that cannot be saved (the disk full) are not fatal: the old file stays,
 // the settings live on in memory, and the exit names the file and the reason.
 TEST_F(ConfigTest, SettingsThatCannotBeSavedAreNamedAtExit)
 {
     reset_config_defaults();
     save_config();
     const std::vector<uint8_t> before = read_bytes("config.dat");
-    ASSERT_EQ(mkdir("config.dat.tmp", 0755), 0);
     reset_unsaved_files();
     view_range_miles = 25;
-    save_config();
+    {
+        SavesFail full_disk;
+        save_config();
+    }
     EXPECT_EQ(read_bytes("config.dat"), before);
     EXPECT_EQ(view_range_miles, 25);
     testing::internal::CaptureStderr();
     report_unsaved_files();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "config.dat: Is a directory; not saved\n");
-    ASSERT_EQ(rmdir("config.dat.tmp"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "config.dat: File too large; not saved\n");
     reset_unsaved_files();
 }
 

@@ -10,6 +10,7 @@
 #include "replay/recording_files.h"
 #include "sound/timer_hook.h"
 #include "tests/core/startup_fixture.h"
+#include "tests/platform/save_faults.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace {
@@ -258,10 +259,11 @@ TEST_F(RecordingFilesTest, AFailedSaveKeepsTheOldFileAndTheListPosition)
     EXPECT_EQ(recording_list_index, 1);
     ASSERT_EQ(chmod("KEEP.REC", 0644), 0);
 
-    ASSERT_EQ(mkdir("KEEP.REC.tmp", 0755), 0);   // the temporary file cannot be made
-    EXPECT_EQ(save_recording("KEEP.REC", 1, 3), 0);
+    {
+        SavesFail full_disk;
+        EXPECT_EQ(save_recording("KEEP.REC", 1, 3), 0);
+    }
     EXPECT_EQ(read_bytes("KEEP.REC"), recording(5));
-    ASSERT_EQ(rmdir("KEEP.REC.tmp"), 0);
 
     ASSERT_EQ(mkdir("GONE.REC", 0755), 0);
     EXPECT_EQ(save_recording("GONE.REC", 1, 3), 0);
