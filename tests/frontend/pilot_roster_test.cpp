@@ -274,13 +274,9 @@ TEST_F(PilotRosterTest, ARosterIsReadByWhatItHoldsAndNothingIsLostSilently)
     const char* const defaults[4] = {"VIPER", "NOMAD", "RAZOR", "HAWKEYE"};
     for (const int run_count : {0, 3, 8, 10}) {
         for (const Variant& v : variants) {
-            std::vector<uint8_t> file = whole;
-            if (v.change > 0) {
-                for (long i = 0; i < v.change; ++i) {
-                    file.push_back(static_cast<uint8_t>('Z' + i % 3));
-                }
-            } else {
-                file.resize(whole.size() + v.change);
+            std::vector<uint8_t> file(whole.begin(), whole.end() + std::min(v.change, 0L));
+            for (long i = 0; i < v.change; ++i) {
+                file.push_back(static_cast<uint8_t>('Z' + i % 3));
             }
             const std::string at = std::to_string(run_count) + " " + v.what;
             std::filesystem::remove("scores.bad");
@@ -335,6 +331,37 @@ TEST_F(PilotRosterTest, ARosterIsReadByWhatItHoldsAndNothingIsLostSilently)
             }
         }
     }
+}
+
+// A roster whose reading is in doubt and that cannot be kept aside (every name for a copy
+// taken) is played from, every whole record of it, and never saved over: not at start, not
+// after a better score; one line says so at once and the exit names it.
+TEST_F(PilotRosterTest, ADoubtfulRosterThatCannotBeKeptAsideIsNeverSavedOver)
+{
+    write_file("scores.bad", {1});
+    for (int n = 2; n <= 999; ++n) {
+        const std::string number = std::to_string(n);
+        write_file(std::string("scores").substr(0, 8 - number.size()) + number + ".bad", {1});
+    }
+    const std::vector<uint8_t> whole = played_roster(8);
+    const std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
+    write_file("scores.dat", cut);
+    set_count(3);
+    reset_unsaved_files();
+    testing::internal::CaptureStderr();
+    load_scores_file();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "scores.dat: its 879 bytes are the size of no pilot roster; read as a roster of 8 combat missions; it "
+              "cannot be kept aside (File exists), so nothing is saved over it\n");
+    EXPECT_STREQ(pilot_roster[3].call_sign, "Lone Wolf 13c");
+    EXPECT_EQ(pilot_roster[3].missions[7].best_score, 2001 + 3000 + 70);
+    pilot_roster[0].missions[1].best_score = 99999;
+    save_scores_file();
+    EXPECT_EQ(read_file("scores.dat"), cut);
+    testing::internal::CaptureStderr();
+    report_unsaved_files();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "scores.dat: File exists; not saved\n");
+    reset_unsaved_files();
 }
 
 // One that cannot be read stops the game with the real cause and stays as it is.

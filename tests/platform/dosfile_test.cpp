@@ -55,20 +55,6 @@ extern "C" int fsync(int fd)
 
 namespace {
 
-// The temporary files of saves of a name that are in the directory.
-std::vector<std::string> temporary_files_of(const std::string& name)
-{
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        const std::string file = entry.path().filename().string();
-        if (file.size() > name.size() + 4 && file.compare(0, name.size() + 1, name + ".") == 0 &&
-            file.compare(file.size() - 4, 4, ".tmp") == 0) {
-            found.push_back(file);
-        }
-    }
-    return found;
-}
-
 class DosFileTest : public ::testing::Test {
 protected:
     void SetUp() override

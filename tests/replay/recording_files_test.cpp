@@ -49,7 +49,7 @@ TEST_F(RecordingFilesTest, ASaveWritesTheHeaderAndTheSlotsInRingOrder)
             EXPECT_EQ(file_tick(file, static_cast<int32_t>(k)), 5000u + static_cast<uint32_t>(c.slots[k])) << k;
         }
     }
-    EXPECT_FALSE(dos_file_exists("test.rec.tmp"));
+    EXPECT_TRUE(temporary_files_of("test.rec").empty());
     // The saved name is current in the refreshed list.
     ASSERT_EQ(recording_count, 1);
     EXPECT_STREQ(recording_list[0], "TEST.REC");
@@ -268,7 +268,7 @@ TEST_F(RecordingFilesTest, AFailedSaveKeepsTheOldFileAndTheListPosition)
     ASSERT_EQ(mkdir("GONE.REC", 0755), 0);
     EXPECT_EQ(save_recording("GONE.REC", 1, 3), 0);
     EXPECT_TRUE(std::filesystem::is_directory("GONE.REC"));
-    EXPECT_FALSE(dos_file_exists("GONE.REC.tmp"));
+    EXPECT_TRUE(temporary_files_of("GONE.REC").empty());
 
     // Ranges outside the ring save nothing.
     EXPECT_EQ(save_recording("KEEP.REC", 1, 128), 0);
