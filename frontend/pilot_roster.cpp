@@ -98,6 +98,8 @@ int32_t layout_of_file(const std::vector<uint8_t>& bytes, int32_t run_count, std
         std::snprintf(text, sizeof text,
                       "at its size, a roster of %ld combat missions, its call signs do not read as call signs",
                       static_cast<long>(exact));
+    } else if (bytes.size() > PILOT_COUNT * block_bytes(PILOT_MISSION_RECORDS - 1)) {
+        std::snprintf(text, sizeof text, "it is longer than any pilot roster");
     } else {
         std::snprintf(text, sizeof text, "its %zu bytes are the size of no pilot roster", bytes.size());
     }

@@ -429,14 +429,15 @@ bool absolute_directory(const std::string& directory, std::string& out)
 void flush_directory_or_warn(const std::string& directory, const std::string& file)
 {
     const int error = flush_directory(directory);
-    std::string shown;
-    if (error != 0) {
-        if (!absolute_directory(directory, shown)) {
-            shown = directory.empty() ? "." : directory.substr(0, directory.size() - 1);
-        }
-        std::fprintf(stderr, "%s: %s; %s is saved, but the directory could not be flushed to the disk\n", shown.c_str(),
-                     dos_error_text(error), file.c_str());
+    if (error == 0) {
+        return;
     }
+    std::string shown;
+    if (!absolute_directory(directory, shown)) {
+        shown = directory.empty() ? "." : directory.substr(0, directory.size() - 1);
+    }
+    std::fprintf(stderr, "%s: %s; %s is saved, but the directory could not be flushed to the disk\n", shown.c_str(),
+                 dos_error_text(error), file.c_str());
 }
 
 // Copies a file's bytes into a new file of another name (never over one that is there), with
@@ -509,7 +510,8 @@ std::string unique_temporary_name(const std::string& path)
     return path + tail;
 }
 
-// Whether opening an unnamed file failed because the file system (or the kernel) has none.
+// Whether a save with an unnamed temporary file failed because the file system or the kernel
+// has no such files, or the file could not be named.
 bool no_unnamed_files(int error)
 {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
@@ -529,8 +531,9 @@ int open_temporary(const std::string& directory, const std::string& path, mode_t
             temporary.path = unique_temporary_name(path);
             temporary.fd = create_exclusively(temporary.path, mode);
             if (temporary.fd < 0 && (errno != EEXIST || attempt == 99)) {
+                const int error = errno;
                 temporary.path.clear();
-                return errno;
+                return error;
             }
         }
     }
@@ -539,8 +542,8 @@ int open_temporary(const std::string& directory, const std::string& path, mode_t
 }
 
 // Gives an unnamed temporary file a name of its own beside the file it replaces; 0 or the
-// errno value (ENOENT or EPERM when this system cannot name it: no /proc and no right to
-// link an open file).
+// errno value (ENOENT when this system cannot name it: no /proc and no right to link an open
+// file by its descriptor).
 int name_temporary(const std::string& path, TemporaryFile& temporary)
 {
     char proc_path[64];

@@ -161,6 +161,16 @@ protected:
         return "../" + std::filesystem::path(out_).filename().string() + "/" + name;
     }
 
+    // The names in the game directory, one a line.
+    std::string listing() const
+    {
+        std::string names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            names += entry.path().filename().string() + "\n";
+        }
+        return names;
+    }
+
     std::string out(const std::string& name) const
     {
         std::ifstream in(out_ + "/" + name, std::ios::binary);
@@ -175,10 +185,7 @@ protected:
 TEST_F(ReadOnlyInstallTest, ReachesTheMenuFliesAndExitsWithItsLine)
 {
     ASSERT_EQ(run_as_player("", "-x"), 0);   // the player's qz runs (an unknown option: exit 0)
-    std::string listing_before;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-        listing_before += entry.path().filename().string() + "\n";
-    }
+    const std::string listing_before = listing();
 
     // Pilot 1 from the command line, the main menu, the take-off lesson (on the ground, no
     // movie) flown for a while and aborted with Ctrl+C, and X.
@@ -207,11 +214,7 @@ TEST_F(ReadOnlyInstallTest, ReachesTheMenuFliesAndExitsWithItsLine)
     const std::vector<uint32_t> flight = screenshot(in_out("flight.png"));
     ASSERT_EQ(flight.size(), 320u * 240u);
     EXPECT_NE(flight, screenshot(in_out("menu.png")));
-    std::string listing_after;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-        listing_after += entry.path().filename().string() + "\n";
-    }
-    EXPECT_EQ(listing_after, listing_before);   // nothing written, nothing left behind
+    EXPECT_EQ(listing(), listing_before);   // nothing written, nothing left behind
 
     // A mission made on the create-mission screen (M, then O) is flown from memory: the
     // airborne start plays its take-off movie as it is, and the exit names the template too.
@@ -262,10 +265,7 @@ TEST_F(ReadOnlyInstallTest, DamagedSettingsAndRosterArePlayedFromAndLeftAlone)
             .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
         ASSERT_EQ(::chmod((dir_ + "/" + name).c_str(), 0644), 0);
     }
-    std::string listing_before;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-        listing_before += entry.path().filename().string() + "\n";
-    }
+    const std::string listing_before = listing();
     const int status = run_as_player("380 key 0x39 down\n560 key 0x39 up\n"
                                      "1700 tap 0x14\n"    // T: the training missions
                                      "2700 tap 0x1C\n"    // the first lesson
@@ -290,11 +290,7 @@ TEST_F(ReadOnlyInstallTest, DamagedSettingsAndRosterArePlayedFromAndLeftAlone)
                                      ": Permission denied; not saved: config.dat, scores.dat\n");
     EXPECT_EQ(read_bytes("config.dat"), settings);
     EXPECT_EQ(read_bytes("scores.dat"), roster);
-    std::string listing_after;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-        listing_after += entry.path().filename().string() + "\n";
-    }
-    EXPECT_EQ(listing_after, listing_before);
+    EXPECT_EQ(listing(), listing_before);
 }
 
 // Under a file-size limit too small for the flight's recording, E in the in-flight menu shows
