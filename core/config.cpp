@@ -106,9 +106,7 @@ void write_config_file()
     for (size_t k = 0; k < CONFIG_FIELD_COUNT; ++k) {
         store_le32(bytes, 4 * k, static_cast<uint32_t>(*CONFIG_FIELDS[k]));
     }
-    bool directory_refused = false;
-    const int error = dos_replace_file(CONFIG_FILE_NAME, bytes, sizeof bytes, &directory_refused);
-    note_save_result(CONFIG_FILE_NAME, error, directory_refused);
+    save_player_file(CONFIG_FILE_NAME, bytes, sizeof bytes);
 }
 
 // The values a setting may take: low to high in steps of step.
@@ -247,9 +245,9 @@ void load_config()
         }
         check_settings();
         // A file of another size is not a settings file as written: it goes aside whole before
-        // the settings taken from it are written back.
-        if (got != CONFIG_FILE_BYTES) {
-            keep_damaged_file_aside(CONFIG_FILE_NAME, CONFIG_FILE_NAME, "not a settings file of 248 bytes");
+        // the settings taken from it are written back. One that cannot be kept aside stays as
+        // it is; the settings live in memory for this run.
+        if (got != CONFIG_FILE_BYTES && keep_file_aside(CONFIG_FILE_NAME, "not a settings file of 248 bytes")) {
             write_config_file();
         }
     }

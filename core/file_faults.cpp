@@ -132,18 +132,6 @@ std::vector<uint8_t> read_whole_file_of_size(const char* name, size_t size, size
     return bytes;
 }
 
-void keep_damaged_file_aside(const char* name, const char* shown_name, const char* fault)
-{
-    char kept_as[256];
-    const int error = dos_keep_aside(name, kept_as, sizeof kept_as);
-    if (error != 0) {
-        char text[256];
-        std::snprintf(text, sizeof text, "%s, and it cannot be kept aside: %s", fault, dos_error_text(error));
-        fatal_file_fault(shown_name, text);
-    }
-    std::fprintf(stderr, "%s: %s; kept aside as %s\n", shown_name, fault, kept_as);
-}
-
 namespace {
 
 struct UnsavedFile {
@@ -152,8 +140,73 @@ struct UnsavedFile {
     bool directory_refused;
 };
 std::vector<UnsavedFile> unsaved_files;
+// Files that are not saved over this run: damaged ones that could not be kept aside.
+std::vector<std::string> held_files;
+
+bool is_held(const char* name)
+{
+    for (const std::string& held : held_files) {
+        if (dos_same_name(held.c_str(), name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The name of a file as it is on disk (as given when there is none).
+std::string name_on_disk(const char* name)
+{
+    char path[1024];
+    return dos_resolve(name, path, sizeof path) ? std::string(path) : std::string(name);
+}
 
 }   // namespace
+
+bool keep_file_aside(const char* name, const char* fault)
+{
+    char kept_as[256];
+    bool directory_refused = false;
+    const int error = dos_keep_aside(name, kept_as, sizeof kept_as, &directory_refused);
+    const std::string shown = name_on_disk(name);
+    if (error == 0) {
+        std::fprintf(stderr, "%s: %s; kept aside as %s\n", shown.c_str(), fault, kept_as);
+        return true;
+    }
+    char directory[1024];
+    std::string reason = dos_error_text(error);
+    if (directory_refused && dos_directory_of(name, directory, sizeof directory)) {
+        reason = std::string(directory) + ": " + reason;
+    }
+    std::fprintf(stderr, "%s: %s; it cannot be kept aside (%s), so nothing is saved over it\n", shown.c_str(), fault,
+                 reason.c_str());
+    if (!is_held(name)) {
+        held_files.emplace_back(name);
+    }
+    note_save_result(name, error, directory_refused);
+    return false;
+}
+
+void report_failed_save(const char* name, int error, bool directory_refused, const char* consequence)
+{
+    const std::string shown = name_on_disk(name);
+    char directory[1024];
+    if (directory_refused && dos_directory_of(name, directory, sizeof directory)) {
+        std::fprintf(stderr, "%s: %s; %s as %s\n", directory, dos_error_text(error), consequence, shown.c_str());
+    } else {
+        std::fprintf(stderr, "%s: %s; %s\n", shown.c_str(), dos_error_text(error), consequence);
+    }
+}
+
+int save_player_file(const char* name, const uint8_t* bytes, size_t size)
+{
+    if (is_held(name)) {
+        return EACCES;
+    }
+    bool directory_refused = false;
+    const int error = dos_replace_file(name, bytes, size, &directory_refused);
+    note_save_result(name, error, directory_refused);
+    return error;
+}
 
 void note_save_result(const char* name, int error, bool directory_refused)
 {
@@ -189,16 +242,20 @@ void report_unsaved_files()
                 const UnsavedFile& u = unsaved_files[j];
                 if (!told[j] && u.directory_refused && u.error == first.error &&
                     dos_directory_of(u.name.c_str(), other, sizeof other) && std::strcmp(other, directory) == 0) {
-                    line += (j == i ? "" : ", ") + u.name;
+                    line += (j == i ? "" : ", ") + name_on_disk(u.name.c_str());
                     told[j] = true;
                 }
             }
         } else {
-            line = first.name + ": " + dos_error_text(first.error) + "; not saved";
+            line = name_on_disk(first.name.c_str()) + ": " + dos_error_text(first.error) + "; not saved";
             told[i] = true;
         }
         std::fprintf(stderr, "%s\n", line.c_str());
     }
 }
 
-void reset_unsaved_files() { unsaved_files.clear(); }
+void reset_unsaved_files()
+{
+    unsaved_files.clear();
+    held_files.clear();
+}

@@ -23,11 +23,23 @@ void read_file_of_size(const char* name, uint8_t* buffer, size_t size, const cha
 // The whole of a file of at least `size` bytes (refused as above when shorter), one larger
 // than `limit` bytes refused as too large.
 std::vector<uint8_t> read_whole_file_of_size(const char* name, size_t size, size_t limit, const char* what);
-// Keeps a copy of a damaged file aside, whole and under a name of its own (dos_keep_aside),
-// before the caller writes the file anew, and prints "<shown name>: <fault>; kept aside as
-// <new name>" on the error output. When no copy can be kept the game stops with the fault and
-// the reason.
-void keep_damaged_file_aside(const char* name, const char* shown_name, const char* fault);
+// Keeps a copy of a file aside, whole and under a name of its own (dos_keep_aside), before the
+// caller writes the file anew, and prints "<name>: <fault>; kept aside as <new name>" on the
+// error output (names as they are on disk). true when kept. When no copy can be kept (the
+// directory or the file refuses it), the file is held as it is: nothing is saved over it for
+// the rest of the run (save_player_file writes nothing), one line says so now ("<name>:
+// <fault>; it cannot be kept aside (<reason>), so nothing is saved over it") and the exit names
+// it among the files not saved. false then.
+bool keep_file_aside(const char* name, const char* fault);
+// Saves a file that the player's data lives in (dos_replace_file) and notes the outcome
+// (note_save_result); a file held by keep_file_aside is left as it is. 0 when saved, otherwise
+// the errno value of the failure.
+int save_player_file(const char* name, const uint8_t* bytes, size_t size);
+
+// Says in one line on the error output that a save failed and what that means: "<file>:
+// <cause>; <consequence>", or, when it was the directory that refused, "<directory>: <cause>;
+// <consequence> as <file>" (the file's name as it is on disk).
+void report_failed_save(const char* name, int error, bool directory_refused, const char* consequence);
 
 // The outcome of saving a file that the player's data lives in (dos_replace_file's answer and
 // whether the directory refused). A file that could not be saved is remembered, with its real
@@ -37,5 +49,5 @@ void note_save_result(const char* name, int error, bool directory_refused);
 // naming the directory when it refused ("<directory>: <cause>; not saved: config.dat,
 // scores.dat") and the file otherwise ("<file>: <cause>; not saved").
 void report_unsaved_files();
-// Forgets every unsaved file (tests).
+// Forgets every unsaved and every held file (tests).
 void reset_unsaved_files();

@@ -1,6 +1,8 @@
 #include "core/flight_keys.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "cockpit/displays.h"
@@ -10,6 +12,7 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/damage_flags.h"
+#include "core/file_faults.h"
 #include "core/flight_loop.h"
 #include "core/game_rand.h"
 #include "core/instructor_state.h"
@@ -24,6 +27,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/option_menus.h"
 #include "frontend/sound_menu.h"
+#include "platform/dosfile.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "render/camera.h"
@@ -177,6 +181,26 @@ void layout1_keys()
     }
 }
 
+// Saves the displayed screen as the capture. A capture that cannot be written leaves the
+// previous one whole and is said in one line; the pause goes on.
+void capture_screen()
+{
+    if (save_pcx_file(0, 319, 0, 239, CAPTURE_FILE_NAME) == 0) {
+        return;
+    }
+    const int error = errno;
+    // A refusal is the directory's when the capture itself (if there is one) may be written.
+    bool directory_refused = false;
+    if (error == EACCES || error == EPERM) {
+        std::FILE* previous = dos_open(CAPTURE_FILE_NAME, DOS_READ_WRITE);
+        directory_refused = previous != nullptr || errno == ENOENT;
+        if (previous != nullptr) {
+            std::fclose(previous);
+        }
+    }
+    report_failed_save(CAPTURE_FILE_NAME, error, directory_refused, "the screen is not captured");
+}
+
 void pause_flight()
 {
     saved_game_ticks = game_ticks.load();
@@ -192,7 +216,7 @@ void pause_flight()
         if (held(SCAN_BACKQUOTE)) {
             set_retrace_wait(1);
             set_active_page(1 - back_page);
-            save_pcx_file(0, 319, 0, 239, CAPTURE_FILE_NAME);   // a failed write is ignored
+            capture_screen();
             set_active_page(back_page);
             set_retrace_wait(wait_for_retrace);
             while (held(SCAN_BACKQUOTE)) {

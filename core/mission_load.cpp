@@ -326,6 +326,8 @@ void clear_lamps_and_threat_flags()
     lamp_cache = LampCache{};
 }
 
+}   // namespace
+
 void read_mission_file()
 {
     static uint8_t bytes[MISSION_FILE_BYTES];
@@ -347,6 +349,8 @@ void read_mission_file()
         fatal_file_fault(mission_file_name, fault);
     }
 }
+
+namespace {
 
 // For prepare_flight: the per-flight state that does not come from the file.
 void reset_flight_state()

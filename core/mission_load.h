@@ -17,6 +17,10 @@ extern int32_t sky_state;
 // Resets the per-flight state, loads the mission and its world, puts the cockpit picture on
 // the cockpit page, places the first camera and leaves a black palette.
 void prepare_flight();
+// Reads the whole mission file named by mission_file_name (or the unsaved mission of that name
+// from memory) into its globals and checks it; fatal "%s: %s" when it cannot be opened or is not
+// a sound mission file.
+void read_mission_file();
 // Reads the whole mission file named by mission_file_name and builds what follows from it;
 // fatal "%s: %s" when the file cannot be opened or is not a sound mission file.
 void load_mission_and_world();

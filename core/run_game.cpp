@@ -68,17 +68,6 @@ void play_patched_movie(const char* file_name, const char* base_name)
     play_recording(REPLAY_MOVIE, base_name);
 }
 
-void read_mission_head()
-{
-    // Only read here, so a read-only mission file will do.
-    std::FILE* file = open_mission_file(mission_file_name);
-    if (file == nullptr) {
-        fatal_file_error(mission_file_name, errno);
-    }
-    read_mission_fields(file, true);
-    std::fclose(file);
-}
-
 const char DRIVERS_FILE[] = "DRIVERS.CFG";
 
 // A file that is there but cannot be read stops the game with the real cause, where the
@@ -209,7 +198,10 @@ int run_game(int argc, char** argv)
             break;
         }
         fade_out_screen();
-        read_mission_head();
+        // The whole mission is read and checked before anything is written for it (the take-off
+        // movie's header), so a mission that is refused leaves every file as it was. It is only
+        // read, so a read-only mission file will do.
+        read_mission_file();
         if (player_y != 0) {
             if (ai_aircraft[0].active != 0) {
                 play_patched_movie("takeoff2.mov", "takeoff2");

@@ -1,8 +1,10 @@
 #include "frontend/pilot_roster.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/fades.h"
@@ -17,7 +19,7 @@ int32_t selected_pilot;
 namespace {
 
 const char SCORES_FILE[] = "scores.dat";
-const char SCORES_FILE_MESSAGE_NAME[] = "SCORES.DAT";
+const char SCORES_FILE_MESSAGE_NAME[] = "SCORES.DAT";   // the fatal errors' name
 const char* const DEFAULT_CALL_SIGNS[PILOT_COUNT] = {"VIPER", "NOMAD", "RAZOR", "HAWKEYE"};
 constexpr int RECORD_BYTES = 20;
 
@@ -29,14 +31,101 @@ int32_t roster_layout_count;
 size_t block_bytes(int32_t count) { return CALL_SIGN_BYTES + RECORD_BYTES * static_cast<size_t>(count + 1); }
 
 // The combat mission count whose layout a file of this size has, or -1 for none.
-int32_t count_of_file_size(long size)
+int32_t count_of_file_size(size_t size)
 {
     for (int32_t m = 0; m < PILOT_MISSION_RECORDS; ++m) {
-        if (size == static_cast<long>(PILOT_COUNT * block_bytes(m))) {
+        if (size == PILOT_COUNT * block_bytes(m)) {
             return m;
         }
     }
     return -1;
+}
+
+// Whether a call-sign field reads as a call sign as the call-sign editor makes them: 1 to 13
+// characters the screens can draw (32 to 126), ended by a NUL.
+bool reads_as_call_sign(const uint8_t* field)
+{
+    for (int n = 0; n <= CALL_SIGN_MAX; ++n) {
+        if (field[n] == 0) {
+            return n > 0;
+        }
+        if (field[n] < 32 || field[n] > 126) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// What a file read in the layout of `count` combat missions would give: how many pilots' call
+// signs it holds whole, whether each of them reads as a call sign, and how many whole mission
+// records it holds.
+struct LayoutReading {
+    int pilots = 0;
+    bool call_signs = true;
+    size_t records = 0;
+};
+
+LayoutReading read_in_layout(const std::vector<uint8_t>& bytes, int32_t count)
+{
+    LayoutReading reading;
+    for (int p = 0; p < PILOT_COUNT; ++p) {
+        const size_t block = p * block_bytes(count);
+        if (block + CALL_SIGN_BYTES > bytes.size()) {
+            break;
+        }
+        ++reading.pilots;
+        reading.call_signs = reading.call_signs && reads_as_call_sign(bytes.data() + block);
+        const size_t whole = (bytes.size() - block - CALL_SIGN_BYTES) / RECORD_BYTES;
+        reading.records += std::min(whole, static_cast<size_t>(count + 1));
+    }
+    return reading;
+}
+
+// The combat mission count whose layout a file is read in. A file of a layout's size whose
+// call signs all read as call signs is that layout. Otherwise the reading is in doubt (`doubt`
+// says why): of the layouts in which every call sign the file holds reads as one, the one that
+// holds the most pilots and then the most whole records (the fewest missions where several
+// hold as much); when there is none, the layout of the file's size, or that of the largest
+// size the file reaches, or this run's.
+int32_t layout_of_file(const std::vector<uint8_t>& bytes, int32_t run_count, std::string& doubt)
+{
+    const int32_t exact = count_of_file_size(bytes.size());
+    if (exact >= 0 && read_in_layout(bytes, exact).call_signs) {
+        return exact;
+    }
+    char text[160];
+    if (exact >= 0) {
+        std::snprintf(text, sizeof text,
+                      "at its size, a roster of %ld combat missions, its call signs do not read as call signs",
+                      static_cast<long>(exact));
+    } else if (bytes.size() > PILOT_COUNT * block_bytes(PILOT_MISSION_RECORDS - 1)) {
+        std::snprintf(text, sizeof text, "it is longer than any pilot roster");
+    } else {
+        std::snprintf(text, sizeof text, "its %zu bytes are the size of no pilot roster", bytes.size());
+    }
+    doubt = text;
+    int32_t best = -1;
+    LayoutReading best_reading;
+    int32_t largest_reached = -1;
+    for (int32_t m = 0; m < PILOT_MISSION_RECORDS; ++m) {
+        if (PILOT_COUNT * block_bytes(m) <= bytes.size()) {
+            largest_reached = m;
+        }
+        const LayoutReading reading = read_in_layout(bytes, m);
+        if (reading.pilots == 0 || !reading.call_signs) {
+            continue;
+        }
+        if (best < 0 || reading.pilots > best_reading.pilots ||
+            (reading.pilots == best_reading.pilots && reading.records > best_reading.records)) {
+            best = m;
+            best_reading = reading;
+        }
+    }
+    if (best >= 0) {
+        return best;
+    }
+    doubt += ", and in no layout does it hold call signs";
+    return exact >= 0 ? exact : (largest_reached >= 0 ? largest_reached : run_count);
 }
 
 [[noreturn]] void fatal_scores(int error) { fatal_file_error(SCORES_FILE_MESSAGE_NAME, error); }
@@ -91,8 +180,8 @@ int32_t scored_mission_count()
 
 void load_scores_file()
 {
-    const int32_t last = scored_mission_count();
-    roster_layout_count = last;
+    const int32_t run_count = scored_mission_count();
+    roster_layout_count = run_count;
     std::FILE* file = dos_open(SCORES_FILE, DOS_READ);
     if (file == nullptr) {
         if (errno != ENOENT) {
@@ -114,23 +203,32 @@ void load_scores_file()
     if (error != 0) {
         fatal_scores(error);
     }
-    const int32_t file_count = count_of_file_size(static_cast<long>(bytes.size()));
-    if (file_count < 0) {
-        // A roster of a size that fits no layout is read as this run's layout, every whole
-        // record it holds, and a copy of the file as it was is kept aside before it is
-        // written back.
-        read_roster(bytes, last);
-        keep_damaged_file_aside(SCORES_FILE, SCORES_FILE_MESSAGE_NAME, "its size fits no pilot roster");
-        save_scores_file();
-        return;
-    }
-    // A roster written with another combat mission count is read at its own count and kept in
-    // the larger layout: records for missions this run does not have stay as they are.
+    // The roster is read in the layout its bytes show, every whole field of it, and kept in
+    // the larger of that layout and this run's, so that a run with fewer combat missions never
+    // drops the records of the others.
+    std::string doubt;
+    const int32_t file_count = layout_of_file(bytes, run_count, doubt);
     read_roster(bytes, file_count);
-    if (file_count < last) {
-        save_scores_file();   // grown to this run's layout, nothing dropped
+    roster_layout_count = std::max(file_count, run_count);
+    if (doubt.empty() && file_count >= run_count) {
+        return;   // kept in its own layout, as it is
+    }
+    // Written in another layout than it was read in, or read with a doubt: a copy of the file
+    // as it was is kept aside first. One that cannot be kept aside is not written over.
+    char fault[256];
+    char rewritten[64] = "";
+    if (roster_layout_count != file_count) {
+        std::snprintf(rewritten, sizeof rewritten, ", rewritten for %ld", static_cast<long>(roster_layout_count));
+    }
+    if (doubt.empty()) {
+        std::snprintf(fault, sizeof fault, "a roster of %ld combat missions%s", static_cast<long>(file_count),
+                      rewritten);
     } else {
-        roster_layout_count = file_count;
+        std::snprintf(fault, sizeof fault, "%s; read as a roster of %ld combat missions%s", doubt.c_str(),
+                      static_cast<long>(file_count), rewritten);
+    }
+    if (keep_file_aside(SCORES_FILE, fault)) {
+        save_scores_file();
     }
 }
 
@@ -154,9 +252,7 @@ void save_scores_file()
         }
     }
     // A roster that cannot be saved stays in memory for this session; the exit says so.
-    bool directory_refused = false;
-    const int error = dos_replace_file(SCORES_FILE, bytes.data(), bytes.size(), &directory_refused);
-    note_save_result(SCORES_FILE, error, directory_refused);
+    save_player_file(SCORES_FILE, bytes.data(), bytes.size());
 }
 
 void reset_pilot_roster()

@@ -34,10 +34,14 @@ extern PilotRecord pilot_roster[PILOT_COUNT];
 int32_t scored_mission_count();
 
 // load_scores_file reads scores.dat, or writes it with the four default pilots when it does
-// not exist. No record is ever dropped: a file written with another combat mission count is
-// read at its own count and kept in the larger of the two layouts; a file whose size fits no
-// count keeps every whole record it holds (read in this run's layout, the rest default), and a
-// copy of it as it was is kept aside under a new name (said in one line on the error output).
+// not exist. The file is read in the layout its bytes show: that of its size when every call
+// sign in it reads as a call sign (1 to 13 characters 32 to 126, then a NUL); otherwise the
+// reading is in doubt, and the layout is the one in which every call sign it holds reads as
+// one, holding the most pilots and then the most whole records. No record is ever dropped:
+// the roster is kept in the larger of the file's layout and this run's. Whenever the file is
+// rewritten in another layout than it was read in, or its reading was in doubt, a copy of it as
+// it was is kept aside first under a new name (said in one line on the error output); when no
+// copy can be kept, the file is left as it is and not saved over this run (the exit says so).
 // A file that cannot be read is fatal.
 // Replaces scores.dat with the roster (a checked temporary file renamed over it). When that
 // fails the old file is left as it was and the roster lives on in memory; the exit says that

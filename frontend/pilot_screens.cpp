@@ -189,8 +189,10 @@ void select_pilot_screen()
             enter_call_sign_screen(pilot_roster[slot - 1].call_sign, text)) {
             PilotRecord& pilot = pilot_roster[slot - 1];
             std::memcpy(pilot.call_sign, text, std::strlen(text) + 1);
-            for (int k = 0; k <= scored_mission_count(); ++k) {
-                pilot.missions[k] = PilotMissionRecord{};
+            // The new pilot starts from nothing: every record of the slot, also those of
+            // missions this run does not list, which the roster keeps.
+            for (PilotMissionRecord& record : pilot.missions) {
+                record = PilotMissionRecord{};
             }
             save_scores_file();
         }

@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include <algorithm>
 #include <cerrno>
@@ -385,26 +388,10 @@ int write_all_and_flush(int fd, const uint8_t* bytes, size_t size)
 }
 
 // Creates a new file of the name for writing, never through a link and never over a file
-// that is there. A file of the name that is there is what a killed save left behind (or
-// something put in its way): it is removed first, a link as a link, never its target.
-int create_exclusively(const std::string& path, mode_t mode, bool remove_leftover)
+// that is there; the mode as the player's umask lets it.
+int create_exclusively(const std::string& path, mode_t mode)
 {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST || !remove_leftover) {
-            return fd;
-        }
-        struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            errno = EISDIR;
-            return -1;
-        }
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            return -1;
-        }
-    }
-    errno = EEXIST;
-    return -1;
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 // Whether an error of making, renaming or flushing a name in a directory is the directory's
@@ -424,13 +411,45 @@ int flush_directory(const std::string& directory)
     return error;
 }
 
-// Copies a file's bytes into a new file of another name (never over one that is there).
+// The absolute host path of a directory given relative to the game directory ("" for it, or
+// a path ending in '/'); false when the current directory cannot be told.
+bool absolute_directory(const std::string& directory, std::string& out)
+{
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd) == nullptr) {
+        return false;
+    }
+    out = directory.empty() ? std::string(cwd) : std::string(cwd) + "/" + directory.substr(0, directory.size() - 1);
+    return true;
+}
+
+// Flushes the directory after a file of it was put in place. A directory whose entries cannot
+// be flushed only means that a power cut could still undo the change: the file is saved, and
+// one line says that its directory was not flushed.
+void flush_directory_or_warn(const std::string& directory, const std::string& file)
+{
+    const int error = flush_directory(directory);
+    if (error == 0) {
+        return;
+    }
+    std::string shown;
+    if (!absolute_directory(directory, shown)) {
+        shown = directory.empty() ? "." : directory.substr(0, directory.size() - 1);
+    }
+    std::fprintf(stderr, "%s: %s; %s is saved, but the directory could not be flushed to the disk\n", shown.c_str(),
+                 dos_error_text(error), file.c_str());
+}
+
+// Copies a file's bytes into a new file of another name (never over one that is there), with
+// the file's permissions as far as the umask lets them.
 int copy_file_exclusively(const std::string& from, const std::string& to)
 {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         return errno;
     }
+    struct stat st;
+    const mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 0777) : 0600;
     std::vector<uint8_t> bytes;
     uint8_t buffer[65536];
     int error = 0;
@@ -451,7 +470,7 @@ int copy_file_exclusively(const std::string& from, const std::string& to)
     if (error != 0) {
         return error;
     }
-    const int fd = create_exclusively(to, 0644, false);
+    const int fd = create_exclusively(to, mode);
     if (fd < 0) {
         return errno;
     }
@@ -463,6 +482,191 @@ int copy_file_exclusively(const std::string& from, const std::string& to)
         ::unlink(to.c_str());
     }
     return error;
+}
+
+// A save's temporary file. Each save has its own: where the file system allows, a file without
+// a name until its bytes are whole on the disk (then linked in under a name of its own just
+// before its rename); otherwise a file under a name no other save uses, "NAME.<pid>.<n>.tmp".
+// The save holds a lock on it from the start to the rename, so that a leftover of a killed
+// save can be told from the file of a save that is still under way.
+struct TemporaryFile {
+    int fd = -1;
+    std::string path;   // empty while the file has no name
+};
+
+// A name for a temporary file of `path` that no other save is using: the process id, and a
+// number no earlier name of this process had, mixed with the clock so that a process of the
+// same id after this one takes other names too.
+std::string unique_temporary_name(const std::string& path)
+{
+    static uint64_t counter = 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const uint64_t mixed = (static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec)) ^
+                           (++counter * 0x9E3779B97F4A7C15u);
+    char tail[64];
+    std::snprintf(tail, sizeof tail, ".%ld.%016llx.tmp", static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(mixed));
+    return path + tail;
+}
+
+// Whether a save with an unnamed temporary file failed because the file system or the kernel
+// has no such files, or the file could not be named.
+bool no_unnamed_files(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
+}
+
+// Opens the save's temporary file in the directory, locked; 0 or the errno value.
+int open_temporary(const std::string& directory, const std::string& path, mode_t mode, bool unnamed,
+                   TemporaryFile& temporary)
+{
+    if (unnamed) {
+        temporary.fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (temporary.fd < 0) {
+            return errno;
+        }
+    } else {
+        for (int attempt = 0; temporary.fd < 0; ++attempt) {
+            temporary.path = unique_temporary_name(path);
+            temporary.fd = create_exclusively(temporary.path, mode);
+            if (temporary.fd < 0 && (errno != EEXIST || attempt == 99)) {
+                const int error = errno;
+                temporary.path.clear();
+                return error;
+            }
+        }
+    }
+    ::flock(temporary.fd, LOCK_EX);
+    return 0;
+}
+
+// Gives an unnamed temporary file a name of its own beside the file it replaces; 0 or the
+// errno value (ENOENT when this system cannot name it: no /proc and no right to link an open
+// file by its descriptor).
+int name_temporary(const std::string& path, TemporaryFile& temporary)
+{
+    char proc_path[64];
+    std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", temporary.fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = unique_temporary_name(path);
+        int done = ::linkat(AT_FDCWD, proc_path, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        if (done != 0 && errno == ENOENT) {
+            done = ::linkat(temporary.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+        }
+        if (done == 0) {
+            temporary.path = name;
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+    }
+    return EEXIST;
+}
+
+// Writes the bytes into a new temporary file and renames it over `path`; 0 or the errno value,
+// and the old file as it was. `refused` tells whether the directory refused.
+int write_and_rename(const std::string& directory, const std::string& path, mode_t mode, bool existing,
+                     const uint8_t* bytes, size_t size, bool unnamed, bool* refused)
+{
+    TemporaryFile temporary;
+    int error = open_temporary(directory, path, mode, unnamed, temporary);
+    if (error != 0) {
+        *refused = refused_by_directory(error);
+        return error;
+    }
+    if (existing) {
+        ::fchmod(temporary.fd, mode);   // the new contents keep the file's permissions
+    }
+    error = write_all_and_flush(temporary.fd, bytes, size);
+    if (error == 0 && temporary.path.empty()) {
+        error = name_temporary(path, temporary);
+        *refused = refused_by_directory(error);
+    }
+    if (error == 0 && ::rename(temporary.path.c_str(), path.c_str()) != 0) {
+        error = errno;
+        *refused = refused_by_directory(error);
+    }
+    if (error != 0 && !temporary.path.empty()) {
+        ::unlink(temporary.path.c_str());
+    }
+    ::close(temporary.fd);   // the lock goes with it, once the file is renamed or removed
+    return error;
+}
+
+// Whether a process of that id is running (one of another user's counts too).
+bool process_is_running(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// The id of the process whose save named a temporary file `NAME.<pid>.<n>.tmp` (`tail` is
+// what follows "NAME."), 0 for the plain "NAME.tmp" of earlier versions, -1 for no temporary
+// file of a save.
+long temporary_file_owner(const std::string& tail)
+{
+    if (tail == "tmp") {
+        return 0;
+    }
+    const size_t dot = tail.find('.');
+    if (tail.size() < 5 || tail.compare(tail.size() - 4, 4, ".tmp") != 0 || dot == 0 || dot == std::string::npos) {
+        return -1;
+    }
+    const std::string pid = tail.substr(0, dot);
+    const std::string number = tail.substr(dot + 1, tail.size() - 4 - dot - 1);
+    if (number.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos ||
+        number.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        return -1;
+    }
+    return std::stol(pid);
+}
+
+// Removes the temporary files of earlier saves of `file` that no save is using any more: a
+// link (no save makes one) as a link, and a file whose process is gone and on which no save
+// holds its lock. A directory or anything else of such a name is left alone.
+void remove_leftover_temporaries(const std::string& directory, const std::string& file)
+{
+    DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (d == nullptr) {
+        return;
+    }
+    std::vector<std::string> leftovers;
+    const std::string prefix = file + ".";
+    while (dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const long owner = temporary_file_owner(name.substr(prefix.size()));
+        if (owner >= 0 && (owner == ::getpid() || !process_is_running(owner))) {
+            leftovers.push_back(directory + name);
+        }
+    }
+    ::closedir(d);
+    for (const std::string& leftover : leftovers) {
+        struct stat st;
+        if (::lstat(leftover.c_str(), &st) != 0) {
+            continue;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            ::unlink(leftover.c_str());
+            continue;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            continue;
+        }
+        int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            fd = ::open(leftover.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            continue;
+        }
+        struct stat held, named;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(leftover.c_str(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+            ::unlink(leftover.c_str());
+        }
+        ::close(fd);
+    }
 }
 
 }   // namespace
@@ -478,9 +682,11 @@ int dos_replace_file(const char* name, const uint8_t* bytes, size_t size, bool* 
     if (!resolve(name, path)) {
         return ENOENT;
     }
-    mode_t mode = 0644;
+    // A new file takes the player's umask, as any program's new files do.
+    mode_t mode = 0666;
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
+    const bool existing = ::stat(path.c_str(), &st) == 0;
+    if (existing) {
         // Only a regular file the player may write is replaced: a read-only file (as dos_open
         // treats it), a directory or anything else of that name stays as it is.
         if (!S_ISREG(st.st_mode)) {
@@ -489,35 +695,30 @@ int dos_replace_file(const char* name, const uint8_t* bytes, size_t size, bool* 
         if ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) {
             return EACCES;
         }
-        mode = st.st_mode & 0777;   // the new contents keep the file's permissions
+        mode = st.st_mode & 0777;
     }
-    const std::string temporary = path + ".tmp";
-    const int fd = create_exclusively(temporary, mode, true);
-    if (fd < 0) {
-        const int error = errno;
-        *directory_refused = refused_by_directory(error);
-        return error;
-    }
-    ::fchmod(fd, mode);
-    int error = write_all_and_flush(fd, bytes, size);
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
-        *directory_refused = refused_by_directory(error);
+    const std::string directory = directory_part(path);
+    int error = write_and_rename(directory, path, mode, existing, bytes, size, true, directory_refused);
+    if (no_unnamed_files(error)) {
+        // This file system or system cannot make or name a file without a name: one of its own.
+        *directory_refused = false;
+        error = write_and_rename(directory, path, mode, existing, bytes, size, false, directory_refused);
     }
     if (error != 0) {
-        ::unlink(temporary.c_str());
         return error;
     }
-    error = flush_directory(directory_part(path));
-    *directory_refused = refused_by_directory(error);
-    return error;
+    flush_directory_or_warn(directory, path.substr(directory.size()));
+    remove_leftover_temporaries(directory, path.substr(directory.size()));
+    return 0;
 }
 
-int dos_keep_aside(const char* name, char* kept_as, int kept_as_size)
+int dos_keep_aside(const char* name, char* kept_as, int kept_as_size, bool* directory_refused)
 {
+    bool in_directory = false;
+    if (directory_refused == nullptr) {
+        directory_refused = &in_directory;
+    }
+    *directory_refused = false;
     std::string path;
     if (!resolve(name, path) || kept_as == nullptr || kept_as_size <= 0) {
         return ENOENT;
@@ -542,7 +743,7 @@ int dos_keep_aside(const char* name, char* kept_as, int kept_as_size)
         // bytes are copied into a new file of that name.
         int error = 0;
         if (::link(path.c_str(), candidate_path.c_str()) == 0) {
-            error = flush_directory(directory);
+            flush_directory_or_warn(directory, candidate);
         } else if (errno == EEXIST) {
             continue;
         } else if (errno == EPERM || errno == EXDEV || errno == ENOTSUP || errno == EMLINK) {
@@ -556,6 +757,7 @@ int dos_keep_aside(const char* name, char* kept_as, int kept_as_size)
         if (error == 0) {
             std::memcpy(kept_as, candidate_path.c_str(), candidate_path.size() + 1);
         }
+        *directory_refused = refused_by_directory(error);
         return error;
     }
     return EEXIST;
@@ -563,17 +765,9 @@ int dos_keep_aside(const char* name, char* kept_as, int kept_as_size)
 
 bool dos_directory_of(const char* name, char* out, int out_size)
 {
-    std::string path;
-    char cwd[4096];
-    if (!resolve(name, path) || out == nullptr || out_size <= 0 || ::getcwd(cwd, sizeof cwd) == nullptr) {
-        return false;
-    }
-    std::string directory = directory_part(path);
-    if (!directory.empty()) {
-        directory.pop_back();
-    }
-    const std::string full = directory.empty() ? std::string(cwd) : std::string(cwd) + "/" + directory;
-    if (full.size() >= static_cast<size_t>(out_size)) {
+    std::string path, full;
+    if (!resolve(name, path) || out == nullptr || out_size <= 0 || !absolute_directory(directory_part(path), full) ||
+        full.size() >= static_cast<size_t>(out_size)) {
         return false;
     }
     std::memcpy(out, full.c_str(), full.size() + 1);

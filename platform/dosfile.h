@@ -35,21 +35,29 @@ int dos_remove(const char* name);
 // -1 with errno set.
 int dos_rename(const char* from, const char* to);
 // Replaces a file's whole contents (the file matched without regard to case, or created):
-// the bytes go to a new temporary file beside it (NAME.tmp, created exclusively and never
-// through a link; one that a killed save left there is removed first), every write is checked,
-// the file is flushed to disk and closed, renamed over the old one, and the directory is
-// flushed. A file that is not writable (EACCES), a directory (EISDIR) or anything else that is
-// not a regular file (DOS_NOT_A_FILE) is never replaced. A write past the file-size limit
-// fails with EFBIG. 0 when done; otherwise the errno value of the failure, and the old file is
-// left as it was. directory_refused, when given, tells whether the failure was the
-// directory's (the temporary file could not be made or renamed) rather than the file's.
+// the bytes go to a new temporary file beside it that is this save's own (a file without a
+// name until it is whole, where the file system allows; otherwise "NAME.<pid>.<n>.tmp",
+// created exclusively and never through a link), every write is checked, the file is flushed
+// to disk, renamed over the old one, and the directory is flushed. Saves of the same file by
+// several processes at once never touch each other's temporary files: the file is always one
+// whole version, the last renamed in. Temporary files that earlier saves left behind (killed,
+// or the "NAME.tmp" of earlier versions) are removed afterwards when no running save holds
+// them; a link of such a name is removed as a link. A new file takes the player's umask; the
+// new contents of an existing file keep its permissions. A file that is not writable (EACCES),
+// a directory (EISDIR) or anything else that is not a regular file (DOS_NOT_A_FILE) is never
+// replaced. A write past the file-size limit fails with EFBIG. 0 when the new contents are in
+// place (a directory that then cannot be flushed gets one line on the error output, and the
+// save stands); otherwise the errno value of the failure, and the old file is left as it was.
+// directory_refused, when given, tells whether the failure was the directory's (the temporary
+// file could not be made or renamed) rather than the file's.
 int dos_replace_file(const char* name, const uint8_t* bytes, size_t size, bool* directory_refused = nullptr);
 // Keeps a copy of a file aside, whole, under a name no file has yet: its stem with ".bad"
 // ("scores.dat" gives "scores.bad"), or when that is taken the stem with a number 2 to 999
 // ("scores2.bad"). The copy is a second link to the file (or, where the file system has none,
 // a copy of its bytes); the file stays under its own name until the caller replaces it. 0 when
-// done, with the new name in kept_as; otherwise the errno value of the failure.
-int dos_keep_aside(const char* name, char* kept_as, int kept_as_size);
+// done, with the new name in kept_as; otherwise the errno value of the failure, and
+// directory_refused (when given) tells whether the directory refused the new name.
+int dos_keep_aside(const char* name, char* kept_as, int kept_as_size, bool* directory_refused = nullptr);
 // The absolute host path of the directory a name lies in (the game directory for a plain
 // name); false when the name is refused or the path does not fit.
 bool dos_directory_of(const char* name, char* out, int out_size);

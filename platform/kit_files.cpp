@@ -3,6 +3,7 @@
 //
 // Every length read from a file is bounded before use: a broken or hostile file is either
 // refused (answer 2) or drawn as far as it is valid, and nothing lands outside the page.
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -230,21 +231,21 @@ int read_pcx_palette(const char* name, uint8_t* palette768)
     return 0;
 }
 
-// Writes the region of the active page (bounded to the page) with the DAC as its palette.
-// 1 when the file cannot be created or written, or the region holds no pixel.
+// Writes the region of the active page (bounded to the page) with the DAC as its palette,
+// through the file layer's safe replacement: never through a link, and a previous file of the
+// name stays whole when the new one cannot be written. 1 with errno set when the file cannot
+// be written, or the region holds no pixel.
 int save_pcx_file(int minx, int maxx, int miny, int maxy, const char* name)
 {
     KitRect r = kit_intersect(KitRect{minx, maxx, miny, maxy}, kit_page_rect());
     if (name == nullptr || kit_rect_empty(r)) {
-        return 1;
-    }
-    std::FILE* f = dos_open(name, DOS_CREATE);
-    if (f == nullptr) {
+        errno = EINVAL;
         return 1;
     }
     int width = static_cast<int>(r.maxx - r.minx + 1);
     int bytes_per_line = (width + 1) & ~1;
-    uint8_t h[PCX_HEADER_BYTES] = {};
+    std::vector<uint8_t> bytes(PCX_HEADER_BYTES, 0);
+    uint8_t* h = bytes.data();
     h[0] = 10;   // manufacturer
     h[1] = 5;    // version with the 256-colour palette
     h[2] = 1;    // run-length encoding
@@ -260,18 +261,15 @@ int save_pcx_file(int minx, int maxx, int miny, int maxy, const char* name)
     store_le16(h, 68, 1);   // colour palette
     store_le16(h, 70, SCREEN_WIDTH);
     store_le16(h, 72, SCREEN_HEIGHT);
-    bool ok = std::fwrite(h, 1, sizeof h, f) == sizeof h;
 
     int page = kit_state.active_page;
     std::vector<uint8_t> line(static_cast<size_t>(bytes_per_line));
-    std::vector<uint8_t> packed(static_cast<size_t>(bytes_per_line) * 2);
-    for (int64_t y = r.miny; y <= r.maxy && ok; ++y) {
+    for (int64_t y = r.miny; y <= r.maxy; ++y) {
         for (int i = 0; i < bytes_per_line; ++i) {
             line[i] = i < width ? kit_pixel(page, r.minx + i, y) : 0;
         }
         // Runs stay within the line and hold at most 63 bytes; a single byte below 0xC0 is
         // stored as itself.
-        size_t n = 0;
         for (int i = 0; i < bytes_per_line;) {
             uint8_t v = line[i];
             int count = 1;
@@ -279,23 +277,24 @@ int save_pcx_file(int minx, int maxx, int miny, int maxy, const char* name)
                 ++count;
             }
             if (count == 1 && v < 0xC0) {
-                packed[n++] = v;
+                bytes.push_back(v);
             } else {
-                packed[n++] = static_cast<uint8_t>(0xC0 | count);
-                packed[n++] = v;
+                bytes.push_back(static_cast<uint8_t>(0xC0 | count));
+                bytes.push_back(v);
             }
             i += count;
         }
-        ok = std::fwrite(packed.data(), 1, n, f) == n;
     }
-    uint8_t trailer[1 + PCX_PALETTE_BYTES];
-    trailer[0] = PCX_PALETTE_MARK;
+    bytes.push_back(PCX_PALETTE_MARK);
     for (int i = 0; i < PCX_PALETTE_BYTES; ++i) {
-        trailer[1 + i] = static_cast<uint8_t>((video.dac[i] & 63) << 2);
+        bytes.push_back(static_cast<uint8_t>((video.dac[i] & 63) << 2));
     }
-    ok = ok && std::fwrite(trailer, 1, sizeof trailer, f) == sizeof trailer;
-    ok = std::fclose(f) == 0 && ok;
-    return ok ? 0 : 1;
+    const int error = dos_replace_file(name, bytes.data(), bytes.size());
+    if (error != 0) {
+        errno = error;
+        return 1;
+    }
+    return 0;
 }
 
 // Pixel-run file: no header; two-byte runs (colour, length 1..255) covering the region row

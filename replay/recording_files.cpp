@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/control_tick.h"
+#include "core/file_faults.h"
 #include "core/flight_loop.h"
 #include "core/mission_file.h"
 #include "platform/dosfile.h"
@@ -163,9 +164,10 @@ int32_t save_recording(const char* name, int32_t first, int32_t last)
     const bool unchanged = whole_file && dos_same_name(name, ring_file_name);
     if (!unchanged) {
         const size_t size = encode_recording(first, last, whole_file);
-        const int error = dos_replace_file(name, recording_bytes, size);
+        bool directory_refused = false;
+        const int error = dos_replace_file(name, recording_bytes, size, &directory_refused);
         if (error != 0) {
-            std::fprintf(stderr, "%s: %s; the recording is not saved\n", name, dos_error_text(error));
+            report_failed_save(name, error, directory_refused, "the recording is not saved");
             return 0;
         }
         if (whole_file) {
@@ -214,7 +216,16 @@ int32_t check_recording(const char* name)
     }
     const RecordingHeader h = read_and_check(name);
     if (h.count == 0) {
-        std::fprintf(stderr, "%s: %s\n", name, h.fault);
+        // Named as it is on disk; one that is missing as the game writes recordings and movies,
+        // in lower case.
+        char shown[RECORDING_NAME_BYTES + 64];
+        if (!dos_file_exists(name) || !dos_resolve(name, shown, sizeof shown)) {
+            copy_name(shown, name);
+            for (char* c = shown; *c != '\0'; ++c) {
+                *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+            }
+        }
+        std::fprintf(stderr, "%s: %s\n", shown, h.fault);
         return 0;
     }
     return 1;

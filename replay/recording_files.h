@@ -44,8 +44,9 @@ int32_t save_recording(const char* name, int32_t first, int32_t last);
 int32_t load_recording(const char* name, int32_t* first, int32_t* last);
 // 1 when load_recording would load the file (it is only read and checked).
 int32_t recording_is_loadable(const char* name);
-// The same, and for a file that would not load one line on the error output that names it and
-// its problem ("PREVIOUS.REC: No such file or directory").
+// The same, and for a file that would not load one line on the error output that names it as
+// it is on disk (a missing one in lower case) and its problem ("previous.rec: No such file or
+// directory").
 int32_t check_recording(const char* name);
 // 1 when the live ring holds at least MIN_LIVE_SNAPSHOTS of this flight, enough to be saved.
 int32_t live_recording_ready();

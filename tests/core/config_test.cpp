@@ -9,6 +9,7 @@
 #include "core/file_faults.h"
 #include "platform/dosfile.h"
 #include "tests/core/startup_fixture.h"
+#include "tests/platform/save_faults.h"
 
 using ConfigTest = StartupTest;
 
@@ -74,6 +75,36 @@ TEST_F(ConfigTest, AFileOfAnotherSizeIsReadKeptAsideAndWrittenAgain)
     EXPECT_FALSE(dos_file_exists("config4.bad"));
 }
 
+// A damaged file that cannot be kept aside (here every name for a copy is taken) is played
+// from as far as it goes and never saved over: not at start, not at exit; one line says so at
+// once and the exit names it among the files not saved.
+TEST_F(ConfigTest, ADamagedFileThatCannotBeKeptAsideIsNeverSavedOver)
+{
+    write_bytes("config.bad", {1});
+    for (int n = 2; n <= 999; ++n) {
+        const std::string number = std::to_string(n);
+        write_bytes(std::string("config").substr(0, 8 - number.size()) + number + ".bad", {1});
+    }
+    const std::vector<uint8_t> short_file = le32_fields({4, 2, 1});
+    write_bytes("config.dat", short_file);
+    reset_unsaved_files();
+    testing::internal::CaptureStderr();
+    load_config();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "config.dat: not a settings file of 248 bytes; it cannot be kept aside (File exists), so nothing is "
+              "saved over it\n");
+    EXPECT_EQ(stick_type, 4);
+    EXPECT_EQ(rudder_on_joystick2, 1);
+    EXPECT_EQ(scenery_detail, 3);
+    view_range_miles = 25;
+    save_config();
+    EXPECT_EQ(read_bytes("config.dat"), short_file);
+    testing::internal::CaptureStderr();
+    report_unsaved_files();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "config.dat: File exists; not saved\n");
+    reset_unsaved_files();
+}
+
 // A config.dat that is there but cannot be read is refused with its real cause and never
 // replaced by the defaults.
 TEST_F(ConfigTest, AFileThatCannotBeReadIsRefusedAndLeftAlone)
@@ -88,23 +119,24 @@ TEST_F(ConfigTest, AFileThatCannotBeReadIsRefusedAndLeftAlone)
     EXPECT_TRUE(std::filesystem::is_directory("config.dat"));
 }
 
-// Settings that cannot be saved (the temporary file blocked) are not fatal: the old file stays,
+// Settings that cannot be saved (the disk full) are not fatal: the old file stays,
 // the settings live on in memory, and the exit names the file and the reason.
 TEST_F(ConfigTest, SettingsThatCannotBeSavedAreNamedAtExit)
 {
     reset_config_defaults();
     save_config();
     const std::vector<uint8_t> before = read_bytes("config.dat");
-    ASSERT_EQ(mkdir("config.dat.tmp", 0755), 0);
     reset_unsaved_files();
     view_range_miles = 25;
-    save_config();
+    {
+        SavesFail full_disk;
+        save_config();
+    }
     EXPECT_EQ(read_bytes("config.dat"), before);
     EXPECT_EQ(view_range_miles, 25);
     testing::internal::CaptureStderr();
     report_unsaved_files();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "config.dat: Is a directory; not saved\n");
-    ASSERT_EQ(rmdir("config.dat.tmp"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "config.dat: File too large; not saved\n");
     reset_unsaved_files();
 }
 

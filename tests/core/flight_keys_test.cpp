@@ -1,4 +1,8 @@
 // The in-flight keyboard commands, one frame's handling at a time.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "core/ai_aircraft.h"
 #include "core/cockpit_state.h"
 #include "core/config.h"
@@ -23,6 +27,7 @@
 #include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
 #include "tests/core/startup_fixture.h"
+#include "tests/platform/save_faults.h"
 
 namespace {
 
@@ -507,6 +512,42 @@ TEST_F(FlightKeysTest, PauseTakesNoGameTimeAndCapturesTheScreen)
     EXPECT_EQ(capture[0], 10);
     EXPECT_EQ(load_le_u16(capture.data(), 8), 319);
     EXPECT_EQ(load_le_u16(capture.data(), 10), 239);
+}
+
+// The capture is saved as every file the game writes: a link named captured.pcx is replaced,
+// not written through; a capture that cannot be written (the disk full) leaves the previous
+// one whole and says so in one line, and the pause ends as usual.
+TEST_F(FlightKeysTest, ACaptureNeverWritesThroughALinkNorCutsThePreviousOne)
+{
+    auto pause_with_capture = [this]() {
+        press(SCAN_P);
+        const uint64_t start = machine_now_ns();
+        host_.on_pump = [&]() {
+            const uint64_t ms = (machine_now_ns() - start) / 1000000;
+            key_down_table.set(SCAN_P, ms < 100 || (ms >= 600 && ms < 700) ? 1 : 0);
+            key_down_table.set(SCAN_BACKQUOTE, ms >= 300 && ms < 400 ? 1 : 0);
+        };
+        handle_flight_keys();
+        host_.on_pump = nullptr;
+        return (machine_now_ns() - start) / 1000000;
+    };
+    write_bytes("victim.txt", {'m', 'i', 'n', 'e'});
+    ASSERT_EQ(::symlink("victim.txt", "captured.pcx"), 0);
+    EXPECT_GE(pause_with_capture(), 700u);
+    EXPECT_EQ(read_bytes("victim.txt"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+    EXPECT_FALSE(std::filesystem::is_symlink("captured.pcx"));
+    const std::vector<uint8_t> capture = read_bytes("captured.pcx");
+    ASSERT_GT(capture.size(), 128u + 769u);
+    EXPECT_EQ(capture[0], 10);
+
+    testing::internal::CaptureStderr();
+    {
+        SavesFail full_disk(4096);   // room for the line, not for the picture
+        EXPECT_GE(pause_with_capture(), 700u);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "captured.pcx: File too large; the screen is not captured\n");
+    EXPECT_EQ(read_bytes("captured.pcx"), capture);
+    EXPECT_EQ(latch(SCAN_P), 0);
 }
 
 }   // namespace

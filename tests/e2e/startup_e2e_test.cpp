@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/game_dir_fixture.h"
+#include "tests/platform/save_faults.h"
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +161,16 @@ protected:
         return "../" + std::filesystem::path(out_).filename().string() + "/" + name;
     }
 
+    // The names in the game directory, one a line.
+    std::string listing() const
+    {
+        std::string names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            names += entry.path().filename().string() + "\n";
+        }
+        return names;
+    }
+
     std::string out(const std::string& name) const
     {
         std::ifstream in(out_ + "/" + name, std::ios::binary);
@@ -173,10 +185,7 @@ protected:
 TEST_F(ReadOnlyInstallTest, ReachesTheMenuFliesAndExitsWithItsLine)
 {
     ASSERT_EQ(run_as_player("", "-x"), 0);   // the player's qz runs (an unknown option: exit 0)
-    std::string listing_before;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-        listing_before += entry.path().filename().string() + "\n";
-    }
+    const std::string listing_before = listing();
 
     // Pilot 1 from the command line, the main menu, the take-off lesson (on the ground, no
     // movie) flown for a while and aborted with Ctrl+C, and X.
@@ -205,11 +214,7 @@ TEST_F(ReadOnlyInstallTest, ReachesTheMenuFliesAndExitsWithItsLine)
     const std::vector<uint32_t> flight = screenshot(in_out("flight.png"));
     ASSERT_EQ(flight.size(), 320u * 240u);
     EXPECT_NE(flight, screenshot(in_out("menu.png")));
-    std::string listing_after;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-        listing_after += entry.path().filename().string() + "\n";
-    }
-    EXPECT_EQ(listing_after, listing_before);   // nothing written, nothing left behind
+    EXPECT_EQ(listing(), listing_before);   // nothing written, nothing left behind
 
     // A mission made on the create-mission screen (M, then O) is flown from memory: the
     // airborne start plays its take-off movie as it is, and the exit names the template too.
@@ -241,6 +246,53 @@ TEST_F(ReadOnlyInstallTest, ReachesTheMenuFliesAndExitsWithItsLine)
     EXPECT_GT(hud_pixels(in_flight, 100, 220, 20, 110), 50);   // the cockpit's head-up display
 }
 
+// The same install with a damaged config.dat (too short) and scores.dat (a byte cut off), which
+// cannot be kept aside there: the game plays from what they hold, saves nothing over them, and
+// says so at once and at exit; a flight saved from the in-flight menu names the directory that
+// refuses it, and the game goes on.
+TEST_F(ReadOnlyInstallTest, DamagedSettingsAndRosterArePlayedFromAndLeftAlone)
+{
+    std::vector<uint8_t> settings(100, 0);   // the first 25 settings, all 0
+    std::vector<uint8_t> roster(880, 0);
+    for (int p = 0; p < 4; ++p) {
+        const std::string sign = "PILOT " + std::to_string(p + 1);
+        std::copy(sign.begin(), sign.end(), roster.begin() + 220 * p);
+        store_le32(roster.data(), 220 * p + 40 + 20 * 3 + 16, 1000 + static_cast<uint32_t>(p));
+    }
+    roster.pop_back();
+    for (const auto& [name, bytes] : {std::pair{"config.dat", &settings}, std::pair{"scores.dat", &roster}}) {
+        std::ofstream(dir_ + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        ASSERT_EQ(::chmod((dir_ + "/" + name).c_str(), 0644), 0);
+    }
+    const std::string listing_before = listing();
+    const int status = run_as_player("380 key 0x39 down\n560 key 0x39 up\n"
+                                     "1700 tap 0x14\n"    // T: the training missions
+                                     "2700 tap 0x1C\n"    // the first lesson
+                                     "6000 tap 0x39\n"    // the instructor's first box read
+                                     "12000 tap 0x01\n"   // Esc: the in-flight menu
+                                     "13000 tap 0x12\n"   // E: save the flight
+                                     "14000 tap 0x30\n"   // B: back to the flight
+                                     "15000 key 0x1D down\n15050 key 0x2E down\n15200 key 0x2E up\n"
+                                     "15250 key 0x1D up\n"
+                                     "19000 tap 0x2D\n"   // X: leave
+                                     "23000 exit\n",
+                                     "1");
+    EXPECT_EQ(status, 0) << out("stdout.txt") << out("stderr.txt");
+    EXPECT_EQ(out("stdout.txt"), "");
+    const std::string refused =
+        "it cannot be kept aside (" + dir_ + ": Permission denied), so nothing is saved over it\n";
+    EXPECT_EQ(out("stderr.txt"), "config.dat: not a settings file of 248 bytes; " + refused +
+                                     "scores.dat: its 879 bytes are the size of no pilot roster; read as a roster of 8 "
+                                     "combat missions; " +
+                                     refused + dir_ +
+                                     ": Permission denied; the recording is not saved as previous.rec\n" + dir_ +
+                                     ": Permission denied; not saved: config.dat, scores.dat\n");
+    EXPECT_EQ(read_bytes("config.dat"), settings);
+    EXPECT_EQ(read_bytes("scores.dat"), roster);
+    EXPECT_EQ(listing(), listing_before);
+}
+
 // Under a file-size limit too small for the flight's recording, E in the in-flight menu shows
 // "SAVE FAILED" and says why in one line, no part of the file is left, and the game goes on: the
 // flight resumes, ends, and the program exits normally.
@@ -269,7 +321,7 @@ TEST_F(StartupE2eTest, ASaveOverTheFileSizeLimitShowsSaveFailedAndTheGameGoesOn)
     EXPECT_EQ(status, 0) << read("stdout.txt") << read("stderr.txt");
     EXPECT_EQ(read("stderr.txt"), "previous.rec: File too large; the recording is not saved\n");
     EXPECT_FALSE(exists("previous.rec"));
-    EXPECT_FALSE(exists("previous.rec.tmp"));
+    EXPECT_TRUE(temporary_files_of("previous.rec", dir_).empty());
     // The box right of the missile camera reads SAVE FAILED afterwards and not before.
     const std::vector<uint32_t> menu = screenshot("menu.png");
     const std::vector<uint32_t> failed = screenshot("failed.png");
@@ -287,6 +339,95 @@ TEST_F(StartupE2eTest, ASaveOverTheFileSizeLimitShowsSaveFailedAndTheGameGoesOn)
     const std::vector<uint32_t> flying = screenshot("flying.png");
     ASSERT_EQ(flying.size(), 320u * 240u);
     EXPECT_GT(hud_pixels(flying, 100, 220, 20, 110), 50);   // the flight goes on, in the cockpit
+}
+
+// Every file of the game directory, name and bytes, but those the tests write.
+std::map<std::string, std::string> files_of(const std::string& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name != "script.txt" && name != "stdout.txt" && name != "stderr.txt") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            files[entry.path().string()] = bytes.str();
+        }
+    }
+    return files;
+}
+
+// An airborne start (training.8's, flown as the first lesson) that the game refuses, as random
+// bytes, cut short, or with one field of its head out of range: the game stops naming the
+// mission, and every file of the game directory is as it was, the take-off movies byte for
+// byte (the mission's time of day differs from theirs, so a patch would show).
+TEST_F(StartupE2eTest, ARefusedMissionLeavesEveryFileAsItWas)
+{
+    const std::string fly_lesson_1 = "380 key 0x39 down\n560 key 0x39 up\n"
+                                     "1700 tap 0x14\n"   // T: the training missions
+                                     "2700 tap 0x1C\n"   // the first
+                                     "8000 exit\n";
+    ASSERT_EQ(run("380 key 0x39 down\n560 key 0x39 up\n1700 tap 0x2D\n6000 exit\n", "1"), 0);   // settings, roster
+    const std::vector<uint8_t> airborne = read_bytes("training.8");
+    ASSERT_EQ(airborne.size(), 959u);
+    ASSERT_NE(load_le_s32(airborne.data(), 13), 0);   // an airborne start
+    const std::vector<uint8_t> movie = read_bytes("takeoff1.mov");
+    ASSERT_EQ(read_bytes("takeoff2.mov").size() > 13 && movie.size() > 13, true);
+    const int32_t other_time = load_le_s32(movie.data(), 4) % 6 + 1;
+    auto with = [&](size_t offset, int32_t value) {
+        std::vector<uint8_t> m = airborne;
+        store_le32(m.data(), 0, static_cast<uint32_t>(other_time));
+        store_le32(m.data(), offset, static_cast<uint32_t>(value));
+        return m;
+    };
+    std::vector<uint8_t> random(959);
+    uint32_t seed = 12345;
+    for (uint8_t& b : random) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(seed >> 16);
+    }
+    store_le32(random.data(), 0, 0x7A3B1C55);   // no time of day
+    std::vector<uint8_t> haze_4 = with(0, other_time);
+    haze_4[8] = 4;
+    std::vector<uint8_t> haze_0 = haze_4;
+    haze_0[8] = 0;
+    std::vector<uint8_t> cut = with(0, other_time);
+    cut.resize(769);   // the head alone
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"random bytes", random},
+        {"cut after its head", cut},
+        {"time of day 0", with(0, 0)},
+        {"time of day 7", with(0, 7)},
+        {"haze 0", haze_0},
+        {"haze 4", haze_4},
+        {"x", with(9, -1)},
+        {"y", with(13, 1)},
+        {"z", with(17, -1)},
+        {"airspeed", with(43, -1)},
+        {"throttle", with(47, 101)},
+        {"internal fuel", with(51, -1)},
+        {"station type", with(55, 99)},
+        {"station count", with(59, 1000)},
+        {"waypoint count 0", with(127, 0)},
+        {"waypoint count 31", with(127, 31)},
+        {"current waypoint", with(131, 30)},
+        {"waypoint x", with(135, -1)},
+        {"inactive SAM sites", with(645, 31)},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir_ + "/training.1", std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+        const std::map<std::string, std::string> before = files_of(dir_);
+        EXPECT_EQ(run(fly_lesson_1, "1"), 1) << c.what;
+        EXPECT_EQ(read("stdout.txt").rfind("\nError:\ntraining.1: ", 0), 0u) << c.what << ": " << read("stdout.txt");
+        EXPECT_EQ(read("stderr.txt"), "") << c.what;
+        EXPECT_TRUE(files_of(dir_) == before) << c.what;
+    }
+    EXPECT_EQ(read_bytes("takeoff1.mov"), movie);
 }
 
 TEST_F(StartupE2eTest, FatalStartUpsPrintTheirTexts)

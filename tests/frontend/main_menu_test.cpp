@@ -75,20 +75,20 @@ TEST_F(MainMenuTest, OrderOfTestsTrainingBeforeCombatAndEverythingBeforeExit)
 }
 
 // R with no previous.rec, or a damaged one, replays nothing and the menu goes on as before; one
-// line names the file and its problem.
+// line names the file as it is on disk (a missing one as the game writes it) and its problem.
 TEST_F(MainMenuTest, ReplayingAMissingOrDamagedRecordingSaysWhy)
 {
-    for (const bool damaged : {false, true}) {
-        if (damaged) {
-            write_file("previous.rec", std::vector<uint8_t>(5, 0));
+    for (const char* on_disk : {"", "previous.rec", "PREVIOUS.REC"}) {
+        if (on_disk[0] != '\0') {
+            write_file(on_disk, std::vector<uint8_t>(5, 0));
         }
         start("100 key 0x13 down\n700 key 0x13 up\n"   // R: replay previous.rec
               "2000 tap 0x2D\n");                      // X leaves
         testing::internal::CaptureStderr();
         EXPECT_EQ(run_main_menu(), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  damaged ? "previous.REC: not a recording: it ends inside its header\n"
-                          : "previous.REC: No such file or directory\n");
+                  on_disk[0] != '\0' ? std::string(on_disk) + ": not a recording: it ends inside its header\n"
+                                     : "previous.rec: No such file or directory\n");
         TearDown();
         SetUp();
     }

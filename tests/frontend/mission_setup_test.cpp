@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/video.h"
 #include "sound/timer_hook.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/platform/save_faults.h"
 #include "tools/test_pilot/pilot.h"
 
 namespace {
@@ -229,12 +231,16 @@ TEST_F(MissionPatchTest, ATemplateThatCannotBeSavedIsFlownFromMemory)
         if (read_only) {
             std::filesystem::permissions("create.mis", std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::remove);
-        } else {
-            std::filesystem::create_directory("create.mis.tmp");
         }
         reset_unsaved_files();
         time_of_day = 6;
-        write_create_mission_patch();
+        {
+            std::optional<SavesFail> full_disk;
+            if (!read_only) {
+                full_disk.emplace();
+            }
+            write_create_mission_patch();
+        }
         EXPECT_EQ(read_file("create.mis"), before) << read_only;
         size_t size = 0;
         const uint8_t* flown = unsaved_mission_bytes("CREATE.MIS", &size);
@@ -250,10 +256,9 @@ TEST_F(MissionPatchTest, ATemplateThatCannotBeSavedIsFlownFromMemory)
         testing::internal::CaptureStderr();
         report_unsaved_files();
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  read_only ? "create.mis: Permission denied; not saved\n" : "create.mis: Is a directory; not saved\n");
+                  read_only ? "create.mis: Permission denied; not saved\n" : "create.mis: File too large; not saved\n");
         std::filesystem::permissions("create.mis", std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add);
-        std::filesystem::remove("create.mis.tmp");
     }
     // Saved again, the file is flown.
     write_create_mission_patch();

@@ -4,7 +4,9 @@
 // combat.dat refused before it can cost a record, and files that cannot be read refused.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "frontend/pilot_roster.h"
 #include "platform/little_endian.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/platform/save_faults.h"
 
 namespace {
 
@@ -96,14 +99,25 @@ class ScoresMigrationTest : public PilotRosterTest, public ::testing::WithParamI
 
 // A file written with another combat mission count is read at its own count and never loses a
 // record: with fewer missions in this run it is kept in its own layout (and saved so again);
-// with more it grows to this run's layout, the new records empty.
+// with more it grows to this run's layout, the new records empty, after a copy of it as it was
+// is kept aside (said in one line).
 TEST_P(ScoresMigrationTest, AnotherMissionCountKeepsEveryRecord)
 {
     const Migration m = GetParam();
     set_count(m.run_count);
     const std::vector<uint8_t> original = numbered_file(m.file_count);
     write_file("scores.dat", original);
+    testing::internal::CaptureStderr();
     load_scores_file();
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (m.file_count < m.run_count) {
+        EXPECT_EQ(said, "scores.dat: a roster of " + std::to_string(m.file_count) + " combat missions, rewritten for " +
+                            std::to_string(m.run_count) + "; kept aside as scores.bad\n");
+        EXPECT_EQ(read_file("scores.bad"), original);
+    } else {
+        EXPECT_EQ(said, "");
+        EXPECT_FALSE(std::filesystem::exists("scores.bad"));
+    }
     save_scores_file();
     const int layout = std::max(m.file_count, m.run_count);
     const std::vector<uint8_t> bytes = read_file("scores.dat");
@@ -177,7 +191,7 @@ TEST_F(PilotRosterTest, ADamagedCombatListKeepsEveryRecord)
     EXPECT_EQ(pilot_roster[3].missions[8].best_score, 3084);
 }
 
-// A save that cannot be finished (its temporary file blocked) leaves the old file whole and is
+// A save that cannot be finished (the disk full) leaves the old file whole and is
 // not fatal: the roster lives on in memory, and the exit names the file and the reason.
 TEST_F(PilotRosterTest, AFailedSaveKeepsTheOldFile)
 {
@@ -185,17 +199,19 @@ TEST_F(PilotRosterTest, AFailedSaveKeepsTheOldFile)
     const std::vector<uint8_t> bytes = numbered_file(2);
     write_file("scores.dat", bytes);
     load_scores_file();
-    std::filesystem::create_directory("scores.dat.tmp");
     pilot_roster[0].missions[1].best_score = 999;
     reset_unsaved_files();
-    save_scores_file();
+    {
+        SavesFail full_disk;
+        save_scores_file();
+    }
     EXPECT_EQ(read_file("scores.dat"), bytes);
     EXPECT_EQ(pilot_roster[0].missions[1].best_score, 999);
     testing::internal::CaptureStderr();
     report_unsaved_files();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "scores.dat: Is a directory; not saved\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "scores.dat: File too large; not saved\n");
 
-    std::filesystem::remove("scores.dat.tmp");   // a later save that works clears the note
+    // A later save that works clears the note.
     save_scores_file();
     EXPECT_EQ(load_le_s32(read_file("scores.dat").data(), 40 + 20 + 16), 999);
     testing::internal::CaptureStderr();
@@ -203,51 +219,149 @@ TEST_F(PilotRosterTest, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-// A file of a size no mission count gives keeps every whole record it holds, read in this run's
-// layout (a pilot or record it does not hold whole takes the default), a copy of it as it was is
-// kept aside under a name that overwrites nothing, one line says where it went, and the roster
-// is written back whole.
-TEST_F(PilotRosterTest, AFileThatFitsNoRosterKeepsItsWholeRecordsAndACopyAside)
+// A roster as the game writes it for `count` combat missions: call signs of the editor's
+// characters with zeros behind, reserved words 0, and pilot p's record k holding ground kills
+// p + k, air kills k % 3 and the best score 2001 + 1000p + 10k.
+const char* const PLAYED_CALL_SIGNS[4] = {"Ace 7", "Maverick", "X", "Lone Wolf 13c"};
+std::vector<uint8_t> played_roster(int count)
 {
-    set_count(2);
-    const std::vector<uint8_t> good = numbered_file(2);   // blocks of 100 bytes
-    const std::vector<uint8_t> one_short(good.begin(), good.end() - 1);
-    std::vector<uint8_t> one_long = good;
-    one_long.push_back(0);
-    const std::vector<uint8_t> empty;
-    const std::vector<uint8_t> half(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
-    struct Case {
-        const std::vector<uint8_t>& bytes;
-        const char* kept_as;
-        int pilots_read;      // whose call signs come from the file
-        int last_record[4];   // the last record of each pilot read from the file (-1: none)
+    const size_t block = 40 + 20 * static_cast<size_t>(count + 1);
+    std::vector<uint8_t> bytes(4 * block, 0);
+    for (int p = 0; p < 4; ++p) {
+        std::memcpy(bytes.data() + p * block, PLAYED_CALL_SIGNS[p], std::strlen(PLAYED_CALL_SIGNS[p]));
+        for (int k = 0; k <= count; ++k) {
+            const size_t at = p * block + 40 + 20 * k;
+            store_le32(bytes.data(), at + 8, static_cast<uint32_t>(p + k));
+            store_le32(bytes.data(), at + 12, static_cast<uint32_t>(k % 3));
+            store_le32(bytes.data(), at + 16, static_cast<uint32_t>(2001 + 1000 * p + 10 * k));
+        }
+    }
+    return bytes;
+}
+
+// A roster of 8 combat missions, whole, cut or lengthened, read in runs of 0, 3, 8 and 10
+// combat missions: every call sign and record the file holds whole is read at its place (the
+// layout is told by the call signs, whatever the size), and the roster is rewritten in the
+// larger of the two layouts. Whenever the file is rewritten at all (another layout, or a
+// reading in doubt), a copy of it as it was is kept aside first, and one line names it; a
+// whole roster of at least this run's missions is left as it is, without a word.
+TEST_F(PilotRosterTest, ARosterIsReadByWhatItHoldsAndNothingIsLostSilently)
+{
+    const std::vector<uint8_t> whole = played_roster(8);   // 880 bytes, blocks of 220
+    struct Variant {
+        const char* what;
+        long change;   // bytes added (a pattern) or cut off at the end
     };
-    const Case cases[] = {
-        {one_short, "scores.bad", 4, {2, 2, 2, 1}},
-        {one_long, "scores2.bad", 4, {2, 2, 2, 2}},
-        {empty, "scores3.bad", 0, {-1, -1, -1, -1}},
-        {half, "scores4.bad", 2, {2, 2, -1, -1}},
+    const Variant variants[] = {{"exact", 0},   {"+1", 1},      {"-1", -1},     {"+7", 7},
+                                {"-7", -7},     {"+80", 80},    {"-80", -80},   {"+100", 100},
+                                {"-100", -100}, {"half", -440}, {"empty", -880}};
+    // The whole line for a few cases; the others have the same shape.
+    const std::map<std::pair<int, std::string>, std::string> lines = {
+        {{3, "-1"},
+         "scores.dat: its 879 bytes are the size of no pilot roster; read as a roster of 8 combat missions; kept aside "
+         "as scores.bad\n"},
+        {{3, "-80"},
+         "scores.dat: at its size, a roster of 7 combat missions, its call signs do not read as call signs; read as a "
+         "roster of 8 combat missions; kept aside as scores.bad\n"},
+        {{10, "+1"},
+         "scores.dat: its 881 bytes are the size of no pilot roster; read as a roster of 8 combat missions, rewritten "
+         "for 10; kept aside as scores.bad\n"},
+        {{10, "exact"}, "scores.dat: a roster of 8 combat missions, rewritten for 10; kept aside as scores.bad\n"},
+        {{0, "empty"},
+         "scores.dat: its 0 bytes are the size of no pilot roster, and in no layout does it hold call signs; read as "
+         "a roster of 0 combat missions; kept aside as scores.bad\n"},
     };
     const char* const defaults[4] = {"VIPER", "NOMAD", "RAZOR", "HAWKEYE"};
-    for (const Case& c : cases) {
-        write_file("scores.dat", c.bytes);
-        reset_pilot_roster();
-        testing::internal::CaptureStderr();
-        load_scores_file();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  std::string("SCORES.DAT: its size fits no pilot roster; kept aside as ") + c.kept_as + "\n");
-        EXPECT_EQ(read_file(c.kept_as), c.bytes) << c.kept_as;
-        for (int p = 0; p < 4; ++p) {
-            const std::string own = std::string("P") + static_cast<char>('1' + p);
-            EXPECT_EQ(pilot_roster[p].call_sign, p < c.pilots_read ? own : std::string(defaults[p])) << c.kept_as;
-            for (int k = 0; k <= 2; ++k) {
-                EXPECT_EQ(pilot_roster[p].missions[k].best_score, k <= c.last_record[p] ? 1000 * p + 10 * k + 4 : 0)
-                    << c.kept_as << " " << p << " " << k;
+    for (const int run_count : {0, 3, 8, 10}) {
+        for (const Variant& v : variants) {
+            std::vector<uint8_t> file(whole.begin(), whole.end() + std::min(v.change, 0L));
+            for (long i = 0; i < v.change; ++i) {
+                file.push_back(static_cast<uint8_t>('Z' + i % 3));
+            }
+            const std::string at = std::to_string(run_count) + " " + v.what;
+            std::filesystem::remove("scores.bad");
+            write_file("scores.dat", file);
+            set_count(run_count);
+            reset_pilot_roster();
+            testing::internal::CaptureStderr();
+            load_scores_file();
+            const std::string said = testing::internal::GetCapturedStderr();
+
+            // Every field the file holds whole, in memory at its place; the rest default.
+            for (int p = 0; p < 4; ++p) {
+                const size_t block = 220 * static_cast<size_t>(p);
+                const bool named = block + 40 <= file.size();
+                EXPECT_STREQ(pilot_roster[p].call_sign, named ? PLAYED_CALL_SIGNS[p] : defaults[p]) << at;
+                for (int k = 0; k <= 10; ++k) {
+                    const bool held = k <= 8 && block + 40 + 20 * (k + 1) <= file.size();
+                    const PilotMissionRecord& r = pilot_roster[p].missions[k];
+                    EXPECT_EQ(r.best_score, held ? 2001 + 1000 * p + 10 * k : 0) << at << " " << p << " " << k;
+                    EXPECT_EQ(r.ground_kills, held ? p + k : 0) << at << " " << p << " " << k;
+                    EXPECT_EQ(r.air_kills, held ? k % 3 : 0) << at << " " << p << " " << k;
+                }
+            }
+            const std::vector<uint8_t> now = read_file("scores.dat");
+            if (v.change == 0 && run_count <= 8) {
+                EXPECT_EQ(now, file) << at;
+                EXPECT_EQ(said, "") << at;
+                EXPECT_FALSE(std::filesystem::exists("scores.bad")) << at;
+                continue;
+            }
+            // Rewritten in the larger layout (this run's for an empty file), every field at its
+            // place, after a copy aside.
+            const int layout = file.empty() ? run_count : std::max(8, run_count);
+            const size_t block = 40 + 20 * static_cast<size_t>(layout + 1);
+            ASSERT_EQ(now.size(), 4 * block) << at;
+            for (int p = 0; p < 4; ++p) {
+                EXPECT_STREQ(reinterpret_cast<const char*>(now.data() + p * block), pilot_roster[p].call_sign) << at;
+                for (int k = 0; k <= layout; ++k) {
+                    EXPECT_EQ(load_le_s32(now.data(), p * block + 40 + 20 * k + 16),
+                              pilot_roster[p].missions[k].best_score)
+                        << at << " " << p << " " << k;
+                }
+            }
+            EXPECT_EQ(read_file("scores.bad"), file) << at;
+            EXPECT_EQ(said.rfind("scores.dat: ", 0), 0u) << at << ": " << said;
+            const std::string end = "; kept aside as scores.bad\n";
+            EXPECT_TRUE(said.size() > end.size() && said.compare(said.size() - end.size(), end.size(), end) == 0 &&
+                        said.find('\n') == said.size() - 1)
+                << at << ": " << said;
+            if (const auto line = lines.find({run_count, v.what}); line != lines.end()) {
+                EXPECT_EQ(said, line->second) << at;
             }
         }
-        EXPECT_EQ(read_file("scores.dat").size(), good.size()) << c.kept_as;
     }
-    EXPECT_EQ(read_file("scores.bad"), one_short);
+}
+
+// A roster whose reading is in doubt and that cannot be kept aside (every name for a copy
+// taken) is played from, every whole record of it, and never saved over: not at start, not
+// after a better score; one line says so at once and the exit names it.
+TEST_F(PilotRosterTest, ADoubtfulRosterThatCannotBeKeptAsideIsNeverSavedOver)
+{
+    write_file("scores.bad", {1});
+    for (int n = 2; n <= 999; ++n) {
+        const std::string number = std::to_string(n);
+        write_file(std::string("scores").substr(0, 8 - number.size()) + number + ".bad", {1});
+    }
+    const std::vector<uint8_t> whole = played_roster(8);
+    const std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
+    write_file("scores.dat", cut);
+    set_count(3);
+    reset_unsaved_files();
+    testing::internal::CaptureStderr();
+    load_scores_file();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "scores.dat: its 879 bytes are the size of no pilot roster; read as a roster of 8 combat missions; it "
+              "cannot be kept aside (File exists), so nothing is saved over it\n");
+    EXPECT_STREQ(pilot_roster[3].call_sign, "Lone Wolf 13c");
+    EXPECT_EQ(pilot_roster[3].missions[7].best_score, 2001 + 3000 + 70);
+    pilot_roster[0].missions[1].best_score = 99999;
+    save_scores_file();
+    EXPECT_EQ(read_file("scores.dat"), cut);
+    testing::internal::CaptureStderr();
+    report_unsaved_files();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "scores.dat: File exists; not saved\n");
+    reset_unsaved_files();
 }
 
 // One that cannot be read stops the game with the real cause and stays as it is.

@@ -73,23 +73,41 @@ TEST_F(PilotScreenTest, CancellingTheSlotChoiceChangesNothing)
     EXPECT_EQ(read_file("scores.dat"), before);
 }
 
-// Slot 3, yes, a typed call sign: the slot takes it with empty records and the roster is
-// saved; pilot 1 is then chosen with his records as they were.
+// Slot 3, yes, a typed call sign: the slot takes it with every record empty and the roster is
+// saved; pilot 1 is then chosen with his records as they were. The roster holds 8 combat
+// missions while this run lists 3: the new pilot loses the records of all 8.
 TEST_F(PilotScreenTest, CreatingAPilotReplacesTheSlotAndSaves)
 {
     start("1000 tap 0x2E\n1300 tap 0x04\n1600 tap 0x15\n2000 tap 0x0E\n2100 tap 0x0E\n2200 tap 0x0E\n"
           "2300 tap 0x0E\n2400 tap 0x0E\n2500 type Ace 7\n3000 tap 0x1C\n3500 tap 0x02\n");
-    roster_on_file();
+    combat_mission_titles.count = 8;
+    load_scores_file();
+    for (PilotRecord& pilot : pilot_roster) {
+        for (int k = 0; k <= 8; ++k) {
+            pilot.missions[k] = PilotMissionRecord{{k, k}, 10 + k, 20 + k, 2000 + k};
+        }
+    }
+    save_scores_file();
+    combat_mission_titles.count = 3;
+    reset_pilot_roster();
     run_pilot_menu();
     EXPECT_EQ(selected_pilot, 0);
-    EXPECT_STREQ(pilot_roster[2].call_sign, "Ace 7");
-    EXPECT_EQ(pilot_roster[2].missions[1].best_score, 0);
-    EXPECT_EQ(pilot_roster[0].missions[1].best_score, 700);
-    reset_pilot_roster();
-    load_scores_file();
-    EXPECT_STREQ(pilot_roster[2].call_sign, "Ace 7");
-    EXPECT_EQ(pilot_roster[2].missions[1].best_score, 0);
-    EXPECT_EQ(pilot_roster[3].missions[1].best_score, 700);
+    auto empty = [](const PilotMissionRecord& r) {
+        return r.reserved[0] == 0 && r.reserved[1] == 0 && r.ground_kills == 0 && r.air_kills == 0 && r.best_score == 0;
+    };
+    for (const bool from_file : {false, true}) {
+        if (from_file) {
+            combat_mission_titles.count = 8;
+            reset_pilot_roster();
+            load_scores_file();
+        }
+        EXPECT_STREQ(pilot_roster[2].call_sign, "Ace 7");
+        for (int k = 0; k <= 8; ++k) {
+            EXPECT_TRUE(empty(pilot_roster[2].missions[k])) << from_file << " " << k;
+            EXPECT_EQ(pilot_roster[0].missions[k].best_score, 2000 + k) << from_file << " " << k;
+            EXPECT_EQ(pilot_roster[3].missions[k].ground_kills, 10 + k) << from_file << " " << k;
+        }
+    }
 }
 
 // A damaged picture of the pilot screens stops the game naming the picture before any of it

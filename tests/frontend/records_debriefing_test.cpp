@@ -1,7 +1,10 @@
 // The pilot records' figures and screen, and the debriefing: its picture rule, its lines, the
 // friendly-fire penalties, the best score it stores and the career total it shows.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/config.h"
@@ -18,6 +21,14 @@
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {
+
+// Which file a name is (a save puts a new file in place): device and inode.
+using FileIdentity = std::pair<dev_t, ino_t>;
+FileIdentity identity_of(const char* name)
+{
+    struct stat st;
+    return ::stat(name, &st) == 0 ? FileIdentity{st.st_dev, st.st_ino} : FileIdentity{0, 0};
+}
 
 class RecordsTest : public FrontEndTest {
 protected:
@@ -176,7 +187,6 @@ TEST_F(DebriefingTest, FriendlyFireCostsAfterThePictureIsChosen)
 {
     start("1500 tap 0x39\n");
     combat_mission_titles.count = 8;
-    std::filesystem::create_directory("scores.dat.tmp");   // any save would be fatal
     flown("combat.2", 0, 0, 300, -50, 0);
     wingman_0_destroyed = 1;
     wingman_1_hit = 1;
@@ -213,10 +223,8 @@ TEST_P(DebriefingStoreTest, ABetterTotalIsStoredAndSaved)
     score(2, 5, 1000);
     save_scores_file();
     const std::vector<uint8_t> before = read_file("scores.dat");
+    const FileIdentity saved = identity_of("scores.dat");
     const bool stores = s.record >= 0 && s.previous < 200;
-    if (!stores) {
-        std::filesystem::create_directory("scores.dat.tmp");   // a save would be fatal
-    }
     flown(s.mission, 0, 0, 0, 0, 1);
     show_mission_score_screen();
     for (int y = 168; y <= 208; y += 10) {
@@ -232,6 +240,7 @@ TEST_P(DebriefingStoreTest, ABetterTotalIsStoredAndSaved)
         EXPECT_EQ(pilot_roster[2].missions[s.record].best_score, 200);
     } else {
         EXPECT_EQ(read_file("scores.dat"), before);
+        EXPECT_EQ(identity_of("scores.dat"), saved);   // not saved again
     }
 }
 
@@ -256,8 +265,9 @@ TEST_P(DebriefingWithoutLinesTest, OnlyTheCareerTotalAndNothingStored)
     selected_pilot = 1;
     score(1, 4, 300);
     score(1, 0, 250);
-    std::filesystem::create_directory("scores.dat.tmp");   // a save would be fatal
-    flown("combat.4", 500, 100, 300, -50, 1);              // 1,050 points if it counted
+    save_scores_file();
+    const FileIdentity saved = identity_of("scores.dat");
+    flown("combat.4", 500, 100, 300, -50, 1);   // 1,050 points if it counted
     no_damage = c.no_damage;
     unlimited_stores = c.unlimited;
     mission_scored = c.scored;
@@ -266,6 +276,7 @@ TEST_P(DebriefingWithoutLinesTest, OnlyTheCareerTotalAndNothingStored)
     show_mission_score_screen();
     EXPECT_EQ(debriefing_picture(), c.picture) << c.what;
     EXPECT_EQ(pilot_roster[1].missions[4].best_score, 300) << c.what;
+    EXPECT_EQ(identity_of("scores.dat"), saved) << c.what;   // not saved
     expect_score_line(228, 550);
     // Where the six lines would stand, the picture as it is.
     char name[16];

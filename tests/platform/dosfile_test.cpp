@@ -1,10 +1,15 @@
 // The DOS-like file layer: case-insensitive names, open modes, find-first/next, text lines.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +22,36 @@
 
 #include "platform/dosfile.h"
 #include "tests/e2e/game_dir_fixture.h"
+#include "tests/platform/save_faults.h"
+
+// Link-time stand-ins for two of the C library's calls, for tests of a save's rarer ways: while
+// directory_fsync_error is not 0, fsync of a directory fails with it (the directory flush after
+// a save); while no_linking_of_open_files is set, linkat fails as on a system without /proc
+// and without the right to link an open file, so a save cannot name a file made without a
+// name and takes a named temporary file from the start. Otherwise both are the system's.
+namespace {
+int directory_fsync_error = 0;
+bool no_linking_of_open_files = false;
+}   // namespace
+
+extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags)
+{
+    if (no_linking_of_open_files) {
+        errno = ENOENT;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_linkat, from_dir, from, to_dir, to, flags));
+}
+
+extern "C" int fsync(int fd)
+{
+    struct stat st;
+    if (directory_fsync_error != 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = directory_fsync_error;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -127,21 +162,28 @@ TEST_F(DosFileTest, OnlyRegularFilesOpen)
 }
 
 // A replacement lands whole under the existing name (any case) or not at all: when its
-// temporary file cannot be written (here a directory stands in its way), or the file is
-// read-only, the old contents stay and the error comes back.
+// temporary file cannot be written (here the disk is full), or the file is read-only, the old
+// contents stay and the error comes back. A directory of a temporary file's name is no file of
+// a save: it stays, and is not in the way.
 TEST_F(DosFileTest, ReplacingAFileIsWholeOrNothing)
 {
     const uint8_t bytes[4] = {1, 2, 0, 4};
     EXPECT_EQ(dos_replace_file("KICKIN.MOD", bytes, 4), 0);
     EXPECT_EQ(dos_file_size("Kickin.mod"), 4);
     EXPECT_FALSE(std::filesystem::exists("KICKIN.MOD") && std::filesystem::exists("Kickin.mod"));
-    EXPECT_FALSE(std::filesystem::exists("Kickin.mod.tmp"));
+    EXPECT_TRUE(temporary_files_of("Kickin.mod").empty());
     EXPECT_EQ(dos_replace_file("fresh.dat", bytes, 3), 0);
     EXPECT_EQ(dos_file_size("fresh.dat"), 3);
 
-    std::filesystem::create_directory("COOL2.MOD.tmp");
-    EXPECT_EQ(dos_replace_file("cool2.mod", bytes, 4), EISDIR);
+    {
+        SavesFail full_disk;
+        EXPECT_EQ(dos_replace_file("cool2.mod", bytes, 4), EFBIG);
+    }
     EXPECT_EQ(dos_file_size("COOL2.MOD"), 1);
+    std::filesystem::create_directory("COOL2.MOD.tmp");
+    EXPECT_EQ(dos_replace_file("cool2.mod", bytes, 4), 0);
+    EXPECT_EQ(dos_file_size("COOL2.MOD"), 4);
+    EXPECT_TRUE(std::filesystem::is_directory("COOL2.MOD.tmp"));
     std::filesystem::permissions("longername.mod", std::filesystem::perms::owner_read);
     EXPECT_EQ(dos_replace_file("longername.mod", bytes, 4), EACCES);
     EXPECT_EQ(dos_file_size("longername.mod"), 1);
@@ -152,7 +194,7 @@ TEST_F(DosFileTest, ReplacingAFileIsWholeOrNothing)
     ASSERT_EQ(::mkfifo("pipe.dat", 0644), 0);
     EXPECT_EQ(dos_replace_file("PIPE.DAT", bytes, 4), DOS_NOT_A_FILE);
     EXPECT_TRUE(std::filesystem::is_fifo("pipe.dat"));
-    EXPECT_FALSE(std::filesystem::exists("pipe.dat.tmp"));
+    EXPECT_TRUE(temporary_files_of("pipe.dat").empty());
 }
 
 // A copy kept aside goes whole to the stem with ".bad", or with the first number from 2 on
@@ -230,11 +272,217 @@ TEST_F(DosFileTest, ASaveOverTheFileSizeLimitFailsAndKeepsTheOldFile)
             ::setrlimit(RLIMIT_FSIZE, &limit);
             const std::vector<uint8_t> big(100000, 7);
             const int error = dos_replace_file("PREVIOUS.REC", big.data(), big.size());
-            const bool whole = dos_file_size("previous.rec") == 13 && !std::filesystem::exists("previous.rec.tmp");
+            const bool whole = dos_file_size("previous.rec") == 13 && temporary_files_of("previous.rec").empty();
             std::fprintf(stderr, "%s %s", std::strerror(error), whole ? "kept" : "lost");
             std::exit(0);
         },
         testing::ExitedWithCode(0), "File too large kept");
+}
+
+// Temporary files that earlier saves left behind are removed by a later save, but only those
+// no running save holds: one whose process still runs, or on which a save holds its lock, stays.
+// A link of such a name goes as a link.
+TEST_F(DosFileTest, ASaveRemovesOnlyTheLeftoversNoRunningSaveHolds)
+{
+    write("victim.txt", "the player's own file");
+    write("scores.dat", "old");
+    int ready[2], finish[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(finish), 0);
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        // A save under way in another process: its own temporary file, locked; another of a
+        // gone process's name that it holds locked; and one of its own name that it does not.
+        const std::string own = "scores.dat." + std::to_string(::getpid()) + ".00000000000000aa.tmp";
+        const int held = ::open(own.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const int other = ::open("scores.dat.999999999.00000000000000bb.tmp", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const std::string unheld = "scores.dat." + std::to_string(::getpid()) + ".00000000000000cc.tmp";
+        const int plain = ::open(unheld.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const bool made = held >= 0 && other >= 0 && plain >= 0 && ::flock(held, LOCK_EX) == 0 &&
+                          ::flock(other, LOCK_EX) == 0 && ::close(plain) == 0;
+        char c = made ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(finish[0], &c, 1);
+        std::_Exit(0);
+    }
+    ASSERT_GT(saver, 0);
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    write("scores.dat.999999999.00000000000000dd.tmp", "left by a killed save");
+    write("scores.dat.tmp", "left by an earlier version");
+    ASSERT_EQ(::symlink("victim.txt", "scores.dat.999999998.00000000000000ee.tmp"), 0);
+    write("scores.dat.999999997.notanumber.tmp", "not a save's name");
+    const uint8_t bytes[4] = {'n', 'e', 'w', '!'};
+    ASSERT_EQ(dos_replace_file("scores.dat", bytes, 4), 0);
+    EXPECT_EQ(dos_file_size("scores.dat"), 4);
+    std::vector<std::string> left = temporary_files_of("scores.dat");
+    std::sort(left.begin(), left.end());
+    const std::string running = "scores.dat." + std::to_string(saver);
+    EXPECT_EQ(left, (std::vector<std::string>{running + ".00000000000000aa.tmp", running + ".00000000000000cc.tmp",
+                                              "scores.dat.999999997.notanumber.tmp",
+                                              "scores.dat.999999999.00000000000000bb.tmp"}));
+    std::ifstream victim("victim.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "the player's own file");
+
+    // Once that save's process is gone, its files are leftovers too.
+    ASSERT_EQ(::write(finish[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_EQ(dos_replace_file("scores.dat", bytes, 3), 0);
+    EXPECT_EQ(temporary_files_of("scores.dat"), (std::vector<std::string>{"scores.dat.999999997.notanumber.tmp"}));
+    for (int fd : {ready[0], ready[1], finish[0], finish[1]}) {
+        ::close(fd);
+    }
+}
+
+// Two processes save one file many times at once while a third reads it all along: the file
+// is at every moment one whole version of one of them, every save succeeds, every version
+// read is one that its writer reported saved, the file in the end is the last save of one of
+// them, and no temporary file is left. So with temporary files made without a name, and with
+// named ones where a file without a name cannot be linked in.
+class ConcurrentSaveTest : public DosFileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ConcurrentSaveTest, TwoProcessesSavingOneFileNeverUndoEachOther)
+{
+    no_linking_of_open_files = GetParam();
+    constexpr int SAVES = 150;
+    // Version `n` of writer `w`: a head (w, n, size) and bytes made of all three, of a size
+    // that changes from version to version.
+    auto version = [](int w, int n) {
+        const size_t size = 20000 + static_cast<size_t>((n * 7919 + w * 104729) % 30000);
+        std::vector<uint8_t> bytes(size);
+        bytes[0] = static_cast<uint8_t>(w);
+        std::memcpy(bytes.data() + 1, &n, sizeof n);
+        std::memcpy(bytes.data() + 5, &size, sizeof size);
+        for (size_t i = 13; i < size; ++i) {
+            bytes[i] = static_cast<uint8_t>(i * 31 + static_cast<size_t>(n) * 7 + static_cast<size_t>(w) * 101);
+        }
+        return bytes;
+    };
+    auto whole_version = [&version](const std::vector<uint8_t>& bytes, int* w, int* n) {
+        size_t size = 0;
+        if (bytes.size() < 13) {
+            return false;
+        }
+        *w = bytes[0];
+        std::memcpy(n, bytes.data() + 1, sizeof *n);
+        std::memcpy(&size, bytes.data() + 5, sizeof size);
+        return (*w == 1 || *w == 2) && *n >= 0 && *n <= SAVES && size == bytes.size() && bytes == version(*w, *n);
+    };
+    const std::vector<uint8_t> first = version(1, 0);
+    ASSERT_EQ(dos_replace_file("shared.dat", first.data(), first.size()), 0);
+
+    int reports[2][2];
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        ASSERT_EQ(::pipe(reports[w]), 0);
+        writers[w] = ::fork();
+        if (writers[w] == 0) {
+            // Reports each save's answer: one byte a save, 0 for saved.
+            for (int n = 1; n <= SAVES; ++n) {
+                const std::vector<uint8_t> bytes = version(w + 1, n);
+                const uint8_t error = static_cast<uint8_t>(dos_replace_file("shared.dat", bytes.data(), bytes.size()));
+                (void)!::write(reports[w][1], &error, 1);
+            }
+            std::_Exit(0);
+        }
+        ASSERT_GT(writers[w], 0);
+        ::close(reports[w][1]);
+    }
+    std::vector<std::pair<int, int>> seen;
+    int torn = 0, missing = 0, reads = 0;
+    for (int running = 2; running > 0;) {
+        const int fd = ::open("shared.dat", O_RDONLY);
+        if (fd < 0) {
+            ++missing;
+        } else {
+            std::vector<uint8_t> bytes;
+            uint8_t buffer[65536];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+                bytes.insert(bytes.end(), buffer, buffer + n);
+            }
+            ::close(fd);
+            int w = 0, n = 0;
+            if (whole_version(bytes, &w, &n)) {
+                seen.emplace_back(w, n);
+            } else {
+                ++torn;
+            }
+        }
+        ++reads;
+        running = 0;
+        for (pid_t writer : writers) {
+            running += ::waitpid(writer, nullptr, WNOHANG) == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(missing, 0);
+    EXPECT_GT(reads, 10);
+    std::vector<uint8_t> answers[2];
+    for (int w = 0; w < 2; ++w) {
+        uint8_t error = 0;
+        while (::read(reports[w][0], &error, 1) == 1) {
+            answers[w].push_back(error);
+        }
+        ::close(reports[w][0]);
+        ASSERT_EQ(answers[w].size(), static_cast<size_t>(SAVES));
+        EXPECT_EQ(std::count(answers[w].begin(), answers[w].end(), 0), SAVES) << "writer " << w + 1;
+    }
+    for (const auto& [w, n] : seen) {
+        EXPECT_TRUE(n == 0 || answers[w - 1][static_cast<size_t>(n - 1)] == 0) << w << " " << n;
+    }
+    std::ifstream in("shared.dat", std::ios::binary);
+    const std::vector<uint8_t> last((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, n = 0;
+    ASSERT_TRUE(whole_version(last, &w, &n));
+    EXPECT_EQ(n, SAVES);   // the last save of one of them
+    EXPECT_TRUE(temporary_files_of("shared.dat").empty());
+    no_linking_of_open_files = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(DosFile, ConcurrentSaveTest, ::testing::Values(false, true));
+
+// A new file takes the player's umask, as any program's files do; an existing file keeps its
+// permissions whatever the umask.
+TEST_F(DosFileTest, NewFilesTakeTheUmaskAndOldOnesKeepTheirPermissions)
+{
+    auto mode_of = [](const char* name) {
+        struct stat st;
+        return ::stat(name, &st) == 0 ? (st.st_mode & 0777) : 01000u;
+    };
+    const uint8_t bytes[3] = {1, 2, 3};
+    write("kept.dat", "x");
+    ASSERT_EQ(::chmod("kept.dat", 0664), 0);
+    const mode_t before = ::umask(077);
+    EXPECT_EQ(dos_replace_file("private.dat", bytes, 3), 0);
+    EXPECT_EQ(dos_replace_file("kept.dat", bytes, 3), 0);
+    ::umask(022);
+    EXPECT_EQ(dos_replace_file("shared.dat", bytes, 3), 0);
+    ::umask(before);
+    EXPECT_EQ(mode_of("private.dat"), 0600u);
+    EXPECT_EQ(mode_of("shared.dat"), 0644u);
+    EXPECT_EQ(mode_of("kept.dat"), 0664u);
+    EXPECT_EQ(dos_file_size("kept.dat"), 3);
+}
+
+// A save whose new contents are in place but whose directory cannot then be flushed is saved:
+// its answer is 0, the new contents stand, and one line says that the directory was not
+// flushed.
+TEST_F(DosFileTest, ASaveWhoseDirectoryCannotBeFlushedIsSavedWithAWarning)
+{
+    write("config.dat", "old");
+    const uint8_t bytes[4] = {'n', 'e', 'w', '!'};
+    testing::internal::CaptureStderr();
+    directory_fsync_error = EIO;
+    const int error = dos_replace_file("CONFIG.DAT", bytes, 4);
+    directory_fsync_error = 0;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              dir_.string() +
+                  ": Input/output error; config.dat is saved, but the directory could not be flushed to the disk\n");
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(dos_file_size("config.dat"), 4);
+    EXPECT_TRUE(temporary_files_of("config.dat").empty());
 }
 
 TEST_F(DosFileTest, FindFirstAndNextGiveUpperCase83NamesInOrder)

@@ -10,6 +10,7 @@
 #include "replay/recording_files.h"
 #include "sound/timer_hook.h"
 #include "tests/core/startup_fixture.h"
+#include "tests/platform/save_faults.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(RecordingFilesTest, ASaveWritesTheHeaderAndTheSlotsInRingOrder)
             EXPECT_EQ(file_tick(file, static_cast<int32_t>(k)), 5000u + static_cast<uint32_t>(c.slots[k])) << k;
         }
     }
-    EXPECT_FALSE(dos_file_exists("test.rec.tmp"));
+    EXPECT_TRUE(temporary_files_of("test.rec").empty());
     // The saved name is current in the refreshed list.
     ASSERT_EQ(recording_count, 1);
     EXPECT_STREQ(recording_list[0], "TEST.REC");
@@ -258,15 +259,16 @@ TEST_F(RecordingFilesTest, AFailedSaveKeepsTheOldFileAndTheListPosition)
     EXPECT_EQ(recording_list_index, 1);
     ASSERT_EQ(chmod("KEEP.REC", 0644), 0);
 
-    ASSERT_EQ(mkdir("KEEP.REC.tmp", 0755), 0);   // the temporary file cannot be made
-    EXPECT_EQ(save_recording("KEEP.REC", 1, 3), 0);
+    {
+        SavesFail full_disk;
+        EXPECT_EQ(save_recording("KEEP.REC", 1, 3), 0);
+    }
     EXPECT_EQ(read_bytes("KEEP.REC"), recording(5));
-    ASSERT_EQ(rmdir("KEEP.REC.tmp"), 0);
 
     ASSERT_EQ(mkdir("GONE.REC", 0755), 0);
     EXPECT_EQ(save_recording("GONE.REC", 1, 3), 0);
     EXPECT_TRUE(std::filesystem::is_directory("GONE.REC"));
-    EXPECT_FALSE(dos_file_exists("GONE.REC.tmp"));
+    EXPECT_TRUE(temporary_files_of("GONE.REC").empty());
 
     // Ranges outside the ring save nothing.
     EXPECT_EQ(save_recording("KEEP.REC", 1, 128), 0);
