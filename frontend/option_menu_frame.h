@@ -40,7 +40,9 @@ void close_option_menu_frame(const OptionMenuFrame& frame);
 
 // One pass of a menu: fired[k] is set for every button whose key or second key is held or that
 // was clicked (press and release inside it); the bevels follow the mouse as on every screen.
-// The keys are read in the table's order, each button's own key before its second one.
+// The keys are read in the table's order, each button's own key before its second one. fired
+// has one entry for each button of the table (its type says so), and the mouse's click is
+// written into it: nothing beyond it.
 template <size_t N>
 void option_menu_pass(const std::array<MenuButton, N>& table, int32_t (&fired)[N])
 {
