@@ -56,6 +56,16 @@ uint16_t far_call(uint32_t image, uint16_t offset)
     return answered ? static_cast<uint16_t>(r.eax) : 0xFFFF;
 }
 
+// The entry at an offset of an image that carries its mark: 1 when it answers success, 0 when
+// it fails or the image lacks the mark.
+int call_image_entry(uint32_t image, const char* mark, uint16_t offset)
+{
+    if (!image_has_mark(image, mark)) {
+        return 0;
+    }
+    return far_call(image, offset) == 0 ? 1 : 0;
+}
+
 // The 4 bytes 6 before the real-mode interrupt 0x66 handler (read at linear 0x198).
 bool resident_tag_is(const char* tag)
 {
@@ -266,21 +276,9 @@ void midpak_set_volume(int volume, int unused)
     int66(0x70F, static_cast<uint32_t>(volume), static_cast<uint32_t>(unused));
 }
 
-int init_driver_image(uint32_t image)
-{
-    if (!image_has_mark(image, "DIGPAK")) {
-        return 0;
-    }
-    return far_call(image, 0x200) == 0 ? 1 : 0;
-}
+int init_driver_image(uint32_t image) { return call_image_entry(image, "DIGPAK", 0x200); }
 
-int deinit_driver_image(uint32_t image)
-{
-    if (!image_has_mark(image, "DIGPAK")) {
-        return 0;
-    }
-    return far_call(image, 0x203) == 0 ? 1 : 0;
-}
+int deinit_driver_image(uint32_t image) { return call_image_entry(image, "DIGPAK", 0x203); }
 
 int init_midpak_image(uint32_t com_image, uint32_t adv_image, uint32_t ad_image)
 {
@@ -294,13 +292,7 @@ int init_midpak_image(uint32_t com_image, uint32_t adv_image, uint32_t ad_image)
     return answered ? static_cast<int>(r.eax & 0xFFFF) : 0x270F;
 }
 
-int deinit_midpak_image(uint32_t com_image)
-{
-    if (!image_has_mark(com_image, "MIDPAK")) {
-        return 0;
-    }
-    return far_call(com_image, 0x203) == 0 ? 1 : 0;
-}
+int deinit_midpak_image(uint32_t com_image) { return call_image_entry(com_image, "MIDPAK", 0x203); }
 
 int install_vector_service(uint32_t image)
 {

@@ -110,6 +110,22 @@ TEST_F(SoundTest, DeinitTellsTheDriverFirstAndAnAdoptedDriverIsLetGo)
     expect_machine_restored();
 }
 
+// A driver's entries are called only in an image that carries its own mark: the MIDI driver's
+// file is not started as the digital driver.
+TEST_F(SoundTest, AnImageWithoutTheDriversMarkIsNotCalled)
+{
+    write_drivers();
+    ASSERT_EQ(load_vector_service(), 1);
+    uint32_t length = 0;
+    const uint32_t image = load_file_to_dos_memory("MIDPAK.COM", &length);
+    ASSERT_NE(image, 0u);
+    EXPECT_EQ(init_driver_image(image), 0);
+    EXPECT_FALSE(sound_drivers_midi_status().hooked);
+    free_conventional_block(image);
+    unload_vector_service();
+    expect_machine_restored();
+}
+
 TEST_F(SoundTest, DigitalDriverVersionAndCapabilitiesAreChecked)
 {
     struct Case {
