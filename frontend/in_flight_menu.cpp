@@ -1,8 +1,6 @@
 // The in-flight menu (Esc).
 #include "frontend/in_flight_menu.h"
 
-#include <iterator>
-
 #include "core/config.h"
 #include "core/flight_loop.h"
 #include "core/player_state.h"
@@ -11,6 +9,7 @@
 #include "frontend/option_menus.h"
 #include "frontend/pilot_screens.h"
 #include "frontend/sound_menu.h"
+#include "platform/id_table.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "replay/recording_files.h"
@@ -18,24 +17,27 @@
 #include "sound/slots.h"
 
 namespace {
-// The menu's buttons in the order of its button table and its key table.
+// The menu's buttons, as they stand on its picture.
 enum InFlightButton { MISSILE_CAMERA, SAVE, REPLAY, VISUAL, TRAINING, SOUND, END, ABORT, BACK };
+
+constexpr NamedButton IN_FLIGHT_MENU[] = {
+    {MISSILE_CAMERA, {14, 11, 24, 21, SCAN_I}},
+    {SAVE, {5, 27, 187, 45, SCAN_E}},
+    {REPLAY, {5, 46, 187, 64, SCAN_W}},
+    {VISUAL, {5, 65, 63, 83, SCAN_V}},
+    {TRAINING, {64, 65, 128, 83, SCAN_T}},
+    {SOUND, {129, 65, 187, 83, SCAN_S}},
+    {END, {5, 84, 83, 102, SCAN_L}},
+    {ABORT, {84, 84, 187, 102, SCAN_M}},
+    {BACK, {5, 103, 187, 121, SCAN_B}},
+};
+static_assert(entries_in_id_order(IN_FLIGHT_MENU, IN_FLIGHT_MENU_BUTTON_COUNT));
 }   // namespace
 
-constexpr MenuButton IN_FLIGHT_MENU_BUTTONS[IN_FLIGHT_MENU_BUTTON_COUNT] = {
-    {14, 11, 24, 21, SCAN_I}, {5, 27, 187, 45, SCAN_E},   {5, 46, 187, 64, SCAN_W},
-    {5, 65, 63, 83, SCAN_V},  {64, 65, 128, 83, SCAN_T},  {129, 65, 187, 83, SCAN_S},
-    {5, 84, 83, 102, SCAN_L}, {84, 84, 187, 102, SCAN_M}, {5, 103, 187, 121, SCAN_B},
-};
+constexpr std::array<MenuButton, IN_FLIGHT_MENU_BUTTON_COUNT> IN_FLIGHT_MENU_BUTTONS = buttons_of(IN_FLIGHT_MENU);
+static_assert(every_button_has_a_key(IN_FLIGHT_MENU_BUTTONS));
 
 namespace {
-
-constexpr MenuKeys IN_FLIGHT_KEYS[] = {
-    {SCAN_I, 0}, {SCAN_E, 0}, {SCAN_W, 0}, {SCAN_V, 0}, {SCAN_T, 0}, {SCAN_S, 0}, {SCAN_L, 0}, {SCAN_M, 0}, {SCAN_B, 0},
-};
-// One button and one key entry for each button of the enumeration.
-static_assert(BACK + 1 == IN_FLIGHT_MENU_BUTTON_COUNT && every_button_has_a_key(IN_FLIGHT_MENU_BUTTONS) &&
-              std::size(IN_FLIGHT_KEYS) == IN_FLIGHT_MENU_BUTTON_COUNT);
 
 OptionMenuFrame in_flight_frame{"qzmenu15.pcx", 192, 127, 0, 0, {}, {}};
 
@@ -82,23 +84,23 @@ void run_in_flight_menu()
     bool save_failure_shown = false;
     for (bool open = true; open;) {
         int32_t fired[IN_FLIGHT_MENU_BUTTON_COUNT];
-        option_menu_pass(IN_FLIGHT_MENU_BUTTONS, IN_FLIGHT_KEYS, IN_FLIGHT_MENU_BUTTON_COUNT, fired);
+        option_menu_pass(IN_FLIGHT_MENU_BUTTONS, fired);
         if (fired[MISSILE_CAMERA] != 0) {
             missile_camera = 1 - missile_camera;
             show_mouse_cursor(0);
             draw_check_box(IN_FLIGHT_MENU_BUTTONS[MISSILE_CAMERA], missile_camera);
             show_mouse_cursor(1);
-            finish_menu_action(SCAN_I);
+            finish_menu_action(IN_FLIGHT_MENU_BUTTONS[MISSILE_CAMERA]);
         }
         // A flight's first seconds hold no recording yet: saving and replaying then only click.
         if (fired[SAVE] != 0) {
-            finish_menu_action(SCAN_E);
+            finish_menu_action(IN_FLIGHT_MENU_BUTTONS[SAVE]);
             if (live_recording_ready() != 0) {
                 show_save_result(save_live_recording("previous.rec") != 0, save_failure_shown);
             }
         }
         if (fired[REPLAY] != 0) {
-            finish_menu_action(SCAN_W);
+            finish_menu_action(IN_FLIGHT_MENU_BUTTONS[REPLAY]);
             show_mouse_cursor(0);
             const bool ready = live_recording_ready() != 0;
             play_recording(REPLAY_LIVE, "previous");
@@ -110,31 +112,31 @@ void run_in_flight_menu()
             }
         }
         if (fired[VISUAL] != 0) {
-            finish_menu_action(SCAN_V);
+            finish_menu_action(IN_FLIGHT_MENU_BUTTONS[VISUAL]);
             run_visual_options_menu();
             back_to_in_flight_menu();
         }
         if (fired[TRAINING] != 0) {
-            finish_menu_action(SCAN_T);
+            finish_menu_action(IN_FLIGHT_MENU_BUTTONS[TRAINING]);
             run_training_options_menu();
             back_to_in_flight_menu();
         }
         if (fired[SOUND] != 0) {
-            finish_menu_action(SCAN_S);
+            finish_menu_action(IN_FLIGHT_MENU_BUTTONS[SOUND]);
             run_sound_options_menu(1);
             back_to_in_flight_menu();
         }
         if (fired[END] != 0) {
-            finish_menu_action(SCAN_L);
+            finish_menu_action(IN_FLIGHT_MENU_BUTTONS[END]);
             end_flight = 1;
             open = false;
         } else if (fired[ABORT] != 0) {
-            finish_menu_action(SCAN_M);
+            finish_menu_action(IN_FLIGHT_MENU_BUTTONS[ABORT]);
             flight_aborted = 1;
             end_flight = 1;
             open = false;
         } else if (fired[BACK] != 0) {
-            finish_menu_action(SCAN_B);
+            finish_menu_action(IN_FLIGHT_MENU_BUTTONS[BACK]);
             open = false;
         }
     }

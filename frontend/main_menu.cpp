@@ -14,6 +14,7 @@
 #include "frontend/mission_setup.h"
 #include "frontend/options_screen.h"
 #include "frontend/pilot_records.h"
+#include "platform/id_table.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "replay/replay_player.h"
@@ -24,22 +25,44 @@ int32_t exit_chosen;
 int32_t mission_chosen;
 
 namespace {
+// The menu's buttons, top to bottom; each is one of its actions.
+enum MainMenuButton { TRAINING, COMBAT, CREATE, FREE_FLIGHT, REPLAY, OPTIONS, RECORDS, INFO, EXIT };
+
+constexpr NamedButton MAIN_MENU[] = {
+    {TRAINING, {5, 28, 153, 43, SCAN_T}},    {COMBAT, {5, 45, 153, 60, SCAN_C}},  {CREATE, {5, 62, 153, 77, SCAN_M}},
+    {FREE_FLIGHT, {5, 79, 153, 94, SCAN_F}}, {REPLAY, {5, 96, 153, 111, SCAN_R}}, {OPTIONS, {5, 113, 153, 128, SCAN_N}},
+    {RECORDS, {5, 130, 153, 145, SCAN_H}},   {INFO, {5, 147, 153, 162, SCAN_E}},  {EXIT, {5, 164, 153, 179, SCAN_X}},
+};
+static_assert(entries_in_id_order(MAIN_MENU, MAIN_MENU_BUTTON_COUNT));
+}   // namespace
+
+constexpr std::array<MenuButton, MAIN_MENU_BUTTON_COUNT> MAIN_MENU_BUTTONS = buttons_of(MAIN_MENU);
+static_assert(every_button_has_a_key(MAIN_MENU_BUTTONS));
+
+namespace {
 
 const char MAIN_MENU_PICTURE[] = "menu0.pcx";
 const char INFO_PICTURE[] = "menu8.pcx";
 constexpr int MAIN_MENU_PAGE = 2;
 
-// The menu's actions in the order they are tested, each with its key and its button.
-enum MainMenuAction { TRAINING, COMBAT, CREATE, REPLAY, EXIT, OPTIONS, FREE_FLIGHT, RECORDS, INFO };
-struct ActionInput {
-    MainMenuAction action;
-    int scancode;
-    int button;   // index in MAIN_MENU_BUTTONS
-};
-const ActionInput ACTIONS[] = {
-    {TRAINING, SCAN_T, 0}, {COMBAT, SCAN_C, 1},      {CREATE, SCAN_M, 2},  {REPLAY, SCAN_R, 4}, {EXIT, SCAN_X, 8},
-    {OPTIONS, SCAN_N, 5},  {FREE_FLIGHT, SCAN_F, 3}, {RECORDS, SCAN_H, 6}, {INFO, SCAN_E, 7},
-};
+// The order in which a pass reads the keys and tests the buttons: the first held or clicked
+// one acts.
+constexpr MainMenuButton TEST_ORDER[] = {TRAINING, COMBAT, CREATE, REPLAY, EXIT, OPTIONS, FREE_FLIGHT, RECORDS, INFO};
+
+constexpr bool each_button_once(const MainMenuButton (&order)[MAIN_MENU_BUTTON_COUNT])
+{
+    for (int b = 0; b < MAIN_MENU_BUTTON_COUNT; ++b) {
+        int seen = 0;
+        for (const MainMenuButton tested : order) {
+            seen += tested == b ? 1 : 0;
+        }
+        if (seen != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(each_button_once(TEST_ORDER));
 
 void show_main_menu_again()
 {
@@ -55,7 +78,7 @@ void show_main_menu_again()
 void set_mission_file_name(const char* name) { std::snprintf(mission_file_name, sizeof mission_file_name, "%s", name); }
 
 // Runs one action; false when the menu loop ends.
-bool take_action(MainMenuAction action)
+bool take_action(MainMenuButton action)
 {
     switch (action) {
     case TRAINING:
@@ -131,17 +154,17 @@ void run_main_menu_screen()
     for (;;) {
         int32_t held[MAIN_MENU_BUTTON_COUNT] = {};
         int32_t clicked[MAIN_MENU_BUTTON_COUNT] = {};
-        for (const ActionInput& input : ACTIONS) {
-            held[input.button] = key_down_table[input.scancode] != 0 ? 1 : 0;
+        for (const MainMenuButton b : TEST_ORDER) {
+            held[b] = key_down_table[MAIN_MENU_BUTTONS[b].hot_key] != 0 ? 1 : 0;
         }
-        menu_mouse_pass(MAIN_MENU_BUTTONS, MAIN_MENU_BUTTON_COUNT, clicked);
-        for (const ActionInput& input : ACTIONS) {
-            if (held[input.button] == 0 && clicked[input.button] == 0) {
+        menu_mouse_pass(MAIN_MENU_BUTTONS.data(), MAIN_MENU_BUTTON_COUNT, clicked);
+        for (const MainMenuButton b : TEST_ORDER) {
+            if (held[b] == 0 && clicked[b] == 0) {
                 continue;
             }
-            wait_for_key_release(input.scancode);
+            wait_for_key_release(MAIN_MENU_BUTTONS[b].hot_key);
             play_select_sound();
-            if (!take_action(input.action)) {
+            if (!take_action(b)) {
                 return;
             }
             break;

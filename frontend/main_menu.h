@@ -2,7 +2,10 @@
 // way out.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "frontend/menu_screens.h"
 
 constexpr int MISSION_FILE_NAME_BYTES = 80;
 
@@ -18,3 +21,7 @@ extern int32_t mission_chosen;   // the last mission screen left a mission file 
 void run_main_menu_screen();
 // The information screen: any key or mouse button returns; Ctrl+C ends the program.
 void show_info_screen();
+
+// The menu's buttons, top to bottom.
+constexpr int MAIN_MENU_BUTTON_COUNT = 9;
+extern const std::array<MenuButton, MAIN_MENU_BUTTON_COUNT> MAIN_MENU_BUTTONS;

@@ -9,13 +9,6 @@ MenuMouseState menu_mouse_state;
 
 void reset_menu_mouse_state() { menu_mouse_state = MenuMouseState{}; }
 
-constexpr MenuButton MAIN_MENU_BUTTONS[MAIN_MENU_BUTTON_COUNT] = {
-    {5, 28, 153, 43, SCAN_T},   {5, 45, 153, 60, SCAN_C},   {5, 62, 153, 77, SCAN_M},
-    {5, 79, 153, 94, SCAN_F},   {5, 96, 153, 111, SCAN_R},  {5, 113, 153, 128, SCAN_N},
-    {5, 130, 153, 145, SCAN_H}, {5, 147, 153, 162, SCAN_E}, {5, 164, 153, 179, SCAN_X},
-};
-static_assert(every_button_has_a_key(MAIN_MENU_BUTTONS));
-
 constexpr MenuButton MISSION_LIST_BUTTONS[MISSION_LIST_BUTTON_COUNT] = {
     {185, 28, 195, 38, SCAN_UP},        {185, 100, 195, 110, SCAN_DOWN}, {197, 28, 244, 50, SCAN_PAGE_UP},
     {197, 52, 244, 74, SCAN_PAGE_DOWN}, {197, 76, 244, 92, SCAN_O},      {197, 94, 244, 110, SCAN_C},

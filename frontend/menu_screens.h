@@ -1,26 +1,28 @@
 // What every menu screen shares: the button record and its bevel, the hit test, the mouse
 // bookkeeping of menu_mouse_state, the steps of a screen's pass, the waits for a key's
-// release, the select sound, and the button tables of the main menu and the screens it opens.
+// release, the select sound, and the button tables of the screens the main menu opens.
 //
 // A screen is a modal loop over one picture. Each pass reads the keys from key_down_table
 // (held state, not latches) and asks the mouse for releases or presses; a button acts only
 // when the press and the release both lie strictly inside it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 struct MenuButton {
-    int32_t x1, y1;    // left and top edge
-    int32_t x2, y2;    // right and bottom edge
-    int32_t hot_key;   // scan code of its key; the screens test their keys themselves
+    int32_t x1, y1;          // left and top edge
+    int32_t x2, y2;          // right and bottom edge
+    int32_t hot_key;         // scan code of its key
+    int32_t other_key = 0;   // a second key that works it too, such as Enter for OK; 0 for none
 };
 
 // True when every button of a table has its key. A table written with fewer buttons than its
 // count leaves the last ones without a key, so a table checked with this at compile time holds
 // all its buttons.
-template <size_t N>
-constexpr bool every_button_has_a_key(const MenuButton (&table)[N])
+template <class Table>
+constexpr bool every_button_has_a_key(const Table& table)
 {
     for (const MenuButton& button : table) {
         if (button.hot_key == 0) {
@@ -28,6 +30,26 @@ constexpr bool every_button_has_a_key(const MenuButton (&table)[N])
         }
     }
     return true;
+}
+
+// A button of a screen whose buttons an enumeration names, written by name: the id of the
+// enumeration first, then the button with its keys. A screen's table of them is checked with
+// entries_in_id_order (platform/id_table.h) and gives the screen's buttons through buttons_of,
+// so that each button's rectangle and keys are written once, beside its name.
+struct NamedButton {
+    int32_t id;
+    MenuButton button;
+};
+
+// The buttons of a table of named buttons, in the table's order.
+template <size_t N>
+constexpr std::array<MenuButton, N> buttons_of(const NamedButton (&named)[N])
+{
+    std::array<MenuButton, N> buttons{};
+    for (size_t k = 0; k < N; ++k) {
+        buttons[k] = named[k].button;
+    }
+    return buttons;
 }
 
 struct MenuMouseState {
@@ -46,11 +68,9 @@ constexpr int SCROLL_TROUGH_COLOUR = 250;
 constexpr int BEVEL_LIGHT_COLOUR = 251;
 constexpr int LIST_BOX_COLOUR = 253;
 
-constexpr int MAIN_MENU_BUTTON_COUNT = 9;
 constexpr int MISSION_LIST_BUTTON_COUNT = 6;
 constexpr int CREATE_MISSION_BUTTON_COUNT = 10;
 constexpr int FREE_FLIGHT_BUTTON_COUNT = 5;
-extern const MenuButton MAIN_MENU_BUTTONS[MAIN_MENU_BUTTON_COUNT];
 extern const MenuButton MISSION_LIST_BUTTONS[MISSION_LIST_BUTTON_COUNT];
 extern const MenuButton CREATE_MISSION_BUTTONS[CREATE_MISSION_BUTTON_COUNT];
 extern const MenuButton FREE_FLIGHT_BUTTONS[FREE_FLIGHT_BUTTON_COUNT];

@@ -10,7 +10,6 @@
 #include "core/interface_bitmaps.h"
 #include "core/player_state.h"
 #include "frontend/menu_screens.h"
-#include "platform/input.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
 #include "render/palette_effects.h"
@@ -97,33 +96,20 @@ void close_option_menu_frame(const OptionMenuFrame& frame)
     clear_key_events();
 }
 
-void option_menu_pass(const MenuButton* table, const MenuKeys* keys, int count, int32_t* fired)
+void finish_menu_action(const MenuButton& button)
 {
-    for (int k = 0; k < count; ++k) {
-        fired[k] =
-            key_down_table[keys[k].key] != 0 || (keys[k].other_key != 0 && key_down_table[keys[k].other_key] != 0);
-    }
-    int32_t clicked[16] = {};
-    menu_mouse_pass(table, count, clicked);
-    for (int k = 0; k < count; ++k) {
-        fired[k] |= clicked[k];
-    }
-}
-
-void finish_menu_action(int scancode)
-{
-    wait_for_key_release(scancode);
+    wait_for_key_release(button.hot_key);
     play_select_sound();
 }
 
-bool menu_closed_by_ok_or_cancel(int32_t ok_fired, int32_t cancel_fired)
+bool menu_closed_by_ok_or_cancel(const MenuButton& ok, int32_t ok_fired, const MenuButton& cancel, int32_t cancel_fired)
 {
     if (ok_fired != 0) {
-        finish_menu_action(SCAN_O);
+        finish_menu_action(ok);
         return true;
     }
     if (cancel_fired != 0) {
-        finish_menu_action(SCAN_C);
+        finish_menu_action(cancel);
         return true;
     }
     return false;

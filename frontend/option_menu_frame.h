@@ -6,9 +6,12 @@
 // closing the pages come back, the clock is put back and the next frame counts one tick.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "frontend/menu_screens.h"
+#include "platform/input.h"
 
 constexpr int CHECK_BOX_ON_COLOUR = 252;
 constexpr int CHECK_BOX_OFF_COLOUR = 249;
@@ -35,20 +38,28 @@ void show_option_menu_frame(const OptionMenuFrame& frame);
 // Puts everything back, once no key is down.
 void close_option_menu_frame(const OptionMenuFrame& frame);
 
-// The keys of a menu's button: its own and a second one (0 for none), such as Enter for OK.
-struct MenuKeys {
-    int key, other_key;
-};
-// One pass of a menu: fired[k] is set for every button whose key is held or that
+// One pass of a menu: fired[k] is set for every button whose key or second key is held or that
 // was clicked (press and release inside it); the bevels follow the mouse as on every screen.
-void option_menu_pass(const MenuButton* table, const MenuKeys* keys, int count, int32_t* fired);
-// The end of an action that keeps the menu open: the wait for its key's release and the
-// select sound.
-void finish_menu_action(int scancode);
-// The end of an option menu at its OK or Cancel button (keys O and C): the wait for the key's
-// release and the select sound. True when either was used and the menu closes; a menu stores
-// its working copies on OK before this.
-bool menu_closed_by_ok_or_cancel(int32_t ok_fired, int32_t cancel_fired);
+// The keys are read in the table's order, each button's own key before its second one. fired
+// has one entry for each button of the table (its type says so), and the mouse's click is
+// written into it: nothing beyond it.
+template <size_t N>
+void option_menu_pass(const std::array<MenuButton, N>& table, int32_t (&fired)[N])
+{
+    for (size_t k = 0; k < N; ++k) {
+        const MenuButton& b = table[k];
+        fired[k] = key_down_table[b.hot_key] != 0 || (b.other_key != 0 && key_down_table[b.other_key] != 0);
+    }
+    menu_mouse_pass(table.data(), static_cast<int>(N), fired);
+}
+// The end of an action that keeps the menu open: the wait for the release of the button's key
+// and the select sound.
+void finish_menu_action(const MenuButton& button);
+// The end of an option menu at its OK or Cancel button: the wait for the release of the key
+// of the one used and the select sound. True when either was used and the menu closes; a menu
+// stores its working copies on OK before this.
+bool menu_closed_by_ok_or_cancel(const MenuButton& ok, int32_t ok_fired, const MenuButton& cancel,
+                                 int32_t cancel_fired);
 
 // A check box: the inner square of its button in the on or off colour.
 void draw_check_box(const MenuButton& button, int32_t on);

@@ -4,20 +4,19 @@
 // working copies that OK stores and Cancel drops.
 #include "frontend/option_menus.h"
 
-#include <iterator>
-
 #include "core/config.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"
 #include "frontend/menu_screens.h"
 #include "frontend/option_menu_frame.h"
+#include "platform/id_table.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "sound/slots.h"
 
 namespace {
-// Each menu's buttons in the order of its button table and its key table.
+// Each menu's buttons, as they stand on its picture.
 enum TrainingButton {
     BEGINNER,
     NO_BLACKOUTS,
@@ -31,34 +30,33 @@ enum TrainingButton {
     T_CANCEL
 };
 enum VisualButton { SCENERY, RANGE, AIRCRAFT, SHADING, RETRACE, V_OK, V_CANCEL };
+
+constexpr NamedButton TRAINING_MENU[] = {
+    {BEGINNER, {14, 39, 24, 49, SCAN_B}},          {NO_BLACKOUTS, {29, 56, 39, 66, SCAN_N}},
+    {NO_DAMAGE, {29, 73, 39, 83, SCAN_I}},         {UNLIMITED, {29, 90, 39, 100, SCAN_U}},
+    {INSTRUCTOR, {14, 107, 24, 117, SCAN_F}},      {HINT_BAR, {29, 124, 39, 134, SCAN_M}},
+    {PAUSE, {29, 141, 39, 151, SCAN_D}},           {VOICE, {29, 158, 116, 168, SCAN_V}},
+    {T_OK, {5, 176, 91, 194, SCAN_O, SCAN_ENTER}}, {T_CANCEL, {92, 176, 177, 194, SCAN_C, SCAN_ESC}},
+};
+static_assert(entries_in_id_order(TRAINING_MENU, TRAINING_MENU_BUTTON_COUNT));
+
+constexpr NamedButton VISUAL_MENU[] = {
+    {SCENERY, {5, 28, 111, 43, SCAN_D}},
+    {RANGE, {5, 45, 111, 60, SCAN_S}},
+    {AIRCRAFT, {5, 62, 111, 77, SCAN_I}},
+    {SHADING, {9, 82, 19, 92, SCAN_G}},
+    {RETRACE, {9, 97, 19, 107, SCAN_A}},
+    {V_OK, {5, 113, 89, 128, SCAN_O, SCAN_ENTER}},
+    {V_CANCEL, {90, 113, 173, 128, SCAN_C, SCAN_ESC}},
+};
+static_assert(entries_in_id_order(VISUAL_MENU, VISUAL_MENU_BUTTON_COUNT));
 }   // namespace
 
-constexpr MenuButton TRAINING_MENU_BUTTONS[TRAINING_MENU_BUTTON_COUNT] = {
-    {14, 39, 24, 49, SCAN_B},   {29, 56, 39, 66, SCAN_N},    {29, 73, 39, 83, SCAN_I},   {29, 90, 39, 100, SCAN_U},
-    {14, 107, 24, 117, SCAN_F}, {29, 124, 39, 134, SCAN_M},  {29, 141, 39, 151, SCAN_D}, {29, 158, 116, 168, SCAN_V},
-    {5, 176, 91, 194, SCAN_O},  {92, 176, 177, 194, SCAN_C},
-};
-
-constexpr MenuButton VISUAL_MENU_BUTTONS[VISUAL_MENU_BUTTON_COUNT] = {
-    {5, 28, 111, 43, SCAN_D}, {5, 45, 111, 60, SCAN_S},  {5, 62, 111, 77, SCAN_I},    {9, 82, 19, 92, SCAN_G},
-    {9, 97, 19, 107, SCAN_A}, {5, 113, 89, 128, SCAN_O}, {90, 113, 173, 128, SCAN_C},
-};
+constexpr std::array<MenuButton, TRAINING_MENU_BUTTON_COUNT> TRAINING_MENU_BUTTONS = buttons_of(TRAINING_MENU);
+constexpr std::array<MenuButton, VISUAL_MENU_BUTTON_COUNT> VISUAL_MENU_BUTTONS = buttons_of(VISUAL_MENU);
+static_assert(every_button_has_a_key(TRAINING_MENU_BUTTONS) && every_button_has_a_key(VISUAL_MENU_BUTTONS));
 
 namespace {
-
-constexpr MenuKeys TRAINING_KEYS[] = {
-    {SCAN_B, 0}, {SCAN_N, 0}, {SCAN_I, 0}, {SCAN_U, 0},          {SCAN_F, 0},
-    {SCAN_M, 0}, {SCAN_D, 0}, {SCAN_V, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
-};
-constexpr MenuKeys VISUAL_KEYS[] = {
-    {SCAN_D, 0}, {SCAN_S, 0}, {SCAN_I, 0}, {SCAN_G, 0}, {SCAN_A, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
-};
-
-// One button and one key entry for each button of a menu's enumeration.
-static_assert(T_CANCEL + 1 == TRAINING_MENU_BUTTON_COUNT && every_button_has_a_key(TRAINING_MENU_BUTTONS) &&
-              std::size(TRAINING_KEYS) == TRAINING_MENU_BUTTON_COUNT);
-static_assert(V_CANCEL + 1 == VISUAL_MENU_BUTTON_COUNT && every_button_has_a_key(VISUAL_MENU_BUTTONS) &&
-              std::size(VISUAL_KEYS) == VISUAL_MENU_BUTTON_COUNT);
 
 // Menu text strips of the detail levels 1..3 and the view ranges 5..25 miles.
 int detail_strip(int32_t detail) { return detail >= 1 && detail <= 3 ? 21 + detail : -1; }
@@ -217,7 +215,7 @@ void run_training_options_menu()
 
     for (;;) {
         int32_t fired[TRAINING_MENU_BUTTON_COUNT];
-        option_menu_pass(TRAINING_MENU_BUTTONS, TRAINING_KEYS, TRAINING_MENU_BUTTON_COUNT, fired);
+        option_menu_pass(TRAINING_MENU_BUTTONS, fired);
         for (int b = BEGINNER; b <= VOICE; ++b) {
             if (fired[b] == 0) {
                 continue;
@@ -236,12 +234,13 @@ void run_training_options_menu()
             default: t.voice = step_training_volume(t.voice); break;
             }
             redraw_training(t);
-            finish_menu_action(TRAINING_KEYS[b].key);
+            finish_menu_action(TRAINING_MENU_BUTTONS[b]);
         }
         if (fired[T_OK] != 0) {
             store_training(t);
         }
-        if (menu_closed_by_ok_or_cancel(fired[T_OK], fired[T_CANCEL])) {
+        if (menu_closed_by_ok_or_cancel(TRAINING_MENU_BUTTONS[T_OK], fired[T_OK], TRAINING_MENU_BUTTONS[T_CANCEL],
+                                        fired[T_CANCEL])) {
             break;
         }
     }
@@ -258,7 +257,7 @@ void run_visual_options_menu()
 
     for (;;) {
         int32_t fired[VISUAL_MENU_BUTTON_COUNT];
-        option_menu_pass(VISUAL_MENU_BUTTONS, VISUAL_KEYS, VISUAL_MENU_BUTTON_COUNT, fired);
+        option_menu_pass(VISUAL_MENU_BUTTONS, fired);
         for (int b = SCENERY; b <= RETRACE; ++b) {
             if (fired[b] == 0) {
                 continue;
@@ -271,12 +270,13 @@ void run_visual_options_menu()
             default: v.retrace_wait = 1 - v.retrace_wait; break;
             }
             redraw_visual(v);
-            finish_menu_action(VISUAL_KEYS[b].key);
+            finish_menu_action(VISUAL_MENU_BUTTONS[b]);
         }
         if (fired[V_OK] != 0) {
             store_visual(v);
         }
-        if (menu_closed_by_ok_or_cancel(fired[V_OK], fired[V_CANCEL])) {
+        if (menu_closed_by_ok_or_cancel(VISUAL_MENU_BUTTONS[V_OK], fired[V_OK], VISUAL_MENU_BUTTONS[V_CANCEL],
+                                        fired[V_CANCEL])) {
             break;
         }
     }

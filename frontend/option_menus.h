@@ -1,6 +1,7 @@
 // The training and visual option menus.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "frontend/menu_screens.h"
@@ -10,8 +11,8 @@ void run_training_options_menu();
 void run_visual_options_menu();
 constexpr int TRAINING_MENU_BUTTON_COUNT = 10;
 constexpr int VISUAL_MENU_BUTTON_COUNT = 7;
-extern const MenuButton TRAINING_MENU_BUTTONS[TRAINING_MENU_BUTTON_COUNT];
-extern const MenuButton VISUAL_MENU_BUTTONS[VISUAL_MENU_BUTTON_COUNT];
+extern const std::array<MenuButton, TRAINING_MENU_BUTTON_COUNT> TRAINING_MENU_BUTTONS;
+extern const std::array<MenuButton, VISUAL_MENU_BUTTON_COUNT> VISUAL_MENU_BUTTONS;
 
 void draw_training_options_values(int32_t beginner, int32_t blackouts_off, int32_t damage_off, int32_t stores_unlimited,
                                   int32_t instructor, int32_t hint_bar, int32_t text_box_pause, int32_t voice);

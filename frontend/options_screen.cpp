@@ -3,8 +3,6 @@
 // option menus over the screen.
 #include "frontend/options_screen.h"
 
-#include <iterator>
-
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/fades.h"
@@ -17,16 +15,21 @@
 #include "frontend/option_menu_frame.h"
 #include "frontend/option_menus.h"
 #include "frontend/sound_menu.h"
+#include "platform/id_table.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "platform/machine.h"
 
 namespace {
-// The screen's buttons in the order of its button table and its key table: the six sticks,
-// the throttle lever and the hat, the pedals, then the actions.
+// The screen's buttons, as they stand on its picture: the six sticks, the throttle lever and
+// the hat, the pedals, then the actions.
 enum OptionsButton {
     STICK_0,
-    STICK_5 = 5,
+    STICK_1,
+    STICK_2,
+    STICK_3,
+    STICK_4,
+    STICK_5,
     THROTTLE_1,
     THROTTLE_2,
     PEDALS,
@@ -37,15 +40,29 @@ enum OptionsButton {
     OK,
     CANCEL
 };
+
+constexpr NamedButton OPTIONS_SCREEN[] = {
+    {STICK_0, {151, 37, 161, 47, SCAN_K}},
+    {STICK_1, {151, 52, 161, 62, SCAN_2}},
+    {STICK_2, {151, 67, 161, 77, SCAN_4}},
+    {STICK_3, {151, 82, 161, 92, SCAN_Y}},
+    {STICK_4, {151, 97, 161, 107, SCAN_J}},
+    {STICK_5, {151, 112, 161, 122, SCAN_F}},
+    {THROTTLE_1, {151, 127, 161, 137, SCAN_W}},
+    {THROTTLE_2, {151, 142, 161, 152, SCAN_H}},
+    {PEDALS, {151, 157, 161, 167, SCAN_R}},
+    {CALIBRATE, {142, 177, 314, 196, SCAN_L}},
+    {VISUAL, {142, 197, 198, 215, SCAN_V}},
+    {TRAINING, {199, 197, 257, 215, SCAN_T}},
+    {SOUND, {258, 197, 314, 215, SCAN_S}},
+    {OK, {142, 216, 228, 234, SCAN_O, SCAN_ENTER}},
+    {CANCEL, {229, 216, 314, 234, SCAN_C, SCAN_ESC}},
+};
+static_assert(entries_in_id_order(OPTIONS_SCREEN, OPTIONS_SCREEN_BUTTON_COUNT));
 }   // namespace
 
-constexpr MenuButton OPTIONS_SCREEN_BUTTONS[OPTIONS_SCREEN_BUTTON_COUNT] = {
-    {151, 37, 161, 47, SCAN_K},   {151, 52, 161, 62, SCAN_2},   {151, 67, 161, 77, SCAN_4},
-    {151, 82, 161, 92, SCAN_Y},   {151, 97, 161, 107, SCAN_J},  {151, 112, 161, 122, SCAN_F},
-    {151, 127, 161, 137, SCAN_W}, {151, 142, 161, 152, SCAN_H}, {151, 157, 161, 167, SCAN_R},
-    {142, 177, 314, 196, SCAN_L}, {142, 197, 198, 215, SCAN_V}, {199, 197, 257, 215, SCAN_T},
-    {258, 197, 314, 215, SCAN_S}, {142, 216, 228, 234, SCAN_O}, {229, 216, 314, 234, SCAN_C},
-};
+constexpr std::array<MenuButton, OPTIONS_SCREEN_BUTTON_COUNT> OPTIONS_SCREEN_BUTTONS = buttons_of(OPTIONS_SCREEN);
+static_assert(every_button_has_a_key(OPTIONS_SCREEN_BUTTONS));
 
 void draw_option_lights(int32_t stick, int32_t throttle, int32_t pedals)
 {
@@ -71,15 +88,6 @@ void draw_option_lights(int32_t stick, int32_t throttle, int32_t pedals)
 namespace {
 
 const char OPTIONS_PICTURE[] = "menu6.pcx";
-
-constexpr MenuKeys OPTIONS_KEYS[] = {
-    {SCAN_K, 0}, {SCAN_2, 0}, {SCAN_4, 0}, {SCAN_Y, 0},          {SCAN_J, 0},
-    {SCAN_F, 0}, {SCAN_W, 0}, {SCAN_H, 0}, {SCAN_R, 0},          {SCAN_L, 0},
-    {SCAN_V, 0}, {SCAN_T, 0}, {SCAN_S, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
-};
-// One button and one key entry for each button of the enumeration.
-static_assert(CANCEL + 1 == OPTIONS_SCREEN_BUTTON_COUNT && every_button_has_a_key(OPTIONS_SCREEN_BUTTONS) &&
-              std::size(OPTIONS_KEYS) == OPTIONS_SCREEN_BUTTON_COUNT);
 
 struct DeviceChoices {
     int32_t stick, throttle, pedals;
@@ -152,12 +160,12 @@ void run_options_screen()
 
     for (;;) {
         int32_t fired_now[OPTIONS_SCREEN_BUTTON_COUNT];
-        option_menu_pass(OPTIONS_SCREEN_BUTTONS, OPTIONS_KEYS, OPTIONS_SCREEN_BUTTON_COUNT, fired_now);
+        option_menu_pass(OPTIONS_SCREEN_BUTTONS, fired_now);
         auto fired = [&fired_now](int b) { return fired_now[b] != 0; };
 
         if (fired(CANCEL)) {
-            wait_for_key_release(SCAN_C);
-            wait_for_key_release(SCAN_ESC);
+            wait_for_key_release(OPTIONS_SCREEN_BUTTONS[CANCEL].hot_key);
+            wait_for_key_release(OPTIONS_SCREEN_BUTTONS[CANCEL].other_key);
             play_select_sound();
             if (calibration_due) {
                 calibrate_over_screen();
@@ -166,7 +174,7 @@ void run_options_screen()
             return;
         }
         if (fired(OK)) {
-            wait_for_key_release(SCAN_O);
+            wait_for_key_release(OPTIONS_SCREEN_BUTTONS[OK].hot_key);
             play_select_sound();
             store(c);
             if (calibration_due) {
@@ -220,12 +228,11 @@ void run_options_screen()
             wait_for_keys_released();
             continue;
         }
-        const int menu_keys[3] = {SCAN_V, SCAN_T, SCAN_S};
         void (*const menus[3])() = {run_visual_options_menu, run_training_options_menu, run_sound_menu_here};
         bool opened = false;
         for (int m = 0; m < 3 && !opened; ++m) {
             if (fired(VISUAL + m)) {
-                wait_for_key_release(menu_keys[m]);
+                wait_for_key_release(OPTIONS_SCREEN_BUTTONS[VISUAL + m].hot_key);
                 play_select_sound();
                 open_option_menu(menus[m]);
                 opened = true;

@@ -2,6 +2,7 @@
 // option menus.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "frontend/menu_screens.h"
@@ -10,7 +11,7 @@
 void run_options_screen();
 
 constexpr int OPTIONS_SCREEN_BUTTON_COUNT = 15;
-extern const MenuButton OPTIONS_SCREEN_BUTTONS[OPTIONS_SCREEN_BUTTON_COUNT];
+extern const std::array<MenuButton, OPTIONS_SCREEN_BUTTON_COUNT> OPTIONS_SCREEN_BUTTONS;
 
 // The nine lights of the device choices.
 void draw_option_lights(int32_t stick, int32_t throttle, int32_t pedals);

@@ -5,12 +5,11 @@
 // already heard.
 #include "frontend/sound_menu.h"
 
-#include <iterator>
-
 #include "core/config.h"
 #include "core/system.h"
 #include "frontend/menu_screens.h"
 #include "frontend/option_menu_frame.h"
+#include "platform/id_table.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "sound/music.h"
@@ -18,15 +17,21 @@
 #include "sound/sound_system.h"
 
 namespace {
-// The menu's buttons in the order of its button table and its key table.
+// The menu's buttons, as they stand on its picture.
 enum SoundButton { MUSIC, EFFECTS, ENGINE, VOICE, MOD_SOURCE, STEREO, REVERSED, NEXT_SONG, OK, CANCEL };
+
+constexpr NamedButton SOUND_MENU[] = {
+    {MUSIC, {5, 28, 107, 43, SCAN_M}},           {EFFECTS, {5, 44, 107, 59, SCAN_E}},
+    {ENGINE, {5, 60, 107, 75, SCAN_G}},          {VOICE, {5, 76, 107, 91, SCAN_V}},
+    {MOD_SOURCE, {8, 95, 18, 105, SCAN_D}},      {STEREO, {8, 109, 18, 119, SCAN_3}},
+    {REVERSED, {22, 123, 32, 133, SCAN_R}},      {NEXT_SONG, {5, 152, 144, 171, SCAN_H}},
+    {OK, {5, 172, 74, 191, SCAN_O, SCAN_ENTER}}, {CANCEL, {75, 172, 144, 191, SCAN_C, SCAN_ESC}},
+};
+static_assert(entries_in_id_order(SOUND_MENU, SOUND_MENU_BUTTON_COUNT));
 }   // namespace
 
-constexpr MenuButton SOUND_MENU_BUTTONS[SOUND_MENU_BUTTON_COUNT] = {
-    {5, 28, 107, 43, SCAN_M},  {5, 44, 107, 59, SCAN_E},    {5, 60, 107, 75, SCAN_G},   {5, 76, 107, 91, SCAN_V},
-    {8, 95, 18, 105, SCAN_D},  {8, 109, 18, 119, SCAN_3},   {22, 123, 32, 133, SCAN_R}, {5, 152, 144, 171, SCAN_H},
-    {5, 172, 74, 191, SCAN_O}, {75, 172, 144, 191, SCAN_C},
-};
+constexpr std::array<MenuButton, SOUND_MENU_BUTTON_COUNT> SOUND_MENU_BUTTONS = buttons_of(SOUND_MENU);
+static_assert(every_button_has_a_key(SOUND_MENU_BUTTONS));
 
 int32_t step_sound_volume(int32_t volume)
 {
@@ -51,14 +56,6 @@ void draw_sound_options_values(int32_t midi, int32_t mod, int32_t effects, int32
 namespace {
 
 OptionMenuFrame sound_frame{"qzmenu12.pcx", 149, 196, 0, 0, {}, {}};
-
-constexpr MenuKeys SOUND_KEYS[] = {
-    {SCAN_M, 0}, {SCAN_E, 0}, {SCAN_G, 0}, {SCAN_V, 0},          {SCAN_D, 0},
-    {SCAN_3, 0}, {SCAN_R, 0}, {SCAN_H, 0}, {SCAN_O, SCAN_ENTER}, {SCAN_C, SCAN_ESC},
-};
-// One button and one key entry for each button of the enumeration.
-static_assert(CANCEL + 1 == SOUND_MENU_BUTTON_COUNT && every_button_has_a_key(SOUND_MENU_BUTTONS) &&
-              std::size(SOUND_KEYS) == SOUND_MENU_BUTTON_COUNT);
 
 struct SoundSettings {
     int32_t midi, mod, effects, engine, voice, source_is_mod, output_mode, mod_song, xmi_song;
@@ -202,7 +199,7 @@ void run_sound_options_menu(int32_t apply_music_now)
 
     for (;;) {
         int32_t fired[SOUND_MENU_BUTTON_COUNT];
-        option_menu_pass(SOUND_MENU_BUTTONS, SOUND_KEYS, SOUND_MENU_BUTTON_COUNT, fired);
+        option_menu_pass(SOUND_MENU_BUTTONS, fired);
         for (int b = MUSIC; b <= NEXT_SONG; ++b) {
             if (fired[b] == 0) {
                 continue;
@@ -246,12 +243,12 @@ void run_sound_options_menu(int32_t apply_music_now)
             default: next_song(s, apply_music_now); break;
             }
             redraw(s);
-            finish_menu_action(SOUND_KEYS[b].key);
+            finish_menu_action(SOUND_MENU_BUTTONS[b]);
         }
         if (fired[OK] != 0) {
             store_sound(s);
         }
-        if (menu_closed_by_ok_or_cancel(fired[OK], fired[CANCEL])) {
+        if (menu_closed_by_ok_or_cancel(SOUND_MENU_BUTTONS[OK], fired[OK], SOUND_MENU_BUTTONS[CANCEL], fired[CANCEL])) {
             break;
         }
     }

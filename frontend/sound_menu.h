@@ -1,6 +1,7 @@
 // The sound options menu.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "frontend/menu_screens.h"
@@ -9,7 +10,7 @@
 void run_sound_options_menu(int32_t apply_music);
 
 constexpr int SOUND_MENU_BUTTON_COUNT = 10;
-extern const MenuButton SOUND_MENU_BUTTONS[SOUND_MENU_BUTTON_COUNT];
+extern const std::array<MenuButton, SOUND_MENU_BUTTON_COUNT> SOUND_MENU_BUTTONS;
 
 void draw_sound_options_values(int32_t midi, int32_t mod, int32_t effects, int32_t engine, int32_t voice,
                                int32_t source_is_mod, int32_t output_mode);

@@ -8,12 +8,6 @@
 
 namespace {
 
-void put_be32(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.resize(out.size() + 4);
-    store_be32(out.data(), out.size() - 4, v);
-}
-
 void put_chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data)
 {
     put_be32(out, static_cast<uint32_t>(data.size()));

@@ -200,14 +200,10 @@ void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t 
     for (int32_t i = 0; i < n; ++i) {
         work_colour[i] = work_colour[i + n] = colours[i];
     }
-    int32_t top_index, bottom_index;
-    copy_polygon_points(points, n, &top_index, &bottom_index);
-    int32_t top = polygon_work_y[top_index];
-    int32_t bottom = polygon_work_y[bottom_index];
-    const int32_t view_bottom = last_view_row();
-    if (bottom < VIEW_TOP_ROW || top > view_bottom) return;
+    PolygonRows r;
+    if (!polygon_rows_in_view(points, n, &r)) return;
 
-    if (top == bottom) {
+    if (r.top == r.bottom) {
         // One row: the leftmost and rightmost points (the earlier on a tie) and their colours.
         int32_t left = polygon_work_x[0], right = polygon_work_x[0];
         uint8_t left_colour = work_colour[0], right_colour = work_colour[0];
@@ -221,32 +217,17 @@ void fill_shaded_polygon(const int32_t* points, const uint8_t* colours, int32_t 
                 right_colour = work_colour[i];
             }
         }
-        SpanTables.left_x[top + SPAN_ROW_OFFSET] = left;
-        SpanTables.right_x[top + SPAN_ROW_OFFSET] = right;
-        SpanTables.left_colour[top] = left_colour;
-        SpanTables.right_colour[top] = right_colour;
+        SpanTables.left_x[r.top + SPAN_ROW_OFFSET] = left;
+        SpanTables.right_x[r.top + SPAN_ROW_OFFSET] = right;
+        SpanTables.left_colour[r.top] = left_colour;
+        SpanTables.right_colour[r.top] = right_colour;
     } else {
-        const int32_t side_a = winding == -1 ? SIDE_LEFT : SIDE_RIGHT;
-        const int32_t side_b = side_a == SIDE_LEFT ? SIDE_RIGHT : SIDE_LEFT;
-        for (int32_t i = top_index; polygon_work_y[i] != bottom; ++i) {
-            shade_edge(polygon_work_x[i], polygon_work_y[i], work_colour[i], polygon_work_x[i + 1],
-                       polygon_work_y[i + 1], work_colour[i + 1], side_a, true);
-        }
-        for (int32_t j = bottom_index; polygon_work_y[j] != top; ++j) {
-            if (shade_edge(polygon_work_x[j + 1], polygon_work_y[j + 1], work_colour[j + 1], polygon_work_x[j],
-                           polygon_work_y[j], work_colour[j], side_b, false)) {
-                break;
-            }
-        }
+        walk_polygon_chains(r, winding, [](int32_t upper, int32_t lower, int32_t side, bool chain_a) {
+            return shade_edge(polygon_work_x[upper], polygon_work_y[upper], work_colour[upper], polygon_work_x[lower],
+                              polygon_work_y[lower], work_colour[lower], side, chain_a);
+        });
     }
-
-    ViewRowBand bands[3];
-    const int count = view_row_bands(std::max(top, VIEW_TOP_ROW), std::min(bottom, view_bottom), bands);
-    for (int k = 0; k < count; ++k) {
-        shade_rows(bands[k].first, bands[k].last, bands[k].x_min, bands[k].x_max, bands[k].left_strip);
-    }
-    SpanTables.x_clip_min = 0;
-    SpanTables.x_clip_max = RASTER_COLUMNS - 1;
+    fill_polygon_bands(r, [](const ViewRowBand& b) { shade_rows(b.first, b.last, b.x_min, b.x_max, b.left_strip); });
 }
 
 int32_t polygon_winding(const int32_t* points)

@@ -27,21 +27,6 @@ const uint8_t SCREEN_DOOR_MASKS[2][2][4] = {
 int32_t polygon_work_x[POLYGON_WORK_POINTS];
 int32_t polygon_work_y[POLYGON_WORK_POINTS];
 
-void copy_polygon_points(const int32_t* points, int32_t n, int32_t* top_index, int32_t* bottom_index)
-{
-    for (int32_t i = 0; i < n; ++i) {
-        polygon_work_x[i] = polygon_work_x[i + n] = points[2 * i];
-        polygon_work_y[i] = polygon_work_y[i + n] = points[2 * i + 1];
-    }
-    // Top and bottom rows, each with the first vertex in list order that has it.
-    *top_index = 0;
-    *bottom_index = 0;
-    for (int32_t i = 1; i < n; ++i) {
-        if (polygon_work_y[i] < polygon_work_y[*top_index]) *top_index = i;
-        if (polygon_work_y[i] > polygon_work_y[*bottom_index]) *bottom_index = i;
-    }
-}
-
 namespace {
 
 void set_map_mask(uint8_t mask) { outp(SEQUENCER_DATA_PORT, mask); }
@@ -268,48 +253,49 @@ void fill_spans_solid() { fill_spans(false); }
 
 void fill_spans_checkerboard() { fill_spans(true); }
 
+bool polygon_rows_in_view(const int32_t* points, int32_t n, PolygonRows* rows)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        polygon_work_x[i] = polygon_work_x[i + n] = points[2 * i];
+        polygon_work_y[i] = polygon_work_y[i + n] = points[2 * i + 1];
+    }
+    // Top and bottom rows, each with the first vertex in list order that has it.
+    PolygonRows& r = *rows;
+    r.top_index = 0;
+    r.bottom_index = 0;
+    for (int32_t i = 1; i < n; ++i) {
+        if (polygon_work_y[i] < polygon_work_y[r.top_index]) r.top_index = i;
+        if (polygon_work_y[i] > polygon_work_y[r.bottom_index]) r.bottom_index = i;
+    }
+    r.top = polygon_work_y[r.top_index];
+    r.bottom = polygon_work_y[r.bottom_index];
+    r.view_bottom = last_view_row();
+    return r.bottom >= VIEW_TOP_ROW && r.top <= r.view_bottom;
+}
+
 void fill_polygon(const int32_t* points, int32_t n, int32_t winding, int32_t screen_door)
 {
-    if (points == nullptr || n < 1 || n > MAX_POLYGON_POINTS) return;
-    int32_t top_index, bottom_index;
-    copy_polygon_points(points, n, &top_index, &bottom_index);
-    int32_t top = polygon_work_y[top_index];
-    int32_t bottom = polygon_work_y[bottom_index];
-    const int32_t view_bottom = last_view_row();
-    if (bottom < VIEW_TOP_ROW || top > view_bottom) return;
+    PolygonRows r;
+    if (points == nullptr || n < 1 || n > MAX_POLYGON_POINTS || !polygon_rows_in_view(points, n, &r)) return;
 
-    if (top == bottom) {
+    if (r.top == r.bottom) {
         // One row: from the smallest to the largest x, under the clip limits as they stand.
         int32_t lo = polygon_work_x[0], hi = polygon_work_x[0];
         for (int32_t i = 1; i < n; ++i) {
             lo = std::min(lo, polygon_work_x[i]);
             hi = std::max(hi, polygon_work_x[i]);
         }
-        SpanTables.left_x[top + SPAN_ROW_OFFSET] = lo;
-        SpanTables.right_x[top + SPAN_ROW_OFFSET] = hi;
-        fill_rows(top, top, SpanTables.x_clip_min, SpanTables.x_clip_max, screen_door);
+        SpanTables.left_x[r.top + SPAN_ROW_OFFSET] = lo;
+        SpanTables.right_x[r.top + SPAN_ROW_OFFSET] = hi;
+        fill_rows(r.top, r.top, SpanTables.x_clip_min, SpanTables.x_clip_max, screen_door);
         SpanTables.x_clip_min = 0;
         SpanTables.x_clip_max = RASTER_COLUMNS - 1;
         return;
     }
-
-    // Chain A runs from the top vertex forward to the bottom row, chain B from the bottom
-    // vertex forward to the top row; winding −1 makes chain A the left side.
-    const int32_t side_a = winding == -1 ? SIDE_LEFT : SIDE_RIGHT;
-    const int32_t side_b = side_a == SIDE_LEFT ? SIDE_RIGHT : SIDE_LEFT;
-    for (int32_t i = top_index; polygon_work_y[i] != bottom; ++i) {
-        walk_solid_edge(polygon_work_x[i], polygon_work_y[i], polygon_work_x[i + 1], polygon_work_y[i + 1], side_a);
-    }
-    for (int32_t j = bottom_index; polygon_work_y[j] != top; ++j) {
-        if (walk_solid_edge(polygon_work_x[j + 1], polygon_work_y[j + 1], polygon_work_x[j], polygon_work_y[j], side_b))
-            break;
-    }
-
-    ViewRowBand bands[3];
-    const int count = view_row_bands(std::max(top, VIEW_TOP_ROW), std::min(bottom, view_bottom), bands);
-    for (int k = 0; k < count; ++k) {
-        fill_rows(bands[k].first, bands[k].last, bands[k].x_min, bands[k].x_max, screen_door);
-    }
-    SpanTables.x_clip_min = 0;
-    SpanTables.x_clip_max = RASTER_COLUMNS - 1;
+    walk_polygon_chains(r, winding, [](int32_t upper, int32_t lower, int32_t side, bool) {
+        return walk_solid_edge(polygon_work_x[upper], polygon_work_y[upper], polygon_work_x[lower],
+                               polygon_work_y[lower], side);
+    });
+    fill_polygon_bands(
+        r, [screen_door](const ViewRowBand& b) { fill_rows(b.first, b.last, b.x_min, b.x_max, screen_door); });
 }

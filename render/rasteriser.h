@@ -15,6 +15,7 @@
 // clockwise (polygon_winding gives the value).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 constexpr int32_t RASTER_ROWS = 240;
@@ -27,9 +28,6 @@ constexpr int32_t POLYGON_WORK_POINTS = 175;   // the points twice in a row, and
 // run on past the last vertex without wrapping.
 extern int32_t polygon_work_x[POLYGON_WORK_POINTS];
 extern int32_t polygon_work_y[POLYGON_WORK_POINTS];
-// Fills the work copy from n points and finds the first vertex in list order on the top row
-// and on the bottom row.
-void copy_polygon_points(const int32_t* points, int32_t n, int32_t* top_index, int32_t* bottom_index);
 
 // The x entries of SpanTables cover rows −239 .. 239, so that an edge that begins up to 239
 // rows above the screen is walked from its true start. Entry of row y: [y + SPAN_ROW_OFFSET].
@@ -141,6 +139,48 @@ struct ViewRowBand {
 // drawn: the whole rows, or, in the cockpit view with its panel shown, the whole rows above the
 // panel, then beside it the left strip and the right strip. Returns how many (at most three).
 int view_row_bands(int32_t top, int32_t bottom, ViewRowBand bands[3]);
+
+// A polygon in the work copy: its first vertex on the top row and on the bottom row, those
+// rows, and the view's last row.
+struct PolygonRows {
+    int32_t top_index, bottom_index;
+    int32_t top, bottom;
+    int32_t view_bottom;
+};
+// The start both fillers share, for a polygon of 1 to MAX_POLYGON_POINTS points: copies it into
+// the work copy and finds its rows (on a row several vertices share, the first in list order).
+// False when it lies wholly above or wholly below the view.
+bool polygon_rows_in_view(const int32_t* points, int32_t n, PolygonRows* rows);
+// The edges of a polygon of more than one row into the span tables, through
+// walk(upper, lower, side, chain_a), upper and lower the work copy's indices of the edge's ends:
+// chain A from the top vertex forward to the bottom row on one side, then chain B from the
+// bottom vertex forward to the top row on the other, until an edge of it says (returning true)
+// that it reached the view's top row. Winding −1 makes chain A the left side.
+template <class WalkEdge>
+void walk_polygon_chains(const PolygonRows& r, int32_t winding, WalkEdge walk)
+{
+    const int32_t side_a = winding == -1 ? SIDE_LEFT : SIDE_RIGHT;
+    const int32_t side_b = side_a == SIDE_LEFT ? SIDE_RIGHT : SIDE_LEFT;
+    for (int32_t i = r.top_index; polygon_work_y[i] != r.bottom; ++i) {
+        walk(i, i + 1, side_a, true);
+    }
+    for (int32_t j = r.bottom_index; polygon_work_y[j] != r.top; ++j) {
+        if (walk(j + 1, j, side_b, false)) break;
+    }
+}
+// The end both fillers share: fill(band) for each band of the polygon's rows within the view,
+// then the clip columns back to the whole row.
+template <class FillBand>
+void fill_polygon_bands(const PolygonRows& r, FillBand fill)
+{
+    ViewRowBand bands[3];
+    const int count = view_row_bands(std::max(r.top, VIEW_TOP_ROW), std::min(r.bottom, r.view_bottom), bands);
+    for (int k = 0; k < count; ++k) {
+        fill(bands[k]);
+    }
+    SpanTables.x_clip_min = 0;
+    SpanTables.x_clip_max = RASTER_COLUMNS - 1;
+}
 // Fill rows top_row .. bottom_row of SpanTables (from the cursors) on the draw page.
 void fill_spans_solid();
 void fill_spans_checkerboard();

@@ -56,6 +56,16 @@ uint16_t far_call(uint32_t image, uint16_t offset)
     return answered ? static_cast<uint16_t>(r.eax) : 0xFFFF;
 }
 
+// The entry at an offset of an image that carries its mark: 1 when it answers success, 0 when
+// it fails or the image lacks the mark.
+int call_image_entry(uint32_t image, const char* mark, uint16_t offset)
+{
+    if (!image_has_mark(image, mark)) {
+        return 0;
+    }
+    return far_call(image, offset) == 0 ? 1 : 0;
+}
+
 // The 4 bytes 6 before the real-mode interrupt 0x66 handler (read at linear 0x198).
 bool resident_tag_is(const char* tag)
 {
@@ -66,6 +76,44 @@ bool resident_tag_is(const char* tag)
     }
     const uint8_t* p = linear_to_host(handler - 6, 4);
     return p != nullptr && std::memcmp(p, tag, 4) == 0;
+}
+
+// The digital driver's and the MIDI driver's way out. A driver found resident was adopted, not
+// loaded: deinitialising it only lets it go, and no image of ours holds it.
+
+// Deinitialises an initialised driver: first `before` (said to the driver while it still runs),
+// then its image's deinitialisation unless it was adopted; 0 when it was not initialised, else 1.
+template <class Driver, class Before, class DeinitImage>
+int deinit_driver(Driver& driver, Before before, DeinitImage deinit_image)
+{
+    if (!driver.initialised) {
+        return 0;
+    }
+    before();
+    if (driver.adopted) {
+        driver.adopted = 0;
+    } else {
+        deinit_image();
+    }
+    driver.initialised = 0;
+    return 1;
+}
+
+// Unloads a loaded driver: its deinitialisation first when it is initialised, then its images
+// freed by free_images; 0 when it was not loaded, else 1.
+template <class Driver, class FreeImages>
+int unload_driver(Driver& driver, int (*deinit)(), FreeImages free_images)
+{
+    if (!driver.loaded) {
+        return 0;
+    }
+    if (driver.initialised) {
+        deinit();
+    }
+    free_images();
+    driver.loaded = 0;
+    driver.adopted = 0;
+    return 1;
 }
 
 }   // namespace
@@ -228,21 +276,9 @@ void midpak_set_volume(int volume, int unused)
     int66(0x70F, static_cast<uint32_t>(volume), static_cast<uint32_t>(unused));
 }
 
-int init_driver_image(uint32_t image)
-{
-    if (!image_has_mark(image, "DIGPAK")) {
-        return 0;
-    }
-    return far_call(image, 0x200) == 0 ? 1 : 0;
-}
+int init_driver_image(uint32_t image) { return call_image_entry(image, "DIGPAK", 0x200); }
 
-int deinit_driver_image(uint32_t image)
-{
-    if (!image_has_mark(image, "DIGPAK")) {
-        return 0;
-    }
-    return far_call(image, 0x203) == 0 ? 1 : 0;
-}
+int deinit_driver_image(uint32_t image) { return call_image_entry(image, "DIGPAK", 0x203); }
 
 int init_midpak_image(uint32_t com_image, uint32_t adv_image, uint32_t ad_image)
 {
@@ -256,13 +292,7 @@ int init_midpak_image(uint32_t com_image, uint32_t adv_image, uint32_t ad_image)
     return answered ? static_cast<int>(r.eax & 0xFFFF) : 0x270F;
 }
 
-int deinit_midpak_image(uint32_t com_image)
-{
-    if (!image_has_mark(com_image, "MIDPAK")) {
-        return 0;
-    }
-    return far_call(com_image, 0x203) == 0 ? 1 : 0;
-}
+int deinit_midpak_image(uint32_t com_image) { return call_image_entry(com_image, "MIDPAK", 0x203); }
 
 int install_vector_service(uint32_t image)
 {
@@ -361,32 +391,16 @@ int init_digital_driver()
 
 int deinit_digital_driver()
 {
-    if (!digital_driver.initialised) {
-        return 0;
-    }
-    driver_set_flat_addressing(0);
-    if (digital_driver.adopted) {
-        digital_driver.adopted = 0;
-    } else {
-        deinit_driver_image(digital_driver.image);
-    }
-    digital_driver.initialised = 0;
-    return 1;
+    return deinit_driver(
+        digital_driver, [] { driver_set_flat_addressing(0); }, [] { deinit_driver_image(digital_driver.image); });
 }
 
 int unload_digital_driver()
 {
-    if (!digital_driver.loaded) {
-        return 0;
-    }
-    if (digital_driver.initialised) {
-        deinit_digital_driver();
-    }
-    free_conventional_block(digital_driver.image);
-    digital_driver.image = 0;
-    digital_driver.loaded = 0;
-    digital_driver.adopted = 0;
-    return 1;
+    return unload_driver(digital_driver, deinit_digital_driver, [] {
+        free_conventional_block(digital_driver.image);
+        digital_driver.image = 0;
+    });
 }
 
 int load_midpak(const char* com_name, const char* adv_name, const char* ad_name)
@@ -440,38 +454,21 @@ int init_midpak()
 
 int deinit_midpak()
 {
-    if (!midpak.initialised) {
-        return 0;
-    }
-    midpak_stop();
-    if (midpak.adopted) {
-        midpak.adopted = 0;
-    } else {
-        deinit_midpak_image(midpak.com_image);
-    }
-    midpak.initialised = 0;
-    return 1;
+    return deinit_driver(midpak, midpak_stop, [] { deinit_midpak_image(midpak.com_image); });
 }
 
 int unload_midpak()
 {
-    if (!midpak.loaded) {
-        return 0;
-    }
-    if (midpak.initialised) {
-        deinit_midpak();
-    }
-    if (midpak.com_image != 0) {
-        if (midpak.ad_image != 0) {
-            free_conventional_block(midpak.ad_image);
+    return unload_driver(midpak, deinit_midpak, [] {
+        if (midpak.com_image != 0) {
+            if (midpak.ad_image != 0) {
+                free_conventional_block(midpak.ad_image);
+            }
+            free_conventional_block(midpak.adv_image);
+            free_conventional_block(midpak.com_image);
         }
-        free_conventional_block(midpak.adv_image);
-        free_conventional_block(midpak.com_image);
-    }
-    midpak.com_image = midpak.adv_image = midpak.ad_image = 0;
-    midpak.loaded = 0;
-    midpak.adopted = 0;
-    return 1;
+        midpak.com_image = midpak.adv_image = midpak.ad_image = 0;
+    });
 }
 
 void reset_sound_driver_state()

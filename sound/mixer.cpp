@@ -1,6 +1,7 @@
 #include "sound/mixer.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "core/sound_logic.h"
 #include "platform/memory.h"
@@ -42,6 +43,28 @@ private:
 };
 
 bool valid_voice(int voice) { return voice >= 0 && voice < MIXER_VOICE_COUNT; }
+
+// A field of a voice set or read under the voice lock; a voice number out of range sets
+// nothing and reads 0.
+template <class Field>
+void set_voice_field(int voice, Field MixerVoice::*field, std::type_identity_t<Field> value)
+{
+    if (!valid_voice(voice)) {
+        return;
+    }
+    VoiceLock lock;
+    mixer_voices[voice].*field = value;
+}
+
+template <class Field>
+Field voice_field(int voice, Field MixerVoice::*field)
+{
+    if (!valid_voice(voice)) {
+        return 0;
+    }
+    VoiceLock lock;
+    return mixer_voices[voice].*field;
+}
 
 void write_request(uint32_t samples, uint16_t length)
 {
@@ -369,68 +392,25 @@ void start_voice(const uint8_t* sample_start, uint32_t length, int one_shot, int
     }
 }
 
-void stop_voice(int voice)
-{
-    if (!valid_voice(voice)) {
-        return;
-    }
-    VoiceLock lock;
-    mixer_voices[voice].active = 0;
-}
+void stop_voice(int voice) { set_voice_field(voice, &MixerVoice::active, 0); }
 
 void set_voice_left_volume_locked(int voice, int16_t volume)
 {
-    if (!valid_voice(voice)) {
-        return;
-    }
-    VoiceLock lock;
-    mixer_voices[voice].left_volume = volume;
+    set_voice_field(voice, &MixerVoice::left_volume, volume);
 }
 
 void set_voice_right_volume_locked(int voice, int16_t volume)
 {
-    if (!valid_voice(voice)) {
-        return;
-    }
-    VoiceLock lock;
-    mixer_voices[voice].right_volume = volume;
+    set_voice_field(voice, &MixerVoice::right_volume, volume);
 }
 
-int is_voice_active(int voice)
-{
-    if (!valid_voice(voice)) {
-        return 0;
-    }
-    VoiceLock lock;
-    return mixer_voices[voice].active;
-}
+int is_voice_active(int voice) { return voice_field(voice, &MixerVoice::active); }
 
-int is_voice_one_shot(int voice)
-{
-    if (!valid_voice(voice)) {
-        return 0;
-    }
-    VoiceLock lock;
-    return mixer_voices[voice].one_shot;
-}
+int is_voice_one_shot(int voice) { return voice_field(voice, &MixerVoice::one_shot); }
 
-void set_voice_pitch_locked(int voice, uint32_t step)
-{
-    if (!valid_voice(voice)) {
-        return;
-    }
-    VoiceLock lock;
-    mixer_voices[voice].step = step;
-}
+void set_voice_pitch_locked(int voice, uint32_t step) { set_voice_field(voice, &MixerVoice::step, step); }
 
-uint32_t get_voice_pitch_locked(int voice)
-{
-    if (!valid_voice(voice)) {
-        return 0;
-    }
-    VoiceLock lock;
-    return mixer_voices[voice].step;
-}
+uint32_t get_voice_pitch_locked(int voice) { return voice_field(voice, &MixerVoice::step); }
 
 void set_mixer_channels(int channels)
 {

@@ -30,6 +30,27 @@ constexpr int32_t COLOUR_BYTE_A_SE = 1;
 constexpr int32_t COLOUR_BYTE_B_SW = WORLD_MAP_SIDE;
 constexpr int32_t COLOUR_BYTE_B_NE = -WORLD_MAP_SIDE;
 
+// One of the two triangles of a cell on either side of its diagonal: its code bit, its corners
+// in drawing order, the offset of its flat colour byte, its winding, and its free corner (the
+// one off the diagonal).
+struct Half {
+    int bit;
+    Corner a, b, c;
+    int32_t colour_byte;
+    int32_t winding;
+    Corner free;
+};
+
+// Diagonal A runs from NE to SW, diagonal B from NW to SE.
+constexpr Half DIAGONAL_A[2] = {
+    {HALF_NW, NW, NE, SW, COLOUR_BYTE_A_NW, WINDING_FORCE_POSITIVE, NW},
+    {HALF_SE, NE, SW, SE, COLOUR_BYTE_A_SE, WINDING_FORCE_NEGATIVE, SE},
+};
+constexpr Half DIAGONAL_B[2] = {
+    {HALF_SW, SW, NW, SE, COLOUR_BYTE_B_SW, WINDING_FORCE_POSITIVE, SW},
+    {HALF_NE, NW, SE, NE, COLOUR_BYTE_B_NE, WINDING_FORCE_NEGATIVE, NE},
+};
+
 CameraVertex table_point(int entry)
 {
     const CellDrawContext& c = cell_draw_context;
@@ -96,65 +117,41 @@ void draw_checker(const CameraVertex* tri, uint8_t colour, int32_t winding)
 }
 
 // One triangle of the cell, flat or shaded, with its checker on the nearest cells.
-void draw_half(const CellCorners& k, Corner a, Corner b, Corner c, int32_t colour_byte, int32_t winding,
-               int32_t near_detail)
+void draw_half(const CellCorners& k, const Half& h, int32_t near_detail)
 {
-    const CameraVertex tri[3] = {k.lifted[a], k.lifted[b], k.lifted[c]};
-    const uint8_t colour = world_map[cell_draw_context.map_offset + colour_byte];
+    const CameraVertex tri[3] = {k.lifted[h.a], k.lifted[h.b], k.lifted[h.c]};
+    const uint8_t colour = world_map[cell_draw_context.map_offset + h.colour_byte];
     if (ground_shading) {
-        shade_buffer[0] = k.shade[a];
-        shade_buffer[1] = k.shade[b];
-        shade_buffer[2] = k.shade[c];
+        shade_buffer[0] = k.shade[h.a];
+        shade_buffer[1] = k.shade[h.b];
+        shade_buffer[2] = k.shade[h.c];
         vertex_shade_list = shade_buffer;
         polygon_fill_style = FILL_GOURAUD;
-        draw_polygon_3d(tri, 3, colour, winding, 1);
+        draw_polygon_3d(tri, 3, colour, h.winding, 1);
         polygon_fill_style = FILL_SOLID;
         return;
     }
-    if (draw_polygon_3d(tri, 3, colour, winding, 1) == 1 && near_detail) {
-        draw_checker(tri, colour, winding);
+    if (draw_polygon_3d(tri, 3, colour, h.winding, 1) == 1 && near_detail) {
+        draw_checker(tri, colour, h.winding);
     }
+}
+
+void draw_diagonal_cell(const Half (&halves)[2], int32_t near_detail)
+{
+    const int32_t offset = cell_draw_context.map_offset;
+    const uint8_t code = world_map[offset];
+    const CellCorners k = build_corners(offset);
+    auto draw = [&](const Half& h) {
+        if (code & h.bit) draw_half(k, h, near_detail);
+    };
+    // The half whose free corner is nearer to the camera comes last.
+    const bool first_nearer = reduced_distance(k.flat[halves[0].free]) < reduced_distance(k.flat[halves[1].free]);
+    draw(halves[first_nearer ? 1 : 0]);
+    draw(halves[first_nearer ? 0 : 1]);
 }
 
 }   // namespace
 
-void draw_ground_cell_diagonal_a(int32_t near_detail)
-{
-    const int32_t offset = cell_draw_context.map_offset;
-    const uint8_t code = world_map[offset];
-    const CellCorners k = build_corners(offset);
-    auto north_west = [&] {
-        if (code & HALF_NW) draw_half(k, NW, NE, SW, COLOUR_BYTE_A_NW, WINDING_FORCE_POSITIVE, near_detail);
-    };
-    auto south_east = [&] {
-        if (code & HALF_SE) draw_half(k, NE, SW, SE, COLOUR_BYTE_A_SE, WINDING_FORCE_NEGATIVE, near_detail);
-    };
-    // The half whose free corner is nearer to the camera comes last.
-    if (reduced_distance(k.flat[NW]) < reduced_distance(k.flat[SE])) {
-        south_east();
-        north_west();
-    } else {
-        north_west();
-        south_east();
-    }
-}
+void draw_ground_cell_diagonal_a(int32_t near_detail) { draw_diagonal_cell(DIAGONAL_A, near_detail); }
 
-void draw_ground_cell_diagonal_b(int32_t near_detail)
-{
-    const int32_t offset = cell_draw_context.map_offset;
-    const uint8_t code = world_map[offset];
-    const CellCorners k = build_corners(offset);
-    auto south_west = [&] {
-        if (code & HALF_SW) draw_half(k, SW, NW, SE, COLOUR_BYTE_B_SW, WINDING_FORCE_POSITIVE, near_detail);
-    };
-    auto north_east = [&] {
-        if (code & HALF_NE) draw_half(k, NW, SE, NE, COLOUR_BYTE_B_NE, WINDING_FORCE_NEGATIVE, near_detail);
-    };
-    if (reduced_distance(k.flat[SW]) < reduced_distance(k.flat[NE])) {
-        north_east();
-        south_west();
-    } else {
-        south_west();
-        north_east();
-    }
-}
+void draw_ground_cell_diagonal_b(int32_t near_detail) { draw_diagonal_cell(DIAGONAL_B, near_detail); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/interface_bitmaps.h"
+#include "frontend/main_menu.h"
 #include "frontend/menu_screens.h"
 #include "frontend/pilot_screens.h"
 #include "platform/kit.h"
@@ -20,7 +21,7 @@ struct PictureButtons {
 };
 const PictureButtons PICTURES[] = {
     {"qz-title.pcx", nullptr, 0},   // faded in from black at start-up with the same palette merge
-    {"menu0.pcx", MAIN_MENU_BUTTONS, MAIN_MENU_BUTTON_COUNT},
+    {"menu0.pcx", MAIN_MENU_BUTTONS.data(), MAIN_MENU_BUTTON_COUNT},
     {"menu1.pcx", MISSION_LIST_BUTTONS, MISSION_LIST_BUTTON_COUNT},
     {"menu2.pcx", MISSION_LIST_BUTTONS, MISSION_LIST_BUTTON_COUNT},
     {"menu3.pcx", CREATE_MISSION_BUTTONS, CREATE_MISSION_BUTTON_COUNT},

@@ -43,7 +43,7 @@ TEST(LittleEndian, NegativeValuesAreTwosComplementAndOnlyTheSignedLoadsSignExten
     EXPECT_EQ(load_le_s32(positive, 0), 0x7FFF7FFF);
 }
 
-TEST(BigEndian, StoresHighByteFirstAtTheOffsetAndTouchNothingElse)
+TEST(BigEndian, StoresAndAppendsHighByteFirstAndTouchNothingElse)
 {
     std::vector<uint8_t> b(8, 0xAA);
     store_be32(b.data(), 1, 0x12345678u);
@@ -56,6 +56,10 @@ TEST(BigEndian, StoresHighByteFirstAtTheOffsetAndTouchNothingElse)
     EXPECT_EQ(load_be_u32(top, 0), 0x800000FFu);
     EXPECT_EQ(load_be_u16(top, 0), 0x8000u);
     EXPECT_EQ(load_le_u32(b.data(), 1), 0x78563412u);   // the same bytes the other way round
+    std::vector<uint8_t> appended{0xAA};
+    put_be32(appended, 0x12345678u);
+    put_be16(appended, 0xFFFFBEEFu);
+    EXPECT_EQ(appended, (std::vector<uint8_t>{0xAA, 0x12, 0x34, 0x56, 0x78, 0xBE, 0xEF}));
 }
 
 }   // namespace

@@ -132,6 +132,18 @@ TEST_F(RasterTest, EdgesFarAboveTheScreenAreMovedToRowOne)
     EXPECT_EQ(SpanTables.right_x[1 + SPAN_ROW_OFFSET], 71);     // a moved end would give 70
 }
 
+// The second chain stops at the edge that reaches the view's top row: here its edge from
+// (100, 1) down to (300, 100) holds row 1, and the edge above it, from (0, -50) to (100, 1),
+// whose run on row 1 begins left of 100, is not walked.
+TEST_F(RasterTest, TheSecondChainStopsAtTheViewsTopRow)
+{
+    fill_colour = 9;
+    const int32_t points[] = {0, -50, 300, 100, 100, 1};
+    fill_polygon(points, 3, polygon_winding(points), 0);
+    EXPECT_EQ(SpanTables.left_x[1 + SPAN_ROW_OFFSET], 100);
+    EXPECT_EQ(lit_columns(0, 1).front(), 100);
+}
+
 TEST_F(RasterTest, SolidSpansCoverExactlyTheirPixels)
 {
     struct Case {

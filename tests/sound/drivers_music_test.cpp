@@ -72,6 +72,60 @@ TEST_F(SoundTest, RealModeFarPointersAndImageSegments)
     EXPECT_EQ(conventional_block_table.count, 0);
 }
 
+// Deinitialising tells a driver what it must know while it still runs (the digital driver:
+// flat addressing off) before its image is deinitialised; a second deinit does nothing. A
+// driver found resident is adopted: unloading it, initialised or not, lets it go without
+// deinitialising the resident one and forgets the adoption.
+TEST_F(SoundTest, DeinitTellsTheDriverFirstAndAnAdoptedDriverIsLetGo)
+{
+    write_drivers();
+    ASSERT_EQ(load_digital_driver("SOUNDRV.COM"), 1);
+    ASSERT_EQ(init_digital_driver(), 1);
+    EXPECT_EQ(deinit_digital_driver(), 1);
+    EXPECT_FALSE(sound_drivers_digital_status().flat_addressing);
+    EXPECT_FALSE(sound_drivers_digital_status().hooked);
+    EXPECT_EQ(deinit_digital_driver(), 0);
+    EXPECT_EQ(unload_digital_driver(), 1);
+    EXPECT_EQ(unload_digital_driver(), 0);
+
+    ASSERT_EQ(load_midpak("MIDPAK.COM", "MIDPAK.ADV", "MIDPAK.AD"), 1);
+    ASSERT_EQ(init_midpak(), 1);
+    const MidpakState resident = midpak;
+    for (const bool initialised : {true, false}) {
+        midpak = MidpakState{};   // as a second user of the resident driver finds it
+        ASSERT_EQ(load_midpak("MIDPAK.COM", "MIDPAK.ADV", "MIDPAK.AD"), 1);
+        EXPECT_EQ(midpak.adopted, 1);
+        if (initialised) {
+            ASSERT_EQ(init_midpak(), 1);
+        }
+        EXPECT_EQ(unload_midpak(), 1);
+        EXPECT_EQ(midpak.loaded, 0) << initialised;
+        EXPECT_EQ(midpak.adopted, 0) << initialised;
+        EXPECT_TRUE(sound_drivers_midi_status().hooked) << initialised;
+    }
+    midpak = resident;
+    EXPECT_EQ(unload_midpak(), 1);
+    EXPECT_FALSE(sound_drivers_midi_status().hooked);
+    unload_vector_service();
+    expect_machine_restored();
+}
+
+// A driver's entries are called only in an image that carries its own mark: the MIDI driver's
+// file is not started as the digital driver.
+TEST_F(SoundTest, AnImageWithoutTheDriversMarkIsNotCalled)
+{
+    write_drivers();
+    ASSERT_EQ(load_vector_service(), 1);
+    uint32_t length = 0;
+    const uint32_t image = load_file_to_dos_memory("MIDPAK.COM", &length);
+    ASSERT_NE(image, 0u);
+    EXPECT_EQ(init_driver_image(image), 0);
+    EXPECT_FALSE(sound_drivers_midi_status().hooked);
+    free_conventional_block(image);
+    unload_vector_service();
+    expect_machine_restored();
+}
+
 TEST_F(SoundTest, DigitalDriverVersionAndCapabilitiesAreChecked)
 {
     struct Case {

@@ -240,6 +240,25 @@ TEST_F(MixerTest, EmptyClipNeverStarts)
     EXPECT_EQ(get_slot_status(SFX_HIT), 0);
 }
 
+// A voice number out of range changes no voice and reads as a silent voice.
+TEST_F(MixerTest, VoiceNumbersOutOfRangeAreIgnored)
+{
+    static uint8_t sample[16] = {};
+    start_voice(sample, 16, 0, 255, 0, 0x10000, 0);
+    start_voice(sample, 16, 0, 255, 0, 0x10000, MIXER_VOICE_COUNT - 1);
+    for (const int voice : {-1, MIXER_VOICE_COUNT}) {
+        set_voice_pitch_locked(voice, 7);
+        set_voice_left_volume_locked(voice, 9);
+        stop_voice(voice);
+        EXPECT_EQ(is_voice_active(voice), 0) << voice;
+        EXPECT_EQ(get_voice_pitch_locked(voice), 0u) << voice;
+    }
+    for (const int voice : {0, MIXER_VOICE_COUNT - 1}) {
+        EXPECT_EQ(is_voice_active(voice), 1) << voice;
+        EXPECT_EQ(get_voice_pitch_locked(voice), 0x10000u) << voice;
+    }
+}
+
 // ---- slots ------------------------------------------------------------------------------------
 
 TEST_F(MixerTest, VolumeAndPanFollowTheOutputMode)

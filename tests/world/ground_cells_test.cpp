@@ -116,6 +116,15 @@ TEST_F(GroundCellTest, TheHalfWithTheNearerFreeCornerComesLast)
     look_down_from(0, 0, 8000);
     draw(28);
     EXPECT_EQ(diagonal_winner(160, 120, 1), 36);
+    // Over an end of the diagonal the two free corners are equally near: the first half first
+    // (north-west of diagonal A seen from above its north-east end, south-west of diagonal B
+    // from above its north-west end), whatever the other corners' distances.
+    look_down_from(2000, 2000, 8000);
+    draw(3);
+    EXPECT_EQ(diagonal_winner(110, 170, -1), 35);
+    look_down_from(-2000, 2000, 8000);
+    draw(28);
+    EXPECT_EQ(diagonal_winner(210, 170, 1), 36);
 }
 
 TEST_F(GroundCellTest, CornerHeightsAndShades)

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/big_endian.h"
+
 namespace datagen {
 
 using Bytes = std::vector<uint8_t>;
@@ -23,8 +25,9 @@ void write_text(const std::string& game_dir, const std::string& name, const std:
 void put_u8(Bytes& out, uint32_t value);
 void put_le16(Bytes& out, uint32_t value);
 void put_le32(Bytes& out, uint32_t value);
-void put_be16(Bytes& out, uint32_t value);
-void put_be32(Bytes& out, uint32_t value);
+// The big-endian ones are the platform's (platform/big_endian.h).
+using ::put_be16;
+using ::put_be32;
 
 // A small deterministic pseudo-random generator (xorshift32), seeded per use.
 struct Random {

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/big_endian.h"
 #include "platform/little_endian.h"
 #include "tools/datagen/datagen.h"
 
@@ -58,18 +57,6 @@ void put_le32(Bytes& out, uint32_t value)
 {
     out.resize(out.size() + 4);
     store_le32(out.data(), out.size() - 4, value);
-}
-
-void put_be16(Bytes& out, uint32_t value)
-{
-    out.resize(out.size() + 2);
-    store_be16(out.data(), out.size() - 2, value);
-}
-
-void put_be32(Bytes& out, uint32_t value)
-{
-    out.resize(out.size() + 4);
-    store_be32(out.data(), out.size() - 4, value);
 }
 
 void Picture::fill_rect(int x0, int y0, int x1, int y1, uint8_t colour)
