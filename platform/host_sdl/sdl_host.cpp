@@ -430,6 +430,12 @@ Host* make_sdl_host()
         return nullptr;
     }
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);   // no joysticks is fine
+    // A tool that measures the game with a joystick attached asks for SDL's virtual one.
+    const char* virtual_stick = std::getenv("QZ_VIRTUAL_JOYSTICK");
+    if (virtual_stick != nullptr && std::strcmp(virtual_stick, "1") == 0 &&
+        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0) < 0) {
+        std::fprintf(stderr, "qz: no virtual joystick: %s\n", SDL_GetError());
+    }
     int scale = window_scale();
     SDL_Window* window = SDL_CreateWindow("QZ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
                                           SCREEN_HEIGHT * scale, SDL_WINDOW_HIDDEN);
