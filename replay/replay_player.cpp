@@ -91,7 +91,7 @@ struct Run {
     bool other_recording_loaded = false;   // a live replay loaded the next recording
     char live_file[RECORDING_NAME_BYTES] = {};
     // The panel at rest (panel_at_rest): the last frame drew what the one before it drew, in the
-    // same colours; the keys and buttons counted when it began.
+    // same colours; the keys and buttons counted when it read them.
     bool pictures_alike = false;
     uint32_t actions_seen = 0;
 };
@@ -363,8 +363,8 @@ void draw_first_picture(const Run& run)
 }
 
 // The panel at rest: paused on a picture that nothing moves (not the orbiting camera, no camera
-// control held), shown on both pages alike, and no key or button since the last frame began nor
-// one held. A frame would draw the same picture again: the panel draws nothing until the player
+// control held), shown on both pages alike, and no key or button since the last frame read them
+// nor one held. A frame would draw the same picture again: the panel draws nothing until the player
 // acts.
 bool panel_at_rest(const Run& run)
 {
@@ -391,7 +391,6 @@ bool replay_frame(Run& run)
         game_ticks = replay_time;   // where a paused frame holds the clock
         return true;
     }
-    const uint32_t actions = input_action_count();
     uint8_t colours_before[768];
     get_dac_range(0, 256, colours_before);
     if (run.movie) {
@@ -406,7 +405,6 @@ bool replay_frame(Run& run)
         game_ticks = replay_time;
         return true;
     }
-    run.actions_seen = actions;
     const int32_t state_before = playback_state;
     step_transport(first_tick(), last_tick());
     if (run.movie && state_before == PLAYBACK_PAUSE) {
@@ -420,6 +418,7 @@ bool replay_frame(Run& run)
     }
 
     draw_replay_panel_boxes(replay_time, first_tick(), last_tick());
+    run.actions_seen = input_action_count();   // what came before this is answered here
     int32_t pressed = 0, x = 0, y = 0;
     read_panel_keyboard(&pressed, &x, &y);
     if (pressed == 0) {

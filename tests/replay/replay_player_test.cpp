@@ -367,6 +367,48 @@ TEST_F(ReplayPlayerTest, APausedReplayAtRestDrawsNothingUntilAKey)
     EXPECT_FALSE(marked_at_45);
 }
 
+// A button pressed in a frame may change what the next frame draws without changing the frame
+// itself: after a quick click on LOAD (down and up before the frame looks), the panel shows the
+// other recording; it does not rest on the picture of the first.
+TEST_F(ReplayPlayerTest, APanelThatPressedAButtonDrawsTheNextFrameToo)
+{
+    copy_movie("takeoff2.mov", "previous.rec");
+    copy_movie("takeoff1.mov", "OTHER.REC");
+    draw_menu();
+    mouse_present = 1;
+    input_set_mouse_present(true);
+    auto click = [](int32_t button) {
+        const ReplayPanelButtons& t = REPLAY_PANEL_BUTTONS;
+        const int x = (t.x1[button] + t.x2[button]) / 2, y = (t.y1[button] + t.y2[button]) / 2;
+        input_mouse_event(x, y, 1);
+        input_mouse_event(x, y, 0);
+    };
+    auto name_box = [] {
+        std::vector<uint8_t> out;
+        for (int y = 165; y <= 169; ++y) {
+            for (int x = 74; x <= 126; ++x) {
+                out.push_back(video_page_pixel(video.visual_page, x, y));
+            }
+        }
+        return out;
+    };
+    std::vector<uint8_t> before, after;
+    play(REPLAY_LOAD, "previous", {}, [&](int f) {
+        if (f == 16) {
+            before = name_box();
+            click(PANEL_BUTTON_LOAD);
+        }
+        if (f == 26) {
+            after = name_box();
+        }
+        if (f == 30) {
+            click(PANEL_BUTTON_EXIT);
+        }
+    });
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(before, after);
+}
+
 // The first picture, which the palette fades in on, shows the panel as the picture has it
 // with only the name written in (as given: the capitals come with the first frame); the loop
 // then fills every box.
