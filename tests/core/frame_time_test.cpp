@@ -200,10 +200,10 @@ protected:
     // its right and above it, wherever it turns: 3.5 pixels off in the seeker, which sees whole
     // pixels, 3 and -3.
     static void place_target_of(int32_t x, int32_t y, int32_t z, int16_t heading, int16_t pitch,
-                                AiAircraftRecord& target)
+                                AiAircraftRecord& target, int64_t right = 1750)
     {
         const int64_t sh = sine_of(heading), ch = cosine_of(heading), sp = sine_of(pitch), cp = cosine_of(pitch);
-        const int64_t ahead = 100000, right = 1750, up = 1750;
+        const int64_t ahead = 100000, up = 1750;
         target.x = static_cast<int32_t>(x + ((ahead * ((cp * sh) >> 14) + right * ch + up * ((sp * sh) >> 14)) >> 14));
         target.y = static_cast<int32_t>(y + ((-ahead * sp - up * cp) >> 14));
         target.z = static_cast<int32_t>(z + ((ahead * ((cp * ch) >> 14) - right * sh + up * ((sp * ch) >> 14)) >> 14));
@@ -752,6 +752,36 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
             }
         }
     }
+}
+
+// A guided missile turns toward a target to its left as far as toward one to its right, but for
+// the unit that the carried shift rounds down: in frames of 2 ticks over its first two seconds.
+TEST_F(FrameTimeTest, AGuidedTurnIsTheSameToBothSides)
+{
+    reset_weapon_records();
+    AiMissileRecord& m = ai_at(3, 500).missile;
+    m.guided = 1;
+    m.kind = WEAPON_AIM9M;
+    m.target = 4;
+    int16_t headings[2] = {};
+    for (int side = 0; side < 2; ++side) {
+        game_ticks = START_TICK;
+        m.launch_tick = START_TICK;
+        m.x = m.z = 500000;
+        m.y = HIGH;
+        m.heading = m.pitch = 0;
+        projectile_carries.ai_missile[3] = FlyingCarries{};
+        frame_ticks = frame_clock_ticks = 2;
+        for (int32_t t = 2; t <= 256; t += 2) {
+            game_ticks = START_TICK + static_cast<uint32_t>(t);
+            place_target_of(m.x, m.y, m.z, m.heading, m.pitch, ai_aircraft[4], side == 0 ? 1750 : -1750);
+            steer_enemy_missile(3);
+        }
+        headings[side] = m.heading;
+    }
+    EXPECT_GT(headings[0], 10);
+    EXPECT_LE(std::abs(headings[0] + headings[1]), 1)
+        << headings[0] << " to the right, " << headings[1] << " to the left";
 }
 
 }   // namespace
