@@ -9,6 +9,7 @@
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/cockpit_state.h"
+#include "core/flight_loop.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"
@@ -19,6 +20,7 @@
 #include "render/camera_state.h"
 #include "render/view_tables.h"
 #include "render/world_cells.h"
+#include "sound/timer_hook.h"
 #include "world/airbase_buildings.h"
 #include "world/armoured_vehicle.h"
 #include "world/bridges.h"
@@ -68,34 +70,46 @@ int32_t mission_target_kind()
     return code == '?' ? 0 : code == '@' ? 1 : code - 75;
 }
 
-}   // namespace
-
-int32_t sample_closing_speed()
+// The newest sample until all ten are there, then their mean.
+int32_t shown_closing_speed()
 {
-    ClosingSpeedAverage& c = closing_speed_average;
-    const AiAircraftRecord& r = ai_aircraft[locked_aircraft];
-    const Ahead t = one_second_ahead(r.x, r.y, r.z, r.speed, r.sin_pitch, r.cos_pitch, r.sin_heading, r.cos_heading);
-    const Ahead p =
-        one_second_ahead(player_x, player_y, player_z, airspeed, sin_pitch, cos_pitch, sin_heading, cos_heading);
-    const double dx = double(t.x - p.x), dy = double(t.y - p.y), dz = double(t.z - p.z);
-    const int64_t d = static_cast<int64_t>(std::sqrt(dx * dx + dy * dy + dz * dz));
-    const int32_t sample = static_cast<int32_t>(((int64_t(target_range) - d) * 19428) >> 15);
-    if (c.index < 0 || c.index >= CLOSING_SPEED_SAMPLES) {
-        c.index = 0;
-    }
-    c.speed[c.index] = sample;
-    if (++c.index == CLOSING_SPEED_SAMPLES) {
-        c.index = 0;
-        c.full = 1;
-    }
+    const ClosingSpeedAverage& c = closing_speed_average;
     if (c.full == 0) {
-        return sample;
+        return c.speed[(c.index + CLOSING_SPEED_SAMPLES - 1) % CLOSING_SPEED_SAMPLES];
     }
     int64_t sum = 0;
     for (int32_t s : c.speed) {
         sum += s;
     }
     return static_cast<int32_t>(sum / CLOSING_SPEED_SAMPLES);
+}
+
+}   // namespace
+
+int32_t sample_closing_speed()
+{
+    ClosingSpeedAverage& c = closing_speed_average;
+    if (c.index < 0 || c.index >= CLOSING_SPEED_SAMPLES) {
+        c.index = 0;
+    }
+    // One sample per reference frame of the clock; the first one at once after a restart.
+    const uint32_t period = game_ticks.load() / REFERENCE_FRAME_TICKS;
+    if ((c.index != 0 || c.full != 0) && period == c.sampled_period) {
+        return shown_closing_speed();
+    }
+    c.sampled_period = period;
+    const AiAircraftRecord& r = ai_aircraft[locked_aircraft];
+    const Ahead t = one_second_ahead(r.x, r.y, r.z, r.speed, r.sin_pitch, r.cos_pitch, r.sin_heading, r.cos_heading);
+    const Ahead p =
+        one_second_ahead(player_x, player_y, player_z, airspeed, sin_pitch, cos_pitch, sin_heading, cos_heading);
+    const double dx = double(t.x - p.x), dy = double(t.y - p.y), dz = double(t.z - p.z);
+    const int64_t d = static_cast<int64_t>(std::sqrt(dx * dx + dy * dy + dz * dz));
+    c.speed[c.index] = static_cast<int32_t>(((int64_t(target_range) - d) * 19428) >> 15);
+    if (++c.index == CLOSING_SPEED_SAMPLES) {
+        c.index = 0;
+        c.full = 1;
+    }
+    return shown_closing_speed();
 }
 
 void draw_target_info_page(int32_t display)

@@ -7,7 +7,9 @@
 void draw_target_info_page(int32_t display);
 void draw_seeker_page(int32_t display);
 
-// One closing-speed sample of the locked aircraft into ClosingSpeedAverage; the speed shown.
+// The closing speed of the locked aircraft shown: a sample into ClosingSpeedAverage when a
+// reference frame of the clock began since the last one (or the average was restarted), then the
+// newest sample until there are ten, else their mean.
 int32_t sample_closing_speed();
 
 // What the seeker page looks at: the object's kind and index in its cell, its position, the

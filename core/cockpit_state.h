@@ -76,10 +76,13 @@ extern ScreenPoint gun_pipper_position;
 extern ScreenPoint bomb_impact_position;
 
 constexpr int CLOSING_SPEED_SAMPLES = 10;
+// The last closing speeds, one sample per reference frame of the clock (8 ticks of game_ticks),
+// whatever the frame rate and however many displays show them.
 struct ClosingSpeedAverage {
     int32_t speed[CLOSING_SPEED_SAMPLES];
     int32_t index;
     int32_t full;
+    uint32_t sampled_period;   // game_ticks / 8 at the newest sample
 };
 extern ClosingSpeedAverage closing_speed_average;
 

@@ -70,7 +70,9 @@ void black_top_row()
 void copy_shown_page_to_active() { copy_page(get_visual_page(), get_active_page()); }
 
 // The first frame, faded in from the black palette prepare_flight left. The flight checks
-// start every run of the flight loop from 0.
+// start every run of the flight loop from 0. The keys pressed before the picture begins to fade
+// in are forgotten (a key still held is latched again at once, as after every clear); a key
+// pressed from then on is the flight's, tapped or held, and acts in its first frames.
 void start_flight()
 {
     reset_flight_checks();
@@ -90,6 +92,7 @@ void start_flight()
     black_top_row();
     limit_drawing_to_view();
 
+    clear_key_events();
     blackout_level = FADE_IN_LEVEL;
     while (blackout_level > -1) {
         update_sky_palette();
@@ -111,7 +114,6 @@ void start_flight()
     last_frame_tick = game_ticks.load();
     sam_launch_hold_tick = 0;
     start_flight_recorder();
-    clear_key_events();
     mission_scored = 1;
 }
 
@@ -213,6 +215,23 @@ int64_t held_control_travel(int64_t step_product, int shift, int64_t ticks_held)
         return 0;
     }
     return (step_product * std::max<int64_t>(ticks_held, REFERENCE_FRAME_TICKS)) >> (shift + 3);
+}
+
+int32_t reference_frames_ending(int32_t ticks_into)
+{
+    const int64_t into = std::clamp<int64_t>(ticks_into, 0, REFERENCE_FRAME_TICKS - 1);
+    return static_cast<int32_t>((into + std::max<int32_t>(frame_clock_ticks, 0)) / REFERENCE_FRAME_TICKS);
+}
+
+void ease_toward(int32_t* value, int64_t target, int32_t steps, int32_t* carry)
+{
+    const int64_t per_clock_tick =
+        frame_clock_ticks > 0 && frame_ticks > frame_clock_ticks ? frame_ticks / frame_clock_ticks : 1;
+    const int64_t ticks = REFERENCE_FRAME_TICKS * per_clock_tick;
+    // After a few hundred steps of at least 1/16 of the way nothing is left to ease.
+    for (int32_t s = 0; s < std::min<int32_t>(steps, 256); ++s) {
+        *value = static_cast<int32_t>(*value + int64_t(carried_shift((target - *value) * ticks, 7, carry)));
+    }
 }
 
 int32_t blink_phase() { return static_cast<int32_t>((game_ticks.load() / REFERENCE_FRAME_TICKS) & 1u); }

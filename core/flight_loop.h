@@ -24,13 +24,22 @@ constexpr int32_t TIME_FACTOR = 4;
 //   control that steps while held takes its first step at once (held_control_travel).
 // - A turn of an aircraft's attitude, a rotation read back as angles truncated toward zero, is
 //   made once per reference frame of the clock from the attitude at its start; the frames in
-//   between show the turn gathered so far (turn_in_own_axes).
+//   between show the turn so far (turn_in_own_axes). The player's aircraft turns each reference
+//   frame as a whole by the rates its last frame gives, as an 8-tick frame does.
+// - The player's eased flight terms take one step per reference frame of the clock, in the frame
+//   that ends it, toward the targets of the controls then and of the attitude at its start
+//   (reference_frames_ending, ease_toward), as an 8-tick frame eases them. A sampled average
+//   takes one sample per reference frame of the clock.
 // - What blinks or alternates takes its phase from game_ticks, 8 ticks each way (blink_phase),
 //   not from the page being drawn.
 // - Checks and corrections of state (guidance corrections, waypoint checks, one-shot requests)
-//   and sampled averages stay once a frame.
+//   stay once a frame.
 // Carries and remainders belong to the state of the flight: they start at 0 with every flight
-// and are kept with the game state around a replay.
+// and are kept with the game state around a replay. At 8-tick frames each frame is one reference
+// frame, and what changes by the rule changes as the per-frame arithmetic changed it, except
+// where that arithmetic dropped a fraction every frame: carried, it gives the stated rate, so a
+// turn, a speed or a missile's guided turn drifts apart from the per-frame arithmetic's after a
+// few seconds.
 constexpr int32_t REFERENCE_FRAME_TICKS = 8;
 
 // (frame_time_reset comes with the camera state; end_flight and flight_aborted with the
@@ -60,6 +69,13 @@ int32_t reference_step(int32_t step, int32_t* carry);
 // the first 8, so that a press is one step and holding on moves as at 8-tick frames. The step
 // is step_product >> shift.
 int64_t held_control_travel(int64_t step_product, int shift, int64_t ticks_held);
+// The reference frames of the clock that end in this frame (frame_clock_ticks) for a count of
+// the clock ticks of the running reference frame so far (0..7): every 8-tick frame ends one.
+int32_t reference_frames_ending(int32_t ticks_into);
+// An eased value over this frame: one step of (target - value) × g >> 7, carried, for each of
+// `steps` reference frames that end in it (g: the game ticks of a reference frame, 8, or 32 while
+// T is held).
+void ease_toward(int32_t* value, int64_t target, int32_t steps, int32_t* carry);
 // 0 or 1, changing every 8 ticks of game_ticks: the two looks of whatever blinks.
 int32_t blink_phase();
 

@@ -3,7 +3,8 @@
 // Integer fixed point throughout: forces in units of 1/36,710 g, speeds in 1/256 ft/s,
 // positions in 1/16 ft, Q14 sines and cosines, 16-bit binary angles. Every rate is applied as
 // value × frame_ticks >> 7 (128 ticks a second), each quantity carrying what its shift drops
-// into the next frame (rate_step). Products that can pass 32 bits are taken in 64 bits.
+// into the next frame (rate_step); the eased terms step once per reference frame of the clock
+// (ease_toward). Products that can pass 32 bits are taken in 64 bits.
 #include "core/flight_model.h"
 
 #include <algorithm>
@@ -256,8 +257,22 @@ void fly_lost_aircraft(int32_t t)
     height_above_ground = g - WHEEL_HEIGHT;
 }
 
-// The rudder's yaw rate, from the pedals on joystick 2 or the Z and X keys.
-void update_rudder()
+// An eased term over this frame: when reference frames of the clock end in it, its step for
+// each, kept; otherwise the step it would take if the running one ended now, not kept.
+int32_t eased_term(int32_t* value, int64_t target, int32_t ends, int32_t* carry)
+{
+    if (ends > 0) {
+        ease_toward(value, target, ends, carry);
+        return *value;
+    }
+    int32_t v = *value, c = *carry;
+    ease_toward(&v, target, 1, &c);
+    return v;
+}
+
+// The rudder's yaw rate over this frame, from the pedals on joystick 2 or the Z and X keys (an
+// eased term), and the nose wheel's steering with it.
+int32_t update_rudder(int32_t ends)
 {
     const int32_t m = airspeed < 64 ? (airspeed * 27532) >> 6 : 27532;
     yaw_target = 0;
@@ -272,39 +287,42 @@ void update_rudder()
             yaw_target = angle16(m, speed_term());
         }
     }
-    rudder_yaw += rate_step(int64_t(yaw_target) - rudder_yaw, &player_carries.rudder_yaw);
+    const int32_t yaw = eased_term(&rudder_yaw, yaw_target, ends, &player_carries.rudder_yaw);
     if (on_ground && airspeed != 0) {
         // Nose-wheel steering.
-        player_heading = wrap16(player_heading + rate_step(rudder_yaw, &player_carries.nose_wheel));
+        player_heading = wrap16(player_heading + rate_step(yaw, &player_carries.nose_wheel));
     }
     if (rudder_damaged) {
         rudder_yaw = 0;
+        return 0;
     }
+    return yaw;
 }
 
-// Below the vertical: the frame's yaw, pitch and roll turns applied in the aircraft's own axes.
-void turn_below_vertical(int32_t yaw_force, int32_t pitch_force)
+// Below the vertical: the yaw, pitch and roll rates turn the attitude in the aircraft's own axes,
+// each reference frame of the clock by the rates its last frame gives.
+void turn_below_vertical(int32_t yaw_force, int32_t pitch_force, int32_t rudder, int32_t roll, int32_t lift_excess)
 {
     const int32_t pitch_rate = rate_angle(pitch_force);
-    const int32_t yaw_rate = rate_angle(yaw_force) + rudder_yaw;
-    turn_in_own_axes(&player_heading, &player_pitch, &player_roll, yaw_rate, pitch_rate, roll_rate, on_ground != 0,
-                     &player_carries.turn);
-    held_lift_excess = lift_excess_smoothed;
+    const int32_t yaw_rate = rate_angle(yaw_force) + rudder;
+    turn_in_own_axes(&player_heading, &player_pitch, &player_roll, yaw_rate, pitch_rate, roll, on_ground != 0,
+                     &player_carries.turn, true);
+    held_lift_excess = lift_excess;
 }
 
 // At or beyond ±88°: the angles move on their own, and the aircraft goes over the
 // top (or through the bottom) of a loop when the pitch passes ±90°.
-void turn_near_vertical()
+void turn_near_vertical(int32_t side_force, int32_t roll)
 {
     OwnAxesTurn& c = player_carries.turn;
-    player_heading = wrap16(player_heading + rate_step(rate_angle(side_force_smoothed), &c.yaw));
+    player_heading = wrap16(player_heading + rate_step(rate_angle(side_force), &c.yaw));
     if (held_lift_excess < 0 && held_lift_excess > -G) {
         held_lift_excess = -G;
     } else if (held_lift_excess > 0 && held_lift_excess < G) {
         held_lift_excess = G;
     }
     int64_t pitch = player_pitch + rate_step(rate_angle(held_lift_excess), &c.pitch);
-    player_roll = wrap16(player_roll + rate_step(roll_rate, &c.roll));
+    player_roll = wrap16(player_roll + rate_step(roll, &c.roll));
     bool over = false;
     if (pitch >= 16384) {
         pitch = 32768 - pitch;
@@ -446,14 +464,21 @@ void recompute_attitude_terms()
     recompute_pitch_roll_terms();
 }
 
-void update_player_flight_model()
+namespace {
+
+// One frame of the player's aircraft; false when it made no turn of the attitude in its own axes
+// (a lost or standing aircraft, or one near the vertical).
+bool fly_one_frame()
 {
     const int32_t t = frame_ticks;
+    // The eased terms step once for each reference frame of the clock that ends in this frame;
+    // the attitude's turn counts the clock ticks of the reference frame.
+    const int32_t ends = reference_frames_ending(player_carries.turn.gathered_ticks);
 
     if (ejected) {
         move_ejected_pilot(t);
         if (crashed) {
-            return;
+            return false;
         }
     }
 
@@ -461,7 +486,7 @@ void update_player_flight_model()
 
     if (out_of_control) {
         fly_lost_aircraft(t);
-        return;
+        return false;
     }
 
     // Lift and load.
@@ -488,17 +513,25 @@ void update_player_flight_model()
     }
     load_factor = on_ground ? 10 : (commanded * 2048 + cos_roll) / 1638;
 
-    // The lift split by the bank, eased, and turned back into yaw and pitch forces.
-    const int64_t side = ((sin_roll >> 2) * normal) >> 12;
-    const int64_t up = ((cos_roll >> 2) * normal) >> 12;
+    // The lift split by the bank, eased, and turned back into yaw and pitch forces. The bank is
+    // the one at the start of the running reference frame, as an 8-tick frame takes it from the
+    // start of the frame.
+    int64_t sin_bank = sin_roll, cos_bank = cos_roll;
+    if (reference_frame_under_way(player_carries.turn, player_pitch, player_roll)) {
+        sin_bank = sine_of(player_carries.turn.base_roll);
+        cos_bank = cosine_of(player_carries.turn.base_roll);
+    }
+    const int64_t side = ((sin_bank >> 2) * normal) >> 12;
+    const int64_t up = ((cos_bank >> 2) * normal) >> 12;
     side_force_target = static_cast<int32_t>(side);
     lift_excess_target = static_cast<int32_t>(up - G);
-    side_force_smoothed += rate_step(int64_t(side_force_target) - side_force_smoothed, &player_carries.side_force);
-    lift_excess_smoothed += rate_step(int64_t(lift_excess_target) - lift_excess_smoothed, &player_carries.lift_excess);
-    const int64_t s4 = side_force_smoothed >> 2;
-    const int64_t u4 = lift_excess_smoothed >> 2;
-    const int64_t yaw_force = 4 * ((cos_roll * s4) >> 14) + 4 * ((-sin_roll * u4) >> 14);
-    const int64_t pitch_force = 4 * ((u4 * cos_roll) >> 14) + 4 * ((s4 * sin_roll) >> 14);
+    const int32_t side_force = eased_term(&side_force_smoothed, side_force_target, ends, &player_carries.side_force);
+    const int32_t lift_excess =
+        eased_term(&lift_excess_smoothed, lift_excess_target, ends, &player_carries.lift_excess);
+    const int64_t s4 = side_force >> 2;
+    const int64_t u4 = lift_excess >> 2;
+    const int64_t yaw_force = 4 * ((cos_bank * s4) >> 14) + 4 * ((-sin_bank * u4) >> 14);
+    const int64_t pitch_force = 4 * ((u4 * cos_bank) >> 14) + 4 * ((s4 * sin_bank) >> 14);
 
     // Speed from gravity, thrust and drag.
     const int32_t thrust_share =
@@ -520,16 +553,19 @@ void update_player_flight_model()
     // Roll rate.
     const int32_t roll_gain = stalled ? 4096 + 6144 * lift : 49152;
     roll_rate_target = (roll_gain * roll_command) >> 8;
-    roll_rate += rate_step(int64_t(roll_rate_target) - roll_rate, &player_carries.roll_rate);
+    const int32_t roll = eased_term(&roll_rate, roll_rate_target, ends, &player_carries.roll_rate);
 
-    update_rudder();
+    const int32_t rudder = update_rudder(ends);
 
+    bool turned = false;
     if (airspeed != 0) {
         // Attitude.
         if (player_pitch > -NEAR_VERTICAL && player_pitch < NEAR_VERTICAL) {
-            turn_below_vertical(static_cast<int32_t>(yaw_force), static_cast<int32_t>(pitch_force));
+            turn_below_vertical(static_cast<int32_t>(yaw_force), static_cast<int32_t>(pitch_force), rudder, roll,
+                                lift_excess);
+            turned = true;
         } else {
-            turn_near_vertical();
+            turn_near_vertical(side_force, roll);
         }
 
         // Rolling out on the ground away from home, the nose wheel comes down.
@@ -569,16 +605,26 @@ void update_player_flight_model()
 
     check_end_of_mission();
     update_engine_sounds();
+    return turned;
+}
+
+}   // namespace
+
+void update_player_flight_model()
+{
+    if (!fly_one_frame()) {
+        turn_not_made(&player_carries.turn);
+    }
 }
 
 namespace {
 
-// The gathered turn applied to the attitude at the start of the reference frame.
-void turn_from_base(const OwnAxesTurn& t, bool on_ground, int16_t* heading, int16_t* pitch, int16_t* roll)
+// A turn of (yaw, pitch, roll) applied to the attitude at the start of the reference frame.
+void turn_from_base(const OwnAxesTurn& t, int32_t yaw, int32_t pitch_turn, int32_t roll_turn, bool on_ground,
+                    int16_t* heading, int16_t* pitch, int16_t* roll)
 {
     const RotationRows own = rotation_rows_of_angles(t.base_heading, t.base_pitch, t.base_roll);
-    const RotationRows turn =
-        rotation_rows_of_angles(wrap16(t.gathered_yaw), wrap16(t.gathered_pitch), wrap16(t.gathered_roll));
+    const RotationRows turn = rotation_rows_of_angles(wrap16(yaw), wrap16(pitch_turn), wrap16(roll_turn));
     attitude_scratch.matrix = combine_rotations(turn, own);
     matrix_to_angles();
     *pitch = attitude_scratch.pitch;
@@ -586,13 +632,24 @@ void turn_from_base(const OwnAxesTurn& t, bool on_ground, int16_t* heading, int1
     *roll = on_ground ? t.base_roll : attitude_scratch.roll;
 }
 
+// The turn at `rate` over the game ticks of the reference frame so far: taken, with its carry,
+// when the reference frame ends; only looked at before.
+int32_t whole_turn(int64_t rate, int32_t game_ticks, int32_t* carry, bool take)
+{
+    if (take) {
+        return carried_shift(rate * game_ticks, 7, carry);
+    }
+    int32_t looked = *carry;
+    return carried_shift(rate * game_ticks, 7, &looked);
+}
+
 }   // namespace
 
 void turn_in_own_axes(int16_t* heading, int16_t* pitch, int16_t* roll, int64_t yaw_rate, int64_t pitch_rate,
-                      int64_t roll_rate, bool on_ground, OwnAxesTurn* turn)
+                      int64_t roll_rate, bool on_ground, OwnAxesTurn* turn, bool whole_reference_frame)
 {
     OwnAxesTurn& t = *turn;
-    if (*pitch == t.shown_pitch && *roll == t.shown_roll) {
+    if (t.base_valid != 0 && *pitch == t.shown_pitch && *roll == t.shown_roll) {
         // A turn about the vertical since the last frame (the nose wheel) turns the start of
         // the reference frame with it.
         t.base_heading = wrap16(t.base_heading + (*heading - t.shown_heading));
@@ -601,7 +658,9 @@ void turn_in_own_axes(int16_t* heading, int16_t* pitch, int16_t* roll, int64_t y
         t.base_pitch = *pitch;
         t.base_roll = *roll;
         t.gathered_yaw = t.gathered_pitch = t.gathered_roll = 0;
+        t.gathered_game_ticks = 0;
     }
+    t.base_valid = 1;
 
     // The frame's game ticks by its clock ticks (TIME_FACTOR game ticks to a clock tick while T
     // is held), split where a reference frame ends; the last piece takes what is left.
@@ -612,29 +671,58 @@ void turn_in_own_axes(int16_t* heading, int16_t* pitch, int16_t* roll, int64_t y
     while (game_left > 0) {
         const int32_t clock = std::min(clock_left, REFERENCE_FRAME_TICKS - t.gathered_ticks);
         const int32_t game = clock < clock_left ? clock * per_clock_tick : game_left;
-        t.gathered_yaw += carried_shift(yaw_rate * game, 7, &t.yaw);
-        t.gathered_pitch += carried_shift(pitch_rate * game, 7, &t.pitch);
-        t.gathered_roll += carried_shift(roll_rate * game, 7, &t.roll);
         t.gathered_ticks += clock;
         clock_left -= clock;
         game_left -= game;
-        if (t.gathered_ticks >= REFERENCE_FRAME_TICKS) {
-            turn_from_base(t, on_ground, &t.base_heading, &t.base_pitch, &t.base_roll);
+        const bool ends = t.gathered_ticks >= REFERENCE_FRAME_TICKS;
+        if (whole_reference_frame) {
+            t.gathered_game_ticks += game;
+            if (ends) {
+                t.gathered_yaw = whole_turn(yaw_rate, t.gathered_game_ticks, &t.yaw, true);
+                t.gathered_pitch = whole_turn(pitch_rate, t.gathered_game_ticks, &t.pitch, true);
+                t.gathered_roll = whole_turn(roll_rate, t.gathered_game_ticks, &t.roll, true);
+                t.gathered_game_ticks = 0;
+            }
+        } else {
+            t.gathered_yaw += carried_shift(yaw_rate * game, 7, &t.yaw);
+            t.gathered_pitch += carried_shift(pitch_rate * game, 7, &t.pitch);
+            t.gathered_roll += carried_shift(roll_rate * game, 7, &t.roll);
+        }
+        if (ends) {
+            turn_from_base(t, t.gathered_yaw, t.gathered_pitch, t.gathered_roll, on_ground, &t.base_heading,
+                           &t.base_pitch, &t.base_roll);
             t.gathered_yaw = t.gathered_pitch = t.gathered_roll = 0;
             t.gathered_ticks = 0;
         }
     }
 
-    if (t.gathered_yaw == 0 && t.gathered_pitch == 0 && t.gathered_roll == 0) {
+    int32_t shown_yaw = t.gathered_yaw, shown_pitch = t.gathered_pitch, shown_roll = t.gathered_roll;
+    if (whole_reference_frame) {
+        shown_yaw = whole_turn(yaw_rate, t.gathered_game_ticks, &t.yaw, false);
+        shown_pitch = whole_turn(pitch_rate, t.gathered_game_ticks, &t.pitch, false);
+        shown_roll = whole_turn(roll_rate, t.gathered_game_ticks, &t.roll, false);
+    }
+    if (shown_yaw == 0 && shown_pitch == 0 && shown_roll == 0) {
         *heading = t.base_heading;
         *pitch = t.base_pitch;
         *roll = t.base_roll;
     } else {
-        turn_from_base(t, on_ground, heading, pitch, roll);
+        turn_from_base(t, shown_yaw, shown_pitch, shown_roll, on_ground, heading, pitch, roll);
     }
     t.shown_heading = *heading;
     t.shown_pitch = *pitch;
     t.shown_roll = *roll;
+}
+
+void turn_not_made(OwnAxesTurn* turn)
+{
+    turn->gathered_ticks = (turn->gathered_ticks + std::max<int32_t>(frame_clock_ticks, 0)) % REFERENCE_FRAME_TICKS;
+    turn->base_valid = 0;
+}
+
+bool reference_frame_under_way(const OwnAxesTurn& turn, int16_t pitch, int16_t roll)
+{
+    return turn.base_valid != 0 && turn.gathered_ticks != 0 && pitch == turn.shown_pitch && roll == turn.shown_roll;
 }
 
 int32_t gravity_step(int32_t t, int32_t* carry) { return carried_shift(int64_t(t) * 515, 11, carry); }

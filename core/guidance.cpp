@@ -16,9 +16,11 @@
 
 namespace {
 
-// Turns heading and pitch toward the cone's screen offsets; g_scale is 16 for a computer
-// missile and 256 for a player missile during the first two seconds.
-void turn_toward_target(uint32_t launch_tick, int32_t g_scale, int16_t* heading, int16_t* pitch)
+// Turns heading and pitch toward the cone's screen offsets. During the first two seconds the
+// turn is a rate that grows with the missile's age (g_scale is 16 for a computer missile and 256
+// for a player missile), each angle carrying what its step drops (the missile's carries); after
+// them the missile points at the target in each frame.
+void turn_toward_target(uint32_t launch_tick, int32_t g_scale, int16_t* heading, int16_t* pitch, FlyingCarries* carries)
 {
     const int64_t age = static_cast<uint32_t>(game_ticks - launch_tick);
     const int64_t sx = cone_screen_x, sy = cone_screen_y;
@@ -28,8 +30,8 @@ void turn_toward_target(uint32_t launch_tick, int32_t g_scale, int16_t* heading,
         turn_p = (sy * 8192) / 160;
     } else {
         const int64_t g = age * g_scale;
-        turn_h = (((sx * g) / 160) * frame_ticks) >> 7;
-        turn_p = (((sy * g) / 160) * frame_ticks) >> 7;
+        turn_h = rate_step((sx * g) / 160, &carries->turn_heading);
+        turn_p = rate_step((sy * g) / 160, &carries->turn_pitch);
     }
     *heading = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(*heading) + turn_h));
     *pitch = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(*pitch) - turn_p));
@@ -58,7 +60,7 @@ void steer_enemy_missile(int32_t i)
         }
     }
     if (point_in_seeker_cone(m.target_x, m.target_y, m.target_z, m.x, m.y, m.z, m.heading, m.pitch) != 0) {
-        turn_toward_target(m.launch_tick, 16, &m.heading, &m.pitch);
+        turn_toward_target(m.launch_tick, 16, &m.heading, &m.pitch, &projectile_carries.ai_missile[i]);
         return;
     }
     m.guided = 0;
@@ -95,7 +97,8 @@ void steer_player_missile(int32_t slot)
         const double dy = static_cast<double>(m.target_y[slot]) - m.y[slot];
         const double dz = static_cast<double>(m.target_z[slot]) - m.z[slot];
         m.target_distance[slot] = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy + dz * dz));
-        turn_toward_target(m.launch_tick[slot], 256, &m.heading[slot], &m.pitch[slot]);
+        turn_toward_target(m.launch_tick[slot], 256, &m.heading[slot], &m.pitch[slot],
+                           &projectile_carries.player_missile[slot]);
         return;
     }
     m.target[slot] = 0;

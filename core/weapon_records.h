@@ -121,10 +121,12 @@ struct BombCarries {
     int32_t x[PROJECTILE_SLOTS], y[PROJECTILE_SLOTS], z[PROJECTILE_SLOTS];
 };
 extern BombCarries bomb_carries;
-// What the shifts of a flying weapon's acceleration and move drop, kept for the next frame.
+// What the shifts of a flying weapon's acceleration, move and guided turn drop, kept for the
+// next frame.
 struct FlyingCarries {
     int32_t speed;
     PathCarries path;
+    int32_t turn_heading, turn_pitch;
 };
 // The carries of the SAM, the computer-flown aircraft's missiles (one per record), the
 // player's missiles, rockets and gun rounds, and the sinking of chaff and flares; a slot's

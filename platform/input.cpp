@@ -15,6 +15,7 @@ namespace {
 std::thread::id main_thread_id;
 std::atomic<uint32_t> generation{0};
 std::atomic<uint32_t> event_count{0};
+std::atomic<uint32_t> action_count{0};
 thread_local bool pumping = false;
 
 // Whether the kit's keyboard handler keeps the table (set_keyboard_handler).
@@ -201,12 +202,15 @@ void input_forget_key_transitions()
 
 uint32_t input_event_count() { return event_count.load(); }
 
+uint32_t input_action_count() { return action_count.load(); }
+
 void input_key_event(uint8_t scancode, bool down)
 {
     if (scancode == 0 || scancode >= 128) {
         return;
     }
     event_count.fetch_add(1);
+    action_count.fetch_add(1);
     if (table_handler_installed.load()) {
         set_table_entry(scancode, down);
         set_table_entry(0, down);
@@ -222,6 +226,7 @@ void input_key_event(uint8_t scancode, bool down)
 void input_key_repeat(uint8_t scancode)
 {
     event_count.fetch_add(1);
+    action_count.fetch_add(1);
     queue_keystroke(scancode);
 }
 
@@ -242,6 +247,9 @@ void input_mouse_event(int x, int y, int buttons)
     mouse.y = y;
     clamp_mouse_into_limits();
     int changed = (mouse.buttons ^ buttons) & 7;
+    if (changed != 0) {
+        action_count.fetch_add(1);
+    }
     for (int b = 0; b < MOUSE_BUTTONS; ++b) {
         if ((changed & (1 << b)) == 0) {
             continue;
@@ -258,6 +266,9 @@ void input_joystick_event(int stick, bool present, int x, int y, int buttons)
     }
     event_count.fetch_add(1);
     JoystickState& j = joysticks[stick - 1];
+    if (j.present.load() != present || j.buttons.load() != (present ? (buttons & 3) : 0)) {
+        action_count.fetch_add(1);
+    }
     j.x.store(present ? x : -1);
     j.y.store(present ? y : -1);
     j.buttons.store(present ? (buttons & 3) : 0);

@@ -143,6 +143,9 @@ bool input_on_main_thread();
 // Counts the key, mouse and joystick events the hosts fed in: a wait point learns from it that
 // something happened.
 uint32_t input_event_count();
+// Counts the events of keys and of mouse and joystick buttons (not moves): what a screen at
+// rest answers.
+uint32_t input_action_count();
 // Counts input_reset calls; a host compares it to learn that it must announce its mouse
 // and joysticks again.
 uint32_t input_generation();

@@ -195,6 +195,28 @@ void set_visual_page(int page)
     machine_present();
 }
 
+bool pages_alike(int a, int b)
+{
+    if (!kit_valid_page(a) || !kit_valid_page(b)) {
+        return false;
+    }
+    for (const auto& plane : vga_planes) {
+        if (std::memcmp(plane + a * MODEX_PAGE_BYTES, plane + b * MODEX_PAGE_BYTES, MODEX_PAGE_BYTES) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool rest_instead_of_a_frame()
+{
+    if (machine_is_virtual()) {
+        return false;
+    }
+    machine_idle(0);
+    return true;
+}
+
 int get_active_page() { return kit_state.active_page; }
 int get_visual_page() { return video.visual_page; }
 

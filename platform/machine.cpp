@@ -368,6 +368,8 @@ void machine_idle(uint64_t virtual_ns_step)
         machine_wait_ns(virtual_ns_step);
         return;
     }
+    // What the program drew before it rests is shown (at most once a retrace).
+    pump(false);
     idle_polls = 0;
     slept_idle = true;
     sleep_until_something_happens();

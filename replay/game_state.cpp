@@ -648,6 +648,7 @@ constexpr BesideField BESIDE_FIELDS[] = {
     kept(blackout_step_carry),
     kept(hydraulic_leak_carry),
     kept(moving_map_pan_ticks),
+    kept(closing_speed_average.sampled_period),
 };
 static_assert(AI_AIRCRAFT_COUNT == 5, "every computer-flown aircraft's carries are kept");
 constexpr size_t beside_bytes()

@@ -90,6 +90,10 @@ struct Run {
     bool ended = false;
     bool other_recording_loaded = false;   // a live replay loaded the next recording
     char live_file[RECORDING_NAME_BYTES] = {};
+    // The panel at rest (panel_at_rest): the last frame drew what the one before it drew, in the
+    // same colours; the keys and buttons counted when it read them.
+    bool pictures_alike = false;
+    uint32_t actions_seen = 0;
 };
 
 uint32_t tick_of(int32_t slot) { return snapshot_ring[slot & (RECORDER_SLOTS - 1)].tick; }
@@ -358,9 +362,37 @@ void draw_first_picture(const Run& run)
     copy_page(get_active_page(), get_visual_page());
 }
 
-// One frame; false when the replay ends.
+// The panel at rest: paused on a picture that nothing moves (not the orbiting camera, no camera
+// control held), shown on both pages alike, and no key or button since the last frame read them
+// nor one held. A frame would draw the same picture again: the panel draws nothing until the player
+// acts.
+bool panel_at_rest(const Run& run)
+{
+    if (run.movie || !run.pictures_alike || playback_state != PLAYBACK_PAUSE || view_mode == VIEW_ORBIT ||
+        held_camera_control >= 0 || input_action_count() != run.actions_seen || input_mouse_buttons() != 0) {
+        return false;
+    }
+    for (int scancode = 1; scancode < 128; ++scancode) {
+        if (key_down_table.peek(scancode) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One frame; false when the replay ends. At rest the frame draws nothing: in real time the
+// machine sleeps instead; on the virtual clock the pages flip as in a frame (both hold the same
+// picture), and the frame goes on only when a key or button came while the flip waited, so that
+// it answers in the same frame as a frame that had drawn.
 bool replay_frame(Run& run)
 {
+    const bool resting = panel_at_rest(run);
+    if (resting && rest_instead_of_a_frame()) {
+        game_ticks = replay_time;   // where a paused frame holds the clock
+        return true;
+    }
+    uint8_t colours_before[768];
+    get_dac_range(0, 256, colours_before);
     if (run.movie) {
         draw_movie_bands();
         if (key_down_table[0] != 0) {
@@ -369,6 +401,10 @@ bool replay_frame(Run& run)
         blackout_level = movie_blackout_level(replay_time, first_tick(), last_tick(), blackout_level);
     }
     flip_replay_pages(run);
+    if (resting && input_action_count() == run.actions_seen) {
+        game_ticks = replay_time;
+        return true;
+    }
     const int32_t state_before = playback_state;
     step_transport(first_tick(), last_tick());
     if (run.movie && state_before == PLAYBACK_PAUSE) {
@@ -382,6 +418,7 @@ bool replay_frame(Run& run)
     }
 
     draw_replay_panel_boxes(replay_time, first_tick(), last_tick());
+    run.actions_seen = input_action_count();   // what came before this is answered here
     int32_t pressed = 0, x = 0, y = 0;
     read_panel_keyboard(&pressed, &x, &y);
     if (pressed == 0) {
@@ -402,6 +439,11 @@ bool replay_frame(Run& run)
     if (mouse_present == 0) {
         show_panel_cursor();
     }
+    uint8_t colours_after[768];
+    get_dac_range(0, 256, colours_after);
+    // A button pressed in this frame may change what the next one draws.
+    run.pictures_alike = b < 0 && pages_alike(back_page, 1 - back_page) &&
+                         std::memcmp(colours_before, colours_after, sizeof colours_after) == 0;
     return true;
 }
 

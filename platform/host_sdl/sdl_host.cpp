@@ -97,6 +97,7 @@ public:
         if (attached_generation_ != input_generation()) {
             attach();
         }
+        poll_sticks();
         int wx, wy;
         if (input_take_mouse_warp(&wx, &wy) && SDL_GetMouseFocus() == window_) {
             int to_x = 0, to_y = 0;
@@ -131,6 +132,11 @@ public:
 
     bool wait_for_events(uint64_t ns) override
     {
+        // A stick moved since the last look ends the wait at once; the wait itself sees only
+        // the display connection (the machine wakes at least for every IRQ0, and looks again).
+        if (poll_sticks()) {
+            return true;
+        }
         // SDL waits on the display connection in whole milliseconds; the rest of a wait is slept.
         const uint64_t ms = ns / 1'000'000u;
         if (ms > 0) {
@@ -186,62 +192,85 @@ private:
         attached_generation_ = input_generation();
         input_set_mouse_present(true);
         mouse_buttons_ = 0;
-        for (int s = 0; s < MAX_STICKS; ++s) {
-            if (sticks_[s] == nullptr && s < SDL_NumJoysticks()) {
-                open_stick(s);
-            }
-            report_stick(s);
+        for (StickReport& r : reported_) {
+            r = StickReport{};
         }
+        poll_sticks();
+    }
+
+    // The sticks are read by polling, not by their events: while joystick events are on, SDL's
+    // wait for events cannot sleep on the display connection and looks for them every
+    // millisecond instead. Sticks that came or went are opened or closed; a stick's state goes to
+    // the machine when it changed. True when something changed.
+    bool poll_sticks()
+    {
+        SDL_JoystickUpdate();
+        for (SDL_Joystick*& j : sticks_) {
+            if (j != nullptr && SDL_JoystickGetAttached(j) == SDL_FALSE) {
+                SDL_JoystickClose(j);
+                j = nullptr;
+            }
+        }
+        const int devices = SDL_NumJoysticks();
+        if (devices != known_devices_) {
+            known_devices_ = devices;
+            for (int d = 0; d < devices; ++d) {
+                open_stick(d);
+            }
+        }
+        bool changed = false;
+        for (int s = 0; s < MAX_STICKS; ++s) {
+            changed = report_stick(s) || changed;
+        }
+        return changed;
     }
 
     void open_stick(int device_index)
     {
-        for (int s = 0; s < MAX_STICKS; ++s) {
-            if (sticks_[s] == nullptr) {
-                SDL_Joystick* j = SDL_JoystickOpen(device_index);
-                if (j != nullptr) {
-                    // Opening the same device twice gives the same handle: keep one slot.
-                    for (int o = 0; o < MAX_STICKS; ++o) {
-                        if (sticks_[o] == j) {
-                            SDL_JoystickClose(j);
-                            return;
-                        }
-                    }
-                    sticks_[s] = j;
-                    report_stick(s);
-                }
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+        for (SDL_Joystick* j : sticks_) {
+            if (j != nullptr && SDL_JoystickInstanceID(j) == id) {
+                return;   // open already
+            }
+        }
+        for (SDL_Joystick*& j : sticks_) {
+            if (j == nullptr) {
+                j = SDL_JoystickOpen(device_index);
                 return;
             }
         }
     }
 
-    void report_stick(int s)
+    // What the machine was last told of a stick.
+    struct StickReport {
+        bool told = false, present = false;
+        int x = -1, y = -1, buttons = 0;
+    };
+
+    bool report_stick(int s)
     {
         SDL_Joystick* j = sticks_[s];
-        if (j == nullptr) {
-            input_joystick_event(s + 1, false, -1, -1, 0);
-            return;
-        }
-        int axes = SDL_JoystickNumAxes(j);
-        int x = axes > 0 ? raw_count(SDL_JoystickGetAxis(j, 0)) : -1;
-        int y = axes > 1 ? raw_count(SDL_JoystickGetAxis(j, 1)) : -1;
-        int buttons = 0;
-        for (int b = 0; b < 2 && b < SDL_JoystickNumButtons(j); ++b) {
-            if (SDL_JoystickGetButton(j, b) != 0) {
-                buttons |= 1 << b;
+        StickReport now;
+        now.told = true;
+        if (j != nullptr) {
+            now.present = true;
+            const int axes = SDL_JoystickNumAxes(j);
+            now.x = axes > 0 ? raw_count(SDL_JoystickGetAxis(j, 0)) : -1;
+            now.y = axes > 1 ? raw_count(SDL_JoystickGetAxis(j, 1)) : -1;
+            for (int b = 0; b < 2 && b < SDL_JoystickNumButtons(j); ++b) {
+                if (SDL_JoystickGetButton(j, b) != 0) {
+                    now.buttons |= 1 << b;
+                }
             }
         }
-        input_joystick_event(s + 1, true, x, y, buttons);
-    }
-
-    int stick_of(SDL_JoystickID id)
-    {
-        for (int s = 0; s < MAX_STICKS; ++s) {
-            if (sticks_[s] != nullptr && SDL_JoystickInstanceID(sticks_[s]) == id) {
-                return s;
-            }
+        StickReport& last = reported_[s];
+        if (last.told && last.present == now.present && last.x == now.x && last.y == now.y &&
+            last.buttons == now.buttons) {
+            return false;
         }
-        return -1;
+        last = now;
+        input_joystick_event(s + 1, now.present, now.x, now.y, now.buttons);
+        return true;
     }
 
     void handle(const SDL_Event& e)
@@ -283,29 +312,6 @@ private:
                 redraw();
             }
             break;
-        case SDL_JOYDEVICEADDED:
-            if (stick_of(SDL_JoystickGetDeviceInstanceID(e.jdevice.which)) < 0) {
-                open_stick(e.jdevice.which);
-            }
-            break;
-        case SDL_JOYDEVICEREMOVED: {
-            int s = stick_of(e.jdevice.which);
-            if (s >= 0) {
-                SDL_JoystickClose(sticks_[s]);
-                sticks_[s] = nullptr;
-                report_stick(s);
-            }
-            break;
-        }
-        case SDL_JOYAXISMOTION:
-        case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP: {
-            int s = stick_of(e.type == SDL_JOYAXISMOTION ? e.jaxis.which : e.jbutton.which);
-            if (s >= 0) {
-                report_stick(s);
-            }
-            break;
-        }
         default: break;
         }
     }
@@ -389,6 +395,8 @@ private:
     bool audio_tried_ = false;
     SDL_AudioDeviceID audio_device_ = 0;
     SDL_Joystick* sticks_[MAX_STICKS] = {nullptr, nullptr};
+    StickReport reported_[MAX_STICKS];
+    int known_devices_ = -1;
     int mouse_buttons_ = 0;
     int mouse_x_ = SCREEN_WIDTH / 2, mouse_y_ = SCREEN_HEIGHT / 2;
     uint32_t attached_generation_ = UINT32_MAX;
@@ -430,6 +438,13 @@ Host* make_sdl_host()
         return nullptr;
     }
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);   // no joysticks is fine
+    SDL_JoystickEventState(SDL_IGNORE);     // the host polls the sticks (poll_sticks)
+    // A tool that measures the game with a joystick attached asks for SDL's virtual one.
+    const char* virtual_stick = std::getenv("QZ_VIRTUAL_JOYSTICK");
+    if (virtual_stick != nullptr && std::strcmp(virtual_stick, "1") == 0 &&
+        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0) < 0) {
+        std::fprintf(stderr, "qz: no virtual joystick: %s\n", SDL_GetError());
+    }
     int scale = window_scale();
     SDL_Window* window = SDL_CreateWindow("QZ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
                                           SCREEN_HEIGHT * scale, SDL_WINDOW_HIDDEN);

@@ -20,6 +20,7 @@
 #include "render/camera.h"
 #include "render/camera_state.h"
 #include "render/world_cells.h"
+#include "sound/timer_hook.h"
 #include "tests/cockpit/cockpit_fixture.h"
 
 namespace {
@@ -173,8 +174,10 @@ TEST_F(PagesTest, TheTargetPageNamesTheLockAndAveragesTheClosingSpeed)
     draw_target_info_page(DDI_RIGHT);
     EXPECT_TRUE(text_at(back_page, CX - 21, 158, "F/A-18:"));
 
-    // The closing speed: the newest sample for the first nine, then the mean of ten.
+    // The closing speed: one sample per 8 ticks of the clock, the newest shown for the first
+    // nine, then the mean of ten. A second display in the same 8 ticks shows the same.
     closing_speed_average = ClosingSpeedAverage{};
+    game_ticks = 4000;
     for (int i = 1; i <= 12; ++i) {
         // The lock range minus the distance a second on, in knots: vary the lock range.
         target_range = static_cast<int32_t>(std::lround(std::sqrt(double(a.x - player_x) * (a.x - player_x) +
@@ -194,7 +197,21 @@ TEST_F(PagesTest, TheTargetPageNamesTheLockAndAveragesTheClosingSpeed)
             EXPECT_EQ(shown, sum / 10) << i;
             EXPECT_NE(shown, newest) << i;
         }
+        const int32_t index = closing_speed_average.index;
+        game_ticks = game_ticks + REFERENCE_FRAME_TICKS - 1;
+        target_range += 50;
+        EXPECT_EQ(sample_closing_speed(), shown) << i;
+        EXPECT_EQ(closing_speed_average.index, index) << i;
+        game_ticks = game_ticks + 1;
     }
+    // A restart (a new designation, the page drawn anew) takes a sample at once, also within the
+    // 8 ticks of the last.
+    sample_closing_speed();
+    closing_speed_average.index = closing_speed_average.full = 0;
+    target_range -= 1000;
+    const int32_t restarted = sample_closing_speed();
+    EXPECT_EQ(closing_speed_average.index, 1);
+    EXPECT_EQ(restarted, closing_speed_average.speed[0]);
 
     // A ground target of the mission target's kind, in any cell.
     target_y = 0;

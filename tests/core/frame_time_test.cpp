@@ -1,9 +1,11 @@
-// The game over time at every frame rate: every rate, every step given per frame and every
-// blinking look, run for 128 ticks in frames of 2, 3 and 8 ticks, reads the same at the ticks
-// where all three have a frame (24, 48, ..., 120, 128).
+// The game over time at every frame rate: every rate, every step given per frame, every eased
+// term, sampled average and blinking look, run for 128 ticks in frames of 2, 3 and 8 ticks, reads
+// the same at the ticks where all three have a frame (24, 48, ..., 120, 128), or as near as the
+// tick grid lets frames of 2 or 3 ticks come to what 8-tick frames do.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "cockpit/aiming.h"
 #include "cockpit/cockpit_view.h"
 #include "cockpit/lamps.h"
+#include "cockpit/target_pages.h"
 #include "core/ai_aircraft.h"
 #include "core/ai_flight_model.h"
 #include "core/ai_steering.h"
@@ -23,6 +26,7 @@
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
 #include "core/flight_tables.h"
+#include "core/guidance.h"
 #include "core/interface_bitmaps.h"
 #include "core/joystick_axes.h"
 #include "core/player_state.h"
@@ -56,11 +60,73 @@ struct Row {
     std::function<void()> set_up;   // the state before the first frame
     std::function<void()> frame;    // one frame, with the clock, frame_ticks and the page set
     std::function<Reading()> read;
-    // Eased values follow their exponential by steps of a frame, which differ in the third
-    // digit between 2- and 8-tick frames, and the forces of a banked aircraft follow the bank
-    // it shows in each frame: they may differ by this much.
-    int64_t tolerance = 0;
+    // How far the readings in frames of a length may lie from those of 8-tick frames: what the
+    // tick grid allows (none when it does not say).
+    std::function<int64_t(int32_t length)> allowed = nullptr;
 };
+
+// The ticks, counted from the start, of the readings: every 24 and the last.
+std::vector<int32_t> reading_ticks()
+{
+    std::vector<int32_t> ticks;
+    for (int32_t t = 24; t < RUN_TICKS; t += 24) {
+        ticks.push_back(t);
+    }
+    ticks.push_back(RUN_TICKS);
+    return ticks;
+}
+
+// The frame ends of a run in frames of `length` ticks (the last one shortened to end the run).
+std::vector<int32_t> frame_ends(int32_t length)
+{
+    std::vector<int32_t> ends;
+    for (int32_t t = length; t - length < RUN_TICKS; t += length) {
+        ends.push_back(std::min(t, RUN_TICKS));
+    }
+    return ends;
+}
+
+// The most ticks by which the first frame of `length` ticks at or after a multiple of 8 comes
+// after it: what is done once per 8 ticks is done that much later than in 8-tick frames.
+int32_t reference_frame_lag(int32_t length)
+{
+    int32_t lag = 0;
+    for (int32_t k = REFERENCE_FRAME_TICKS; k < RUN_TICKS; k += REFERENCE_FRAME_TICKS) {
+        for (int32_t end : frame_ends(length)) {
+            if (end >= k) {
+                lag = std::max(lag, end - k);
+                break;
+            }
+        }
+    }
+    return lag;
+}
+
+// A guided missile's turn in its first two seconds, offset pixels off its target: a rate that
+// grows with its age, (offset × age × g_scale / 160) per 128 ticks, taken in each frame at the
+// age the frame ends at. Over frames of `length` ticks and of 8 the stated rate turns it by
+// amounts that differ by at most the largest gap at a reading; the game may add a unit for the
+// rate's whole number in each 128 ticks of frames and one for the carried shift.
+int64_t guided_turn_allowance(int64_t offset, int64_t g_scale, int32_t length)
+{
+    auto turned = [&](int32_t frame_length, int32_t upto) {
+        double sum = 0;
+        int32_t start = 0;
+        for (int32_t end : frame_ends(frame_length)) {
+            if (end > upto) {
+                break;
+            }
+            sum += double(offset * end * g_scale) / 160.0 * (end - start) / 128.0;
+            start = end;
+        }
+        return sum;
+    };
+    double gap = 0;
+    for (int32_t t : reading_ticks()) {
+        gap = std::max(gap, std::abs(turned(length, t) - turned(REFERENCE_FRAME_TICKS, t)));
+    }
+    return static_cast<int64_t>(std::ceil(gap)) + RUN_TICKS / 128 + 1;
+}
 
 class FrameTimeTest : public CockpitTest {
 protected:
@@ -109,6 +175,38 @@ protected:
             ai_aircraft[i].distance = 2147483647;
         }
         return a;
+    }
+
+    // Level flight at 500 ft/s and the height it started at, held in every frame: what is read
+    // at the end of a frame is then the same at every frame length.
+    static void hold_speed_and_height()
+    {
+        airspeed = 500;
+        airspeed_fine = 500 * 256;
+        player_y = HIGH;
+        player_y_fine = HIGH * 16;
+    }
+    // The aircraft held at a bank (and at its speed and height): the eased terms head for
+    // targets that stay.
+    static void hold_attitude(int16_t roll)
+    {
+        hold_speed_and_height();
+        player_heading = player_pitch = 0;
+        player_roll = roll;
+        recompute_attitude_terms();
+    }
+
+    // The target of a guided missile, kept 100,000 ft ahead of it along its axis and 1,750 ft to
+    // its right and above it, wherever it turns: 3.5 pixels off in the seeker, which sees whole
+    // pixels, 3 and -3.
+    static void place_target_of(int32_t x, int32_t y, int32_t z, int16_t heading, int16_t pitch,
+                                AiAircraftRecord& target, int64_t right = 1750)
+    {
+        const int64_t sh = sine_of(heading), ch = cosine_of(heading), sp = sine_of(pitch), cp = cosine_of(pitch);
+        const int64_t ahead = 100000, up = 1750;
+        target.x = static_cast<int32_t>(x + ((ahead * ((cp * sh) >> 14) + right * ch + up * ((sp * sh) >> 14)) >> 14));
+        target.y = static_cast<int32_t>(y + ((-ahead * sp - up * cp) >> 14));
+        target.z = static_cast<int32_t>(z + ((ahead * ((cp * ch) >> 14) - right * sh + up * ((sp * ch) >> 14)) >> 14));
     }
 
     // A pull that commands `eighths` eighths of a g at the player's speed and height, with the
@@ -205,6 +303,15 @@ protected:
 Reading one(int64_t v) { return {v, 0, 0}; }
 
 int64_t panel_presses;   // Enter's presses on the replay panel
+int64_t closing_speed_shown;
+
+// The closing speed of a bandit coming head-on while it speeds up by 1 ft/s a tick: its samples
+// change by 19,428 / 32,768 knots a tick. A sample taken up to the lag later than in 8-tick
+// frames reads that much more, and a whole knot may go either way.
+int64_t closing_speed_allowance(int32_t length)
+{
+    return static_cast<int64_t>(std::ceil(reference_frame_lag(length) * 19428.0 / 32768.0)) + 1;
+}
 
 TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
 {
@@ -227,9 +334,12 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
              roll_command = -1;
              update_player_flight_model();
          },
-         [] { return one(roll_rate); }, 2},
+         [] { return one(roll_rate); }},
+        // (A computer-flown aircraft eases once a frame: the steps of its exponential differ in the
+        // third digit between 2- and 8-tick frames, and so does a moderate roll.)
         {"a computer-flown aircraft's roll rate eases up toward its command", [] { ai_at(0, 500).roll_rate = -232; },
-         [] { fly_ai_aircraft(ai_aircraft[0], -1, 0, 0); }, [] { return one(ai_aircraft[0].roll_rate); }, 2},
+         [] { fly_ai_aircraft(ai_aircraft[0], -1, 0, 0); }, [] { return one(ai_aircraft[0].roll_rate); },
+         [](int32_t) { return 2; }},
         {"a computer-flown aircraft's engine opens 5 % per 8 ticks", [] { ai_at(1, 300).throttle = 20; },
          [] { fly_ai_aircraft(ai_aircraft[1], 0, 0, 0); }, [] { return one(ai_aircraft[1].throttle); }},
         {"a shot-down aircraft's nose drops and it rolls",
@@ -330,12 +440,94 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
          [] {
              return Reading{bomb_slots.vy[9], bomb_slots.z[9], 0};
          }},
+        {"a player's missile turns toward its target in its first two seconds",
+         [] {
+             PlayerMissileSlot& m = player_missile_slots;
+             m.launch_tick[5] = START_TICK;
+             m.kind[5] = WEAPON_AIM9M;
+             m.target[5] = 2 + 4;
+             m.x[5] = m.z[5] = 500000;
+             m.y[5] = HIGH;
+         },
+         [] {
+             PlayerMissileSlot& m = player_missile_slots;
+             place_target_of(m.x[5], m.y[5], m.z[5], m.heading[5], m.pitch[5], ai_aircraft[4]);
+             steer_player_missile(5);
+         },
+         [] {
+             return Reading{player_missile_slots.heading[5], player_missile_slots.pitch[5], 0};
+         },
+         [](int32_t length) { return guided_turn_allowance(3, 256, length); }},
+        {"a computer-flown aircraft's missile turns toward its target in its first two seconds",
+         [] {
+             AiMissileRecord& m = ai_at(3, 500).missile;
+             m.launch_tick = START_TICK;
+             m.guided = 1;
+             m.kind = WEAPON_AIM9M;
+             m.target = 4;
+             m.x = m.z = 500000;
+             m.y = HIGH;
+         },
+         [] {
+             AiMissileRecord& m = ai_aircraft[3].missile;
+             place_target_of(m.x, m.y, m.z, m.heading, m.pitch, ai_aircraft[4]);
+             steer_enemy_missile(3);
+         },
+         [] {
+             return Reading{ai_aircraft[3].missile.heading, ai_aircraft[3].missile.pitch, 0};
+         },
+         [](int32_t length) { return guided_turn_allowance(3, 16, length); }},
         {"a hydraulic leak drains 5 units a second",
          [] {
              hydraulic_leak = 1;
              hydraulic_pressure = 100;
          },
          [] { update_damage_timers(); }, [] { return one(hydraulic_pressure); }},
+
+        // --- eased terms: a step per reference frame toward a target that stays -----------------
+        {"the player's side force eases toward the lift of a 30-degree bank", [] { hold_attitude(5461); },
+         [] {
+             hold_attitude(5461);
+             update_player_flight_model();
+         },
+         [] { return one(side_force_smoothed); }},
+        {"the player's lift excess eases toward a pull", [] { hold_attitude(0); },
+         [] {
+             hold_attitude(0);
+             pitch_command = 40;
+             update_player_flight_model();
+         },
+         [] { return one(lift_excess_smoothed); }},
+        {"the player's rudder eases toward the X key's yaw",
+         [] {
+             hold_attitude(0);
+             key_down_table.set(45, 1);
+         },
+         [] {
+             hold_attitude(0);
+             update_player_flight_model();
+         },
+         [] { return one(rudder_yaw); }},
+        {"the target page's closing speed averages ten samples of 8 ticks",
+         [] {
+             AiAircraftRecord& a = ai_at(2, 400);
+             a.heading = -32768;   // coming head-on
+             a.z = player_z + 60000;
+             a.x = player_x;
+             recompute_ai_attitude_terms(a);
+             locked_aircraft = 2;
+             target_range = a.z - player_z;
+             // The page shows from the frame at the start on.
+             closing_speed_average = ClosingSpeedAverage{};
+             closing_speed_shown = sample_closing_speed();
+         },
+         [] {
+             AiAircraftRecord& a = ai_aircraft[2];
+             a.speed = 400 + static_cast<int32_t>(game_ticks - START_TICK);
+             target_range = a.z - player_z;
+             closing_speed_shown = sample_closing_speed();
+         },
+         [] { return one(closing_speed_shown); }, closing_speed_allowance},
 
         // --- turns: the attitude turned in the aircraft's own axes -------------------------------
         {"the player rolls slowly", [] { roll_rate = 192; },
@@ -349,7 +541,7 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
              roll_command = 5;
              update_player_flight_model();
          },
-         player_attitude, 1},
+         player_attitude},
         {"the player pulls the nose up slowly", [] { pull_player(1); }, [] { update_player_flight_model(); },
          player_attitude},
         {"the player pulls the nose up at a moderate rate", [] { pull_player(8); },
@@ -367,10 +559,42 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
              rudder_yaw = static_cast<int16_t>(angle_of(27532, airspeed * 1140));
          },
          [] { update_player_flight_model(); }, player_attitude},
+        {"the player rolls from level flight at full stick", [] { hold_speed_and_height(); },
+         [] {
+             hold_speed_and_height();
+             roll_command = 128;
+             update_player_flight_model();
+         },
+         player_attitude},
+        {"the player pulls from level flight", [] { hold_speed_and_height(); },
+         [] {
+             hold_speed_and_height();
+             pitch_command = 40;
+             update_player_flight_model();
+         },
+         player_attitude},
+        {"the player rolls and pulls at once", [] { hold_speed_and_height(); },
+         [] {
+             hold_speed_and_height();
+             roll_command = 64;
+             pitch_command = 30;
+             update_player_flight_model();
+         },
+         player_attitude},
+        {"the player yaws on the X key from the rudder's rest",
+         [] {
+             hold_speed_and_height();
+             key_down_table.set(45, 1);
+         },
+         [] {
+             hold_speed_and_height();
+             update_player_flight_model();
+         },
+         player_attitude},
         {"a computer-flown aircraft rolls slowly", [] { ai_at(0, 500).roll_rate = 192; },
          [] { fly_ai_aircraft(ai_aircraft[0], 1, 0, 0); }, [] { return ai_attitude(0); }},
         {"a computer-flown aircraft rolls at a moderate rate", [] { ai_at(0, 500).roll_rate = 960; },
-         [] { fly_ai_aircraft(ai_aircraft[0], 5, 0, 0); }, [] { return ai_attitude(0); }, 1},
+         [] { fly_ai_aircraft(ai_aircraft[0], 5, 0, 0); }, [] { return ai_attitude(0); }, [](int32_t) { return 1; }},
         {"a computer-flown aircraft pulls the nose up slowly", [] { pull_ai(ai_at(1, 500), 1); },
          [] {
              AiAircraftRecord& a = ai_aircraft[1];
@@ -517,10 +741,11 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
         EXPECT_NE(reference.front(), reference.back()) << row.what;
         for (int32_t length : {2, 3}) {
             const std::vector<Reading> readings = run(row, length);
+            const int64_t allowed = row.allowed ? row.allowed(length) : 0;
             ASSERT_EQ(readings.size(), reference.size()) << row.what;
             for (size_t i = 0; i < readings.size(); ++i) {
                 for (size_t k = 0; k < 3; ++k) {
-                    EXPECT_LE(std::abs(readings[i][k] - reference[i][k]), row.tolerance)
+                    EXPECT_LE(std::abs(readings[i][k] - reference[i][k]), allowed)
                         << row.what << " in frames of " << length << " ticks, reading " << i << "." << k << ": "
                         << readings[i][k] << " where 8-tick frames give " << reference[i][k];
                 }
@@ -529,27 +754,82 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
     }
 }
 
+// A guided missile turns toward a target to its left as far as toward one to its right, but for
+// the unit that the carried shift rounds down: in frames of 2 ticks over its first two seconds.
+TEST_F(FrameTimeTest, AGuidedTurnIsTheSameToBothSides)
+{
+    reset_weapon_records();
+    AiMissileRecord& m = ai_at(3, 500).missile;
+    m.guided = 1;
+    m.kind = WEAPON_AIM9M;
+    m.target = 4;
+    int16_t headings[2] = {};
+    for (int side = 0; side < 2; ++side) {
+        game_ticks = START_TICK;
+        m.launch_tick = START_TICK;
+        m.x = m.z = 500000;
+        m.y = HIGH;
+        m.heading = m.pitch = 0;
+        projectile_carries.ai_missile[3] = FlyingCarries{};
+        frame_ticks = frame_clock_ticks = 2;
+        for (int32_t t = 2; t <= 256; t += 2) {
+            game_ticks = START_TICK + static_cast<uint32_t>(t);
+            place_target_of(m.x, m.y, m.z, m.heading, m.pitch, ai_aircraft[4], side == 0 ? 1750 : -1750);
+            steer_enemy_missile(3);
+        }
+        headings[side] = m.heading;
+    }
+    EXPECT_GT(headings[0], 10);
+    EXPECT_LE(std::abs(headings[0] + headings[1]), 1)
+        << headings[0] << " to the right, " << headings[1] << " to the left";
+}
+
 }   // namespace
 
 // A turn shows in every frame, not only once per reference frame: every short frame turns a
-// steady roll by some of its share and none by much more than its share.
+// steady roll by some of its share and none by much more than its share, gathered frame by
+// frame or taken for the whole reference frame.
 TEST(OwnAxesTurnTest, ASteadyRollMovesInEveryFrameByAboutItsShare)
 {
-    for (int32_t rate : {192, 960, 16000, -960}) {
-        for (int32_t length : {2, 3}) {
-            int16_t heading = 0, pitch = 1000, roll = 3000;
-            OwnAxesTurn turn{};
-            frame_ticks = frame_clock_ticks = length;
-            const int64_t share = std::abs(int64_t(rate) * length) / 128;
-            for (int f = 0; f < 32; ++f) {
-                const int16_t before = roll;
-                turn_in_own_axes(&heading, &pitch, &roll, 0, 0, rate, false, &turn);
-                const int64_t moved = static_cast<int16_t>(roll - before) * (rate < 0 ? -1 : 1);
-                EXPECT_GE(moved, 1) << rate << " in frames of " << length << ", frame " << f;
-                EXPECT_LE(moved, share + 2) << rate << " in frames of " << length << ", frame " << f;
+    for (bool whole : {false, true}) {
+        for (int32_t rate : {192, 960, 16000, -960}) {
+            for (int32_t length : {2, 3}) {
+                int16_t heading = 0, pitch = 1000, roll = 3000;
+                OwnAxesTurn turn{};
+                frame_ticks = frame_clock_ticks = length;
+                const int64_t share = std::abs(int64_t(rate) * length) / 128;
+                for (int f = 0; f < 32; ++f) {
+                    const int16_t before = roll;
+                    turn_in_own_axes(&heading, &pitch, &roll, 0, 0, rate, false, &turn, whole);
+                    const int64_t moved = static_cast<int16_t>(roll - before) * (rate < 0 ? -1 : 1);
+                    EXPECT_GE(moved, 1) << rate << " in frames of " << length << ", frame " << f << ", whole " << whole;
+                    EXPECT_LE(moved, share + 2)
+                        << rate << " in frames of " << length << ", frame " << f << ", whole " << whole;
+                }
             }
         }
     }
+}
+
+// A turn taken for the whole reference frame is made at the rates its last frame gives, over all
+// of its ticks: a roll rate that changes in its last frame turns the reference frame as if it had
+// been that rate all along, as one 8-tick frame at that rate does.
+TEST(OwnAxesTurnTest, AWholeReferenceFrameTurnsAtTheRatesOfItsLastFrame)
+{
+    frame_ticks = frame_clock_ticks = 2;
+    int16_t heading = 0, pitch = 0, roll = 0;
+    OwnAxesTurn turn{};
+    for (int32_t rate : {100, 500, 2000, 4000}) {
+        turn_in_own_axes(&heading, &pitch, &roll, 0, 0, rate, false, &turn, true);
+    }
+    EXPECT_EQ(turn.gathered_ticks, 0);
+    EXPECT_NEAR(roll, 4000 * 8 / 128, 1);   // (read back from a rotation: truncated)
+
+    frame_ticks = frame_clock_ticks = REFERENCE_FRAME_TICKS;
+    int16_t h8 = 0, p8 = 0, r8 = 0;
+    OwnAxesTurn one{};
+    turn_in_own_axes(&h8, &p8, &r8, 0, 0, 4000, false, &one, true);
+    EXPECT_EQ((std::array<int16_t, 3>{heading, pitch, roll}), (std::array<int16_t, 3>{h8, p8, r8}));
 }
 
 // An attitude that something else set between two frames is where the turn goes on from; a
@@ -585,25 +865,28 @@ TEST(OwnAxesTurnTest, AnAttitudeSetElsewhereIsWhereTheTurnGoesOnFrom)
 TEST(OwnAxesTurnTest, AtEightTickFramesEachFrameIsOneRotation)
 {
     for (int32_t factor : {1, TIME_FACTOR}) {
-        frame_clock_ticks = REFERENCE_FRAME_TICKS;
-        frame_ticks = REFERENCE_FRAME_TICKS * factor;
-        int16_t heading = 3000, pitch = 2000, roll = -4000;
-        OwnAxesTurn turn{};
-        int16_t expected[3] = {heading, pitch, roll};
-        int32_t carries[3] = {0, 0, 0};
-        for (int f = 0; f < 3; ++f) {
-            turn_in_own_axes(&heading, &pitch, &roll, 700, -300, 900, false, &turn);
-            const int32_t dy = rate_step(700, &carries[0]), dp = rate_step(-300, &carries[1]);
-            const int32_t dr = rate_step(900, &carries[2]);
-            attitude_scratch.matrix = combine_rotations(rotation_rows_of_angles(dy, dp, dr),
-                                                        rotation_rows_of_angles(expected[0], expected[1], expected[2]));
-            matrix_to_angles();
-            expected[0] = attitude_scratch.heading;
-            expected[1] = attitude_scratch.pitch;
-            expected[2] = attitude_scratch.roll;
-            EXPECT_EQ((std::array<int16_t, 3>{heading, pitch, roll}),
-                      (std::array<int16_t, 3>{expected[0], expected[1], expected[2]}))
-                << "time factor " << factor << ", frame " << f;
+        for (bool whole : {false, true}) {
+            frame_clock_ticks = REFERENCE_FRAME_TICKS;
+            frame_ticks = REFERENCE_FRAME_TICKS * factor;
+            int16_t heading = 3000, pitch = 2000, roll = -4000;
+            OwnAxesTurn turn{};
+            int16_t expected[3] = {heading, pitch, roll};
+            int32_t carries[3] = {0, 0, 0};
+            for (int f = 0; f < 3; ++f) {
+                turn_in_own_axes(&heading, &pitch, &roll, 700, -300, 900, false, &turn, whole);
+                const int32_t dy = rate_step(700, &carries[0]), dp = rate_step(-300, &carries[1]);
+                const int32_t dr = rate_step(900, &carries[2]);
+                attitude_scratch.matrix =
+                    combine_rotations(rotation_rows_of_angles(dy, dp, dr),
+                                      rotation_rows_of_angles(expected[0], expected[1], expected[2]));
+                matrix_to_angles();
+                expected[0] = attitude_scratch.heading;
+                expected[1] = attitude_scratch.pitch;
+                expected[2] = attitude_scratch.roll;
+                EXPECT_EQ((std::array<int16_t, 3>{heading, pitch, roll}),
+                          (std::array<int16_t, 3>{expected[0], expected[1], expected[2]}))
+                    << "time factor " << factor << ", frame " << f << ", whole " << whole;
+            }
         }
     }
 }

@@ -122,25 +122,35 @@ TEST_F(QzHeadless, WindowHostWithoutADisplayEndsWithStatusOne)
 
 // A key press in flight is never lost, however short: a 10 ms press of the 50 % throttle key,
 // which goes down and up between two of the control tick's samples of the keys, moves the
-// throttle as a 150 ms press does.
+// throttle as a longer press does; also while the flight's picture fades in, where a press is
+// the flight's whether it is tapped or held until the flight runs.
 TEST_F(QzHeadless, AShortKeyPressInFlightIsAPress)
 {
-    auto fly = [this](int press_ms) {
-        // Past the intro, pilot 1, the first training mission on the runway.
-        std::string script = "380 key 0x39 down\n560 key 0x39 up\n1700 tap 0x02\n2700 tap 0x14\n3700 tap 0x1C\n";
-        if (press_ms > 0) {
-            script += "7000 key 0x06 down\n" + std::to_string(7000 + press_ms) + " key 0x06 up\n";
-        }
-        script += "9000 screenshot cockpit.png\n9100 exit\n";
-        EXPECT_EQ(run(script), 0);
-        return read("cockpit.png");
-    };
-    const std::string untouched = fly(0);
-    const std::string held = fly(150);
-    const std::string tapped = fly(10);
-    ASSERT_FALSE(held.empty());
-    EXPECT_NE(held, untouched);   // the press shows on the throttle display
-    EXPECT_TRUE(tapped == held);
+    const struct {
+        const char* when;
+        int at_ms, held_ms;
+    } cases[] = {{"in flight", 7000, 150}, {"as the flight fades in", 4500, 1500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        auto fly = [this, &c](int press_ms) {
+            // Past the intro, pilot 1, the first training mission on the runway; its picture
+            // fades in from about 4.2 to 5 s.
+            std::string script = "380 key 0x39 down\n560 key 0x39 up\n1700 tap 0x02\n2700 tap 0x14\n3700 tap 0x1C\n";
+            if (press_ms > 0) {
+                script += std::to_string(c.at_ms) + " key 0x06 down\n" + std::to_string(c.at_ms + press_ms) +
+                          " key 0x06 up\n";
+            }
+            script += "9000 screenshot cockpit.png\n9100 exit\n";
+            EXPECT_EQ(run(script), 0);
+            return read("cockpit.png");
+        };
+        const std::string untouched = fly(0);
+        const std::string held = fly(c.held_ms);
+        const std::string tapped = fly(10);
+        ASSERT_FALSE(held.empty());
+        EXPECT_NE(held, untouched);   // the press shows on the throttle display
+        EXPECT_TRUE(tapped == held);
+    }
 }
 
 #else

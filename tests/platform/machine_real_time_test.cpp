@@ -163,4 +163,20 @@ TEST_F(MachineRealTimeTest, APictureIsShownOnlyWhenItOrTheCursorChanged)
     EXPECT_EQ(host_.cursor_x, 70);
 }
 
+// A program that draws and then rests until something happens (a wait for a keystroke, a clock
+// wait) shows what it drew within a retrace or two, with no input to wake it.
+TEST_F(MachineRealTimeTest, AProgramThatRestsShowsWhatItDrew)
+{
+    video.mode = 22;
+    machine_present();
+    const int before = host_.presents;
+    vga_planes[2][80 * 100 + 10] ^= 0xFF;
+    const auto start = Clock::now();
+    while (host_.presents == before && seconds_since(start) < 0.5) {
+        machine_idle(0);
+    }
+    EXPECT_EQ(host_.presents, before + 1);
+    EXPECT_LT(seconds_since(start), 0.1);
+}
+
 }   // namespace

@@ -331,6 +331,84 @@ TEST_F(ReplayPlayerTest, APanelReplayPlaysPausesAndLeavesEverythingAsItFoundIt)
     EXPECT_EQ(key_events[SCAN_ENTER].load(), 0);
 }
 
+// A paused replay with nothing moving draws nothing: once two frames have drawn the same
+// picture it only flips its pages, and a mark made on both of them stays, until a key makes
+// it draw again. The frames go on meanwhile, so a key acts in the frame it comes in.
+TEST_F(ReplayPlayerTest, APausedReplayAtRestDrawsNothingUntilAKey)
+{
+    copy_movie("takeoff2.mov", "previous.rec");
+    draw_menu();
+    std::vector<Tap> keys;
+    taps(&keys, 40, SCAN_RIGHT, 1);   // the selection moves on: the panel draws again
+    taps(&keys, 50, SCAN_LEFT, 8);    // from STEP_FORWARD (8) to the exit (0)
+    keys.push_back({70, SCAN_ENTER});
+    constexpr int MARK_X = 100, MARK_Y = 50;
+    constexpr uint8_t MARK = 255;
+    bool marked_at_30 = false, marked_at_45 = true;
+    play(REPLAY_LOAD, "previous", keys, [&](int f) {
+        if (f == 20) {
+            for (int page : {0, 1}) {
+                set_active_page(page);
+                set_clip_rect(0, 319, 0, 239);
+                set_color(MARK);
+                draw_point(MARK_X, MARK_Y);
+            }
+            set_active_page(back_page);
+        }
+        if (f == 30) {
+            marked_at_30 = video_page_pixel(video.visual_page, MARK_X, MARK_Y) == MARK;
+        }
+        if (f == 45) {
+            marked_at_45 = video_page_pixel(video.visual_page, MARK_X, MARK_Y) == MARK;
+        }
+    });
+    EXPECT_EQ(frames, 70);
+    EXPECT_TRUE(marked_at_30);
+    EXPECT_FALSE(marked_at_45);
+}
+
+// A button pressed in a frame may change what the next frame draws without changing the frame
+// itself: after a quick click on LOAD (down and up before the frame looks), the panel shows the
+// other recording; it does not rest on the picture of the first.
+TEST_F(ReplayPlayerTest, APanelThatPressedAButtonDrawsTheNextFrameToo)
+{
+    copy_movie("takeoff2.mov", "previous.rec");
+    copy_movie("takeoff1.mov", "OTHER.REC");
+    draw_menu();
+    mouse_present = 1;
+    input_set_mouse_present(true);
+    auto click = [](int32_t button) {
+        const ReplayPanelButtons& t = REPLAY_PANEL_BUTTONS;
+        const int x = (t.x1[button] + t.x2[button]) / 2, y = (t.y1[button] + t.y2[button]) / 2;
+        input_mouse_event(x, y, 1);
+        input_mouse_event(x, y, 0);
+    };
+    auto name_box = [] {
+        std::vector<uint8_t> out;
+        for (int y = 165; y <= 169; ++y) {
+            for (int x = 74; x <= 126; ++x) {
+                out.push_back(video_page_pixel(video.visual_page, x, y));
+            }
+        }
+        return out;
+    };
+    std::vector<uint8_t> before, after;
+    play(REPLAY_LOAD, "previous", {}, [&](int f) {
+        if (f == 16) {
+            before = name_box();
+            click(PANEL_BUTTON_LOAD);
+        }
+        if (f == 26) {
+            after = name_box();
+        }
+        if (f == 30) {
+            click(PANEL_BUTTON_EXIT);
+        }
+    });
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(before, after);
+}
+
 // The first picture, which the palette fades in on, shows the panel as the picture has it
 // with only the name written in (as given: the capitals come with the first frame); the loop
 // then fills every box.

@@ -1,20 +1,24 @@
-// The game's processor cost in a window: bench_window [GAME_DIR [PICTURE_DIR]]. Starts a
-// virtual X display (Xvfb) of a common desktop's size, runs the game directory's qz in it from
-// a scratch copy of that directory, and works it with xdotool as a player does: the intro
-// skipped, pilot 1 taken, then the main menu left alone, then the first training mission with
-// the wheel brake off and the throttle at 50 %, so that the aircraft rolls and every frame
-// differs. Prints the processor time all of the game's threads used over each stretch as a
-// share of one core:
-//   idle menu: cpu P % of one core
-//   flight: cpu P % of one core
-// With a PICTURE_DIR, the display at the end of each stretch goes there as idle_menu.png and
-// flight.png, to see that the stretch measured what it names. Not a test: the figures depend on
-// the machine and on what else it runs.
+// The game's processor cost in a window, screen by screen: bench_window [GAME_DIR [PICTURE_DIR]].
+// Starts a virtual X display (Xvfb) of a common desktop's size, runs the game directory's qz in
+// it from a scratch copy of that directory, and works it with xdotool as a player does, walking
+// every screen that waits for the player: the pilot screens, the main menu and each screen it
+// opens, a flight (the aircraft rolling down the runway, so that every frame differs), an
+// instructor's "Press any key..." box, a paused flight, the in-flight menu and its option menus,
+// the replay panel paused at the start and at the end of the flight, and the debriefing. It
+// leaves each screen alone for a while and prints the processor time all of the game's threads
+// used meanwhile as a share of one core, one line a screen:
+//   main menu: cpu P % of one core
+// The walk is made twice: without a joystick, then with one attached (QZ_VIRTUAL_JOYSTICK=1 makes
+// qz attach SDL's virtual joystick), its lines marked "with a joystick"; the second walk also
+// visits the joystick calibration. With a PICTURE_DIR, the display at the end of each stretch
+// goes there as NAME.png, to see that the stretch measured what it names. Not a test: the
+// figures depend on the machine and on what else it runs.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +36,7 @@ namespace {
 
 constexpr double MEASURE_SECONDS = 10.0;
 const char* const SCREEN_SIZE = "1920x1080x24";
+constexpr int PICTURE_WIDTH = 320, PICTURE_HEIGHT = 240;
 
 std::string scratch_dir;
 pid_t xvfb_pid = -1;
@@ -63,14 +68,22 @@ void clean_up()
 [[noreturn]] void fail(const std::string& what)
 {
     std::fprintf(stderr, "bench_window: %s\n", what.c_str());
+    if (!scratch_dir.empty()) {
+        std::ifstream log(scratch_dir + "/qz.log");
+        const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        if (!said.empty()) {
+            std::fprintf(stderr, "bench_window: qz said:\n%s", said.c_str());
+        }
+    }
     clean_up();
     std::exit(1);
 }
 
 // Starts a program found on the PATH with its arguments as given (no shell), in a directory,
-// with variables added to the environment; its standard output goes to out_fd (-1: kept).
+// with variables added to the environment; its standard output goes to out_fd and its errors to
+// err_fd (-1: kept); keep_fd stays open in it.
 pid_t start(const std::vector<std::string>& args, const std::string& dir, const std::vector<std::string>& env,
-            int out_fd, int keep_fd = -1)
+            int out_fd, int keep_fd = -1, int err_fd = -1)
 {
     std::vector<char*> argv;
     for (const std::string& a : args) {
@@ -85,6 +98,9 @@ pid_t start(const std::vector<std::string>& args, const std::string& dir, const 
         }
         if (out_fd >= 0) {
             dup2(out_fd, 1);
+        }
+        if (err_fd >= 0) {
+            dup2(err_fd, 2);
         }
         for (int fd = 3; fd < 256; ++fd) {
             if (fd != keep_fd) {
@@ -149,21 +165,44 @@ bool run(const std::vector<std::string>& args, const std::vector<std::string>& e
 
 std::vector<std::string> display_env;
 
-void xdotool(const std::vector<std::string>& args)
+void xdotool(const std::vector<std::string>& args, std::string* output = nullptr)
 {
     std::vector<std::string> all = {"xdotool"};
     all.insert(all.end(), args.begin(), args.end());
-    if (!run(all, display_env, 10)) {
+    if (!run(all, display_env, 10, output)) {
         fail("xdotool " + args[0] + " failed");
     }
 }
 
-// A key held as long as a person holds it, so that every screen sees it.
-void press(const std::string& key)
+// A key held as long as a person holds it, so that every screen sees it, then time for the
+// screen it opens to come up.
+void press(const std::string& key, double then_seconds = 2.0)
 {
     xdotool({"keydown", key});
     sleep_seconds(0.15);
     xdotool({"keyup", key});
+    sleep_seconds(then_seconds);
+}
+
+// The game's window and where its 320 × 240 picture lies in it: scaled by a whole factor and
+// centred.
+struct Window {
+    std::string id;
+    int scale = 1, left = 0, top = 0;
+};
+Window window;
+
+// A click of the left button on the picture's pixel (x, y).
+void click(int x, int y, double then_seconds = 2.0)
+{
+    const int wx = window.left + x * window.scale + window.scale / 2;
+    const int wy = window.top + y * window.scale + window.scale / 2;
+    xdotool({"mousemove", "--window", window.id, std::to_string(wx), std::to_string(wy)});
+    sleep_seconds(0.15);
+    xdotool({"mousedown", "1"});
+    sleep_seconds(0.15);
+    xdotool({"mouseup", "1"});
+    sleep_seconds(then_seconds);
 }
 
 // Processor time of every thread of a process so far, in seconds.
@@ -258,22 +297,34 @@ void save_picture(const std::string& picture_dir, const std::string& name)
     }
 }
 
-}   // namespace
+// One walk: its pictures' directory and whether the game has a joystick.
+struct Walk {
+    std::string picture_dir;
+    bool joystick = false;
+};
 
-int main(int argc, char** argv)
+// Leaves the screen shown alone for a stretch and prints its cost.
+void screen(const Walk& walk, const std::string& name)
 {
-    const std::string game_dir = argc > 1 ? argv[1] : QZ_GAME_DIR;
-    const std::string picture_dir = argc > 2 ? argv[2] : "";
+    const double cpu = measure_cpu_percent();
+    std::string file;
+    for (char c : name) {
+        file += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '_';
+    }
+    save_picture(walk.picture_dir, file + (walk.joystick ? "_joystick.png" : ".png"));
+    std::printf("%s%s: cpu %.1f %% of one core\n", name.c_str(), walk.joystick ? ", with a joystick" : "", cpu);
+    std::fflush(stdout);
+}
+
+// Starts the display and the game in a fresh scratch copy of the game directory.
+void start_game(const std::string& game_dir, bool joystick)
+{
     char pattern[] = "/tmp/bench_window_XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         std::fprintf(stderr, "bench_window: cannot make a scratch directory: %s\n", std::strerror(errno));
-        return 1;
+        std::exit(1);
     }
     scratch_dir = pattern;
-    signal(SIGINT, [](int) {
-        clean_up();
-        _exit(1);
-    });
     const std::string game = scratch_dir + "/game";
     std::error_code error;
     std::filesystem::copy(game_dir, game, std::filesystem::copy_options::recursive, error);
@@ -313,35 +364,131 @@ int main(int argc, char** argv)
 
     std::vector<std::string> game_env = display_env;
     game_env.push_back("QZ_HOST=sdl");
-    game_pid = start({"./qz"}, game, game_env, -1);
-    std::string window;
-    if (!run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^QZ$"}, display_env, 30, &window) ||
-        window.empty()) {
+    if (joystick) {
+        game_env.push_back("QZ_VIRTUAL_JOYSTICK=1");
+    }
+    const int log = open((scratch_dir + "/qz.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    game_pid = start({"./qz"}, game, game_env, log, -1, log);
+    if (log >= 0) {
+        close(log);
+    }
+    std::string found;
+    if (!run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^QZ$"}, display_env, 30, &found) ||
+        found.empty()) {
         fail("the game's window did not appear");
     }
-    window = window.substr(0, window.find('\n'));
-    xdotool({"windowfocus", "--sync", window});
+    window.id = found.substr(0, found.find('\n'));
+    xdotool({"windowfocus", "--sync", window.id});
+    std::string geometry;
+    xdotool({"getwindowgeometry", "--shell", window.id}, &geometry);
+    int width = 0, height = 0;
+    for (size_t at = 0; at < geometry.size();) {
+        const size_t end = geometry.find('\n', at);
+        const std::string line = geometry.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind("WIDTH=", 0) == 0) {
+            width = std::atoi(line.c_str() + 6);
+        } else if (line.rfind("HEIGHT=", 0) == 0) {
+            height = std::atoi(line.c_str() + 7);
+        }
+        at = end == std::string::npos ? geometry.size() : end + 1;
+    }
+    window.scale = std::max(1, std::min(width / PICTURE_WIDTH, height / PICTURE_HEIGHT));
+    window.left = (width - PICTURE_WIDTH * window.scale) / 2;
+    window.top = (height - PICTURE_HEIGHT * window.scale) / 2;
+}
 
+void walk_the_screens(const std::string& game_dir, const Walk& walk)
+{
+    start_game(game_dir, walk.joystick);
     sleep_seconds(1.0);
     press("space");   // past the intro
-    sleep_seconds(2.0);
-    press("1");   // pilot 1
-    sleep_seconds(3.0);
-    const double idle = measure_cpu_percent();
-    save_picture(picture_dir, "idle_menu.png");
-    std::printf("idle menu: cpu %.1f %% of one core\n", idle);
-    std::fflush(stdout);
+    screen(walk, "pilot screen");
+    press("c");   // a new pilot: which slot
+    screen(walk, "pilot screen, new pilot's slot");
+    press("4");
+    screen(walk, "pilot screen, replace the pilot");
+    press("y");
+    screen(walk, "pilot screen, call sign");
+    press("Escape");   // no call sign: the pilot stays as he was
+    press("1", 3.0);
+    screen(walk, "main menu");
 
-    press("t");   // the training missions
-    sleep_seconds(2.0);
+    const struct {
+        const char* key;
+        const char* name;
+        const char* leave;
+    } menu_screens[] = {
+        {"t", "training missions", "Escape"}, {"c", "combat missions", "Escape"}, {"m", "create mission", "Escape"},
+        {"f", "free flight", "Escape"},       {"n", "options", "Escape"},         {"h", "pilot records", "space"},
+        {"e", "information", "space"},
+    };
+    for (const auto& s : menu_screens) {
+        press(s.key);
+        screen(walk, s.name);
+        press(s.leave, 3.0);
+    }
+    if (walk.joystick) {
+        press("n");
+        press("2");   // a two-button joystick
+        press("l");   // calibrate now
+        screen(walk, "joystick calibration");
+        press("Escape");   // no calibration of the stick
+        press("Escape", 3.0);
+    }
+
+    press("t");        // the training missions
     press("Return");   // the first
-    sleep_seconds(6.0);
-    press("k");   // the wheel brake off
-    press("5");   // 50 % throttle
-    sleep_seconds(2.0);
-    const double flight = measure_cpu_percent();
-    save_picture(picture_dir, "flight.png");
-    std::printf("flight: cpu %.1f %% of one core\n", flight);
+    sleep_seconds(4.0);
+    press("k", 0.2);   // the wheel brake off
+    press("5");        // 50 % throttle
+    screen(walk, "flight");
+    press("grave", 0.2);     // idle
+    press("k", 0.2);         // the brake on
+    press("bracketright");   // the gun: the instructor explains it
+    screen(walk, "instructor's box");
+    press("space");
+    press("p", 1.0);
+    screen(walk, "paused flight");
+    press("p", 1.0);
+    press("Escape");
+    screen(walk, "in-flight menu");
+    const struct {
+        const char* key;
+        const char* name;
+    } option_menus[] = {{"v", "visual options"}, {"t", "training options"}, {"s", "sound options"}};
+    for (const auto& m : option_menus) {
+        press(m.key);
+        screen(walk, m.name);
+        press("Escape");
+    }
+    press("e");        // save the flight
+    press("w", 4.0);   // and replay it: paused at its start
+    screen(walk, "replay panel, paused");
+    click(174, 199);   // to the end
+    screen(walk, "replay panel, at the end");
+    click(18, 230, 4.0);   // exit
+    press("l", 5.0);       // end the flight: a lesson has no debriefing
+
+    press("c");             // the combat missions
+    press("Return", 3.0);   // the first, after its take-off movie
+    press("space", 6.0);
+    press("Escape");
+    press("l", 5.0);   // end the flight
+    screen(walk, "debriefing");
     clean_up();
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string game_dir = argc > 1 ? argv[1] : QZ_GAME_DIR;
+    const std::string picture_dir = argc > 2 ? argv[2] : "";
+    signal(SIGINT, [](int) {
+        clean_up();
+        _exit(1);
+    });
+    walk_the_screens(game_dir, Walk{picture_dir, false});
+    walk_the_screens(game_dir, Walk{picture_dir, true});
     return 0;
 }
