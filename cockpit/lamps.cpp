@@ -5,6 +5,7 @@
 #include "core/ai_aircraft.h"
 #include "core/cockpit_state.h"
 #include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"

@@ -9,7 +9,7 @@
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
 #include "core/cockpit_state.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"

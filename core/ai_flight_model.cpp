@@ -11,9 +11,9 @@
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
-#include "core/flight_loop.h"
 #include "core/flight_model.h"
 #include "core/flight_tables.h"
+#include "core/frame_time.h"
 #include "render/terrain_height.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/damage_flags.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/joystick_axes.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"

@@ -14,6 +14,7 @@
 #include "core/damage_flags.h"
 #include "core/file_faults.h"
 #include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/game_rand.h"
 #include "core/instructor_state.h"
 #include "core/mission_file.h"

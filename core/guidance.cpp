@@ -7,7 +7,7 @@
 #include "core/ai_aircraft.h"
 #include "core/cockpit_state.h"
 #include "core/designation.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/impacts.h"
 #include "core/player_state.h"
 #include "core/sound_logic.h"

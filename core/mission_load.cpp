@@ -21,6 +21,7 @@
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
 #include "core/flight_tables.h"
+#include "core/frame_time.h"
 #include "core/game_rand.h"
 #include "core/instructor.h"
 #include "core/instructor_state.h"

@@ -1,6 +1,7 @@
 #include "frontend/menu_screens.h"
 
 #include "core/fades.h"
+#include "platform/id_table.h"
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "sound/slots.h"
@@ -9,23 +10,48 @@ MenuMouseState menu_mouse_state;
 
 void reset_menu_mouse_state() { menu_mouse_state = MenuMouseState{}; }
 
-constexpr MenuButton MISSION_LIST_BUTTONS[MISSION_LIST_BUTTON_COUNT] = {
-    {185, 28, 195, 38, SCAN_UP},        {185, 100, 195, 110, SCAN_DOWN}, {197, 28, 244, 50, SCAN_PAGE_UP},
-    {197, 52, 244, 74, SCAN_PAGE_DOWN}, {197, 76, 244, 92, SCAN_O},      {197, 94, 244, 110, SCAN_C},
+namespace {
+
+constexpr NamedButton MISSION_LIST[] = {
+    {LIST_UP, {185, 28, 195, 38, SCAN_UP}},
+    {LIST_DOWN, {185, 100, 195, 110, SCAN_DOWN}},
+    {LIST_PAGE_UP, {197, 28, 244, 50, SCAN_PAGE_UP}},
+    {LIST_PAGE_DOWN, {197, 52, 244, 74, SCAN_PAGE_DOWN}},
+    {LIST_OK, {197, 76, 244, 92, SCAN_O, SCAN_ENTER}},
+    {LIST_CANCEL, {197, 94, 244, 110, SCAN_C, SCAN_ESC}},
 };
+static_assert(entries_in_id_order(MISSION_LIST, MISSION_LIST_BUTTON_COUNT));
+
+constexpr NamedButton CREATE_MISSION[] = {
+    {CREATE_TIME_OF_DAY, {5, 83, 146, 98, SCAN_T}},
+    {CREATE_WEATHER, {5, 100, 146, 115, SCAN_S}},
+    {CREATE_HAZE, {5, 117, 146, 132, SCAN_F}},
+    {CREATE_ASPECT, {5, 134, 146, 149, SCAN_A}},
+    {CREATE_BANDITS, {5, 151, 146, 166, SCAN_B}},
+    {CREATE_WINGMEN, {5, 168, 146, 183, SCAN_N}},
+    {CREATE_WEAPON_SET, {5, 185, 146, 200, SCAN_G}},
+    {CREATE_ALTITUDE, {5, 202, 146, 217, SCAN_L}},
+    {CREATE_OK, {5, 219, 106, 234, SCAN_O, SCAN_ENTER}},
+    {CREATE_CANCEL, {107, 219, 208, 234, SCAN_C, SCAN_ESC}},
+};
+static_assert(entries_in_id_order(CREATE_MISSION, CREATE_MISSION_BUTTON_COUNT));
+
+constexpr NamedButton FREE_FLIGHT[] = {
+    {FREE_TIME_OF_DAY, {5, 168, 111, 183, SCAN_T}},
+    {FREE_WEATHER, {5, 185, 111, 200, SCAN_S}},
+    {FREE_HAZE, {5, 202, 111, 217, SCAN_F}},
+    {FREE_OK, {5, 219, 89, 234, SCAN_O, SCAN_ENTER}},
+    {FREE_CANCEL, {90, 219, 173, 234, SCAN_C, SCAN_ESC}},
+};
+static_assert(entries_in_id_order(FREE_FLIGHT, FREE_FLIGHT_BUTTON_COUNT));
+
+}   // namespace
+
+constexpr std::array<MenuButton, MISSION_LIST_BUTTON_COUNT> MISSION_LIST_BUTTONS = buttons_of(MISSION_LIST);
 static_assert(every_button_has_a_key(MISSION_LIST_BUTTONS));
-
-constexpr MenuButton CREATE_MISSION_BUTTONS[CREATE_MISSION_BUTTON_COUNT] = {
-    {5, 83, 146, 98, SCAN_T},   {5, 100, 146, 115, SCAN_S},   {5, 117, 146, 132, SCAN_F}, {5, 134, 146, 149, SCAN_A},
-    {5, 151, 146, 166, SCAN_B}, {5, 168, 146, 183, SCAN_N},   {5, 185, 146, 200, SCAN_G}, {5, 202, 146, 217, SCAN_L},
-    {5, 219, 106, 234, SCAN_O}, {107, 219, 208, 234, SCAN_C},
-};
+constexpr std::array<MenuButton, CREATE_MISSION_BUTTON_COUNT> CREATE_MISSION_BUTTONS = buttons_of(CREATE_MISSION);
 static_assert(every_button_has_a_key(CREATE_MISSION_BUTTONS));
-
-constexpr MenuButton FREE_FLIGHT_BUTTONS[FREE_FLIGHT_BUTTON_COUNT] = {
-    {5, 168, 111, 183, SCAN_T}, {5, 185, 111, 200, SCAN_S},  {5, 202, 111, 217, SCAN_F},
-    {5, 219, 89, 234, SCAN_O},  {90, 219, 173, 234, SCAN_C},
-};
+constexpr std::array<MenuButton, FREE_FLIGHT_BUTTON_COUNT> FREE_FLIGHT_BUTTONS = buttons_of(FREE_FLIGHT);
 static_assert(every_button_has_a_key(FREE_FLIGHT_BUTTONS));
 
 void draw_button_bevel(int x1, int x2, int y1, int y2, int state)
@@ -68,6 +94,11 @@ void press_button_at_point(const MenuButton* table, int count, int x, int y)
     for (int k = 0; k < count; ++k) {
         press_button_if_inside(table[k], x, y);
     }
+}
+
+bool button_key_held(const MenuButton& button)
+{
+    return key_down_table[button.hot_key] != 0 || (button.other_key != 0 && key_down_table[button.other_key] != 0);
 }
 
 int is_click_inside(const MenuButton& button, int press_x, int press_y, int release_x, int release_y)

@@ -68,12 +68,28 @@ constexpr int SCROLL_TROUGH_COLOUR = 250;
 constexpr int BEVEL_LIGHT_COLOUR = 251;
 constexpr int LIST_BOX_COLOUR = 253;
 
-constexpr int MISSION_LIST_BUTTON_COUNT = 6;
-constexpr int CREATE_MISSION_BUTTON_COUNT = 10;
-constexpr int FREE_FLIGHT_BUTTON_COUNT = 5;
-extern const MenuButton MISSION_LIST_BUTTONS[MISSION_LIST_BUTTON_COUNT];
-extern const MenuButton CREATE_MISSION_BUTTONS[CREATE_MISSION_BUTTON_COUNT];
-extern const MenuButton FREE_FLIGHT_BUTTONS[FREE_FLIGHT_BUTTON_COUNT];
+// The buttons of the mission lists (training and combat), of the create-mission screen and of
+// the free-flight screen, each in its table's order.
+enum MissionListButton { LIST_UP, LIST_DOWN, LIST_PAGE_UP, LIST_PAGE_DOWN, LIST_OK, LIST_CANCEL };
+enum CreateMissionButton {
+    CREATE_TIME_OF_DAY,
+    CREATE_WEATHER,
+    CREATE_HAZE,
+    CREATE_ASPECT,
+    CREATE_BANDITS,
+    CREATE_WINGMEN,
+    CREATE_WEAPON_SET,
+    CREATE_ALTITUDE,
+    CREATE_OK,
+    CREATE_CANCEL
+};
+enum FreeFlightButton { FREE_TIME_OF_DAY, FREE_WEATHER, FREE_HAZE, FREE_OK, FREE_CANCEL };
+constexpr int MISSION_LIST_BUTTON_COUNT = LIST_CANCEL + 1;
+constexpr int CREATE_MISSION_BUTTON_COUNT = CREATE_CANCEL + 1;
+constexpr int FREE_FLIGHT_BUTTON_COUNT = FREE_CANCEL + 1;
+extern const std::array<MenuButton, MISSION_LIST_BUTTON_COUNT> MISSION_LIST_BUTTONS;
+extern const std::array<MenuButton, CREATE_MISSION_BUTTON_COUNT> CREATE_MISSION_BUTTONS;
+extern const std::array<MenuButton, FREE_FLIGHT_BUTTON_COUNT> FREE_FLIGHT_BUTTONS;
 
 // The four edges as one-pixel lines: raised (state <= 0) lit on the top and right edges and
 // shadowed on the left and bottom ones, sunken (state > 0) the other way round. The mouse
@@ -85,6 +101,8 @@ bool point_in_button(const MenuButton& button, int x, int y);
 // Draws the button sunken when (x, y) lies inside it.
 void press_button_if_inside(const MenuButton& button, int x, int y);
 void press_button_at_point(const MenuButton* table, int count, int x, int y);
+// True while the button's key or its second key is held.
+bool button_key_held(const MenuButton& button);
 // 1 when both the press and the release lie inside the button.
 int is_click_inside(const MenuButton& button, int press_x, int press_y, int release_x, int release_y);
 

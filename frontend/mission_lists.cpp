@@ -5,7 +5,7 @@
 
 #include "core/control_tick.h"
 #include "core/fades.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/interface_bitmaps.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_screens.h"
@@ -36,10 +36,6 @@ constexpr int ROWS = MISSION_LIST_ROWS;
 // The thumb as the picture shows it at the top of the trough, read at entry.
 uint8_t list_thumb_image[THUMB_SIZE * THUMB_SIZE];
 
-// The buttons in the order of MISSION_LIST_BUTTONS.
-enum ListButton { BUTTON_UP, BUTTON_DOWN, BUTTON_PAGE_UP, BUTTON_PAGE_DOWN, BUTTON_OK, BUTTON_CANCEL };
-static_assert(BUTTON_CANCEL + 1 == MISSION_LIST_BUTTON_COUNT);
-
 struct MissionList {
     const char* picture;
     const char (*titles)[MISSION_TITLE_BYTES];   // mission n is titles[n - 1]
@@ -52,7 +48,7 @@ struct MissionList {
     uint32_t last_click_tick = 0;
 };
 
-bool held(int scancode) { return key_down_table[scancode] != 0; }
+bool held(MissionListButton b) { return button_key_held(MISSION_LIST_BUTTONS[b]); }
 
 // Row 0..7 of a point in or beside the list: row 0 up to y 40, then ten pixels a row.
 int row_at(int y)
@@ -148,7 +144,7 @@ void enter(MissionList& list)
 void take_presses(MissionList& list, bool* ok)
 {
     MenuMouseState& m = menu_mouse_state;
-    const bool keys[4] = {held(SCAN_UP), held(SCAN_DOWN), held(SCAN_PAGE_UP), held(SCAN_PAGE_DOWN)};
+    const bool keys[4] = {held(LIST_UP), held(LIST_DOWN), held(LIST_PAGE_UP), held(LIST_PAGE_DOWN)};
     bool* flags[4] = {&list.up, &list.down, &list.page_up, &list.page_down};
     for (int k = 0; k < 4; ++k) {
         if (keys[k]) {
@@ -157,7 +153,7 @@ void take_presses(MissionList& list, bool* ok)
         }
     }
     query_mouse_presses();
-    press_button_at_point(MISSION_LIST_BUTTONS, MISSION_LIST_BUTTON_COUNT, m.press_x, m.press_y);
+    press_button_at_point(MISSION_LIST_BUTTONS.data(), MISSION_LIST_BUTTON_COUNT, m.press_x, m.press_y);
     if (m.press_x > LIST_MIN_X && m.press_x < LIST_MAX_X && m.press_y > LIST_MIN_Y && m.press_y < LIST_MAX_Y &&
         select_row(list, row_at(m.press_y))) {
         if (game_ticks < list.last_click_tick + DOUBLE_CLICK_TICKS) {
@@ -168,10 +164,10 @@ void take_presses(MissionList& list, bool* ok)
         refresh(list);
         list.dragging = true;
     }
-    if (point_in_button(MISSION_LIST_BUTTONS[BUTTON_UP], m.press_x, m.press_y)) {
+    if (point_in_button(MISSION_LIST_BUTTONS[LIST_UP], m.press_x, m.press_y)) {
         list.up = true;
     }
-    if (point_in_button(MISSION_LIST_BUTTONS[BUTTON_DOWN], m.press_x, m.press_y)) {
+    if (point_in_button(MISSION_LIST_BUTTONS[LIST_DOWN], m.press_x, m.press_y)) {
         list.down = true;
     }
     last_frame_tick = game_ticks;
@@ -201,26 +197,26 @@ int run_mission_list(MissionList& list)
     enter(list);
     MenuMouseState& m = menu_mouse_state;
     for (;;) {
-        bool ok = held(SCAN_O) || held(SCAN_ENTER);
-        bool cancel = held(SCAN_C) || held(SCAN_ESC);
-        list.page_up = list.page_up || held(SCAN_PAGE_UP);
-        list.page_down = list.page_down || held(SCAN_PAGE_DOWN);
+        bool ok = held(LIST_OK);
+        bool cancel = held(LIST_CANCEL);
+        list.page_up = list.page_up || held(LIST_PAGE_UP);
+        list.page_down = list.page_down || held(LIST_PAGE_DOWN);
 
         query_mouse_releases();
-        const bool scroll_key_let_go = (list.up && !held(SCAN_UP)) || (list.down && !held(SCAN_DOWN)) ||
-                                       (list.page_up && !held(SCAN_PAGE_UP)) ||
-                                       (list.page_down && !held(SCAN_PAGE_DOWN));
+        const bool scroll_key_let_go = (list.up && !held(LIST_UP)) || (list.down && !held(LIST_DOWN)) ||
+                                       (list.page_up && !held(LIST_PAGE_UP)) ||
+                                       (list.page_down && !held(LIST_PAGE_DOWN));
         if (m.release_count > 0 || (m.press_count == 0 && scroll_key_let_go)) {
-            draw_buttons_raised(MISSION_LIST_BUTTONS, MISSION_LIST_BUTTON_COUNT);
+            draw_buttons_raised(MISSION_LIST_BUTTONS.data(), MISSION_LIST_BUTTON_COUNT);
             list.up = list.down = list.page_up = list.page_down = false;
             m.press_pending = 0;
-            auto clicked = [&](ListButton b) {
+            auto clicked = [&](MissionListButton b) {
                 return is_click_inside(MISSION_LIST_BUTTONS[b], m.press_x, m.press_y, m.release_x, m.release_y) != 0;
             };
-            list.page_up = clicked(BUTTON_PAGE_UP);
-            list.page_down = clicked(BUTTON_PAGE_DOWN);
-            ok = ok || clicked(BUTTON_OK);
-            cancel = cancel || clicked(BUTTON_CANCEL);
+            list.page_up = clicked(LIST_PAGE_UP);
+            list.page_down = clicked(LIST_PAGE_DOWN);
+            ok = ok || clicked(LIST_OK);
+            cancel = cancel || clicked(LIST_CANCEL);
         }
         if (m.press_pending == 0) {
             take_presses(list, &ok);
@@ -233,14 +229,14 @@ int run_mission_list(MissionList& list)
         }
 
         if (ok && list.count > 0) {
-            wait_for_key_release(SCAN_O);
+            wait_for_key_release(MISSION_LIST_BUTTONS[LIST_OK].hot_key);
             play_select_sound();
             clear_key_events();
             std::snprintf(mission_file_name, sizeof mission_file_name, "%s.%d", list.file_prefix, list.selected);
             return 1;
         }
         if (cancel) {
-            wait_for_key_release(SCAN_C);
+            wait_for_key_release(MISSION_LIST_BUTTONS[LIST_CANCEL].hot_key);
             play_select_sound();
             clear_key_events();
             return 0;

@@ -49,26 +49,28 @@ int altitude_strip() { return strip_at(0, 160 + 10 * create_mission_choices.star
 void cycle(int32_t& value, int32_t first, int32_t last) { value = value >= last || value < first ? first : value + 1; }
 void cycle_haze() { haze = static_cast<uint8_t>(haze >= 3 || haze < 1 ? 1 : haze + 1); }
 
-// A value the screen cycles: its key, its button, how it steps, the strip that shows it and
-// where that strip lies on each screen.
+// A value the screen cycles: its button on each screen (its key is the create-mission button's,
+// the same on both), how it steps, the strip that shows it and where that strip lies.
 struct ScreenValue {
-    int scancode;
+    CreateMissionButton create_button;
     void (*step)();
     int (*strip)();
-    int create_button, create_x, create_y;
+    int create_x, create_y;
     int free_button, free_x, free_y;   // free_button -1: not on the free-flight screen
+
+    int key() const { return CREATE_MISSION_BUTTONS[create_button].hot_key; }
 };
 
 // In the order the screens test them.
 const ScreenValue VALUES[] = {
-    {SCAN_T, [] { cycle(time_of_day, 1, 6); }, time_of_day_strip, 0, 152, 92, 0, 117, 177},
-    {SCAN_S, [] { cycle(weather, 1, 2); }, weather_strip, 1, 152, 109, 1, 117, 194},
-    {SCAN_G, [] { cycle(create_mission_choices.weapon_set, 0, 1); }, weapon_set_strip, 6, 152, 194, -1, 0, 0},
-    {SCAN_F, cycle_haze, haze_strip, 2, 152, 126, 2, 117, 211},
-    {SCAN_N, [] { cycle(create_mission_choices.wingman_count, 0, 2); }, wingmen_strip, 5, 152, 177, -1, 0, 0},
-    {SCAN_B, [] { cycle(create_mission_choices.bandit_count, 0, 3); }, bandits_strip, 4, 152, 160, -1, 0, 0},
-    {SCAN_A, [] { cycle(create_mission_choices.aspect, 0, 2); }, aspect_strip, 3, 152, 143, -1, 0, 0},
-    {SCAN_L, [] { cycle(create_mission_choices.start_altitude, 1, 4); }, altitude_strip, 7, 152, 211, -1, 0, 0},
+    {CREATE_TIME_OF_DAY, [] { cycle(time_of_day, 1, 6); }, time_of_day_strip, 152, 92, FREE_TIME_OF_DAY, 117, 177},
+    {CREATE_WEATHER, [] { cycle(weather, 1, 2); }, weather_strip, 152, 109, FREE_WEATHER, 117, 194},
+    {CREATE_WEAPON_SET, [] { cycle(create_mission_choices.weapon_set, 0, 1); }, weapon_set_strip, 152, 194, -1, 0, 0},
+    {CREATE_HAZE, cycle_haze, haze_strip, 152, 126, FREE_HAZE, 117, 211},
+    {CREATE_WINGMEN, [] { cycle(create_mission_choices.wingman_count, 0, 2); }, wingmen_strip, 152, 177, -1, 0, 0},
+    {CREATE_BANDITS, [] { cycle(create_mission_choices.bandit_count, 0, 3); }, bandits_strip, 152, 160, -1, 0, 0},
+    {CREATE_ASPECT, [] { cycle(create_mission_choices.aspect, 0, 2); }, aspect_strip, 152, 143, -1, 0, 0},
+    {CREATE_ALTITUDE, [] { cycle(create_mission_choices.start_altitude, 1, 4); }, altitude_strip, 152, 211, -1, 0, 0},
 };
 
 struct SetupScreen {
@@ -90,22 +92,24 @@ int run_setup_screen(const SetupScreen& screen)
     enter_menu_screen(screen.picture, 0, true);
     for (;;) {
         int32_t clicked[CREATE_MISSION_BUTTON_COUNT] = {};
-        const bool cancel_key = key_down_table[SCAN_C] != 0 || key_down_table[SCAN_ESC] != 0;
-        const bool ok_key = key_down_table[SCAN_O] != 0 || key_down_table[SCAN_ENTER] != 0;
+        const MenuButton& cancel_button = screen.buttons[screen.cancel_button];
+        const MenuButton& ok_button = screen.buttons[screen.ok_button];
+        const bool cancel_key = button_key_held(cancel_button);
+        const bool ok_key = button_key_held(ok_button);
         bool value_key[sizeof VALUES / sizeof VALUES[0]] = {};
         for (size_t v = 0; v < sizeof VALUES / sizeof VALUES[0]; ++v) {
-            value_key[v] = key_down_table[VALUES[v].scancode] != 0;
+            value_key[v] = key_down_table[VALUES[v].key()] != 0;
         }
         menu_mouse_pass(screen.buttons, screen.button_count, clicked);
 
         if (cancel_key || clicked[screen.cancel_button] != 0) {
-            wait_for_key_release(SCAN_C);
+            wait_for_key_release(cancel_button.hot_key);
             play_select_sound();
             clear_key_events();
             return 0;
         }
         if (ok_key || clicked[screen.ok_button] != 0) {
-            wait_for_key_release(SCAN_O);
+            wait_for_key_release(ok_button.hot_key);
             play_select_sound();
             clear_key_events();
             return 1;
@@ -122,7 +126,7 @@ int run_setup_screen(const SetupScreen& screen)
             move_to(screen.create ? value.create_x : value.free_x, screen.create ? value.create_y : value.free_y);
             draw_image(menu_text_strips[value.strip()], MENU_TEXT_STRIP_WIDTH, MENU_TEXT_STRIP_HEIGHT);
             show_mouse_cursor(1);
-            wait_for_key_release(value.scancode);
+            wait_for_key_release(value.key());
             break;
         }
     }
@@ -188,12 +192,13 @@ int32_t random_coordinate() { return (game_rand() % 32767 + 1) * 15 + 266240; }
 
 int run_create_mission_screen()
 {
-    return run_setup_screen({"menu3.pcx", CREATE_MISSION_BUTTONS, CREATE_MISSION_BUTTON_COUNT, 8, 9, true});
+    return run_setup_screen(
+        {"menu3.pcx", CREATE_MISSION_BUTTONS.data(), CREATE_MISSION_BUTTON_COUNT, CREATE_OK, CREATE_CANCEL, true});
 }
 
 int run_free_flight_screen()
 {
-    return run_setup_screen({"menu4.pcx", FREE_FLIGHT_BUTTONS, FREE_FLIGHT_BUTTON_COUNT, 3, 4, false});
+    return run_setup_screen({"menu4.pcx", FREE_FLIGHT_BUTTONS.data(), FREE_FLIGHT_BUTTON_COUNT, FREE_OK, FREE_CANCEL, false});
 }
 
 void write_create_mission_patch()

@@ -7,6 +7,7 @@
 #include "core/control_tick.h"
 #include "core/file_faults.h"
 #include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/interface_bitmaps.h"
 #include "core/player_state.h"
 #include "frontend/menu_screens.h"

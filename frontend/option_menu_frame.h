@@ -11,7 +11,6 @@
 #include <cstdint>
 
 #include "frontend/menu_screens.h"
-#include "platform/input.h"
 
 constexpr int CHECK_BOX_ON_COLOUR = 252;
 constexpr int CHECK_BOX_OFF_COLOUR = 249;
@@ -47,8 +46,7 @@ template <size_t N>
 void option_menu_pass(const std::array<MenuButton, N>& table, int32_t (&fired)[N])
 {
     for (size_t k = 0; k < N; ++k) {
-        const MenuButton& b = table[k];
-        fired[k] = key_down_table[b.hot_key] != 0 || (b.other_key != 0 && key_down_table[b.other_key] != 0);
+        fired[k] = button_key_held(table[k]) ? 1 : 0;
     }
     menu_mouse_pass(table.data(), static_cast<int>(N), fired);
 }

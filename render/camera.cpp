@@ -11,6 +11,7 @@
 #include "core/config.h"
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
+#include "core/frame_time.h"
 #include "core/guidance.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/config.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "platform/kit.h"
 #include "render/camera_state.h"
 #include "render/rasteriser.h"

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "core/ai_aircraft.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/player_state.h"
 #include "core/radar_lock.h"
 #include "core/sound_logic.h"

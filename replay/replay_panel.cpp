@@ -9,6 +9,7 @@
 #include "core/control_tick.h"
 #include "core/file_faults.h"
 #include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/interface_bitmaps.h"
 #include "core/run_game.h"
 #include "platform/input.h"

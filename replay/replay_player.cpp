@@ -11,6 +11,7 @@
 #include "core/fades.h"
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
+#include "core/frame_time.h"
 #include "core/player_state.h"
 #include "core/radar_lock.h"
 #include "core/radio.h"

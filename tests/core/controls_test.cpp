@@ -2,7 +2,7 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/damage_flags.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/joystick_axes.h"
 #include "core/player_state.h"
 #include "core/weapon_records.h"

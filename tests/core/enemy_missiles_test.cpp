@@ -2,7 +2,7 @@
 // their steering by the seeker, and the decoys' life.
 #include "core/ai_aircraft.h"
 #include "core/damage_flags.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/guidance.h"
 #include "core/player_state.h"
 #include "core/projectiles.h"

@@ -10,6 +10,7 @@
 #include "core/damage_flags.h"
 #include "core/flight_keys.h"
 #include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/game_rand.h"
 #include "core/instructor_state.h"
 #include "core/mission_file.h"

@@ -7,6 +7,7 @@
 #include "core/control_tick.h"
 #include "core/flight_checks.h"
 #include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/instructor_state.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"

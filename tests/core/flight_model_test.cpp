@@ -6,9 +6,9 @@
 
 #include "core/angles.h"
 #include "core/config.h"
-#include "core/flight_loop.h"
 #include "core/flight_model.h"
 #include "core/flight_tables.h"
+#include "core/frame_time.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/radio.h"

@@ -26,6 +26,7 @@
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
 #include "core/flight_tables.h"
+#include "core/frame_time.h"
 #include "core/guidance.h"
 #include "core/interface_bitmaps.h"
 #include "core/joystick_axes.h"

@@ -13,6 +13,7 @@
 #include "core/damage_flags.h"
 #include "core/fades.h"
 #include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"

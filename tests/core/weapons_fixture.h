@@ -9,7 +9,7 @@
 #include "core/ai_aircraft.h"
 #include "core/config.h"
 #include "core/damage_flags.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/game_rand.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"

@@ -12,6 +12,7 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/interface_bitmaps.h"
 #include "core/player_state.h"
 #include "frontend/in_flight_menu.h"

@@ -22,10 +22,10 @@ struct PictureButtons {
 const PictureButtons PICTURES[] = {
     {"qz-title.pcx", nullptr, 0},   // faded in from black at start-up with the same palette merge
     {"menu0.pcx", MAIN_MENU_BUTTONS.data(), MAIN_MENU_BUTTON_COUNT},
-    {"menu1.pcx", MISSION_LIST_BUTTONS, MISSION_LIST_BUTTON_COUNT},
-    {"menu2.pcx", MISSION_LIST_BUTTONS, MISSION_LIST_BUTTON_COUNT},
-    {"menu3.pcx", CREATE_MISSION_BUTTONS, CREATE_MISSION_BUTTON_COUNT},
-    {"menu4.pcx", FREE_FLIGHT_BUTTONS, FREE_FLIGHT_BUTTON_COUNT},
+    {"menu1.pcx", MISSION_LIST_BUTTONS.data(), MISSION_LIST_BUTTON_COUNT},
+    {"menu2.pcx", MISSION_LIST_BUTTONS.data(), MISSION_LIST_BUTTON_COUNT},
+    {"menu3.pcx", CREATE_MISSION_BUTTONS.data(), CREATE_MISSION_BUTTON_COUNT},
+    {"menu4.pcx", FREE_FLIGHT_BUTTONS.data(), FREE_FLIGHT_BUTTON_COUNT},
     {"menu8.pcx", nullptr, 0},
     {"pilot1.pcx", PILOT_SELECT_BUTTONS, PILOT_SELECT_BUTTON_COUNT},
     {"pilot2.pcx", PILOT_SLOT_BUTTONS, PILOT_SLOT_BUTTON_COUNT},

@@ -12,6 +12,7 @@
 #include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/radar_lock.h"

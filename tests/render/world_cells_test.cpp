@@ -7,7 +7,7 @@
 
 #include "core/ai_aircraft.h"
 #include "core/config.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"
 #include "core/radar_lock.h"

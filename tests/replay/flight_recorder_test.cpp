@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/ai_aircraft.h"
-#include "core/flight_loop.h"
 #include "core/flight_model.h"
+#include "core/frame_time.h"
 #include "core/player_state.h"
 #include "core/radar_lock.h"
 #include "core/radio.h"

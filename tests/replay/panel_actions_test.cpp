@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/config.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/player_state.h"
 #include "core/radio.h"
 #include "core/world_map.h"

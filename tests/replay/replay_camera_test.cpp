@@ -4,7 +4,7 @@
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/player_state.h"
 #include "core/radar_lock.h"
 #include "core/sound_logic.h"

@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/interface_bitmaps.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"

@@ -7,6 +7,7 @@
 
 #include "core/ai_aircraft.h"
 #include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/interface_bitmaps.h"
 #include "core/radar_lock.h"
 #include "core/weapon_records.h"

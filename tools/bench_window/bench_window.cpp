@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/big_endian.h"
+#include "platform/little_endian.h"
 #include "platform/png_writer.h"
 
 namespace {
@@ -249,11 +251,6 @@ double measure_cpu_percent()
     return 100.0 * cpu / wall;
 }
 
-uint32_t be32(const std::vector<uint8_t>& b, size_t at)
-{
-    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
-}
-
 // The virtual display's frame buffer (an XWD file of 32-bit true colour) as a PNG file.
 void save_picture(const std::string& picture_dir, const std::string& name)
 {
@@ -265,10 +262,12 @@ void save_picture(const std::string& picture_dir, const std::string& name)
     if (xwd.size() < 100) {
         fail("no picture of the display");
     }
-    const uint32_t header = be32(xwd, 0), width = be32(xwd, 16), height = be32(xwd, 20);
-    const uint32_t byte_order = be32(xwd, 28), bits = be32(xwd, 44), line = be32(xwd, 48);
-    const uint32_t masks[3] = {be32(xwd, 56), be32(xwd, 60), be32(xwd, 64)};
-    const uint32_t colours = be32(xwd, 76);
+    // The file's header is big-endian; its pixels are in the order the header names.
+    const uint8_t* head = xwd.data();
+    const uint32_t header = load_be_u32(head, 0), width = load_be_u32(head, 16), height = load_be_u32(head, 20);
+    const uint32_t byte_order = load_be_u32(head, 28), bits = load_be_u32(head, 44), line = load_be_u32(head, 48);
+    const uint32_t masks[3] = {load_be_u32(head, 56), load_be_u32(head, 60), load_be_u32(head, 64)};
+    const uint32_t colours = load_be_u32(head, 76);
     const size_t pixels = size_t(header) + size_t(colours) * 12;
     if (bits != 32 || width == 0 || height == 0 || width > 8192 || height > 8192 ||
         xwd.size() < pixels + size_t(line) * height || line < width * 4) {
@@ -277,10 +276,8 @@ void save_picture(const std::string& picture_dir, const std::string& name)
     std::vector<uint8_t> rgb(size_t(width) * height * 3);
     for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t x = 0; x < width; ++x) {
-            const uint8_t* p = &xwd[pixels + size_t(y) * line + size_t(x) * 4];
-            const uint32_t v = byte_order == 0
-                                   ? (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0]
-                                   : (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+            const size_t at = pixels + size_t(y) * line + size_t(x) * 4;
+            const uint32_t v = byte_order == 0 ? load_le_u32(head, at) : load_be_u32(head, at);
             for (int c = 0; c < 3; ++c) {
                 uint32_t m = masks[c], shift = 0;
                 while (m != 0 && (m & 1) == 0) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/config.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/interface_bitmaps.h"
 #include "core/player_state.h"
 #include "platform/kit.h"

@@ -19,6 +19,7 @@
 #include "core/config.h"
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
+#include "core/frame_time.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
 #include "core/player_state.h"

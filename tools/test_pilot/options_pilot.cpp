@@ -10,7 +10,7 @@
 
 #include "core/ai_aircraft.h"
 #include "core/config.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "platform/kit.h"

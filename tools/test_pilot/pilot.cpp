@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/config.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/player_state.h"
 #include "core/run_game.h"
 #include "platform/host.h"

@@ -11,7 +11,7 @@
 
 #include "core/ai_aircraft.h"
 #include "core/flight_keys.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/instructor_state.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"

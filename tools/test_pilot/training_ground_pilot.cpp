@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/config.h"
-#include "core/flight_loop.h"
+#include "core/frame_time.h"
 #include "core/instructor_state.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"

@@ -12,9 +12,9 @@
 
 #include "core/cockpit_state.h"
 #include "core/flight_keys.h"
-#include "core/flight_loop.h"
 #include "core/flight_model.h"
 #include "core/flight_tables.h"
+#include "core/frame_time.h"
 #include "core/instructor_state.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
