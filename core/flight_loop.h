@@ -7,7 +7,7 @@
 
 // (end_flight and flight_aborted come with the aircraft state, the frame's time with the rule
 // for time in core/frame_time.h.)
-extern int32_t back_page;           // the page drawn in this frame
+extern int32_t back_page;   // the page drawn in this frame
 // Player missile slot followed by the missile camera; -1 none.
 extern int32_t missile_camera_slot;
 

@@ -155,7 +155,7 @@ void run_main_menu_screen()
         int32_t held[MAIN_MENU_BUTTON_COUNT] = {};
         int32_t clicked[MAIN_MENU_BUTTON_COUNT] = {};
         for (const MainMenuButton b : TEST_ORDER) {
-            held[b] = key_down_table[MAIN_MENU_BUTTONS[b].hot_key] != 0 ? 1 : 0;
+            held[b] = button_key_held(MAIN_MENU_BUTTONS[b]) ? 1 : 0;
         }
         menu_mouse_pass(MAIN_MENU_BUTTONS.data(), MAIN_MENU_BUTTON_COUNT, clicked);
         for (const MainMenuButton b : TEST_ORDER) {

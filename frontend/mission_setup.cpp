@@ -198,7 +198,8 @@ int run_create_mission_screen()
 
 int run_free_flight_screen()
 {
-    return run_setup_screen({"menu4.pcx", FREE_FLIGHT_BUTTONS.data(), FREE_FLIGHT_BUTTON_COUNT, FREE_OK, FREE_CANCEL, false});
+    return run_setup_screen(
+        {"menu4.pcx", FREE_FLIGHT_BUTTONS.data(), FREE_FLIGHT_BUTTON_COUNT, FREE_OK, FREE_CANCEL, false});
 }
 
 void write_create_mission_patch()

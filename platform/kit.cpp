@@ -208,15 +208,6 @@ bool pages_alike(int a, int b)
     return true;
 }
 
-bool rest_instead_of_a_frame()
-{
-    if (machine_is_virtual()) {
-        return false;
-    }
-    machine_idle(0);
-    return true;
-}
-
 int get_active_page() { return kit_state.active_page; }
 int get_visual_page() { return video.visual_page; }
 

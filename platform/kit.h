@@ -30,11 +30,6 @@ void set_hidden_page(int page);
 void copy_page(int from, int to);
 // Whether two pages hold the same pixels.
 bool pages_alike(int a, int b);
-// In place of a frame of a screen at rest, whose pages hold the same picture and which draws
-// nothing until the player acts: in real time the machine sleeps until input or the next IRQ0,
-// and true; on the virtual clock, where time moves only at wait points, false: the screen flips
-// its pages as a frame would (the picture stays), so that resting keeps the frames' time.
-bool rest_instead_of_a_frame();
 void save_rect_to_hidden(int minx, int maxx, int miny, int maxy);
 void restore_rect_from_hidden(int minx, int maxx, int miny, int maxy);
 // (newx, newy) is the destination's lower-left corner.

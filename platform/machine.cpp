@@ -375,6 +375,15 @@ void machine_idle(uint64_t virtual_ns_step)
     sleep_until_something_happens();
 }
 
+bool rest_instead_of_a_frame()
+{
+    if (machine_is_virtual()) {
+        return false;
+    }
+    machine_idle(0);
+    return true;
+}
+
 void machine_wait_ns(uint64_t ns)
 {
     idle_polls = 0;

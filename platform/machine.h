@@ -44,6 +44,11 @@ void machine_poll();
 // next IRQ0, host input or an edge of the retrace bit the program reads (real time), or moves
 // time on by virtual_ns_step (virtual mode).
 void machine_idle(uint64_t virtual_ns_step);
+// In place of a frame of a screen at rest, whose pages hold the same picture and which draws
+// nothing until the player acts: in real time the machine sleeps until input or the next IRQ0,
+// and true; on the virtual clock, where time moves only at wait points, false: the screen flips
+// its pages as a frame would (the picture stays), so that resting keeps the frames' time.
+bool rest_instead_of_a_frame();
 // Moves time forward by ns: sleeps in real time, advances the virtual clock otherwise.
 // IRQ0s that fall due run; host events are pumped.
 void machine_wait_ns(uint64_t ns);

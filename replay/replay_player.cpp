@@ -21,6 +21,7 @@
 #include "core/world_map.h"
 #include "platform/input.h"
 #include "platform/kit.h"
+#include "platform/machine.h"
 #include "render/camera_state.h"
 #include "render/palette_effects.h"
 #include "render/rasteriser.h"

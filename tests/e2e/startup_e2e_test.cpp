@@ -6,7 +6,6 @@
 #include "tests/e2e/game_dir_fixture.h"
 #include "tests/platform/save_faults.h"
 #include <grp.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -298,26 +297,24 @@ TEST_F(ReadOnlyInstallTest, DamagedSettingsAndRosterArePlayedFromAndLeftAlone)
 // flight resumes, ends, and the program exits normally.
 TEST_F(StartupE2eTest, ASaveOverTheFileSizeLimitShowsSaveFailedAndTheGameGoesOn)
 {
-    rlimit before;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 400000;   // a screenshot fits, 25 s of recording does not
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int status = run("380 key 0x39 down\n560 key 0x39 up\n"
-                           "1700 tap 0x2E\n"    // C: the combat missions
-                           "2700 tap 0x1C\n"    // the first
-                           "6000 tap 0x39\n"    // Space: the beginner's first box read
-                           "30000 tap 0x01\n"   // Esc: the in-flight menu
-                           "31000 screenshot menu.png\n"
-                           "31100 tap 0x12\n"   // E: save the flight
-                           "32000 screenshot failed.png\n"
-                           "32100 tap 0x30\n"   // B: back to the flight
-                           "33000 screenshot flying.png\n"
-                           "35500 key 0x1D down\n35550 key 0x2E down\n35700 key 0x2E up\n35750 key 0x1D up\n"
-                           "39000 tap 0x2D\n"   // X: leave
-                           "43000 exit\n",
-                           "1");
-    ::setrlimit(RLIMIT_FSIZE, &before);
+    int status = 0;
+    {
+        SavesFail full_disk(400000);   // a screenshot fits, 25 s of recording does not
+        status = run("380 key 0x39 down\n560 key 0x39 up\n"
+                     "1700 tap 0x2E\n"    // C: the combat missions
+                     "2700 tap 0x1C\n"    // the first
+                     "6000 tap 0x39\n"    // Space: the beginner's first box read
+                     "30000 tap 0x01\n"   // Esc: the in-flight menu
+                     "31000 screenshot menu.png\n"
+                     "31100 tap 0x12\n"   // E: save the flight
+                     "32000 screenshot failed.png\n"
+                     "32100 tap 0x30\n"   // B: back to the flight
+                     "33000 screenshot flying.png\n"
+                     "35500 key 0x1D down\n35550 key 0x2E down\n35700 key 0x2E up\n35750 key 0x1D up\n"
+                     "39000 tap 0x2D\n"   // X: leave
+                     "43000 exit\n",
+                     "1");
+    }
     EXPECT_EQ(status, 0) << read("stdout.txt") << read("stderr.txt");
     EXPECT_EQ(read("stderr.txt"), "previous.rec: File too large; the recording is not saved\n");
     EXPECT_FALSE(exists("previous.rec"));
