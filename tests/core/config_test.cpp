@@ -80,11 +80,7 @@ TEST_F(ConfigTest, AFileOfAnotherSizeIsReadKeptAsideAndWrittenAgain)
 // once and the exit names it among the files not saved.
 TEST_F(ConfigTest, ADamagedFileThatCannotBeKeptAsideIsNeverSavedOver)
 {
-    write_bytes("config.bad", {1});
-    for (int n = 2; n <= 999; ++n) {
-        const std::string number = std::to_string(n);
-        write_bytes(std::string("config").substr(0, 8 - number.size()) + number + ".bad", {1});
-    }
+    take_every_kept_aside_name("config");
     const std::vector<uint8_t> short_file = le32_fields({4, 2, 1});
     write_bytes("config.dat", short_file);
     reset_unsaved_files();

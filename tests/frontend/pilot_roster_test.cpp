@@ -338,11 +338,7 @@ TEST_F(PilotRosterTest, ARosterIsReadByWhatItHoldsAndNothingIsLostSilently)
 // after a better score; one line says so at once and the exit names it.
 TEST_F(PilotRosterTest, ADoubtfulRosterThatCannotBeKeptAsideIsNeverSavedOver)
 {
-    write_file("scores.bad", {1});
-    for (int n = 2; n <= 999; ++n) {
-        const std::string number = std::to_string(n);
-        write_file(std::string("scores").substr(0, 8 - number.size()) + number + ".bad", {1});
-    }
+    take_every_kept_aside_name("scores");
     const std::vector<uint8_t> whole = played_roster(8);
     const std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
     write_file("scores.dat", cut);

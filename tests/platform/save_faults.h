@@ -1,10 +1,11 @@
-// Saves that fail as on a full disk, for tests of what the game does then, and the temporary
-// files that saves leave.
+// Saves that fail as on a full disk or find every name for a kept-aside copy taken, for tests
+// of what the game does then, and the temporary files that saves leave.
 #pragma once
 
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,18 @@ inline std::vector<std::string> temporary_files_of(const std::string& name, cons
         }
     }
     return found;
+}
+
+// Takes every name under which a copy of a file of this stem could be kept aside ("STEM.bad",
+// then the stem, cut to fit eight characters, with a number 2 to 999), each with a byte, so
+// that no copy can be kept.
+inline void take_every_kept_aside_name(const std::string& stem)
+{
+    std::ofstream(stem + ".bad", std::ios::binary) << '\1';
+    for (int n = 2; n <= 999; ++n) {
+        const std::string number = std::to_string(n);
+        std::ofstream(stem.substr(0, 8 - number.size()) + number + ".bad", std::ios::binary) << '\1';
+    }
 }
 
 // While it lives, every save of this process larger than `room` bytes fails: the file-size
