@@ -245,8 +245,8 @@ void load_config()
         }
         check_settings();
         // A file of another size is not a settings file as written: it goes aside whole before
-        // the settings taken from it are written back. One that cannot be kept aside stays as
-        // it is; the settings live in memory for this run.
+        // the settings taken from it are written back. One that cannot be replaced or kept aside
+        // is held as it is; the settings live in memory for this run.
         if (got != CONFIG_FILE_BYTES && keep_file_aside(CONFIG_FILE_NAME, "not a settings file of 248 bytes")) {
             write_config_file();
         }

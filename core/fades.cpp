@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/config.h"
 #include "core/fatal_error.h"
@@ -106,9 +107,9 @@ void load_combat_mission_list()
                               ? (length - COMBAT_RECORD_BYTES + COMBAT_RECORD_BYTES - 1) / COMBAT_RECORD_BYTES
                               : 0;
     if (count > records_present) {
-        char fault[96];
-        std::snprintf(fault, sizeof fault, "it lists %ld missions but the titles of only %d", count, records_present);
-        fatal_file_fault(COMBAT_FILE_NAME, fault);
+        const std::string fault =
+            "it lists " + counted(count, "mission") + " but the titles of only " + std::to_string(records_present);
+        fatal_file_fault(COMBAT_FILE_NAME, fault.c_str());
     }
     if (count < 0) {
         count = 0;

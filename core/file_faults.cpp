@@ -10,6 +10,11 @@
 #include "platform/dosfile.h"
 #include "platform/kit.h"
 
+std::string counted(long long count, const char* unit)
+{
+    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}
+
 namespace {
 
 // The graphics kit's answers for a picture it cannot show or read.
@@ -87,9 +92,8 @@ std::FILE* open_file_of_size(const char* name, size_t size, const char* what, lo
     }
     if (static_cast<unsigned long>(*length) < size) {
         std::fclose(file);
-        char fault[96];
-        std::snprintf(fault, sizeof fault, "not a %s of %zu bytes", what, size);
-        fatal_file_fault(name, fault);
+        fatal_file_fault(
+            name, ("not a " + std::string(what) + " of " + counted(static_cast<long long>(size), "byte")).c_str());
     }
     return file;
 }
@@ -123,9 +127,7 @@ std::vector<uint8_t> read_whole_file_of_size(const char* name, size_t size, size
     std::FILE* file = open_file_of_size(name, size, what, &length);
     if (static_cast<unsigned long>(length) > limit) {
         std::fclose(file);
-        char fault[96];
-        std::snprintf(fault, sizeof fault, "%ld bytes, too large for a %s", length, what);
-        fatal_file_fault(name, fault);
+        fatal_file_fault(name, (counted(length, "byte") + ", too large for a " + what).c_str());
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     read_checked(name, file, bytes.data(), bytes.size());
@@ -140,7 +142,7 @@ struct UnsavedFile {
     bool directory_refused;
 };
 std::vector<UnsavedFile> unsaved_files;
-// Files that are not saved over this run: damaged ones that could not be kept aside.
+// Files that are not saved over this run: damaged ones held by keep_file_aside.
 std::vector<std::string> held_files;
 
 bool is_held(const char* name)
@@ -162,23 +164,30 @@ std::string name_on_disk(const char* name)
 
 }   // namespace
 
-bool keep_file_aside(const char* name, const char* fault)
+bool keep_file_aside(const char* name, const char* fault, const char* rewrite)
 {
-    char kept_as[256];
+    // A copy is kept aside only for a file whose replacement can follow: one that the save
+    // would refuse is held as it is, as one that cannot be kept aside is.
     bool directory_refused = false;
-    const int error = dos_keep_aside(name, kept_as, sizeof kept_as, &directory_refused);
+    int error = dos_replace_refusal(name, &directory_refused);
+    const char* refused = "replaced";
     const std::string shown = name_on_disk(name);
     if (error == 0) {
-        std::fprintf(stderr, "%s: %s; kept aside as %s\n", shown.c_str(), fault, kept_as);
-        return true;
+        char kept_as[256];
+        error = dos_keep_aside(name, kept_as, sizeof kept_as, &directory_refused);
+        if (error == 0) {
+            std::fprintf(stderr, "%s: %s%s; kept aside as %s\n", shown.c_str(), fault, rewrite, kept_as);
+            return true;
+        }
+        refused = "kept aside";
     }
     char directory[1024];
     std::string reason = dos_error_text(error);
     if (directory_refused && dos_directory_of(name, directory, sizeof directory)) {
         reason = std::string(directory) + ": " + reason;
     }
-    std::fprintf(stderr, "%s: %s; it cannot be kept aside (%s), so nothing is saved over it\n", shown.c_str(), fault,
-                 reason.c_str());
+    std::fprintf(stderr, "%s: %s; it cannot be %s (%s), so it is held: nothing is saved over it\n", shown.c_str(),
+                 fault, refused, reason.c_str());
     if (!is_held(name)) {
         held_files.emplace_back(name);
     }

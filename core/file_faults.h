@@ -5,7 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+// A count and its unit as a fault's text gives them, the unit singular for one: "1 byte",
+// "879 bytes", "1 combat mission".
+std::string counted(long long count, const char* unit);
 
 // Shows a PCX picture on the active page (show_pcx_file with the flags); a picture that cannot
 // be opened, is not a picture or whose data ends early stops the game, naming the file and
@@ -24,13 +29,15 @@ void read_file_of_size(const char* name, uint8_t* buffer, size_t size, const cha
 // than `limit` bytes refused as too large.
 std::vector<uint8_t> read_whole_file_of_size(const char* name, size_t size, size_t limit, const char* what);
 // Keeps a copy of a file aside, whole and under a name of its own (dos_keep_aside), before the
-// caller writes the file anew, and prints "<name>: <fault>; kept aside as <new name>" on the
-// error output (names as they are on disk). true when kept. When no copy can be kept (the
-// directory or the file refuses it), the file is held as it is: nothing is saved over it for
-// the rest of the run (save_player_file writes nothing), one line says so now ("<name>:
-// <fault>; it cannot be kept aside (<reason>), so nothing is saved over it") and the exit names
-// it among the files not saved. false then.
-bool keep_file_aside(const char* name, const char* fault);
+// caller writes the file anew, and prints "<name>: <fault><rewrite>; kept aside as <new name>"
+// on the error output (names as they are on disk; `rewrite` says how the new file differs, as
+// ", rewritten for 10"). true when kept. A file whose replacement the save would refuse
+// (dos_replace_refusal: the file or the directory refuses it), or of which no copy can be kept,
+// is held as it is instead, with no copy kept: nothing is saved over it for the rest of the run
+// (save_player_file writes nothing), one line says so now ("<name>: <fault>; it cannot be
+// replaced (<reason>), so it is held: nothing is saved over it", or "kept aside" for
+// "replaced") and the exit names it among the files not saved. false then.
+bool keep_file_aside(const char* name, const char* fault, const char* rewrite = "");
 // Saves a file that the player's data lives in (dos_replace_file) and notes the outcome
 // (note_save_result); a file held by keep_file_aside is left as it is. 0 when saved, otherwise
 // the errno value of the failure.

@@ -83,6 +83,19 @@ void refuse_unreadable_file(const char* name)
     }
 }
 
+// Marks the game directory as one this copy plays in. A copy started where another is playing
+// says at once, in one line, that the two save over each other.
+void tell_of_another_copy()
+{
+    char directory[1024];
+    if (dos_mark_game_directory() == 1 && dos_directory_of(".", directory, sizeof directory)) {
+        std::fprintf(stderr,
+                     "%s: another copy of the game is running here; whichever copy saves a file last replaces what "
+                     "the other saved\n",
+                     directory);
+    }
+}
+
 }   // namespace
 
 int parse_command_line(int argc, char** argv)
@@ -170,6 +183,7 @@ int run_game(int argc, char** argv)
     }
     set_video_mode(22);
     init_polygon_filler();
+    tell_of_another_copy();
     load_config();
 
     play_xmi_music("RIRAVIVA.XMI");

@@ -93,17 +93,15 @@ int32_t layout_of_file(const std::vector<uint8_t>& bytes, int32_t run_count, std
     if (exact >= 0 && read_in_layout(bytes, exact).call_signs) {
         return exact;
     }
-    char text[160];
     if (exact >= 0) {
-        std::snprintf(text, sizeof text,
-                      "at its size, a roster of %ld combat missions, its call signs do not read as call signs",
-                      static_cast<long>(exact));
+        doubt = "at its size, a roster of " + counted(exact, "combat mission") +
+                ", its call signs do not read as call signs";
     } else if (bytes.size() > PILOT_COUNT * block_bytes(PILOT_MISSION_RECORDS - 1)) {
-        std::snprintf(text, sizeof text, "it is longer than any pilot roster");
+        doubt = "it is longer than any pilot roster";
     } else {
-        std::snprintf(text, sizeof text, "its %zu bytes are the size of no pilot roster", bytes.size());
+        doubt = "its " + counted(static_cast<long long>(bytes.size()), "byte") + (bytes.size() == 1 ? " is" : " are") +
+                " the size of no pilot roster";
     }
-    doubt = text;
     int32_t best = -1;
     LayoutReading best_reading;
     int32_t largest_reached = -1;
@@ -214,20 +212,13 @@ void load_scores_file()
         return;   // kept in its own layout, as it is
     }
     // Written in another layout than it was read in, or read with a doubt: a copy of the file
-    // as it was is kept aside first. One that cannot be kept aside is not written over.
-    char fault[256];
-    char rewritten[64] = "";
-    if (roster_layout_count != file_count) {
-        std::snprintf(rewritten, sizeof rewritten, ", rewritten for %ld", static_cast<long>(roster_layout_count));
-    }
-    if (doubt.empty()) {
-        std::snprintf(fault, sizeof fault, "a roster of %ld combat missions%s", static_cast<long>(file_count),
-                      rewritten);
-    } else {
-        std::snprintf(fault, sizeof fault, "%s; read as a roster of %ld combat missions%s", doubt.c_str(),
-                      static_cast<long>(file_count), rewritten);
-    }
-    if (keep_file_aside(SCORES_FILE, fault)) {
+    // as it was is kept aside first. One that cannot be replaced or kept aside is held as it is:
+    // the game plays from what was read, and nothing is written over it.
+    const std::string rewritten =
+        roster_layout_count != file_count ? ", rewritten for " + std::to_string(roster_layout_count) : "";
+    const std::string fault =
+        (doubt.empty() ? "" : doubt + "; read as ") + "a roster of " + counted(file_count, "combat mission");
+    if (keep_file_aside(SCORES_FILE, fault.c_str(), rewritten.c_str())) {
         save_scores_file();
     }
 }

@@ -40,8 +40,9 @@ int32_t scored_mission_count();
 // one, holding the most pilots and then the most whole records. No record is ever dropped:
 // the roster is kept in the larger of the file's layout and this run's. Whenever the file is
 // rewritten in another layout than it was read in, or its reading was in doubt, a copy of it as
-// it was is kept aside first under a new name (said in one line on the error output); when no
-// copy can be kept, the file is left as it is and not saved over this run (the exit says so).
+// it was is kept aside first under a new name (said in one line on the error output); when the
+// file cannot be replaced or no copy can be kept, it is held as it is and not saved over this
+// run (said in one line, and the exit says so).
 // A file that cannot be read is fatal.
 // Replaces scores.dat with the roster (a checked temporary file renamed over it). When that
 // fails the old file is left as it was and the roster lives on in memory; the exit says that

@@ -669,7 +669,44 @@ void remove_leftover_temporaries(const std::string& directory, const std::string
     }
 }
 
+// What refuses a save of the file at `path` before anything is written, by the one rule of
+// what a save may replace: only a regular file (a directory gives EISDIR, anything else
+// DOS_NOT_A_FILE), in a directory in which the player may make and rename files (otherwise
+// the directory's error, and `refused` set), that the player may write (a read-only file, as
+// dos_open treats it, gives EACCES). 0 when nothing does; `st` and `existing` then describe
+// the file.
+int replacement_refusal(const std::string& path, struct stat& st, bool& existing, bool* refused)
+{
+    existing = ::stat(path.c_str(), &st) == 0;
+    if (existing && !S_ISREG(st.st_mode)) {
+        return S_ISDIR(st.st_mode) ? EISDIR : DOS_NOT_A_FILE;
+    }
+    const std::string directory = directory_part(path);
+    if (::faccessat(AT_FDCWD, directory.empty() ? "." : directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        *refused = refused_by_directory(error);
+        return error;
+    }
+    if (existing && ((st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)) {
+        return EACCES;
+    }
+    return 0;
+}
+
 }   // namespace
+
+int dos_replace_refusal(const char* name, bool* directory_refused)
+{
+    bool in_directory = false;
+    if (directory_refused == nullptr) {
+        directory_refused = &in_directory;
+    }
+    *directory_refused = false;
+    std::string path;
+    struct stat st;
+    bool existing = false;
+    return resolve(name, path) ? replacement_refusal(path, st, existing, directory_refused) : ENOENT;
+}
 
 int dos_replace_file(const char* name, const uint8_t* bytes, size_t size, bool* directory_refused)
 {
@@ -682,21 +719,14 @@ int dos_replace_file(const char* name, const uint8_t* bytes, size_t size, bool* 
     if (!resolve(name, path)) {
         return ENOENT;
     }
-    // A new file takes the player's umask, as any program's new files do.
-    mode_t mode = 0666;
     struct stat st;
-    const bool existing = ::stat(path.c_str(), &st) == 0;
-    if (existing) {
-        // Only a regular file the player may write is replaced: a read-only file (as dos_open
-        // treats it), a directory or anything else of that name stays as it is.
-        if (!S_ISREG(st.st_mode)) {
-            return S_ISDIR(st.st_mode) ? EISDIR : DOS_NOT_A_FILE;
-        }
-        if ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) {
-            return EACCES;
-        }
-        mode = st.st_mode & 0777;
+    bool existing = false;
+    if (const int refusal = replacement_refusal(path, st, existing, directory_refused); refusal != 0) {
+        return refusal;
     }
+    // A new file takes the player's umask, as any program's new files do; an existing one keeps
+    // its permissions.
+    const mode_t mode = existing ? (st.st_mode & 0777) : 0666;
     const std::string directory = directory_part(path);
     int error = write_and_rename(directory, path, mode, existing, bytes, size, true, directory_refused);
     if (no_unnamed_files(error)) {
@@ -763,11 +793,45 @@ int dos_keep_aside(const char* name, char* kept_as, int kept_as_size, bool* dire
     return EEXIST;
 }
 
+int dos_mark_game_directory()
+{
+    // An open file description's lock, not a process's: it stays while the descriptor is open,
+    // whatever other descriptors of the directory the process opens and closes, and goes with
+    // the process. Each copy sets its own shared lock first and only then asks for a lock in
+    // the way of an exclusive one, so of two copies that start together the later to ask sees
+    // the other.
+    static int marked = -1;
+    if (marked < 0) {
+        marked = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (marked < 0) {
+            return -1;
+        }
+        struct flock shared {};
+        shared.l_type = F_RDLCK;
+        shared.l_whence = SEEK_SET;
+        if (::fcntl(marked, F_OFD_SETLK, &shared) != 0) {
+            const int error = errno;
+            ::close(marked);
+            marked = -1;
+            errno = error;
+            return -1;
+        }
+    }
+    struct flock other {};
+    other.l_type = F_WRLCK;
+    other.l_whence = SEEK_SET;
+    if (::fcntl(marked, F_OFD_GETLK, &other) != 0) {
+        return -1;
+    }
+    return other.l_type != F_UNLCK ? 1 : 0;
+}
+
 bool dos_directory_of(const char* name, char* out, int out_size)
 {
     std::string path, full;
-    if (!resolve(name, path) || out == nullptr || out_size <= 0 || !absolute_directory(directory_part(path), full) ||
-        full.size() >= static_cast<size_t>(out_size)) {
+    const bool game_directory = name != nullptr && std::strcmp(name, ".") == 0;
+    if (!(game_directory || resolve(name, path)) || out == nullptr || out_size <= 0 ||
+        !absolute_directory(directory_part(path), full) || full.size() >= static_cast<size_t>(out_size)) {
         return false;
     }
     std::memcpy(out, full.c_str(), full.size() + 1);

@@ -43,14 +43,21 @@ int dos_rename(const char* from, const char* to);
 // whole version, the last renamed in. Temporary files that earlier saves left behind (killed,
 // or the "NAME.tmp" of earlier versions) are removed afterwards when no running save holds
 // them; a link of such a name is removed as a link. A new file takes the player's umask; the
-// new contents of an existing file keep its permissions. A file that is not writable (EACCES),
-// a directory (EISDIR) or anything else that is not a regular file (DOS_NOT_A_FILE) is never
-// replaced. A write past the file-size limit fails with EFBIG. 0 when the new contents are in
+// new contents of an existing file keep its permissions. What dos_replace_refusal refuses is
+// never tried: a file that is not writable, a directory, anything else that is not a regular
+// file, a directory that refuses the player. A write past the file-size limit fails with EFBIG. 0 when the new contents are in
 // place (a directory that then cannot be flushed gets one line on the error output, and the
 // save stands); otherwise the errno value of the failure, and the old file is left as it was.
 // directory_refused, when given, tells whether the failure was the directory's (the temporary
 // file could not be made or renamed) rather than the file's.
 int dos_replace_file(const char* name, const uint8_t* bytes, size_t size, bool* directory_refused = nullptr);
+// Whether dos_replace_file would refuse to replace the file, by the rule it applies before it
+// writes anything: 0 when it would go ahead; otherwise the errno value it would fail with, the
+// first of: EISDIR for a directory, DOS_NOT_A_FILE for anything else that is not a regular
+// file; the directory's error when the player may not make and rename files in it (with
+// directory_refused set); EACCES for a file the player may not write, as a DOS file with the
+// read-only attribute.
+int dos_replace_refusal(const char* name, bool* directory_refused = nullptr);
 // Keeps a copy of a file aside, whole, under a name no file has yet: its stem with ".bad"
 // ("scores.dat" gives "scores.bad"), or when that is taken the stem with a number 2 to 999
 // ("scores2.bad"). The copy is a second link to the file (or, where the file system has none,
@@ -58,8 +65,16 @@ int dos_replace_file(const char* name, const uint8_t* bytes, size_t size, bool* 
 // done, with the new name in kept_as; otherwise the errno value of the failure, and
 // directory_refused (when given) tells whether the directory refused the new name.
 int dos_keep_aside(const char* name, char* kept_as, int kept_as_size, bool* directory_refused = nullptr);
+// Marks the game directory as one in which this process plays, for the rest of its life: a
+// shared advisory lock on the directory itself, so no file is made and a read-only install
+// will do. The system drops it when the process ends, however it ends (a copy that crashed
+// leaves nothing behind), and programs this one starts do not inherit it. 1 when another
+// running process has marked the directory too, 0 when none has, -1 when the directory cannot
+// be opened or locked (errno set). Called again, it keeps the mark and asks anew.
+int dos_mark_game_directory();
 // The absolute host path of the directory a name lies in (the game directory for a plain
-// name); false when the name is refused or the path does not fit.
+// name, and for "." the game directory itself); false when the name is refused or the path
+// does not fit.
 bool dos_directory_of(const char* name, char* out, int out_size);
 
 struct DosFindData {

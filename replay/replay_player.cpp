@@ -581,8 +581,10 @@ void play_recording(int32_t mode, const char* base_name)
 {
     Run run;
     run.movie = mode == REPLAY_MOVIE;
+    // The file as the program writes it, the extension of a recording in lower case
+    // ("previous.rec", as the in-flight menu's save names it); it is read in any case.
     char file_name[RECORDING_NAME_BYTES];
-    form_name(file_name, base_name, run.movie ? ".MOV" : ".REC");
+    form_name(file_name, base_name, run.movie ? ".MOV" : ".rec");
     // A live replay plays the flight so far, saved first; nothing happens when the flight is
     // too young to be saved, or when the file is missing or not a sound recording.
     if (mode == REPLAY_LIVE) {
@@ -602,8 +604,9 @@ void play_recording(int32_t mode, const char* base_name)
     get_dac_range(0, 256, replay_dac_palette);
     playback_state = run.movie ? PLAYBACK_PLAY : PLAYBACK_PAUSE;
     form_name(recording_base_name, base_name, "");
-    std::memcpy(recording_file_name, file_name, sizeof recording_file_name);
-    const bool loaded = load_recording(recording_file_name, &first_playable, &last_playable) != 0;
+    // The name box shows the base name with ".REC" until the loop shows it in capitals.
+    form_name(recording_file_name, base_name, run.movie ? ".MOV" : ".REC");
+    const bool loaded = load_recording(file_name, &first_playable, &last_playable) != 0;
     if (loaded) {
         newest_slot = last_playable + 1;
         fade_out_screen();

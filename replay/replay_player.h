@@ -8,8 +8,10 @@
 #include <atomic>
 #include <cstdint>
 
-// The replay modes: a movie (name + ".MOV", full screen, no panel), a recording (name + ".REC")
-// with the replay panel, and the flight under way saved as name + ".REC" and replayed.
+// The replay modes: a movie (name + ".MOV", full screen, no panel), a recording (name + ".REC",
+// matched in any case) with the replay panel, and the flight under way saved as name + ".rec"
+// (the spelling of every recording the program names itself, as the in-flight menu's
+// previous.rec) and replayed.
 constexpr int32_t REPLAY_MOVIE = 1;
 constexpr int32_t REPLAY_LOAD = 2;
 constexpr int32_t REPLAY_LIVE = 3;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -75,30 +76,52 @@ TEST_F(ConfigTest, AFileOfAnotherSizeIsReadKeptAsideAndWrittenAgain)
     EXPECT_FALSE(dos_file_exists("config4.bad"));
 }
 
-// A damaged file that cannot be kept aside (here every name for a copy is taken) is played
-// from as far as it goes and never saved over: not at start, not at exit; one line says so at
-// once and the exit names it among the files not saved.
-TEST_F(ConfigTest, ADamagedFileThatCannotBeKeptAsideIsNeverSavedOver)
+// A damaged file that cannot be replaced (read-only) or kept aside (every name for a copy
+// taken) is held: played from as far as it goes and never saved over, not at start, not at
+// exit, and no copy is kept aside for a rewrite that cannot come; one line says so at once and
+// the exit names it among the files not saved.
+TEST_F(ConfigTest, ADamagedFileThatCannotBeReplacedOrKeptAsideIsHeld)
 {
-    take_every_kept_aside_name("config");
-    const std::vector<uint8_t> short_file = le32_fields({4, 2, 1});
-    write_bytes("config.dat", short_file);
-    reset_unsaved_files();
-    testing::internal::CaptureStderr();
-    load_config();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "config.dat: not a settings file of 248 bytes; it cannot be kept aside (File exists), so nothing is "
-              "saved over it\n");
-    EXPECT_EQ(stick_type, 4);
-    EXPECT_EQ(rudder_on_joystick2, 1);
-    EXPECT_EQ(scenery_detail, 3);
-    view_range_miles = 25;
-    save_config();
-    EXPECT_EQ(read_bytes("config.dat"), short_file);
-    testing::internal::CaptureStderr();
-    report_unsaved_files();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "config.dat: File exists; not saved\n");
-    reset_unsaved_files();
+    struct Case {
+        bool read_only;
+        const char* line;
+        const char* at_exit;
+    };
+    const Case cases[] = {
+        {true,
+         "config.dat: not a settings file of 248 bytes; it cannot be replaced (Permission denied), so it is held: "
+         "nothing is saved over it\n",
+         "config.dat: Permission denied; not saved\n"},
+        {false,
+         "config.dat: not a settings file of 248 bytes; it cannot be kept aside (File exists), so it is held: "
+         "nothing is saved over it\n",
+         "config.dat: File exists; not saved\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (!c.read_only) {
+            take_every_kept_aside_name("config");
+        }
+        const std::vector<uint8_t> short_file = le32_fields({4, 2, 1});
+        std::remove("config.dat");
+        write_bytes("config.dat", short_file);
+        ASSERT_EQ(::chmod("config.dat", c.read_only ? 0444 : 0644), 0);
+        reset_unsaved_files();
+        testing::internal::CaptureStderr();
+        load_config();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(c.read_only, !dos_file_exists("config.bad"));
+        EXPECT_EQ(stick_type, 4);
+        EXPECT_EQ(rudder_on_joystick2, 1);
+        EXPECT_EQ(scenery_detail, 3);
+        view_range_miles = 25;
+        save_config();
+        EXPECT_EQ(read_bytes("config.dat"), short_file);
+        testing::internal::CaptureStderr();
+        report_unsaved_files();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.at_exit);
+        reset_unsaved_files();
+    }
 }
 
 // A config.dat that is there but cannot be read is refused with its real cause and never

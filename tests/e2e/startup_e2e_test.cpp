@@ -5,15 +5,18 @@
 
 #include "tests/e2e/game_dir_fixture.h"
 #include "tests/platform/save_faults.h"
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -126,32 +129,46 @@ protected:
         StartupE2eTest::TearDown();
     }
 
-    // Runs qz in the game directory with the script as the player; stdout.txt, stderr.txt and
-    // the screenshots go to the output directory. The exit status, -1 when abnormal.
-    int run_as_player(const std::string& script, const std::string& args)
+    // Starts qz in the game directory with the script as the player, and does not wait for it;
+    // <copy>script.txt, <copy>stdout.txt, <copy>stderr.txt and the screenshots go to the output
+    // directory. Its process id, -1 when it could not be started.
+    pid_t start_as_player(const std::string& script, const std::string& args, const std::string& copy = "")
     {
-        std::ofstream(out_ + "/script.txt") << script;
+        std::ofstream(out_ + "/" + copy + "script.txt") << script;
         const pid_t child = ::fork();
         if (child == 0) {
             if (::geteuid() == 0 &&
                 (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 || ::setuid(0) == 0)) {
                 std::_Exit(97);   // root must be given up for good
             }
-            if (::chdir(dir_.c_str()) != 0 || !std::freopen((out_ + "/stdout.txt").c_str(), "w", stdout) ||
-                !std::freopen((out_ + "/stderr.txt").c_str(), "w", stderr) || !std::freopen("/dev/null", "r", stdin)) {
+            if (::chdir(dir_.c_str()) != 0 || !std::freopen((out_ + "/" + copy + "stdout.txt").c_str(), "w", stdout) ||
+                !std::freopen((out_ + "/" + copy + "stderr.txt").c_str(), "w", stderr) ||
+                !std::freopen("/dev/null", "r", stdin)) {
                 std::_Exit(98);
             }
             ::setenv("QZ_HOST", "headless", 1);
-            ::setenv("QZ_SCRIPT", (out_ + "/script.txt").c_str(), 1);
+            ::setenv("QZ_SCRIPT", (out_ + "/" + copy + "script.txt").c_str(), 1);
             const std::string program = exe();
             ::execl(program.c_str(), program.c_str(), args.c_str(), static_cast<char*>(nullptr));
             std::_Exit(99);
         }
+        return child;
+    }
+
+    // The exit status of a process started here, -1 when it did not exit normally.
+    static int exit_status(pid_t child)
+    {
         int status = 0;
         if (child < 0 || ::waitpid(child, &status, 0) != child) {
             return -1;
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Runs qz as start_as_player does and waits for it: its exit status.
+    int run_as_player(const std::string& script, const std::string& args)
+    {
+        return exit_status(start_as_player(script, args));
     }
 
     // A file of the output directory as the fixture's readers name it (from the game directory).
@@ -234,11 +251,9 @@ TEST_F(ReadOnlyInstallTest, ReachesTheMenuFliesAndExitsWithItsLine)
     const std::string lines = out("stderr.txt");
     const char* movie = ": Permission denied; the movie plays without this flight's time of day and weather\n";
     EXPECT_TRUE(lines == std::string("takeoff1.mov") + movie + dir_ +
-                             ": Permission denied; not saved: config.dat, scores.dat\n"
-                             "create.mis: Permission denied; not saved\n" ||
+                             ": Permission denied; not saved: config.dat, scores.dat, create.mis\n" ||
                 lines == std::string("takeoff2.mov") + movie + dir_ +
-                             ": Permission denied; not saved: config.dat, scores.dat\n"
-                             "create.mis: Permission denied; not saved\n")
+                             ": Permission denied; not saved: config.dat, scores.dat, create.mis\n")
         << lines;
     const std::vector<uint32_t> in_flight = screenshot(in_out("created.png"));
     ASSERT_EQ(in_flight.size(), 320u * 240u);
@@ -279,8 +294,9 @@ TEST_F(ReadOnlyInstallTest, DamagedSettingsAndRosterArePlayedFromAndLeftAlone)
                                      "1");
     EXPECT_EQ(status, 0) << out("stdout.txt") << out("stderr.txt");
     EXPECT_EQ(out("stdout.txt"), "");
-    const std::string refused =
-        "it cannot be kept aside (" + dir_ + ": Permission denied), so nothing is saved over it\n";
+    const std::string refused = "it cannot be replaced (" + dir_ +
+                                ": Permission denied), so it is held: nothing is "
+                                "saved over it\n";
     EXPECT_EQ(out("stderr.txt"), "config.dat: not a settings file of 248 bytes; " + refused +
                                      "scores.dat: its 879 bytes are the size of no pilot roster; read as a roster of 8 "
                                      "combat missions; " +
@@ -290,6 +306,126 @@ TEST_F(ReadOnlyInstallTest, DamagedSettingsAndRosterArePlayedFromAndLeftAlone)
     EXPECT_EQ(read_bytes("config.dat"), settings);
     EXPECT_EQ(read_bytes("scores.dat"), roster);
     EXPECT_EQ(listing(), listing_before);
+}
+
+// The same damaged files in a directory the player may write, the files themselves refusing
+// him (another user's, or read-only), and a whole roster that this run's ten combat missions
+// would grow but that refuses him: they are held as in a read-only directory, at every start.
+// Four starts keep no copy aside (a copy whose rewrite cannot follow would only pile up), and
+// each says once at start that the file is held and once at exit that it was not saved.
+TEST_F(ReadOnlyInstallTest, DamagedFilesThatRefuseThePlayerAreHeldAtEveryStart)
+{
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+    std::vector<uint8_t> roster(880, 0);
+    for (int p = 0; p < 4; ++p) {
+        const std::string sign = "PILOT " + std::to_string(p + 1);
+        std::copy(sign.begin(), sign.end(), roster.begin() + 220 * p);
+    }
+    const std::vector<uint8_t> cut_roster(roster.begin(), roster.end() - 1);
+    const std::vector<uint8_t> settings(100, 0);
+    const std::string list = read("combat.dat");   // eight missions, records of 45 bytes
+    ASSERT_EQ(list.compare(0, 2, "8 "), 0);
+    const std::string ten = "10" + list.substr(2) + list.substr(list.size() - 90);
+    struct Case {
+        const char* what;
+        bool others;   // the files belong to another user (root) rather than being read-only
+        bool grown;    // a whole roster of eight missions, ten in this run
+    };
+    const Case cases[] = {{"another user's files", true, false},
+                          {"read-only files", false, false},
+                          {"a read-only roster to grow", false, true}};
+    const std::string held = "it cannot be replaced (Permission denied), so it is held: nothing is saved over it\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.others && ::geteuid() != 0) {
+            continue;   // only root can give the player another user's files
+        }
+        std::ofstream(dir_ + "/combat.dat", std::ios::binary) << (c.grown ? ten : list);
+        const std::vector<uint8_t>& scores = c.grown ? roster : cut_roster;
+        for (const auto& [name, bytes] : {std::pair{"config.dat", &settings}, std::pair{"scores.dat", &scores}}) {
+            const std::string path = dir_ + "/" + name;
+            std::remove(path.c_str());
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+            if (!c.others && ::geteuid() == 0) {
+                ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+            }
+            ASSERT_EQ(::chmod(path.c_str(), c.others ? 0644 : 0444), 0);
+        }
+        const std::string listing_before = listing();
+        const std::string expected =
+            "config.dat: not a settings file of 248 bytes; " + held +
+            (c.grown ? "scores.dat: a roster of 8 combat missions; "
+                     : "scores.dat: its 879 bytes are the size of no pilot roster; read as a roster of 8 combat "
+                       "missions; ") +
+            held + "config.dat: Permission denied; not saved\nscores.dat: Permission denied; not saved\n";
+        for (int start = 1; start <= 4; ++start) {
+            EXPECT_EQ(run_as_player("380 key 0x39 down\n560 key 0x39 up\n1700 tap 0x2D\n6000 exit\n", "1"), 0)
+                << start << out("stderr.txt");
+            EXPECT_EQ(out("stderr.txt"), expected) << start;
+        }
+        EXPECT_EQ(listing(), listing_before);   // no copy kept aside, nothing else left
+        EXPECT_EQ(read_bytes("config.dat"), settings);
+        EXPECT_EQ(read_bytes("scores.dat"), scores);
+    }
+}
+
+// Whether the game directory is marked by a running copy of the game: some process holds a
+// lock on it that a copy asking for the directory alone would meet.
+bool directory_is_marked(const std::string& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct flock alone {};
+    alone.l_type = F_WRLCK;
+    alone.l_whence = SEEK_SET;
+    const bool marked = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &alone) == 0 && alone.l_type != F_UNLCK;
+    ::close(fd);
+    return marked;
+}
+
+// Copies of the game in the same (read-only) directory: a copy started while another runs says
+// so in one line at start, and only then; the first, started alone, is never told. A third
+// copy, started after the first has ended while the second still runs, is told too; once the
+// second has crashed (killed), it has left nothing behind and the next copy runs alone. Each
+// copy is held still (stopped) while the others start, so that it is surely running then.
+TEST_F(ReadOnlyInstallTest, ACopyStartedWhileAnotherRunsSaysSoAndACrashedOneLeavesNoTrace)
+{
+    const std::string menu_and_out = "380 key 0x39 down\n560 key 0x39 up\n1700 tap 0x2D\n6000 exit\n";
+    // Half a minute on the menu first: time enough to be held still while it runs.
+    const std::string lingering = "380 key 0x39 down\n560 key 0x39 up\n30000 tap 0x2D\n34000 exit\n";
+    const std::string told = dir_ +
+                             ": another copy of the game is running here; whichever copy saves a file last replaces "
+                             "what the other saved\n";
+    const std::string at_exit = dir_ + ": Permission denied; not saved: config.dat, scores.dat\n";
+    // Waits up to ten seconds for a condition.
+    auto soon = [](const std::function<bool()>& condition) {
+        for (int wait = 0; wait < 10000 && !condition(); ++wait) {
+            ::usleep(1000);
+        }
+        return condition();
+    };
+
+    ASSERT_EQ(run_as_player(menu_and_out, "1"), 0);
+    EXPECT_EQ(out("stderr.txt"), at_exit);   // alone
+    ASSERT_FALSE(directory_is_marked(dir_));
+
+    const pid_t first = start_as_player(lingering, "1", "first_");
+    ASSERT_TRUE(soon([&] { return directory_is_marked(dir_); }));
+    ASSERT_EQ(::kill(first, SIGSTOP), 0);
+    const pid_t second = start_as_player(lingering, "1", "second_");
+    EXPECT_TRUE(soon([&] { return out("second_stderr.txt") == told; })) << out("second_stderr.txt");
+    ASSERT_EQ(::kill(second, SIGSTOP), 0);
+    ASSERT_EQ(::kill(first, SIGCONT), 0);
+    EXPECT_EQ(exit_status(first), 0);
+    EXPECT_EQ(out("first_stderr.txt"), at_exit);
+
+    EXPECT_EQ(run_as_player(menu_and_out, "1"), 0);
+    EXPECT_EQ(out("stderr.txt"), told + at_exit);   // the third, while the second runs
+
+    ASSERT_EQ(::kill(second, SIGKILL), 0);
+    EXPECT_EQ(exit_status(second), -1);
+    EXPECT_EQ(run_as_player(menu_and_out, "1"), 0);
+    EXPECT_EQ(out("stderr.txt"), at_exit);
 }
 
 // Under a file-size limit too small for the flight's recording, E in the in-flight menu shows

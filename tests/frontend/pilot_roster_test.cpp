@@ -252,9 +252,9 @@ TEST_F(PilotRosterTest, ARosterIsReadByWhatItHoldsAndNothingIsLostSilently)
         const char* what;
         long change;   // bytes added (a pattern) or cut off at the end
     };
-    const Variant variants[] = {{"exact", 0},   {"+1", 1},      {"-1", -1},     {"+7", 7},
-                                {"-7", -7},     {"+80", 80},    {"-80", -80},   {"+100", 100},
-                                {"-100", -100}, {"half", -440}, {"empty", -880}};
+    const Variant variants[] = {{"exact", 0},   {"+1", 1},      {"-1", -1},         {"+7", 7},
+                                {"-7", -7},     {"+80", 80},    {"-80", -80},       {"+100", 100},
+                                {"-100", -100}, {"half", -440}, {"one byte", -879}, {"empty", -880}};
     // The whole line for a few cases; the others have the same shape.
     const std::map<std::pair<int, std::string>, std::string> lines = {
         {{3, "-1"},
@@ -267,6 +267,9 @@ TEST_F(PilotRosterTest, ARosterIsReadByWhatItHoldsAndNothingIsLostSilently)
          "scores.dat: its 881 bytes are the size of no pilot roster; read as a roster of 8 combat missions, rewritten "
          "for 10; kept aside as scores.bad\n"},
         {{10, "exact"}, "scores.dat: a roster of 8 combat missions, rewritten for 10; kept aside as scores.bad\n"},
+        {{3, "one byte"},
+         "scores.dat: its 1 byte is the size of no pilot roster, and in no layout does it hold call signs; read as a "
+         "roster of 3 combat missions; kept aside as scores.bad\n"},
         {{0, "empty"},
          "scores.dat: its 0 bytes are the size of no pilot roster, and in no layout does it hold call signs; read as "
          "a roster of 0 combat missions; kept aside as scores.bad\n"},
@@ -307,9 +310,9 @@ TEST_F(PilotRosterTest, ARosterIsReadByWhatItHoldsAndNothingIsLostSilently)
                 EXPECT_FALSE(std::filesystem::exists("scores.bad")) << at;
                 continue;
             }
-            // Rewritten in the larger layout (this run's for an empty file), every field at its
-            // place, after a copy aside.
-            const int layout = file.empty() ? run_count : std::max(8, run_count);
+            // Rewritten in the larger layout (this run's for a file too short for a call sign),
+            // every field at its place, after a copy aside.
+            const int layout = file.size() < 40 ? run_count : std::max(8, run_count);
             const size_t block = 40 + 20 * static_cast<size_t>(layout + 1);
             ASSERT_EQ(now.size(), 4 * block) << at;
             for (int p = 0; p < 4; ++p) {
@@ -333,31 +336,65 @@ TEST_F(PilotRosterTest, ARosterIsReadByWhatItHoldsAndNothingIsLostSilently)
     }
 }
 
-// A roster whose reading is in doubt and that cannot be kept aside (every name for a copy
-// taken) is played from, every whole record of it, and never saved over: not at start, not
-// after a better score; one line says so at once and the exit names it.
-TEST_F(PilotRosterTest, ADoubtfulRosterThatCannotBeKeptAsideIsNeverSavedOver)
+// A roster that would be rewritten (read in doubt, or grown for more combat missions) but that
+// cannot be replaced (read-only) or kept aside (every name for a copy taken) is held: played
+// from, every whole record of it, in the larger layout, and never saved over, not at start, not
+// after a better score; no copy is kept aside for a rewrite that cannot come; one line says so
+// at once and the exit names it.
+TEST_F(PilotRosterTest, ARosterThatCannotBeReplacedOrKeptAsideIsHeld)
 {
-    take_every_kept_aside_name("scores");
     const std::vector<uint8_t> whole = played_roster(8);
     const std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
-    write_file("scores.dat", cut);
-    set_count(3);
-    reset_unsaved_files();
-    testing::internal::CaptureStderr();
-    load_scores_file();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "scores.dat: its 879 bytes are the size of no pilot roster; read as a roster of 8 combat missions; it "
-              "cannot be kept aside (File exists), so nothing is saved over it\n");
-    EXPECT_STREQ(pilot_roster[3].call_sign, "Lone Wolf 13c");
-    EXPECT_EQ(pilot_roster[3].missions[7].best_score, 2001 + 3000 + 70);
-    pilot_roster[0].missions[1].best_score = 99999;
-    save_scores_file();
-    EXPECT_EQ(read_file("scores.dat"), cut);
-    testing::internal::CaptureStderr();
-    report_unsaved_files();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "scores.dat: File exists; not saved\n");
-    reset_unsaved_files();
+    struct Case {
+        bool read_only;
+        bool damaged;
+        int run_count;
+        const char* line;
+        const char* at_exit;
+    };
+    const char* doubt =
+        "scores.dat: its 879 bytes are the size of no pilot roster; read as a roster of 8 combat missions; ";
+    const std::string held = "), so it is held: nothing is saved over it\n";
+    const Case cases[] = {
+        {false, true, 3, "it cannot be kept aside (File exists", "scores.dat: File exists; not saved\n"},
+        {true, true, 3, "it cannot be replaced (Permission denied", "scores.dat: Permission denied; not saved\n"},
+        {true, false, 10, "it cannot be replaced (Permission denied", "scores.dat: Permission denied; not saved\n"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t>& file = c.damaged ? cut : whole;
+        const std::string line =
+            (c.damaged ? std::string(doubt) : std::string("scores.dat: a roster of 8 combat missions; ")) + c.line +
+            held;
+        SCOPED_TRACE(line);
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            if (entry.path().extension() == ".bad") {
+                std::filesystem::remove(entry.path());
+            }
+        }
+        if (!c.read_only) {
+            take_every_kept_aside_name("scores");
+        }
+        std::filesystem::remove("scores.dat");
+        write_file("scores.dat", file);
+        ASSERT_EQ(::chmod("scores.dat", c.read_only ? 0444 : 0644), 0);
+        set_count(c.run_count);
+        reset_pilot_roster();
+        reset_unsaved_files();
+        testing::internal::CaptureStderr();
+        load_scores_file();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+        EXPECT_EQ(c.read_only, !std::filesystem::exists("scores.bad"));
+        EXPECT_STREQ(pilot_roster[3].call_sign, "Lone Wolf 13c");
+        EXPECT_EQ(pilot_roster[3].missions[7].best_score, 2001 + 3000 + 70);
+        pilot_roster[0].missions[1].best_score = 99999;
+        pilot_roster[0].missions[c.run_count].best_score = 77777;
+        save_scores_file();
+        EXPECT_EQ(read_file("scores.dat"), file);
+        testing::internal::CaptureStderr();
+        report_unsaved_files();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.at_exit);
+        reset_unsaved_files();
+    }
 }
 
 // One that cannot be read stops the game with the real cause and stays as it is.

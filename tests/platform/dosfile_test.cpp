@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -483,6 +484,138 @@ TEST_F(DosFileTest, ASaveWhoseDirectoryCannotBeFlushedIsSavedWithAWarning)
     EXPECT_EQ(error, 0);
     EXPECT_EQ(dos_file_size("config.dat"), 4);
     EXPECT_TRUE(temporary_files_of("config.dat").empty());
+}
+
+// What a save refuses before it writes anything is what dos_replace_refusal answers, for the
+// file and for its neighbours: a read-only file, a directory, a named pipe, a name outside the
+// game directory; a writable file, a new file and one in a subdirectory go ahead.
+TEST_F(DosFileTest, TheRefusalOfAReplacementIsTheSavesOwn)
+{
+    write("readonly.dat", "kept");
+    std::filesystem::permissions("readonly.dat", std::filesystem::perms::owner_read);
+    ASSERT_EQ(::mkfifo("pipe.dat", 0644), 0);
+    struct Case {
+        const char* name;
+        int refusal;
+    };
+    const Case cases[] = {{"READONLY.DAT", EACCES}, {"voices", EISDIR}, {"pipe.dat", DOS_NOT_A_FILE},
+                          {"../outside", ENOENT},   {"cool2.mod", 0},   {"new.dat", 0},
+                          {"voices/new.raw", 0}};
+    const uint8_t bytes[2] = {'o', 'k'};
+    for (const Case& c : cases) {
+        bool directory_refused = true;
+        EXPECT_EQ(dos_replace_refusal(c.name, &directory_refused), c.refusal) << c.name;
+        EXPECT_FALSE(directory_refused) << c.name;
+        EXPECT_EQ(dos_replace_file(c.name, bytes, 2), c.refusal) << c.name;
+    }
+    EXPECT_EQ(dos_file_size("readonly.dat"), 4);
+}
+
+// A process that marks the game directory (dos_mark_game_directory), run in a child of its own
+// that reports the answer and then waits for a byte before it ends, or until it is killed.
+class Marker {
+public:
+    // `then_exec`: the child then starts a program that outlives it (`sleep`), and ends.
+    explicit Marker(bool then_exec = false)
+    {
+        int answer[2];
+        if (::pipe(answer) != 0 || ::pipe(finish_) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const char mark = static_cast<char>('0' + dos_mark_game_directory());
+            if (then_exec) {
+                // The pipe closes when the program has started (or failed to).
+                int started[2];
+                if (::pipe2(started, O_CLOEXEC) != 0) {
+                    std::_Exit(98);
+                }
+                const pid_t program = ::fork();
+                if (program == 0) {
+                    ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+                    std::_Exit(99);
+                }
+                ::close(started[1]);
+                char c = 0;
+                (void)!::read(started[0], &c, 1);
+                const std::string id = std::to_string(program);
+                (void)!::write(answer[1], id.c_str(), id.size());
+                std::_Exit(0);
+            }
+            (void)!::write(answer[1], &mark, 1);
+            char c = 0;
+            (void)!::read(finish_[0], &c, 1);
+            std::_Exit(0);
+        }
+        ::close(answer[1]);
+        char text[32] = {};
+        answer_ = ::read(answer[0], text, sizeof text - 1) > 0 ? text : "";
+        ::close(answer[0]);
+    }
+    ~Marker()
+    {
+        finish();
+        ::close(finish_[0]);
+        ::close(finish_[1]);
+    }
+    Marker(const Marker&) = delete;
+    Marker& operator=(const Marker&) = delete;
+
+    const std::string& answer() const { return answer_; }
+    // Ends the process normally.
+    void finish()
+    {
+        if (pid_ > 0) {
+            (void)!::write(finish_[1], "x", 1);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    // Ends it as a crash does.
+    void kill()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int finish_[2] = {-1, -1};
+    std::string answer_;
+};
+
+// A process that marks the game directory is told whether another running one has marked it:
+// the first is alone; a second is told; a third, started after the first ended, is told of the
+// second; once those have crashed, no mark of theirs is left; and a program started by a
+// marking process that outlives it holds no mark.
+TEST_F(DosFileTest, TheMarkOfARunningCopyIsSeenAndGoesWithItsProcess)
+{
+    Marker first;
+    EXPECT_EQ(first.answer(), "0");
+    Marker second;
+    EXPECT_EQ(second.answer(), "1");
+    first.finish();
+    Marker third;
+    EXPECT_EQ(third.answer(), "1");
+    second.kill();
+    third.kill();
+    Marker alone;
+    EXPECT_EQ(alone.answer(), "0");
+    alone.kill();
+
+    Marker starter(true);
+    const pid_t program = static_cast<pid_t>(std::atol(starter.answer().c_str()));
+    ASSERT_GT(program, 0);
+    starter.finish();
+    Marker after;
+    EXPECT_EQ(after.answer(), "0");
+    EXPECT_EQ(::kill(program, 0), 0);   // the program still runs
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
 }
 
 TEST_F(DosFileTest, FindFirstAndNextGiveUpperCase83NamesInOrder)

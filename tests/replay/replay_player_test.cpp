@@ -539,18 +539,21 @@ TEST_F(ReplayPlayerTest, ALiveReplayLeavesTheRingOnTheFlightsOwnRecording)
         if (load_another) {
             EXPECT_EQ(loaded_name, "OTHER.REC");
         }
-        // The file holds slots 1 .. newest - 1; the ring their first N - 1 in slots 1 on.
-        std::string saved;
+        // The file is previous.rec, spelt as the in-flight menu's save spells it, and there is
+        // no other spelling of it; it holds slots 1 .. newest - 1; the ring their first N - 1
+        // in slots 1 on.
+        std::vector<std::string> saved;
         for (const auto& entry : std::filesystem::directory_iterator(".")) {
             std::string name = entry.path().filename().string();
             for (char& c : name) {
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             }
             if (name == "PREVIOUS.REC") {
-                saved = entry.path().filename().string();
+                saved.push_back(entry.path().filename().string());
             }
         }
-        const std::vector<uint8_t> file = read_bytes(saved);
+        EXPECT_EQ(saved, std::vector<std::string>{"previous.rec"});
+        const std::vector<uint8_t> file = read_bytes("previous.rec");
         ASSERT_GT(file.size(), static_cast<size_t>(RECORDING_HEADER_BYTES));
         const int32_t n = le32_at(file, 0);
         EXPECT_EQ(n, newest - 1);
