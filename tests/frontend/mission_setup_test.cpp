@@ -329,6 +329,39 @@ TEST_F(SetupScreenTest, FreeFlightWeatherComesBackAndCancelKeepsTheValues)
     expect_strip(117, 177, 3);   // afternoon (0, 40)
 }
 
+// A click on each of the free-flight screen's value buttons steps its own value and shows its
+// strip there; the keys of the values it does not show (G, N, B, A, L) do nothing on it, and
+// OK (Enter) returns 1.
+TEST_F(SetupScreenTest, FreeFlightButtonsStepTheirOwnValues)
+{
+    std::string script;
+    int t = 1000;
+    for (const int y : {176, 193, 193, 210, 210}) {   // time, weather twice, haze twice
+        script += std::to_string(t) + " mouse 40 " + std::to_string(y) + " 1\n" + std::to_string(t + 50) +
+                  " mouse 40 " + std::to_string(y) + " 0\n";
+        t += 200;
+    }
+    for (const int key : {0x22, 0x31, 0x30, 0x1E, 0x26}) {
+        script += std::to_string(t) + " tap " + std::to_string(key) + "\n";
+        t += 150;
+    }
+    start(script + std::to_string(t) + " tap 0x1C\n");
+    create_mission_choices = {ASPECT_BANDITS_AHEAD, 2, 1, 1, 3};
+    EXPECT_EQ(run_free_flight_screen(), 1);
+    EXPECT_EQ(time_of_day, 4);
+    EXPECT_EQ(weather, 1);
+    EXPECT_EQ(haze, 3);
+    const CreateMissionChoices& m = create_mission_choices;
+    EXPECT_EQ(m.aspect, ASPECT_BANDITS_AHEAD);
+    EXPECT_EQ(m.bandit_count, 2);
+    EXPECT_EQ(m.wingman_count, 1);
+    EXPECT_EQ(m.weapon_set, 1);
+    EXPECT_EQ(m.start_altitude, 3);
+    expect_strip(117, 177, 3);    // afternoon (0, 40)
+    expect_strip(117, 194, 6);    // clear (0, 70)
+    expect_strip(117, 211, 10);   // heavy haze (0, 110)
+}
+
 // Two keys held together: the first in the screen's order of tests acts (cancel, OK, then T,
 // S, G, F, N, B, A, L on the create-mission screen, T, S, F on the free-flight one), and the
 // other key, let go with it, does nothing.
