@@ -282,6 +282,16 @@ void expect_strip(int x, int y, int strip)
     }
 }
 
+void expect_choices(const CreateMissionChoices& expected)
+{
+    const CreateMissionChoices& m = create_mission_choices;
+    EXPECT_EQ(m.aspect, expected.aspect);
+    EXPECT_EQ(m.bandit_count, expected.bandit_count);
+    EXPECT_EQ(m.wingman_count, expected.wingman_count);
+    EXPECT_EQ(m.weapon_set, expected.weapon_set);
+    EXPECT_EQ(m.start_altitude, expected.start_altitude);
+}
+
 // Each value key steps its value and shows its strip; a click on a value's button does the
 // same; OK returns 1 once O is released. Every visit starts from the initial values.
 TEST_F(SetupScreenTest, CreateMissionValuesCycleAndShowTheirStrips)
@@ -301,11 +311,8 @@ TEST_F(SetupScreenTest, CreateMissionValuesCycleAndShowTheirStrips)
     EXPECT_EQ(time_of_day, 1);   // 3 .. 6, then 1
     EXPECT_EQ(weather, 2);
     EXPECT_EQ(haze, 3);
-    EXPECT_EQ(create_mission_choices.aspect, ASPECT_BANDITS_BEHIND);
-    EXPECT_EQ(create_mission_choices.bandit_count, 1);   // four presses back to 0, then the button
-    EXPECT_EQ(create_mission_choices.wingman_count, 1);
-    EXPECT_EQ(create_mission_choices.weapon_set, 1);
-    EXPECT_EQ(create_mission_choices.start_altitude, 4);
+    // Bandits: four presses back to 0, then the button.
+    expect_choices({ASPECT_BANDITS_BEHIND, 1, 1, 1, 4});
     expect_strip(152, 92, 0);     // dawn (0, 10)
     expect_strip(152, 109, 7);    // overcast (0, 80)
     expect_strip(152, 126, 10);   // heavy haze (0, 110)
@@ -351,12 +358,7 @@ TEST_F(SetupScreenTest, FreeFlightButtonsStepTheirOwnValues)
     EXPECT_EQ(time_of_day, 4);
     EXPECT_EQ(weather, 1);
     EXPECT_EQ(haze, 3);
-    const CreateMissionChoices& m = create_mission_choices;
-    EXPECT_EQ(m.aspect, ASPECT_BANDITS_AHEAD);
-    EXPECT_EQ(m.bandit_count, 2);
-    EXPECT_EQ(m.wingman_count, 1);
-    EXPECT_EQ(m.weapon_set, 1);
-    EXPECT_EQ(m.start_altitude, 3);
+    expect_choices({ASPECT_BANDITS_AHEAD, 2, 1, 1, 3});
     expect_strip(117, 177, 3);    // afternoon (0, 40)
     expect_strip(117, 194, 6);    // clear (0, 70)
     expect_strip(117, 211, 10);   // heavy haze (0, 110)
@@ -386,12 +388,7 @@ TEST_P(SetupOrderTest, TheFirstKeyInTheOrderOfTestsActs)
     EXPECT_EQ(weather, c.weather);
     EXPECT_EQ(haze, c.haze);
     if (c.create) {
-        const CreateMissionChoices& m = create_mission_choices;
-        EXPECT_EQ(m.weapon_set, c.weapon_set);
-        EXPECT_EQ(m.wingman_count, c.wingmen);
-        EXPECT_EQ(m.bandit_count, c.bandits);
-        EXPECT_EQ(m.aspect, c.aspect);
-        EXPECT_EQ(m.start_altitude, c.altitude);
+        expect_choices({c.aspect, c.bandits, c.wingmen, c.weapon_set, c.altitude});
     }
 }
 
