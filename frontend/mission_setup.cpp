@@ -17,7 +17,6 @@
 #include "frontend/menu_screens.h"
 #include "platform/dosfile.h"
 #include "platform/id_table.h"
-#include "platform/input.h"
 #include "platform/kit.h"
 #include "platform/little_endian.h"
 #include "sound/timer_hook.h"
