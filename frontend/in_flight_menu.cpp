@@ -84,7 +84,7 @@ void run_in_flight_menu()
     bool save_failure_shown = false;
     for (bool open = true; open;) {
         int32_t fired[IN_FLIGHT_MENU_BUTTON_COUNT];
-        option_menu_pass(IN_FLIGHT_MENU_BUTTONS, fired);
+        read_menu_buttons(IN_FLIGHT_MENU_BUTTONS, fired);
         if (fired[MISSILE_CAMERA] != 0) {
             missile_camera = 1 - missile_camera;
             show_mouse_cursor(0);

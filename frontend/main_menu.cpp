@@ -47,21 +47,8 @@ constexpr int MAIN_MENU_PAGE = 2;
 
 // The order in which a pass reads the keys and tests the buttons: the first held or clicked
 // one acts.
-constexpr MainMenuButton TEST_ORDER[] = {TRAINING, COMBAT, CREATE, REPLAY, EXIT, OPTIONS, FREE_FLIGHT, RECORDS, INFO};
-
-constexpr bool each_button_once(const MainMenuButton (&order)[MAIN_MENU_BUTTON_COUNT])
-{
-    for (int b = 0; b < MAIN_MENU_BUTTON_COUNT; ++b) {
-        int seen = 0;
-        for (const MainMenuButton tested : order) {
-            seen += tested == b ? 1 : 0;
-        }
-        if (seen != 1) {
-            return false;
-        }
-    }
-    return true;
-}
+constexpr MenuTestOrder<MAIN_MENU_BUTTON_COUNT> TEST_ORDER = {TRAINING, COMBAT,      CREATE,  REPLAY, EXIT,
+                                                              OPTIONS,  FREE_FLIGHT, RECORDS, INFO};
 static_assert(each_button_once(TEST_ORDER));
 
 void show_main_menu_again()
@@ -152,22 +139,9 @@ void run_main_menu_screen()
     resume_menu_screen();
 
     for (;;) {
-        int32_t held[MAIN_MENU_BUTTON_COUNT] = {};
-        int32_t clicked[MAIN_MENU_BUTTON_COUNT] = {};
-        for (const MainMenuButton b : TEST_ORDER) {
-            held[b] = button_key_held(MAIN_MENU_BUTTONS[b]) ? 1 : 0;
-        }
-        menu_mouse_pass(MAIN_MENU_BUTTONS.data(), MAIN_MENU_BUTTON_COUNT, clicked);
-        for (const MainMenuButton b : TEST_ORDER) {
-            if (held[b] == 0 && clicked[b] == 0) {
-                continue;
-            }
-            wait_for_key_release(MAIN_MENU_BUTTONS[b].hot_key);
-            play_select_sound();
-            if (!take_action(b)) {
-                return;
-            }
-            break;
+        const int b = menu_pass_first_fired(MAIN_MENU_BUTTONS, TEST_ORDER);
+        if (b >= 0 && !take_action(static_cast<MainMenuButton>(b))) {
+            return;
         }
     }
 }

@@ -130,6 +130,85 @@ void wait_for_key_or_button();
 // The select sound: slot 23 once, centred, at full volume.
 void play_select_sound();
 
+// A screen's order of tests: the indices of its table's N buttons, each once.
+template <size_t N>
+using MenuTestOrder = std::array<int, N>;
+
+template <size_t N>
+constexpr bool each_button_once(const MenuTestOrder<N>& order)
+{
+    for (size_t b = 0; b < N; ++b) {
+        size_t seen = 0;
+        for (const int tested : order) {
+            seen += tested == static_cast<int>(b) ? 1 : 0;
+        }
+        if (seen != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The table's own order: 0 .. N - 1.
+template <size_t N>
+constexpr MenuTestOrder<N> table_order()
+{
+    MenuTestOrder<N> order{};
+    for (size_t b = 0; b < N; ++b) {
+        order[b] = static_cast<int>(b);
+    }
+    return order;
+}
+
+// The input of one pass over a screen's buttons: fired[b] is set for every button whose key or
+// second key is held, the keys read in the screen's order of tests (each button's own key
+// before its second one), then menu_mouse_pass sets it for the button clicked. fired has one
+// entry for each button of the table (its type says so), and nothing is written beyond it.
+template <size_t N>
+void read_menu_buttons(const std::array<MenuButton, N>& table, const MenuTestOrder<N>& order, int32_t (&fired)[N])
+{
+    for (int32_t& flag : fired) {
+        flag = 0;
+    }
+    for (const int b : order) {
+        fired[b] = button_key_held(table[b]) ? 1 : 0;
+    }
+    menu_mouse_pass(table.data(), static_cast<int>(N), fired);
+}
+
+template <size_t N>
+void read_menu_buttons(const std::array<MenuButton, N>& table, int32_t (&fired)[N])
+{
+    read_menu_buttons(table, table_order<N>(), fired);
+}
+
+// The first button of the order of tests that fired; -1 for none.
+template <size_t N>
+int first_fired_button(const MenuTestOrder<N>& order, const int32_t (&fired)[N])
+{
+    for (const int b : order) {
+        if (fired[b] != 0) {
+            return b;
+        }
+    }
+    return -1;
+}
+
+// One pass of a screen on which the first button that fired in its order of tests acts: that
+// button, once its key is released and the select sound is played; -1 when none fired.
+template <size_t N>
+int menu_pass_first_fired(const std::array<MenuButton, N>& table, const MenuTestOrder<N>& order)
+{
+    int32_t fired[N];
+    read_menu_buttons(table, order, fired);
+    const int b = first_fired_button(order, fired);
+    if (b >= 0) {
+        wait_for_key_release(table[b].hot_key);
+        play_select_sound();
+    }
+    return b;
+}
+
 // The standard way into a screen: hides the mouse cursor, fades the shown screen out, draws
 // and shows on the given page (hidden page 1 when asked), shows the picture with a fade,
 // then shows the cursor with press_pending 0 and the mouse's past discarded.

@@ -2,6 +2,8 @@
 // the template mission files "create.mis" and "freeflig.mis".
 #include "frontend/mission_setup.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "core/angles.h"
@@ -14,7 +16,7 @@
 #include "core/weapon_records.h"
 #include "frontend/menu_screens.h"
 #include "platform/dosfile.h"
-#include "platform/input.h"
+#include "platform/id_table.h"
 #include "platform/kit.h"
 #include "platform/little_endian.h"
 #include "sound/timer_hook.h"
@@ -49,87 +51,93 @@ int altitude_strip() { return strip_at(0, 160 + 10 * create_mission_choices.star
 void cycle(int32_t& value, int32_t first, int32_t last) { value = value >= last || value < first ? first : value + 1; }
 void cycle_haze() { haze = static_cast<uint8_t>(haze >= 3 || haze < 1 ? 1 : haze + 1); }
 
-// A value the screen cycles: its button on each screen (its key is the create-mission button's,
-// the same on both), how it steps, the strip that shows it and where that strip lies.
-struct ScreenValue {
-    CreateMissionButton create_button;
+// A value the screens cycle: how it steps and the strip that shows it.
+struct SetupValue {
     void (*step)();
     int (*strip)();
-    int create_x, create_y;
-    int free_button, free_x, free_y;   // free_button -1: not on the free-flight screen
+};
+constexpr SetupValue TIME_OF_DAY_VALUE{[] { cycle(time_of_day, 1, 6); }, time_of_day_strip};
+constexpr SetupValue WEATHER_VALUE{[] { cycle(weather, 1, 2); }, weather_strip};
+constexpr SetupValue HAZE_VALUE{cycle_haze, haze_strip};
+constexpr SetupValue ASPECT_VALUE{[] { cycle(create_mission_choices.aspect, 0, 2); }, aspect_strip};
+constexpr SetupValue BANDITS_VALUE{[] { cycle(create_mission_choices.bandit_count, 0, 3); }, bandits_strip};
+constexpr SetupValue WINGMEN_VALUE{[] { cycle(create_mission_choices.wingman_count, 0, 2); }, wingmen_strip};
+constexpr SetupValue WEAPON_SET_VALUE{[] { cycle(create_mission_choices.weapon_set, 0, 1); }, weapon_set_strip};
+constexpr SetupValue ALTITUDE_VALUE{[] { cycle(create_mission_choices.start_altitude, 1, 4); }, altitude_strip};
 
-    int key() const { return CREATE_MISSION_BUTTONS[create_button].hot_key; }
+// A value's button on a screen, written by the button's id: the value it steps and the
+// lower-left corner of the value's strip on that screen.
+struct ValueButton {
+    int32_t id;
+    const SetupValue* value;
+    int strip_x, strip_y;
 };
 
-// In the order the screens test them.
-const ScreenValue VALUES[] = {
-    {CREATE_TIME_OF_DAY, [] { cycle(time_of_day, 1, 6); }, time_of_day_strip, 152, 92, FREE_TIME_OF_DAY, 117, 177},
-    {CREATE_WEATHER, [] { cycle(weather, 1, 2); }, weather_strip, 152, 109, FREE_WEATHER, 117, 194},
-    {CREATE_WEAPON_SET, [] { cycle(create_mission_choices.weapon_set, 0, 1); }, weapon_set_strip, 152, 194, -1, 0, 0},
-    {CREATE_HAZE, cycle_haze, haze_strip, 152, 126, FREE_HAZE, 117, 211},
-    {CREATE_WINGMEN, [] { cycle(create_mission_choices.wingman_count, 0, 2); }, wingmen_strip, 152, 177, -1, 0, 0},
-    {CREATE_BANDITS, [] { cycle(create_mission_choices.bandit_count, 0, 3); }, bandits_strip, 152, 160, -1, 0, 0},
-    {CREATE_ASPECT, [] { cycle(create_mission_choices.aspect, 0, 2); }, aspect_strip, 152, 143, -1, 0, 0},
-    {CREATE_ALTITUDE, [] { cycle(create_mission_choices.start_altitude, 1, 4); }, altitude_strip, 152, 211, -1, 0, 0},
+// A screen's buttons are its values' in id order, then OK and cancel; its order of tests is
+// cancel, OK, then the values in the screen's own order.
+constexpr ValueButton CREATE_MISSION_VALUES[] = {
+    {CREATE_TIME_OF_DAY, &TIME_OF_DAY_VALUE, 152, 92},
+    {CREATE_WEATHER, &WEATHER_VALUE, 152, 109},
+    {CREATE_HAZE, &HAZE_VALUE, 152, 126},
+    {CREATE_ASPECT, &ASPECT_VALUE, 152, 143},
+    {CREATE_BANDITS, &BANDITS_VALUE, 152, 160},
+    {CREATE_WINGMEN, &WINGMEN_VALUE, 152, 177},
+    {CREATE_WEAPON_SET, &WEAPON_SET_VALUE, 152, 194},
+    {CREATE_ALTITUDE, &ALTITUDE_VALUE, 152, 211},
 };
+static_assert(entries_in_id_order(CREATE_MISSION_VALUES, CREATE_OK) && CREATE_CANCEL == CREATE_OK + 1);
+constexpr MenuTestOrder<CREATE_MISSION_BUTTON_COUNT> CREATE_MISSION_TEST_ORDER = {
+    CREATE_CANCEL, CREATE_OK,      CREATE_TIME_OF_DAY, CREATE_WEATHER, CREATE_WEAPON_SET,
+    CREATE_HAZE,   CREATE_WINGMEN, CREATE_BANDITS,     CREATE_ASPECT,  CREATE_ALTITUDE};
+static_assert(each_button_once(CREATE_MISSION_TEST_ORDER));
 
-struct SetupScreen {
-    const char* picture;
-    const MenuButton* buttons;
-    int button_count;
-    int ok_button, cancel_button;
-    bool create;
+constexpr ValueButton FREE_FLIGHT_VALUES[] = {
+    {FREE_TIME_OF_DAY, &TIME_OF_DAY_VALUE, 117, 177},
+    {FREE_WEATHER, &WEATHER_VALUE, 117, 194},
+    {FREE_HAZE, &HAZE_VALUE, 117, 211},
 };
+static_assert(entries_in_id_order(FREE_FLIGHT_VALUES, FREE_OK) && FREE_CANCEL == FREE_OK + 1);
+constexpr MenuTestOrder<FREE_FLIGHT_BUTTON_COUNT> FREE_FLIGHT_TEST_ORDER = {FREE_CANCEL, FREE_OK, FREE_TIME_OF_DAY,
+                                                                            FREE_WEATHER, FREE_HAZE};
+static_assert(each_button_once(FREE_FLIGHT_TEST_ORDER));
 
-int run_setup_screen(const SetupScreen& screen)
+// The screen's loop, entered with its values at their initial values: 1 for OK, 0 for cancel.
+template <size_t N, size_t V>
+int run_setup_screen(const char* picture, const std::array<MenuButton, N>& buttons, const MenuTestOrder<N>& order,
+                     const ValueButton (&values)[V])
+{
+    static_assert(N == V + 2);
+    constexpr int ok = V, cancel = V + 1;
+    enter_menu_screen(picture, 0, true);
+    for (;;) {
+        int32_t fired[N];
+        read_menu_buttons(buttons, order, fired);
+        const int b = first_fired_button(order, fired);
+        if (b < 0) {
+            continue;
+        }
+        if (b == ok || b == cancel) {
+            wait_for_key_release(buttons[b].hot_key);
+            play_select_sound();
+            clear_key_events();
+            return b == ok ? 1 : 0;
+        }
+        const ValueButton& v = values[b];
+        play_select_sound();
+        v.value->step();
+        show_mouse_cursor(0);
+        move_to(v.strip_x, v.strip_y);
+        draw_image(menu_text_strips[v.value->strip()], MENU_TEXT_STRIP_WIDTH, MENU_TEXT_STRIP_HEIGHT);
+        show_mouse_cursor(1);
+        wait_for_key_release(buttons[b].hot_key);
+    }
+}
+
+void start_from_initial_environment()
 {
     time_of_day = 3;
     weather = 1;
     haze = 1;
-    if (screen.create) {
-        create_mission_choices = CreateMissionChoices{ASPECT_HEAD_ON, 0, 0, 0, 1};
-    }
-    enter_menu_screen(screen.picture, 0, true);
-    for (;;) {
-        int32_t clicked[CREATE_MISSION_BUTTON_COUNT] = {};
-        const MenuButton& cancel_button = screen.buttons[screen.cancel_button];
-        const MenuButton& ok_button = screen.buttons[screen.ok_button];
-        const bool cancel_key = button_key_held(cancel_button);
-        const bool ok_key = button_key_held(ok_button);
-        bool value_key[sizeof VALUES / sizeof VALUES[0]] = {};
-        for (size_t v = 0; v < sizeof VALUES / sizeof VALUES[0]; ++v) {
-            value_key[v] = key_down_table[VALUES[v].key()] != 0;
-        }
-        menu_mouse_pass(screen.buttons, screen.button_count, clicked);
-
-        if (cancel_key || clicked[screen.cancel_button] != 0) {
-            wait_for_key_release(cancel_button.hot_key);
-            play_select_sound();
-            clear_key_events();
-            return 0;
-        }
-        if (ok_key || clicked[screen.ok_button] != 0) {
-            wait_for_key_release(ok_button.hot_key);
-            play_select_sound();
-            clear_key_events();
-            return 1;
-        }
-        for (size_t v = 0; v < sizeof VALUES / sizeof VALUES[0]; ++v) {
-            const ScreenValue& value = VALUES[v];
-            const int button = screen.create ? value.create_button : value.free_button;
-            if (button < 0 || (!value_key[v] && clicked[button] == 0)) {
-                continue;
-            }
-            play_select_sound();
-            value.step();
-            show_mouse_cursor(0);
-            move_to(screen.create ? value.create_x : value.free_x, screen.create ? value.create_y : value.free_y);
-            draw_image(menu_text_strips[value.strip()], MENU_TEXT_STRIP_WIDTH, MENU_TEXT_STRIP_HEIGHT);
-            show_mouse_cursor(1);
-            wait_for_key_release(value.key());
-            break;
-        }
-    }
 }
 
 // The template whole: its first 959 bytes are the mission, and whatever follows them is kept
@@ -192,14 +200,15 @@ int32_t random_coordinate() { return (game_rand() % 32767 + 1) * 15 + 266240; }
 
 int run_create_mission_screen()
 {
-    return run_setup_screen(
-        {"menu3.pcx", CREATE_MISSION_BUTTONS.data(), CREATE_MISSION_BUTTON_COUNT, CREATE_OK, CREATE_CANCEL, true});
+    start_from_initial_environment();
+    create_mission_choices = CreateMissionChoices{ASPECT_HEAD_ON, 0, 0, 0, 1};
+    return run_setup_screen("menu3.pcx", CREATE_MISSION_BUTTONS, CREATE_MISSION_TEST_ORDER, CREATE_MISSION_VALUES);
 }
 
 int run_free_flight_screen()
 {
-    return run_setup_screen(
-        {"menu4.pcx", FREE_FLIGHT_BUTTONS.data(), FREE_FLIGHT_BUTTON_COUNT, FREE_OK, FREE_CANCEL, false});
+    start_from_initial_environment();
+    return run_setup_screen("menu4.pcx", FREE_FLIGHT_BUTTONS, FREE_FLIGHT_TEST_ORDER, FREE_FLIGHT_VALUES);
 }
 
 void write_create_mission_patch()

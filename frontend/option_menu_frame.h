@@ -37,19 +37,6 @@ void show_option_menu_frame(const OptionMenuFrame& frame);
 // Puts everything back, once no key is down.
 void close_option_menu_frame(const OptionMenuFrame& frame);
 
-// One pass of a menu: fired[k] is set for every button whose key or second key is held or that
-// was clicked (press and release inside it); the bevels follow the mouse as on every screen.
-// The keys are read in the table's order, each button's own key before its second one. fired
-// has one entry for each button of the table (its type says so), and the mouse's click is
-// written into it: nothing beyond it.
-template <size_t N>
-void option_menu_pass(const std::array<MenuButton, N>& table, int32_t (&fired)[N])
-{
-    for (size_t k = 0; k < N; ++k) {
-        fired[k] = button_key_held(table[k]) ? 1 : 0;
-    }
-    menu_mouse_pass(table.data(), static_cast<int>(N), fired);
-}
 // The end of an action that keeps the menu open: the wait for the release of the button's key
 // and the select sound.
 void finish_menu_action(const MenuButton& button);

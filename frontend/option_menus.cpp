@@ -215,7 +215,7 @@ void run_training_options_menu()
 
     for (;;) {
         int32_t fired[TRAINING_MENU_BUTTON_COUNT];
-        option_menu_pass(TRAINING_MENU_BUTTONS, fired);
+        read_menu_buttons(TRAINING_MENU_BUTTONS, fired);
         for (int b = BEGINNER; b <= VOICE; ++b) {
             if (fired[b] == 0) {
                 continue;
@@ -257,7 +257,7 @@ void run_visual_options_menu()
 
     for (;;) {
         int32_t fired[VISUAL_MENU_BUTTON_COUNT];
-        option_menu_pass(VISUAL_MENU_BUTTONS, fired);
+        read_menu_buttons(VISUAL_MENU_BUTTONS, fired);
         for (int b = SCENERY; b <= RETRACE; ++b) {
             if (fired[b] == 0) {
                 continue;

@@ -160,7 +160,7 @@ void run_options_screen()
 
     for (;;) {
         int32_t fired_now[OPTIONS_SCREEN_BUTTON_COUNT];
-        option_menu_pass(OPTIONS_SCREEN_BUTTONS, fired_now);
+        read_menu_buttons(OPTIONS_SCREEN_BUTTONS, fired_now);
         auto fired = [&fired_now](int b) { return fired_now[b] != 0; };
 
         if (fired(CANCEL)) {

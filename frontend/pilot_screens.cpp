@@ -16,20 +16,29 @@
 #include "platform/input.h"
 #include "platform/kit.h"
 
-constexpr MenuButton PILOT_SELECT_BUTTONS[PILOT_SELECT_BUTTON_COUNT] = {
-    {5, 151, 62, 166, SCAN_1}, {5, 168, 62, 183, SCAN_2},  {5, 185, 62, 200, SCAN_3},
-    {5, 202, 62, 217, SCAN_4}, {5, 219, 168, 234, SCAN_C},
-};
+constexpr std::array<MenuButton, PILOT_SELECT_BUTTON_COUNT> PILOT_SELECT_BUTTONS = {{
+    {5, 151, 62, 166, SCAN_1},
+    {5, 168, 62, 183, SCAN_2},
+    {5, 185, 62, 200, SCAN_3},
+    {5, 202, 62, 217, SCAN_4},
+    {5, 219, 168, 234, SCAN_C},
+}};
 static_assert(every_button_has_a_key(PILOT_SELECT_BUTTONS));
-constexpr MenuButton PILOT_SLOT_BUTTONS[PILOT_SLOT_BUTTON_COUNT] = {
-    {5, 151, 168, 166, SCAN_1}, {5, 168, 168, 183, SCAN_2}, {5, 185, 168, 200, SCAN_3},
-    {5, 202, 168, 217, SCAN_4}, {5, 219, 168, 234, SCAN_C},
-};
+constexpr std::array<MenuButton, PILOT_SLOT_BUTTON_COUNT> PILOT_SLOT_BUTTONS = {{
+    {5, 151, 168, 166, SCAN_1},
+    {5, 168, 168, 183, SCAN_2},
+    {5, 185, 168, 200, SCAN_3},
+    {5, 202, 168, 217, SCAN_4},
+    {5, 219, 168, 234, SCAN_C},
+}};
 static_assert(every_button_has_a_key(PILOT_SLOT_BUTTONS));
-constexpr MenuButton CONFIRM_BUTTONS[CONFIRM_BUTTON_COUNT] = {
+// The first buttons of both tables are the pilots' or slots' in their order; the last creates
+// a pilot or cancels.
+static_assert(PILOT_SELECT_BUTTON_COUNT == PILOT_COUNT + 1 && PILOT_SLOT_BUTTON_COUNT == PILOT_COUNT + 1);
+constexpr std::array<MenuButton, CONFIRM_BUTTON_COUNT> CONFIRM_BUTTONS = {{
     {5, 219, 65, 234, SCAN_Y},
     {66, 219, 124, 234, SCAN_N},
-};
+}};
 static_assert(every_button_has_a_key(CONFIRM_BUTTONS));
 
 namespace {
@@ -54,23 +63,15 @@ constexpr unsigned char CHARACTER_BACKSPACE = 8;
 constexpr unsigned char CHARACTER_ENTER = 13;
 constexpr unsigned char CHARACTER_ESC = 27;
 
-// The keys of a small screen's buttons in their order of tests; the first held key or clicked
-// button wins, after its key's release and the select sound.
-int run_button_screen(const MenuButton* buttons, const int* keys, int count)
+// A screen of a few buttons tested in their table's order: the first whose key is held or that
+// is clicked is chosen, after its key's release and the select sound.
+template <size_t N>
+int chosen_button(const std::array<MenuButton, N>& buttons)
 {
     for (;;) {
-        int32_t held[PILOT_SELECT_BUTTON_COUNT] = {};
-        int32_t clicked[PILOT_SELECT_BUTTON_COUNT] = {};
-        for (int k = 0; k < count; ++k) {
-            held[k] = key_down_table[keys[k]] != 0 ? 1 : 0;
-        }
-        menu_mouse_pass(buttons, count, clicked);
-        for (int k = 0; k < count; ++k) {
-            if (held[k] != 0 || clicked[k] != 0) {
-                wait_for_key_release(keys[k]);
-                play_select_sound();
-                return k;
-            }
+        const int choice = menu_pass_first_fired(buttons, table_order<N>());
+        if (choice >= 0) {
+            return choice;
         }
     }
 }
@@ -107,8 +108,7 @@ void draw_pilot_names()
 int choose_pilot_slot_screen()
 {
     show_sub_screen(SLOT_PICTURE);
-    const int keys[PILOT_SLOT_BUTTON_COUNT] = {SCAN_1, SCAN_2, SCAN_3, SCAN_4, SCAN_C};
-    const int choice = run_button_screen(PILOT_SLOT_BUTTONS, keys, PILOT_SLOT_BUTTON_COUNT);
+    const int choice = chosen_button(PILOT_SLOT_BUTTONS);
     show_mouse_cursor(0);
     return choice < PILOT_COUNT ? choice + 1 : 0;
 }
@@ -116,8 +116,7 @@ int choose_pilot_slot_screen()
 int confirm_pilot_replace_screen()
 {
     show_sub_screen(CONFIRM_PICTURE);
-    const int keys[CONFIRM_BUTTON_COUNT] = {SCAN_Y, SCAN_N};
-    const int choice = run_button_screen(CONFIRM_BUTTONS, keys, CONFIRM_BUTTON_COUNT);
+    const int choice = chosen_button(CONFIRM_BUTTONS);
     show_mouse_cursor(0);
     return choice == 0 ? 1 : 0;
 }
@@ -174,9 +173,8 @@ void select_pilot_screen()
     fade_in_palette(game_palette);
     resume_menu_screen();
 
-    const int keys[PILOT_SELECT_BUTTON_COUNT] = {SCAN_1, SCAN_2, SCAN_3, SCAN_4, SCAN_C};
     for (;;) {
-        const int choice = run_button_screen(PILOT_SELECT_BUTTONS, keys, PILOT_SELECT_BUTTON_COUNT);
+        const int choice = chosen_button(PILOT_SELECT_BUTTONS);
         if (choice < PILOT_COUNT) {
             selected_pilot = choice;
             show_mouse_cursor(0);

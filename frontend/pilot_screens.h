@@ -1,6 +1,7 @@
 // The pilot screens: choosing, creating and replacing a pilot and typing a call sign.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "frontend/menu_screens.h"
@@ -11,9 +12,9 @@ void run_pilot_menu();
 constexpr int PILOT_SELECT_BUTTON_COUNT = 5;   // pilots 1..4, create pilot
 constexpr int PILOT_SLOT_BUTTON_COUNT = 5;     // slots 1..4, cancel
 constexpr int CONFIRM_BUTTON_COUNT = 2;        // yes, no
-extern const MenuButton PILOT_SELECT_BUTTONS[PILOT_SELECT_BUTTON_COUNT];
-extern const MenuButton PILOT_SLOT_BUTTONS[PILOT_SLOT_BUTTON_COUNT];
-extern const MenuButton CONFIRM_BUTTONS[CONFIRM_BUTTON_COUNT];
+extern const std::array<MenuButton, PILOT_SELECT_BUTTON_COUNT> PILOT_SELECT_BUTTONS;
+extern const std::array<MenuButton, PILOT_SLOT_BUTTON_COUNT> PILOT_SLOT_BUTTONS;
+extern const std::array<MenuButton, CONFIRM_BUTTON_COUNT> CONFIRM_BUTTONS;
 // The pilot screen, until a pilot is chosen (selected_pilot); creating one saves the roster.
 void select_pilot_screen();
 // The four call signs in their name boxes.

@@ -199,7 +199,7 @@ void run_sound_options_menu(int32_t apply_music_now)
 
     for (;;) {
         int32_t fired[SOUND_MENU_BUTTON_COUNT];
-        option_menu_pass(SOUND_MENU_BUTTONS, fired);
+        read_menu_buttons(SOUND_MENU_BUTTONS, fired);
         for (int b = MUSIC; b <= NEXT_SONG; ++b) {
             if (fired[b] == 0) {
                 continue;

@@ -282,6 +282,16 @@ void expect_strip(int x, int y, int strip)
     }
 }
 
+void expect_choices(const CreateMissionChoices& expected)
+{
+    const CreateMissionChoices& m = create_mission_choices;
+    EXPECT_EQ(m.aspect, expected.aspect);
+    EXPECT_EQ(m.bandit_count, expected.bandit_count);
+    EXPECT_EQ(m.wingman_count, expected.wingman_count);
+    EXPECT_EQ(m.weapon_set, expected.weapon_set);
+    EXPECT_EQ(m.start_altitude, expected.start_altitude);
+}
+
 // Each value key steps its value and shows its strip; a click on a value's button does the
 // same; OK returns 1 once O is released. Every visit starts from the initial values.
 TEST_F(SetupScreenTest, CreateMissionValuesCycleAndShowTheirStrips)
@@ -301,11 +311,8 @@ TEST_F(SetupScreenTest, CreateMissionValuesCycleAndShowTheirStrips)
     EXPECT_EQ(time_of_day, 1);   // 3 .. 6, then 1
     EXPECT_EQ(weather, 2);
     EXPECT_EQ(haze, 3);
-    EXPECT_EQ(create_mission_choices.aspect, ASPECT_BANDITS_BEHIND);
-    EXPECT_EQ(create_mission_choices.bandit_count, 1);   // four presses back to 0, then the button
-    EXPECT_EQ(create_mission_choices.wingman_count, 1);
-    EXPECT_EQ(create_mission_choices.weapon_set, 1);
-    EXPECT_EQ(create_mission_choices.start_altitude, 4);
+    // Bandits: four presses back to 0, then the button.
+    expect_choices({ASPECT_BANDITS_BEHIND, 1, 1, 1, 4});
     expect_strip(152, 92, 0);     // dawn (0, 10)
     expect_strip(152, 109, 7);    // overcast (0, 80)
     expect_strip(152, 126, 10);   // heavy haze (0, 110)
@@ -327,6 +334,34 @@ TEST_F(SetupScreenTest, FreeFlightWeatherComesBackAndCancelKeepsTheValues)
     EXPECT_EQ(haze, 1);
     expect_strip(117, 194, 6);   // clear (0, 70)
     expect_strip(117, 177, 3);   // afternoon (0, 40)
+}
+
+// A click on each of the free-flight screen's value buttons steps its own value and shows its
+// strip there; the keys of the values it does not show (G, N, B, A, L) do nothing on it, and
+// OK (Enter) returns 1.
+TEST_F(SetupScreenTest, FreeFlightButtonsStepTheirOwnValues)
+{
+    std::string script;
+    int t = 1000;
+    for (const int y : {176, 193, 193, 210, 210}) {   // time, weather twice, haze twice
+        script += std::to_string(t) + " mouse 40 " + std::to_string(y) + " 1\n" + std::to_string(t + 50) +
+                  " mouse 40 " + std::to_string(y) + " 0\n";
+        t += 200;
+    }
+    for (const int key : {0x22, 0x31, 0x30, 0x1E, 0x26}) {
+        script += std::to_string(t) + " tap " + std::to_string(key) + "\n";
+        t += 150;
+    }
+    start(script + std::to_string(t) + " tap 0x1C\n");
+    create_mission_choices = {ASPECT_BANDITS_AHEAD, 2, 1, 1, 3};
+    EXPECT_EQ(run_free_flight_screen(), 1);
+    EXPECT_EQ(time_of_day, 4);
+    EXPECT_EQ(weather, 1);
+    EXPECT_EQ(haze, 3);
+    expect_choices({ASPECT_BANDITS_AHEAD, 2, 1, 1, 3});
+    expect_strip(117, 177, 3);    // afternoon (0, 40)
+    expect_strip(117, 194, 6);    // clear (0, 70)
+    expect_strip(117, 211, 10);   // heavy haze (0, 110)
 }
 
 // Two keys held together: the first in the screen's order of tests acts (cancel, OK, then T,
@@ -353,12 +388,7 @@ TEST_P(SetupOrderTest, TheFirstKeyInTheOrderOfTestsActs)
     EXPECT_EQ(weather, c.weather);
     EXPECT_EQ(haze, c.haze);
     if (c.create) {
-        const CreateMissionChoices& m = create_mission_choices;
-        EXPECT_EQ(m.weapon_set, c.weapon_set);
-        EXPECT_EQ(m.wingman_count, c.wingmen);
-        EXPECT_EQ(m.bandit_count, c.bandits);
-        EXPECT_EQ(m.aspect, c.aspect);
-        EXPECT_EQ(m.start_altitude, c.altitude);
+        expect_choices({c.aspect, c.bandits, c.wingmen, c.weapon_set, c.altitude});
     }
 }
 

@@ -73,6 +73,21 @@ TEST_F(PilotScreenTest, CancellingTheSlotChoiceChangesNothing)
     EXPECT_EQ(read_file("scores.dat"), before);
 }
 
+// Slot 3 by its button, then N (or the no button) on the confirmation: nothing is changed or
+// saved, and pilot 1 is then chosen.
+TEST_F(PilotScreenTest, NoOnTheConfirmationChangesNothing)
+{
+    for (const char* no : {"1600 tap 0x31\n", "1600 mouse 90 226 1\n1650 mouse 90 226 0\n"}) {
+        start(std::string("1000 tap 0x2E\n1300 mouse 80 193 1\n1350 mouse 80 193 0\n") + no + "2000 tap 0x02\n");
+        const std::vector<uint8_t> before = roster_on_file();
+        run_pilot_menu();
+        EXPECT_EQ(selected_pilot, 0) << no;
+        EXPECT_EQ(read_file("scores.dat"), before) << no;
+        TearDown();
+        SetUp();
+    }
+}
+
 // Slot 3, yes, a typed call sign: the slot takes it with every record empty and the roster is
 // saved; pilot 1 is then chosen with his records as they were. The roster holds 8 combat
 // missions while this run lists 3: the new pilot loses the records of all 8.

@@ -2,7 +2,6 @@
 // (menu1.pcx, menu2.pcx) and the create-mission and free-flight screens (menu3.pcx,
 // menu4.pcx). Every button sits on the rectangle the program tests, its edges carrying the
 // raised bevel the program redraws; the areas the program paints over hold its colours.
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,34 +196,6 @@ void set_value_box(Picture& picture, int strip_x, int strip_y, int button_y1, in
     menu_strips::draw_value_strip(picture, strip_x, strip_y, text);
 }
 
-// A radar-green tactical display: the player's jet at the bottom, the two wingmen behind and
-// to the left, three bandits ahead.
-void draw_formation_display(Canvas& canvas, int x0, int y0, int x1, int y1)
-{
-    canvas.vertical_gradient(x0, y0, x1, y1, Rgb{1, 9, 4}, Rgb{0, 4, 2});
-    const int cx = (x0 + x1) / 2;
-    for (int r = 20; r < 200; r += 24) {
-        for (int a = 0; a < 720; ++a) {
-            const double t = a * M_PI / 360;
-            const int x = cx + static_cast<int>(r * std::sin(t)), y = y1 - 22 - static_cast<int>(r * std::cos(t));
-            if (x >= x0 && x <= x1 && y >= y0 && y <= y1) {
-                canvas.blend(x, y, Rgb{6, 30, 12}, 0.7);
-            }
-        }
-    }
-    for (int y = y0; y <= y1; y += 2) {
-        canvas.shade_rect(x0, y, x1, y, Rgb{0, 0, 0}, 0.25);
-    }
-    const Rgb friendly{30, 63, 40}, bandit{63, 40, 20};
-    draw_jet_silhouette(canvas, cx, y1 - 22, 0, 7, friendly);
-    draw_jet_silhouette(canvas, cx - 12, y1 - 8, 0, 5, friendly);
-    draw_jet_silhouette(canvas, cx - 24, y1 + 4 - 10, 0, 5, friendly);
-    for (int k = 0; k < 3; ++k) {
-        draw_jet_silhouette(canvas, cx + 6 + 10 * k, y0 + 20 + 3 * k, 180, 5, bandit);
-    }
-    draw_small_text(canvas, x0 + 4, y0 + 8, "FORMATION", Rgb{20, 60, 30});
-}
-
 void write_create_mission(const std::string& dir)
 {
     Canvas canvas;
@@ -232,7 +203,7 @@ void write_create_mission(const std::string& dir)
     AircraftView jet{.yaw = 250, .pitch = 6, .roll = -20, .cx = 262, .cy = 50, .scale = 1.5, .afterburner = true};
     render_aircraft(canvas, dir, jet);
     draw_panel(canvas, 3, 27, 206, 77, 0.7);
-    draw_panel(canvas, 0, 80, 319, 239, 0.72);
+    draw_panel(canvas, 0, 80, 211, 239, 0.72);
     draw_title_bar(canvas, "CREATE MISSION");
     draw_caption_shadowed(canvas, 9, 31, "A MISSION OF YOUR OWN", GOLD, SHADOW);
     draw_lines(canvas, 9, 46,
@@ -246,8 +217,6 @@ void write_create_mission(const std::string& dir)
         {5, 185, 146, 200, "WEAPONS", "G"},   {5, 202, 146, 217, "ALTITUDE", "L"}, {5, 219, 106, 234, "OK", "O"},
         {107, 219, 208, 234, "CANCEL", "C"},
     };
-    draw_formation_display(canvas, 216, 85, 314, 232);
-    draw_metal_frame(canvas, 216, 85, 314, 232, 2);
 
     Picture picture = picture_with_buttons(canvas, buttons);
     // The values every visit starts from.
