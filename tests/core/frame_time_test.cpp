@@ -1,7 +1,9 @@
 // The game over time at every frame rate: every rate, every step given per frame, every eased
 // term, sampled average and blinking look, run for 128 ticks in frames of 2, 3 and 8 ticks, reads
 // the same at the ticks where all three have a frame (24, 48, ..., 120, 128), or as near as the
-// tick grid lets frames of 2 or 3 ticks come to what 8-tick frames do.
+// tick grid lets frames of 2 or 3 ticks come to what 8-tick frames do; a flight from level flight
+// reads the same after the two 1-tick frames of a view change. The reference frames follow the
+// game clock, and the turns and eased terms take them as it gives them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -39,6 +41,7 @@
 #include "core/weapon_records.h"
 #include "platform/input.h"
 #include "platform/kit.h"
+#include "platform/machine.h"
 #include "render/camera.h"
 #include "render/camera_math.h"
 #include "render/camera_state.h"
@@ -924,10 +927,63 @@ TEST(ReferenceFramesTest, EndWhereTheClockPassesAMultipleOfEight)
     for (const Case& c : cases) {
         last_frame_tick = c.end;
         frame_clock_ticks = c.clock;
+        frame_ticks = c.clock * TIME_FACTOR;   // T held: the game ticks do not move the clock
         const ReferenceFrames r = reference_frames_of_frame();
         EXPECT_EQ(r.running_start, c.running_start) << c.end << " " << c.clock;
         EXPECT_EQ(r.ticks_into, c.into) << c.end << " " << c.clock;
         EXPECT_EQ(r.ending, c.ending) << c.end << " " << c.clock;
+    }
+}
+
+// A reset frame (a view change's palette switch) takes one clock tick, the last the clock ran,
+// four game ticks while T is held: the ticks before it are dropped, and so is the end of a
+// reference frame among them.
+TEST(ReferenceFramesTest, AResetFrameCoversTheLastTickOnly)
+{
+    machine_start_virtual_for_tests();
+    input_release_all_keys();
+    for (bool t_held : {false, true}) {
+        key_down_table.set(SCAN_TIME_FACTOR_KEY, t_held ? 1 : 0);
+        last_frame_tick = 800 + 6;
+        game_ticks = 800 + 6 + 5;
+        frame_time_reset = 1;
+        measure_frame_time();
+        frame_time_reset = 0;
+        EXPECT_EQ(frame_ticks, t_held ? TIME_FACTOR : 1);
+        EXPECT_EQ(frame_clock_ticks, 1);
+        EXPECT_EQ(last_frame_tick, 811u);
+        const ReferenceFrames r = reference_frames_of_frame();
+        EXPECT_EQ(r.running_start, 808u);
+        EXPECT_EQ(r.ticks_into, 2);
+        EXPECT_EQ(r.ending, 0);
+    }
+    input_release_all_keys();
+}
+
+// An eased term takes one step of (target - value) × g >> 7, carried, for each reference frame of
+// the clock that ends in a frame and keeps it (g: 8 game ticks, 32 while T is held); a frame that
+// ends none flies with the value one step would give, keeping nothing.
+TEST(EasedTermTest, StepsOncePerReferenceFrameOfTheClock)
+{
+    struct Case {
+        int32_t factor;
+        int32_t shown, one, three;   // the value shown before the first end, after it, after two more
+    };
+    for (const Case& c : {Case{1, 100, 100, 281}, Case{TIME_FACTOR, 400, 400, 925}}) {
+        last_frame_tick = START_TICK;
+        int32_t value = 0, carry = 0;
+        for (int f = 0; f < 2; ++f) {
+            next_frame(3, c.factor);
+            EXPECT_EQ(eased_term(&value, 1600, &carry), c.shown) << c.factor;
+            EXPECT_EQ(value, 0) << c.factor;
+            EXPECT_EQ(carry, 0) << c.factor;
+        }
+        next_frame(2, c.factor);   // the reference frame ends
+        EXPECT_EQ(eased_term(&value, 1600, &carry), c.one) << c.factor;
+        EXPECT_EQ(value, c.one) << c.factor;
+        next_frame(2 * REFERENCE_FRAME_TICKS, c.factor);   // two end in one frame
+        EXPECT_EQ(eased_term(&value, 1600, &carry), c.three) << c.factor;
+        EXPECT_EQ(value, c.three) << c.factor;
     }
 }
 
@@ -1005,6 +1061,35 @@ TEST(OwnAxesTurnTest, AnAttitudeSetElsewhereIsWhereTheTurnGoesOnFrom)
     EXPECT_EQ(pitch, alone_pitch);
     EXPECT_EQ(heading, 60);
     EXPECT_EQ(roll, 0);
+}
+
+// A reference frame whose end falls in clock ticks that no frame covered (a reset frame drops
+// the ticks before its own one) closes with the turn its frames showed: a roll of 6 ticks at
+// 960 a second stays when the roll stops, before and after the next reference frame ends (but for
+// the unit its rotation's read-back may drop).
+TEST(OwnAxesTurnTest, AReferenceFrameEndingInDroppedTicksKeepsTheTurnShown)
+{
+    last_frame_tick = START_TICK;
+    int16_t heading = 0, pitch = 0, roll = 0;
+    OwnAxesTurn turn{};
+    for (int f = 0; f < 2; ++f) {
+        next_frame(3);
+        EXPECT_EQ(reference_frame_under_way(turn, pitch, roll), f == 1);   // its start is the base
+        turn_in_own_axes(&heading, &pitch, &roll, 0, 0, 960, false, &turn);
+    }
+    const int16_t shown = roll;
+    EXPECT_NEAR(shown, 960 * 6 / 128, 1);   // (read back from a rotation: truncated)
+    last_frame_tick += 4;                   // the clock runs on past the end of the reference frame
+    next_frame(1);
+    // The reference frame running now began in the dropped ticks: no frame saw its start.
+    EXPECT_FALSE(reference_frame_under_way(turn, pitch, roll));
+    turn_in_own_axes(&heading, &pitch, &roll, 0, 0, 0, false, &turn);
+    EXPECT_EQ(roll, shown);
+    for (int f = 0; f < 3; ++f) {
+        next_frame(3);
+        turn_in_own_axes(&heading, &pitch, &roll, 0, 0, 0, false, &turn);
+        EXPECT_NEAR(roll, shown, 1) << "frame " << f;   // (a reference frame's rotation read back)
+    }
 }
 
 // At 8-tick frames on the clock's grid a turn is one rotation a frame, of the frame's whole
