@@ -3,8 +3,11 @@
 // Integer fixed point as in the player's model: forces in units of 1/36,710 g, speeds in
 // 1/256 ft/s, positions in 1/16 ft, Q14 sines and cosines, 16-bit binary angles, every rate
 // applied as value × frame_ticks >> 7 with what the shift drops carried into the next frame
-// (rate_step, one carry per quantity of each record). Products that can pass 32 bits are taken
-// in 64 bits.
+// (rate_step, one carry per quantity of each record). The eased terms (the smoothed
+// accelerations and the roll rate) step once per reference frame of the clock (eased_term), from
+// the bank at its start, and the attitude turns a whole reference frame at a time
+// (turn_in_own_axes), as in the player's model. Products that can pass 32 bits are taken in
+// 64 bits.
 #include "core/ai_flight_model.h"
 
 #include <cstdlib>
@@ -66,28 +69,30 @@ void set_engine(AiAircraftRecord& a)
     }
 }
 
-// Below the vertical: the frame's yaw, pitch and roll turns applied in the aircraft's own axes.
-void turn_below_vertical(AiAircraftRecord& a, int64_t ha, int64_t va, int32_t on_ground)
+// Below the vertical: the yaw, pitch and roll rates turn the attitude in the aircraft's own axes,
+// each reference frame of the clock by the rates its last frame gives.
+void turn_below_vertical(AiAircraftRecord& a, int64_t ha, int64_t va, int32_t roll_rate, int32_t vertical,
+                         int32_t on_ground)
 {
     const int64_t speed_term = int64_t(a.speed) * FORCE_TO_SPEED;
-    turn_in_own_axes(&a.heading, &a.pitch, &a.roll, angle16(ha, speed_term), angle16(va, speed_term), a.roll_rate,
+    turn_in_own_axes(&a.heading, &a.pitch, &a.roll, angle16(ha, speed_term), angle16(va, speed_term), roll_rate,
                      on_ground != 0, &a.carries.turn);
-    a.vertical_path_term = a.vertical_accel_smoothed;
+    a.vertical_path_term = vertical;
 }
 
 // Steep climb or dive: heading and pitch change directly, and the pitch folds back over the
 // vertical with roll and heading turned half a circle.
-void turn_near_vertical(AiAircraftRecord& a)
+void turn_near_vertical(AiAircraftRecord& a, int32_t lateral, int32_t roll_rate)
 {
     const int64_t speed_term = int64_t(a.speed) * FORCE_TO_SPEED;
-    a.heading = wrap16(a.heading + rate_step(angle16(a.lateral_accel_smoothed, speed_term), &a.carries.turn.yaw));
+    a.heading = wrap16(a.heading + rate_step(angle16(lateral, speed_term), &a.carries.turn.yaw));
     if (a.vertical_path_term > -G && a.vertical_path_term < 0) {
         a.vertical_path_term = -G;
     } else if (a.vertical_path_term > 0 && a.vertical_path_term < G) {
         a.vertical_path_term = G;
     }
     int32_t pitch = a.pitch + rate_step(angle16(a.vertical_path_term, speed_term), &a.carries.turn.pitch);
-    a.roll = wrap16(a.roll + rate_step(a.roll_rate, &a.carries.turn.roll));
+    a.roll = wrap16(a.roll + rate_step(roll_rate, &a.carries.turn.roll));
     bool folded = false;
     if (pitch >= 16384) {
         pitch = 32768 - pitch;
@@ -130,18 +135,20 @@ void fly_ai_aircraft(AiAircraftRecord& a, int32_t roll_cmd, int32_t pitch_cmd, i
     const bool stalled = lift < STALL_LIFT;
     const int64_t load = stalled ? ((int64_t(lift) * G) >> 3) + n : n + G;
 
-    // Body accelerations and their smoothed values.
-    a.lateral_accel = wrap32(turned(load, a.sin_roll));
-    a.vertical_accel = wrap32(turned(load, a.cos_roll) - G);
-    a.lateral_accel_smoothed =
-        wrap32(a.lateral_accel_smoothed + rate_step(int64_t(a.lateral_accel) - a.lateral_accel_smoothed, &c.lateral));
-    a.vertical_accel_smoothed = wrap32(a.vertical_accel_smoothed +
-                                       rate_step(int64_t(a.vertical_accel) - a.vertical_accel_smoothed, &c.vertical));
-
-    // The smoothed accelerations turned back by the roll: horizontal and vertical in the path.
-    const int64_t sl = a.lateral_accel_smoothed, sv = a.vertical_accel_smoothed;
-    const int64_t ha = turned(sl, a.cos_roll) + ((((-int64_t(a.sin_roll)) * (sv >> 2)) >> 14) * 4);
-    const int64_t va = turned(sl, a.sin_roll) + turned(sv, a.cos_roll);
+    // Body accelerations and their smoothed values, split and turned back by the bank at the
+    // start of the running reference frame: horizontal and vertical in the path.
+    int64_t sin_bank = a.sin_roll, cos_bank = a.cos_roll;
+    if (reference_frame_under_way(c.turn, a.pitch, a.roll)) {
+        sin_bank = sine_of(c.turn.base_roll);
+        cos_bank = cosine_of(c.turn.base_roll);
+    }
+    a.lateral_accel = wrap32(turned(load, sin_bank));
+    a.vertical_accel = wrap32(turned(load, cos_bank) - G);
+    const int32_t lateral = eased_term(&a.lateral_accel_smoothed, a.lateral_accel, &c.lateral);
+    const int32_t vertical = eased_term(&a.vertical_accel_smoothed, a.vertical_accel, &c.vertical);
+    const int64_t sl = lateral, sv = vertical;
+    const int64_t ha = turned(sl, cos_bank) + ((((-sin_bank) * (sv >> 2)) >> 14) * 4);
+    const int64_t va = turned(sl, sin_bank) + turned(sv, cos_bank);
 
     // Forces along the path.
     const int64_t gravity = (-(int64_t(a.sin_pitch) * G)) >> 14;
@@ -160,13 +167,14 @@ void fly_ai_aircraft(AiAircraftRecord& a, int32_t roll_cmd, int32_t pitch_cmd, i
     // Roll rate toward the command; a stalled wing rolls slowly.
     const int64_t k = stalled ? ((int64_t(lift) * ROLL_RATE_FULL) >> 3) + 4096 : ROLL_RATE_FULL;
     a.roll_rate_command = wrap32((k * roll_cmd) >> 8);
-    a.roll_rate = wrap32(a.roll_rate + rate_step(int64_t(a.roll_rate_command) - a.roll_rate, &c.roll_rate));
+    const int32_t roll_rate = eased_term(&a.roll_rate, a.roll_rate_command, &c.roll_rate);
 
-    if (a.speed != 0) {
-        if (a.pitch > -NEAR_VERTICAL && a.pitch < NEAR_VERTICAL) {
-            turn_below_vertical(a, ha, va, on_ground);
-        } else {
-            turn_near_vertical(a);
+    if (a.speed != 0 && a.pitch > -NEAR_VERTICAL && a.pitch < NEAR_VERTICAL) {
+        turn_below_vertical(a, ha, va, roll_rate, vertical, on_ground);
+    } else {
+        turn_not_made(&c.turn);
+        if (a.speed != 0) {
+            turn_near_vertical(a, lateral, roll_rate);
         }
     }
 

@@ -4,7 +4,7 @@
 // positions in 1/16 ft, Q14 sines and cosines, 16-bit binary angles. Every rate is applied as
 // value × frame_ticks >> 7 (128 ticks a second), each quantity carrying what its shift drops
 // into the next frame (rate_step); the eased terms step once per reference frame of the clock
-// (ease_toward). Products that can pass 32 bits are taken in 64 bits.
+// (eased_term). Products that can pass 32 bits are taken in 64 bits.
 #include "core/flight_model.h"
 
 #include <algorithm>
@@ -257,22 +257,9 @@ void fly_lost_aircraft(int32_t t)
     height_above_ground = g - WHEEL_HEIGHT;
 }
 
-// An eased term over this frame: when reference frames of the clock end in it, its step for
-// each, kept; otherwise the step it would take if the running one ended now, not kept.
-int32_t eased_term(int32_t* value, int64_t target, int32_t ends, int32_t* carry)
-{
-    if (ends > 0) {
-        ease_toward(value, target, ends, carry);
-        return *value;
-    }
-    int32_t v = *value, c = *carry;
-    ease_toward(&v, target, 1, &c);
-    return v;
-}
-
 // The rudder's yaw rate over this frame, from the pedals on joystick 2 or the Z and X keys (an
 // eased term), and the nose wheel's steering with it.
-int32_t update_rudder(int32_t ends)
+int32_t update_rudder()
 {
     const int32_t m = airspeed < 64 ? (airspeed * 27532) >> 6 : 27532;
     yaw_target = 0;
@@ -287,7 +274,7 @@ int32_t update_rudder(int32_t ends)
             yaw_target = angle16(m, speed_term());
         }
     }
-    const int32_t yaw = eased_term(&rudder_yaw, yaw_target, ends, &player_carries.rudder_yaw);
+    const int32_t yaw = eased_term(&rudder_yaw, yaw_target, &player_carries.rudder_yaw);
     if (on_ground && airspeed != 0) {
         // Nose-wheel steering.
         player_heading = wrap16(player_heading + rate_step(yaw, &player_carries.nose_wheel));
@@ -306,7 +293,7 @@ void turn_below_vertical(int32_t yaw_force, int32_t pitch_force, int32_t rudder,
     const int32_t pitch_rate = rate_angle(pitch_force);
     const int32_t yaw_rate = rate_angle(yaw_force) + rudder;
     turn_in_own_axes(&player_heading, &player_pitch, &player_roll, yaw_rate, pitch_rate, roll, on_ground != 0,
-                     &player_carries.turn, true);
+                     &player_carries.turn);
     held_lift_excess = lift_excess;
 }
 
@@ -471,9 +458,6 @@ namespace {
 bool fly_one_frame()
 {
     const int32_t t = frame_ticks;
-    // The eased terms step once for each reference frame of the clock that ends in this frame;
-    // the attitude's turn counts the clock ticks of the reference frame.
-    const int32_t ends = reference_frames_ending(player_carries.turn.gathered_ticks);
 
     if (ejected) {
         move_ejected_pilot(t);
@@ -514,8 +498,7 @@ bool fly_one_frame()
     load_factor = on_ground ? 10 : (commanded * 2048 + cos_roll) / 1638;
 
     // The lift split by the bank, eased, and turned back into yaw and pitch forces. The bank is
-    // the one at the start of the running reference frame, as an 8-tick frame takes it from the
-    // start of the frame.
+    // the one at the start of the running reference frame.
     int64_t sin_bank = sin_roll, cos_bank = cos_roll;
     if (reference_frame_under_way(player_carries.turn, player_pitch, player_roll)) {
         sin_bank = sine_of(player_carries.turn.base_roll);
@@ -525,9 +508,8 @@ bool fly_one_frame()
     const int64_t up = ((cos_bank >> 2) * normal) >> 12;
     side_force_target = static_cast<int32_t>(side);
     lift_excess_target = static_cast<int32_t>(up - G);
-    const int32_t side_force = eased_term(&side_force_smoothed, side_force_target, ends, &player_carries.side_force);
-    const int32_t lift_excess =
-        eased_term(&lift_excess_smoothed, lift_excess_target, ends, &player_carries.lift_excess);
+    const int32_t side_force = eased_term(&side_force_smoothed, side_force_target, &player_carries.side_force);
+    const int32_t lift_excess = eased_term(&lift_excess_smoothed, lift_excess_target, &player_carries.lift_excess);
     const int64_t s4 = side_force >> 2;
     const int64_t u4 = lift_excess >> 2;
     const int64_t yaw_force = 4 * ((cos_bank * s4) >> 14) + 4 * ((-sin_bank * u4) >> 14);
@@ -553,9 +535,9 @@ bool fly_one_frame()
     // Roll rate.
     const int32_t roll_gain = stalled ? 4096 + 6144 * lift : 49152;
     roll_rate_target = (roll_gain * roll_command) >> 8;
-    const int32_t roll = eased_term(&roll_rate, roll_rate_target, ends, &player_carries.roll_rate);
+    const int32_t roll = eased_term(&roll_rate, roll_rate_target, &player_carries.roll_rate);
 
-    const int32_t rudder = update_rudder(ends);
+    const int32_t rudder = update_rudder();
 
     bool turned = false;
     if (airspeed != 0) {
@@ -632,97 +614,101 @@ void turn_from_base(const OwnAxesTurn& t, int32_t yaw, int32_t pitch_turn, int32
     *roll = on_ground ? t.base_roll : attitude_scratch.roll;
 }
 
-// The turn at `rate` over the game ticks of the reference frame so far: taken, with its carry,
-// when the reference frame ends; only looked at before.
-int32_t whole_turn(int64_t rate, int32_t game_ticks, int32_t* carry, bool take)
+// The turns of the reference frame so far in each axis at the frame's rates: each taken from its
+// carry, the carries the turns leave in *carries.
+struct WholeTurn {
+    int32_t yaw, pitch, roll;
+};
+WholeTurn whole_turn(const OwnAxesTurn& t, int64_t yaw_rate, int64_t pitch_rate, int64_t roll_rate, int32_t carries[3])
 {
-    if (take) {
-        return carried_shift(rate * game_ticks, 7, carry);
-    }
-    int32_t looked = *carry;
-    return carried_shift(rate * game_ticks, 7, &looked);
+    carries[0] = t.yaw;
+    carries[1] = t.pitch;
+    carries[2] = t.roll;
+    const int64_t g = t.gathered_game_ticks;
+    return {carried_shift(yaw_rate * g, 7, &carries[0]), carried_shift(pitch_rate * g, 7, &carries[1]),
+            carried_shift(roll_rate * g, 7, &carries[2])};
 }
 
 }   // namespace
 
 void turn_in_own_axes(int16_t* heading, int16_t* pitch, int16_t* roll, int64_t yaw_rate, int64_t pitch_rate,
-                      int64_t roll_rate, bool on_ground, OwnAxesTurn* turn, bool whole_reference_frame)
+                      int64_t roll_rate, bool on_ground, OwnAxesTurn* turn)
 {
     OwnAxesTurn& t = *turn;
+    const ReferenceFrames frames = reference_frames_of_frame();
     if (t.base_valid != 0 && *pitch == t.shown_pitch && *roll == t.shown_roll) {
         // A turn about the vertical since the last frame (the nose wheel) turns the start of
         // the reference frame with it.
         t.base_heading = wrap16(t.base_heading + (*heading - t.shown_heading));
+        if (t.reference_frame_tick != frames.running_start) {
+            // Its reference frame ended in clock ticks no frame covered: it closes with the
+            // turn shown.
+            t.base_heading = *heading;
+            t.base_pitch = *pitch;
+            t.base_roll = *roll;
+            t.yaw = t.shown_carry_yaw;
+            t.pitch = t.shown_carry_pitch;
+            t.roll = t.shown_carry_roll;
+            t.gathered_game_ticks = 0;
+        }
     } else {
         t.base_heading = *heading;
         t.base_pitch = *pitch;
         t.base_roll = *roll;
-        t.gathered_yaw = t.gathered_pitch = t.gathered_roll = 0;
         t.gathered_game_ticks = 0;
     }
     t.base_valid = 1;
+    t.reference_frame_tick = frames.running_start;
 
-    // The frame's game ticks by its clock ticks (TIME_FACTOR game ticks to a clock tick while T
-    // is held), split where a reference frame ends; the last piece takes what is left.
-    const int32_t per_clock_tick =
-        frame_clock_ticks > 0 && frame_ticks > frame_clock_ticks ? frame_ticks / frame_clock_ticks : 1;
-    int32_t clock_left = frame_ticks > 0 ? frame_ticks / per_clock_tick : 0;
-    int32_t game_left = frame_ticks > 0 ? frame_ticks : 0;
+    // The frame's game ticks by its clock ticks, split where a reference frame ends; the last
+    // piece takes what is left.
+    const int32_t per_clock_tick = game_ticks_per_clock_tick();
+    int32_t into = frames.ticks_into;
+    int32_t clock_left = std::max<int32_t>(frame_clock_ticks, 0);
+    int32_t game_left = std::max<int32_t>(frame_ticks, 0);
+    int32_t carries[3];
     while (game_left > 0) {
-        const int32_t clock = std::min(clock_left, REFERENCE_FRAME_TICKS - t.gathered_ticks);
-        const int32_t game = clock < clock_left ? clock * per_clock_tick : game_left;
-        t.gathered_ticks += clock;
+        const int32_t clock = std::min(clock_left, REFERENCE_FRAME_TICKS - into);
+        const int32_t game = clock < clock_left ? std::min(clock * per_clock_tick, game_left) : game_left;
+        into += clock;
         clock_left -= clock;
         game_left -= game;
-        const bool ends = t.gathered_ticks >= REFERENCE_FRAME_TICKS;
-        if (whole_reference_frame) {
-            t.gathered_game_ticks += game;
-            if (ends) {
-                t.gathered_yaw = whole_turn(yaw_rate, t.gathered_game_ticks, &t.yaw, true);
-                t.gathered_pitch = whole_turn(pitch_rate, t.gathered_game_ticks, &t.pitch, true);
-                t.gathered_roll = whole_turn(roll_rate, t.gathered_game_ticks, &t.roll, true);
-                t.gathered_game_ticks = 0;
-            }
-        } else {
-            t.gathered_yaw += carried_shift(yaw_rate * game, 7, &t.yaw);
-            t.gathered_pitch += carried_shift(pitch_rate * game, 7, &t.pitch);
-            t.gathered_roll += carried_shift(roll_rate * game, 7, &t.roll);
-        }
-        if (ends) {
-            turn_from_base(t, t.gathered_yaw, t.gathered_pitch, t.gathered_roll, on_ground, &t.base_heading,
-                           &t.base_pitch, &t.base_roll);
-            t.gathered_yaw = t.gathered_pitch = t.gathered_roll = 0;
-            t.gathered_ticks = 0;
+        t.gathered_game_ticks += game;
+        if (into >= REFERENCE_FRAME_TICKS) {
+            const WholeTurn w = whole_turn(t, yaw_rate, pitch_rate, roll_rate, carries);
+            t.yaw = carries[0];
+            t.pitch = carries[1];
+            t.roll = carries[2];
+            turn_from_base(t, w.yaw, w.pitch, w.roll, on_ground, &t.base_heading, &t.base_pitch, &t.base_roll);
+            t.gathered_game_ticks = 0;
+            t.reference_frame_tick += REFERENCE_FRAME_TICKS;
+            into = 0;
         }
     }
 
-    int32_t shown_yaw = t.gathered_yaw, shown_pitch = t.gathered_pitch, shown_roll = t.gathered_roll;
-    if (whole_reference_frame) {
-        shown_yaw = whole_turn(yaw_rate, t.gathered_game_ticks, &t.yaw, false);
-        shown_pitch = whole_turn(pitch_rate, t.gathered_game_ticks, &t.pitch, false);
-        shown_roll = whole_turn(roll_rate, t.gathered_game_ticks, &t.roll, false);
-    }
-    if (shown_yaw == 0 && shown_pitch == 0 && shown_roll == 0) {
+    const WholeTurn shown = whole_turn(t, yaw_rate, pitch_rate, roll_rate, carries);
+    t.shown_carry_yaw = carries[0];
+    t.shown_carry_pitch = carries[1];
+    t.shown_carry_roll = carries[2];
+    if (shown.yaw == 0 && shown.pitch == 0 && shown.roll == 0) {
         *heading = t.base_heading;
         *pitch = t.base_pitch;
         *roll = t.base_roll;
     } else {
-        turn_from_base(t, shown_yaw, shown_pitch, shown_roll, on_ground, heading, pitch, roll);
+        turn_from_base(t, shown.yaw, shown.pitch, shown.roll, on_ground, heading, pitch, roll);
     }
     t.shown_heading = *heading;
     t.shown_pitch = *pitch;
     t.shown_roll = *roll;
 }
 
-void turn_not_made(OwnAxesTurn* turn)
-{
-    turn->gathered_ticks = (turn->gathered_ticks + std::max<int32_t>(frame_clock_ticks, 0)) % REFERENCE_FRAME_TICKS;
-    turn->base_valid = 0;
-}
+void turn_not_made(OwnAxesTurn* turn) { turn->base_valid = 0; }
 
 bool reference_frame_under_way(const OwnAxesTurn& turn, int16_t pitch, int16_t roll)
 {
-    return turn.base_valid != 0 && turn.gathered_ticks != 0 && pitch == turn.shown_pitch && roll == turn.shown_roll;
+    const ReferenceFrames frames = reference_frames_of_frame();
+    return turn.base_valid != 0 && frames.ticks_into != 0 && turn.reference_frame_tick == frames.running_start &&
+           pitch == turn.shown_pitch && roll == turn.shown_roll;
 }
 
 int32_t gravity_step(int32_t t, int32_t* carry) { return carried_shift(int64_t(t) * 515, 11, carry); }
@@ -742,7 +728,7 @@ void step_along_path(int32_t* x, int32_t* y, int32_t* z, int64_t speed, int32_t 
 
 void reset_flight_shared_state()
 {
-    frame_ticks = frame_clock_ticks = 0;
+    reset_frame_time();
     player_carries = PlayerCarries{};
     pitch_command = roll_command = rudder_pedal = 0;
     rudder_damaged = 0;

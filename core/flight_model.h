@@ -29,48 +29,39 @@ void step_along_path(int32_t* x, int32_t* y, int32_t* z, int64_t speed, int32_t 
 
 // The turns of an attitude in the aircraft's own axes, taken a reference frame of the clock at a
 // time. A turn is a rotation built from table sines and read back as angles truncated toward
-// zero, which loses up to about one unit of angle each time, however small or large the turn:
-// made once a frame it would turn a slow aircraft more slowly the more frames there are. So the
-// rotation is made once every 8 clock ticks (REFERENCE_FRAME_TICKS, a frame that spans a
-// boundary split at it), from the attitude at the start of that reference frame; in between,
-// the attitude shown is the turn so far applied to that attitude, so the aircraft moves
-// smoothly in every frame and nothing of it adds up. The turn of a reference frame is either
-// gathered frame by frame, each frame's ticks at its own rates, or, for a whole reference frame,
-// the rates that its last frame gives over all of its ticks, as an 8-tick frame turns by the
-// rates it takes at its end (the frames before show the rates they give over the ticks so far).
-// At 8-tick frames both are one rotation a frame, as the per-frame arithmetic made it, but of the
-// carried turn: where that arithmetic dropped a fraction of a unit every frame, the turn now
-// keeps it, so a slow turn reaches its stated rate and the attitude drifts apart from the
-// per-frame arithmetic's after some seconds.
+// zero, which loses up to about one unit of angle each time, however small or large the turn.
+// So the rotation is made once per reference frame of the clock (a frame that spans the end of
+// one is split there), from the attitude at its start, by the rates of the frame that ends it
+// over all of its game ticks; the frames before it show the turn so far at their own rates
+// applied to that attitude, so the aircraft moves smoothly in every frame and nothing of the
+// shown turns adds up. A reference frame that ended in clock ticks no frame covered (the ticks a
+// reset frame drops, a clock set back) closes with the turn its last frame showed.
 struct OwnAxesTurn {
-    int32_t yaw, pitch, roll;                              // what the rate shifts drop (rate_step)
-    int32_t gathered_yaw, gathered_pitch, gathered_roll;   // turned since the reference frame began
-    int32_t gathered_ticks;                                // its clock ticks so far, 0..7
-    int32_t gathered_game_ticks;                           // its game ticks so far, turned as a whole
-    int32_t base_valid;                                    // 0: the next turn starts anew
-    int16_t base_heading, base_pitch, base_roll;           // the attitude when it began
-    int16_t shown_heading, shown_pitch, shown_roll;        // the attitude the turn left last frame
+    int32_t yaw, pitch, roll;                                       // what the shifts of the turns drop
+    int32_t shown_carry_yaw, shown_carry_pitch, shown_carry_roll;   // what the shown turn's shifts drop
+    uint32_t reference_frame_tick;                                  // the clock tick its reference frame began
+    int32_t gathered_game_ticks;                                    // the game ticks of it turned so far
+    int32_t base_valid;                                             // 0: the next turn starts anew
+    int16_t base_heading, base_pitch, base_roll;                    // the attitude when it began
+    int16_t shown_heading, shown_pitch, shown_roll;                 // the attitude the turn left last frame
 };
 // Turns (heading, pitch, roll) by yaw, pitch and roll rates (binary angle per 128 ticks) in the
-// aircraft's own axes over this frame (frame_ticks, counted by frame_clock_ticks); on the ground
-// only the pitch follows. With whole_reference_frame, the rates are those of the whole reference
-// frame as this frame knows them. An attitude that something else changed since the last frame
+// aircraft's own axes over this frame (frame_ticks, on the clock ticks of the frame); on the
+// ground only the pitch follows. An attitude that something else changed since the last frame
 // (the ground, a touchdown, the loop over the top, a replay) is where the turn goes on from.
 void turn_in_own_axes(int16_t* heading, int16_t* pitch, int16_t* roll, int64_t yaw_rate, int64_t pitch_rate,
-                      int64_t roll_rate, bool on_ground, OwnAxesTurn* turn, bool whole_reference_frame = false);
-// A frame in which the attitude was not turned in its own axes: the clock ticks still count, and
-// the next turn starts from the attitude it finds.
+                      int64_t roll_rate, bool on_ground, OwnAxesTurn* turn);
+// A frame in which the attitude was not turned in its own axes: the next turn starts from the
+// attitude it finds.
 void turn_not_made(OwnAxesTurn* turn);
 // Whether a reference frame of the turn is under way from an earlier frame with the attitude the
 // turn left: its start is then the turn's base attitude, not the attitude now.
 bool reference_frame_under_way(const OwnAxesTurn& turn, int16_t pitch, int16_t roll);
 
 // What the shifts of the rate steps of the player's aircraft and of the ejected pilot drop,
-// one word per quantity, kept for the next frame (rate_step). The eased terms (side force, lift
-// excess, roll rate, rudder) take their step once per reference frame of the clock, at its end
-// (ease_toward), from the bank at its start, as an 8-tick frame eases them; the frames before
-// fly with the step they would take then, and the attitude's turn takes the whole reference
-// frame at the rates of its last frame. The turn counts the clock ticks of the reference frame.
+// one word per quantity, kept for the next frame (rate_step), and the carries of the eased terms
+// (eased_term). The eased terms (side force, lift excess, roll rate, rudder) ease from the bank
+// at the start of the reference frame.
 struct PlayerCarries {
     int32_t fuel;                                             // 16.16 lb
     int32_t airspeed;                                         // airspeed_fine
@@ -94,5 +85,5 @@ extern int32_t landing_fault_pitch_high;
 extern int32_t landing_fault_roll_negative;
 extern int32_t landing_fault_roll_positive;
 
-// Frame time, the carries, control values, rudder damage and landing faults back to 0 (tests).
+// Frame time and its reset flag, the carries, control values, rudder damage and landing faults back to 0 (tests).
 void reset_flight_shared_state();

@@ -8,46 +8,61 @@ constexpr int SCAN_TIME_FACTOR_KEY = 0x14;   // T held: time runs four times fas
 constexpr int32_t TIME_FACTOR = 4;
 
 // Time. The game clock, game_ticks, runs at 128 ticks a second, and a frame lasts frame_ticks
-// of them: 2 or 3 at 60 frames a second (four times as many while T is held), where the game's
-// integer arithmetic was laid out for frames of about 8 ticks, the reference frame. One rule
-// holds everywhere: whatever the player sees change over time changes with game_ticks, not with
-// the number of frames, so the game behaves over time as it does at 8-tick frames, only drawn
-// more often.
+// of them: 2 or 3 at 60 frames a second (four times as many while T is held). The game's integer
+// arithmetic is laid out for frames of 8 ticks, the reference frame, and the reference frames of
+// the clock end where game_ticks passes a multiple of 8. One rule holds everywhere: whatever the
+// player sees change over time changes with game_ticks, not with the number of frames, so the
+// game behaves over time as it does at 8-tick frames, only drawn more often.
 // - A rate (so much per 128 ticks) moves its quantity by rate × frame_ticks >> 7 a frame and
 //   keeps the fraction the shift drops for the next frame, one carry per quantity (rate_step,
 //   carried_shift): any number of short frames add up to what one long frame gives, for
 //   positive and negative rates alike.
 // - A step given per frame is a step per reference frame, spread over the frames by the clock
 //   ticks of each, the remainder kept (reference_step): it changes as much in a second as at
-//   8-tick frames. Holding T speeds up the rates, not these steps, as at 8-tick frames. A
-//   control that steps while held takes its first step at once (held_control_travel).
-// - A turn of an aircraft's attitude, a rotation read back as angles truncated toward zero, is
-//   made once per reference frame of the clock from the attitude at its start; the frames in
-//   between show the turn so far (turn_in_own_axes). The player's aircraft turns each reference
-//   frame as a whole by the rates its last frame gives, as an 8-tick frame does.
-// - The player's eased flight terms take one step per reference frame of the clock, in the frame
-//   that ends it, toward the targets of the controls then and of the attitude at its start
-//   (reference_frames_ending, ease_toward), as an 8-tick frame eases them. A sampled average
+//   8-tick frames. Holding T speeds up the rates, not these steps. A control that steps while
+//   held takes its first step at once (held_control_travel).
+// - The eased terms of the flight models take one step per reference frame of the clock, in the
+//   frame that ends it, toward the targets of the controls then and of the attitude at its start;
+//   the frames before it fly with the step they would take then (eased_term). A sampled average
 //   takes one sample per reference frame of the clock.
+// - A turn of an aircraft's attitude, a rotation read back as angles truncated toward zero, is
+//   made once per reference frame of the clock, from the attitude at its start, by the rates of
+//   the frame that ends it over all of its ticks; the frames before show the turn so far at
+//   their own rates (turn_in_own_axes).
 // - What blinks or alternates takes its phase from game_ticks, 8 ticks each way (blink_phase),
 //   not from the page being drawn.
 // - Checks and corrections of state (guidance corrections, waypoint checks, one-shot requests)
 //   stay once a frame.
 // Carries and remainders belong to the state of the flight: they start at 0 with every flight
-// and are kept with the game state around a replay. At 8-tick frames each frame is one reference
-// frame, and what changes by the rule changes as the per-frame arithmetic changed it, except
-// where that arithmetic dropped a fraction every frame: carried, it gives the stated rate, so a
-// turn, a speed or a missile's guided turn drifts apart from the per-frame arithmetic's after a
-// few seconds.
+// and are kept with the game state around a replay. At 8-tick frames that end on the clock's
+// grid each frame is one reference frame and takes one step of every rule, with the fractions
+// the shifts drop carried into the next frame.
 constexpr int32_t REFERENCE_FRAME_TICKS = 8;
 
-// (frame_time_reset comes with the camera state.)
-extern int32_t frame_ticks;         // game ticks since the previous frame, × 4 while T is held
-extern int32_t frame_clock_ticks;   // game ticks since the previous frame as the clock ran
+// A frame covers the frame_clock_ticks ticks of the game clock up to last_frame_tick. A frame
+// that takes less time than the clock ran (frame_time_reset) drops the ticks before those.
+extern int32_t frame_ticks;         // game ticks of the frame, × 4 while T is held
+extern int32_t frame_clock_ticks;   // clock ticks of the frame
 extern uint32_t last_frame_tick;    // game_ticks when the last frame's time was taken
+// 0 idle; 1 when the cockpit or rear-view palette has just been switched (the view sets it);
+// 2 while the new palette waits for the end of the frame (the flight loop moves it on). While it
+// is not 0, a frame lasts one clock tick.
+extern int32_t frame_time_reset;
 
 // Sets frame_ticks and frame_clock_ticks from the game clock.
 void measure_frame_time();
+// Frame time back to none at clock tick 0, the reset flag cleared (tests).
+void reset_frame_time();
+
+// The game ticks that one clock tick of this frame counts: TIME_FACTOR while T is held, else 1.
+int32_t game_ticks_per_clock_tick();
+// The reference frames of the clock in this frame.
+struct ReferenceFrames {
+    uint32_t running_start;   // the clock tick at which the one running at the frame's start began
+    int32_t ticks_into;       // its clock ticks before the frame (0..7)
+    int32_t ending;           // how many end in the frame
+};
+ReferenceFrames reference_frames_of_frame();
 
 // product >> shift (rounding toward minus infinity) with the bits the shift drops carried into
 // the next call through *carry (0 .. 2^shift - 1), so that the results of many calls sum to the
@@ -62,12 +77,10 @@ int32_t reference_step(int32_t step, int32_t* carry);
 // the first 8, so that a press is one step and holding on moves as at 8-tick frames. The step
 // is step_product >> shift.
 int64_t held_control_travel(int64_t step_product, int shift, int64_t ticks_held);
-// The reference frames of the clock that end in this frame (frame_clock_ticks) for a count of
-// the clock ticks of the running reference frame so far (0..7): every 8-tick frame ends one.
-int32_t reference_frames_ending(int32_t ticks_into);
-// An eased value over this frame: one step of (target - value) × g >> 7, carried, for each of
-// `steps` reference frames that end in it (g: the game ticks of a reference frame, 8, or 32 while
-// T is held).
-void ease_toward(int32_t* value, int64_t target, int32_t steps, int32_t* carry);
+// An eased term over this frame. For each reference frame that ends in it, one step of
+// (target - value) × g >> 7, carried, is taken and kept (g: the game ticks of a reference frame,
+// 8, or 32 while T is held). Returns the value to fly with this frame: the value kept, or in a
+// frame that ends none the value that one step would give now (not kept).
+int32_t eased_term(int32_t* value, int64_t target, int32_t* carry);
 // 0 or 1, changing every 8 ticks of game_ticks: the two looks of whatever blinks.
 int32_t blink_phase();

@@ -9,7 +9,6 @@ ViewCamera view_camera;
 uint32_t missile_camera_tick;
 int32_t cockpit_panel_switch;
 int32_t cockpit_palette_kind = COCKPIT_PALETTE_COCKPIT;
-int32_t frame_time_reset;
 int32_t tower_camera_position[3];
 int16_t orbit_angle;
 
@@ -23,7 +22,6 @@ void reset_camera_state()
     missile_camera_tick = 0;
     cockpit_panel_switch = PANEL_SWITCH_IDLE;
     cockpit_palette_kind = COCKPIT_PALETTE_COCKPIT;
-    frame_time_reset = 0;
     tower_camera_position[0] = tower_camera_position[1] = tower_camera_position[2] = 0;
     orbit_angle = 0;
 }

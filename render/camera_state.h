@@ -61,7 +61,6 @@ constexpr int32_t COCKPIT_PALETTE_REAR = 2;      // backview.pal
 extern uint32_t missile_camera_tick;       // game_ticks of the last missile-camera frame
 extern int32_t cockpit_panel_switch;       // PANEL_SWITCH_
 extern int32_t cockpit_palette_kind;       // COCKPIT_PALETTE_
-extern int32_t frame_time_reset;           // the next frame takes one tick as its frame time
 extern int32_t tower_camera_position[3];   // x, y, z ft of the tower view's eye
 extern int16_t orbit_angle;                // binary angle of the orbiting views
 

@@ -47,6 +47,7 @@ public:
         player_pitch = player_heading = player_roll = 0;
         airspeed = 0;
         game_ticks = 100000;
+        last_frame_tick = game_ticks;
         frame_ticks = frame_clock_ticks = 8;
         for (int i = 0; i < AI_AIRCRAFT_COUNT; ++i) {
             ai_aircraft[i].distance = 1000000;   // far from the player

@@ -39,7 +39,8 @@ protected:
         waypoint_count = current_waypoint = 0;
         no_damage = rudder_on_joystick2 = engine_sound_on = 0;
         game_ticks = 100000;
-        frame_ticks = 8;
+        last_frame_tick = game_ticks;
+        frame_ticks = frame_clock_ticks = 8;
         internal_fuel = 5000;
         internal_fuel_fine = 5000 << 16;
     }
@@ -74,6 +75,14 @@ protected:
         fly_at(-6, speed);
         on_ground = 1;
         gear_down = 1;
+    }
+
+    // A frame of `ticks` of the game clock after the last one.
+    static void next_frame(int32_t ticks)
+    {
+        game_ticks += static_cast<uint32_t>(ticks);
+        last_frame_tick = game_ticks;
+        frame_ticks = frame_clock_ticks = ticks;
     }
 
     // The speed change of one frame for a net force, by the rule of the model.
@@ -146,7 +155,7 @@ TEST_F(FlightModelTest, FuelBurnsFromTheSelectedTankAndADryTankStopsBothEngines)
     fly_at(-5000, 600);
     throttle_left = throttle_right = 80;
     fuel_flow_left = fuel_flow_right = 60;   // 120 lb a minute: 2 lb a second
-    frame_ticks = 128;
+    next_frame(128);
     update_player_flight_model();
     EXPECT_EQ(internal_fuel_fine, 4998 << 16);
     EXPECT_EQ(internal_fuel, 4998);
@@ -214,7 +223,7 @@ TEST_F(FlightModelTest, TouchdownMatrix)
         SCOPED_TRACE(c.name);
         SetUp();
         fly_at(0, c.speed, c.pitch, c.roll);   // at the surface
-        frame_ticks = 0;
+        frame_ticks = frame_clock_ticks = 0;
         gear_down = c.gear;
         left_home_cell = c.away;
         no_damage = c.harmless;
@@ -385,7 +394,7 @@ TEST_F(FlightModelTest, LostAircraftDivesExplodingUntilItHitsTheGround)
     explosion_slots = ExplosionSlot{};
     int frames = 0;
     while (!crashed && frames < 2000) {
-        game_ticks += frame_ticks;
+        next_frame(frame_ticks);
         update_player_flight_model();
         ++frames;
         ASSERT_GE(player_pitch, -16364);
@@ -413,8 +422,7 @@ TEST_F(FlightModelTest, EjectedPilotDescendsWhileTheEmptyAircraftFliesOn)
     pilot_y = -600;
     pilot_descent_speed = 100;
     pilot_vx = 60;
-    frame_ticks = 32;   // a quarter of a second
-    game_ticks += frame_ticks;
+    next_frame(32);   // a quarter of a second
     update_player_flight_model();
     EXPECT_EQ(pilot_descent_speed, 92);   // 100 − 32 × 515 >> 11
     EXPECT_EQ(pilot_vx, 52);
@@ -425,8 +433,7 @@ TEST_F(FlightModelTest, EjectedPilotDescendsWhileTheEmptyAircraftFliesOn)
     // over 16 of them, and the 32 ticks' fall at 92 down to 84 ft/s.
     const int32_t y_before = pilot_y;
     for (int f = 0; f < 16; ++f) {
-        frame_ticks = 2;
-        game_ticks += frame_ticks;
+        next_frame(2);
         update_player_flight_model();
     }
     EXPECT_EQ(pilot_descent_speed, 84);

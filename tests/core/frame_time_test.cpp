@@ -1,13 +1,16 @@
 // The game over time at every frame rate: every rate, every step given per frame, every eased
 // term, sampled average and blinking look, run for 128 ticks in frames of 2, 3 and 8 ticks, reads
 // the same at the ticks where all three have a frame (24, 48, ..., 120, 128), or as near as the
-// tick grid lets frames of 2 or 3 ticks come to what 8-tick frames do.
+// tick grid lets frames of 2 or 3 ticks come to what 8-tick frames do; a flight from level flight
+// reads the same after the two 1-tick frames of a view change. The reference frames follow the
+// game clock, and the turns and eased terms take them as it gives them.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "cockpit/aiming.h"
@@ -38,6 +41,7 @@
 #include "core/weapon_records.h"
 #include "platform/input.h"
 #include "platform/kit.h"
+#include "platform/machine.h"
 #include "render/camera.h"
 #include "render/camera_math.h"
 #include "render/camera_state.h"
@@ -52,7 +56,9 @@ namespace {
 
 constexpr uint32_t START_TICK = 160000;   // a multiple of 16: the blinks start in their first look
 constexpr int32_t RUN_TICKS = 128;
-constexpr int32_t HIGH = -20000;   // ft
+constexpr int32_t HIGH = -20000;             // ft
+constexpr int32_t ENGINE_HOLD_SPEED = 759;   // ft/s: a computer-flown aircraft's engine stays as it is
+constexpr int32_t AI_FULL_COMMAND = 256;
 
 using Reading = std::array<int64_t, 3>;
 
@@ -64,7 +70,19 @@ struct Row {
     // How far the readings in frames of a length may lie from those of 8-tick frames: what the
     // tick grid allows (none when it does not say).
     std::function<int64_t(int32_t length)> allowed = nullptr;
+    // For a row that starts from level flight: one frame of it with no commands. The row runs
+    // again after the two 1-tick frames of a view change flown so, and reads as 8-tick frames
+    // from the start do.
+    std::function<void()> level_frame = nullptr;
 };
+
+// The clock ticks that run while the two 1-tick frames of a view change take one each (the
+// palette loads meanwhile): as many as a frame at 8-tick frames, and an uneven pair whose first
+// drops the end of a reference frame.
+struct ViewChange {
+    int32_t first, second;
+};
+constexpr ViewChange VIEW_CHANGES[] = {{8, 8}, {11, 5}};
 
 // The ticks, counted from the start, of the readings: every 24 and the last.
 std::vector<int32_t> reading_ticks()
@@ -240,6 +258,25 @@ protected:
         a.vertical_accel_smoothed = (((ONE_G_FORCE >> 2) * a.cos_roll) >> 14) * 4 - ONE_G_FORCE;
     }
 
+    // One frame of record k with the given commands, held at its speed and height: what is read at
+    // the end of a frame is then the same at every frame length (at ENGINE_HOLD_SPEED its engine
+    // stays as it is).
+    static void fly_held_ai(int k, int32_t roll_cmd, int32_t pitch_cmd)
+    {
+        AiAircraftRecord& a = ai_aircraft[k];
+        a.speed = ENGINE_HOLD_SPEED;
+        a.fine_speed = ENGINE_HOLD_SPEED * 256;
+        a.y = HIGH;
+        a.fine_y = HIGH * 16;
+        fly_ai_aircraft(a, roll_cmd, pitch_cmd, 0);
+    }
+    // One frame of the player's aircraft in level flight, no commands.
+    static void fly_player_level()
+    {
+        hold_speed_and_height();
+        update_player_flight_model();
+    }
+
     static Reading player_attitude() { return {player_heading, player_pitch, player_roll}; }
     static Reading ai_attitude(int k) { return {ai_aircraft[k].heading, ai_aircraft[k].pitch, ai_aircraft[k].roll}; }
 
@@ -265,8 +302,9 @@ protected:
         return n;
     }
 
-    // Runs a row in frames of `length` ticks; its readings at the ticks every length shares.
-    static std::vector<Reading> run(const Row& row, int32_t length)
+    // Runs a row in frames of `length` ticks, after a view change when one is given; its
+    // readings at the ticks every length shares.
+    static std::vector<Reading> run(const Row& row, int32_t length, const ViewChange* view_change = nullptr)
     {
         game_ticks = START_TICK;
         last_frame_tick = START_TICK;
@@ -284,6 +322,17 @@ protected:
         rudder_on_joystick2 = 0;
         fly_level();
         row.set_up();
+        if (view_change != nullptr) {
+            // The level frames before the run, the second ending as the run begins.
+            last_frame_tick = START_TICK - static_cast<uint32_t>(view_change->first + view_change->second);
+            for (int32_t step : {view_change->first, view_change->second}) {
+                frame_time_reset = step == view_change->first ? 1 : 2;
+                game_ticks = last_frame_tick + static_cast<uint32_t>(step);
+                measure_frame_time();
+                row.level_frame();
+            }
+            frame_time_reset = 0;
+        }
         std::vector<Reading> readings;
         for (int32_t ticks = 0; ticks < RUN_TICKS;) {
             const int32_t t = std::min(length, RUN_TICKS - ticks);
@@ -336,11 +385,10 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
              update_player_flight_model();
          },
          [] { return one(roll_rate); }},
-        // (A computer-flown aircraft eases once a frame: the steps of its exponential differ in the
-        // third digit between 2- and 8-tick frames, and so does a moderate roll.)
         {"a computer-flown aircraft's roll rate eases up toward its command", [] { ai_at(0, 500).roll_rate = -232; },
-         [] { fly_ai_aircraft(ai_aircraft[0], -1, 0, 0); }, [] { return one(ai_aircraft[0].roll_rate); },
-         [](int32_t) { return 2; }},
+         [] { fly_ai_aircraft(ai_aircraft[0], -1, 0, 0); }, [] { return one(ai_aircraft[0].roll_rate); }},
+        {"a computer-flown aircraft's roll rate eases toward a full command", [] { ai_at(0, ENGINE_HOLD_SPEED); },
+         [] { fly_held_ai(0, AI_FULL_COMMAND, 0); }, [] { return one(ai_aircraft[0].roll_rate); }},
         {"a computer-flown aircraft's engine opens 5 % per 8 ticks", [] { ai_at(1, 300).throttle = 20; },
          [] { fly_ai_aircraft(ai_aircraft[1], 0, 0, 0); }, [] { return one(ai_aircraft[1].throttle); }},
         {"a shot-down aircraft's nose drops and it rolls",
@@ -566,14 +614,14 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
              roll_command = 128;
              update_player_flight_model();
          },
-         player_attitude},
+         player_attitude, nullptr, fly_player_level},
         {"the player pulls from level flight", [] { hold_speed_and_height(); },
          [] {
              hold_speed_and_height();
              pitch_command = 40;
              update_player_flight_model();
          },
-         player_attitude},
+         player_attitude, nullptr, fly_player_level},
         {"the player rolls and pulls at once", [] { hold_speed_and_height(); },
          [] {
              hold_speed_and_height();
@@ -581,7 +629,7 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
              pitch_command = 30;
              update_player_flight_model();
          },
-         player_attitude},
+         player_attitude, nullptr, fly_player_level},
         {"the player yaws on the X key from the rudder's rest",
          [] {
              hold_speed_and_height();
@@ -595,7 +643,16 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
         {"a computer-flown aircraft rolls slowly", [] { ai_at(0, 500).roll_rate = 192; },
          [] { fly_ai_aircraft(ai_aircraft[0], 1, 0, 0); }, [] { return ai_attitude(0); }},
         {"a computer-flown aircraft rolls at a moderate rate", [] { ai_at(0, 500).roll_rate = 960; },
-         [] { fly_ai_aircraft(ai_aircraft[0], 5, 0, 0); }, [] { return ai_attitude(0); }, [](int32_t) { return 1; }},
+         [] { fly_ai_aircraft(ai_aircraft[0], 5, 0, 0); }, [] { return ai_attitude(0); }},
+        {"a computer-flown aircraft rolls from level flight at full command", [] { ai_at(0, ENGINE_HOLD_SPEED); },
+         [] { fly_held_ai(0, AI_FULL_COMMAND, 0); }, [] { return ai_attitude(0); }, nullptr,
+         [] { fly_held_ai(0, 0, 0); }},
+        {"a computer-flown aircraft pulls from level flight at full command", [] { ai_at(1, ENGINE_HOLD_SPEED); },
+         [] { fly_held_ai(1, 0, AI_FULL_COMMAND); }, [] { return ai_attitude(1); }, nullptr,
+         [] { fly_held_ai(1, 0, 0); }},
+        {"a computer-flown aircraft rolls and pulls at once at full command", [] { ai_at(2, ENGINE_HOLD_SPEED); },
+         [] { fly_held_ai(2, AI_FULL_COMMAND, AI_FULL_COMMAND); }, [] { return ai_attitude(2); }, nullptr,
+         [] { fly_held_ai(2, 0, 0); }},
         {"a computer-flown aircraft pulls the nose up slowly", [] { pull_ai(ai_at(1, 500), 1); },
          [] {
              AiAircraftRecord& a = ai_aircraft[1];
@@ -740,96 +797,237 @@ TEST_F(FrameTimeTest, EveryRateStepAndBlinkFollowsTheClockNotTheFrames)
         const std::vector<Reading> reference = run(row, REFERENCE_FRAME_TICKS);
         // A reading that never changes would show nothing.
         EXPECT_NE(reference.front(), reference.back()) << row.what;
-        for (int32_t length : {2, 3}) {
-            const std::vector<Reading> readings = run(row, length);
+        auto compare = [&](int32_t length, const ViewChange* view_change) {
+            const std::vector<Reading> readings = run(row, length, view_change);
             const int64_t allowed = row.allowed ? row.allowed(length) : 0;
             ASSERT_EQ(readings.size(), reference.size()) << row.what;
             for (size_t i = 0; i < readings.size(); ++i) {
                 for (size_t k = 0; k < 3; ++k) {
                     EXPECT_LE(std::abs(readings[i][k] - reference[i][k]), allowed)
-                        << row.what << " in frames of " << length << " ticks, reading " << i << "." << k << ": "
-                        << readings[i][k] << " where 8-tick frames give " << reference[i][k];
+                        << row.what << " in frames of " << length << " ticks"
+                        << (view_change ? " after a view change of " : "")
+                        << (view_change ? std::to_string(view_change->first) + " and " +
+                                              std::to_string(view_change->second) + " clock ticks"
+                                        : "")
+                        << ", reading " << i << "." << k << ": " << readings[i][k] << " where 8-tick frames give "
+                        << reference[i][k];
+                }
+            }
+        };
+        for (int32_t length : {2, 3}) {
+            compare(length, nullptr);
+        }
+        if (row.level_frame) {
+            for (const ViewChange& change : VIEW_CHANGES) {
+                for (int32_t length : {REFERENCE_FRAME_TICKS, 2, 3}) {
+                    compare(length, &change);
                 }
             }
         }
     }
 }
 
-// A guided missile turns toward a target to its left as far as toward one to its right, but for
-// the unit that the carried shift rounds down: in frames of 2 ticks over its first two seconds.
-TEST_F(FrameTimeTest, AGuidedTurnIsTheSameToBothSides)
+// In its first two seconds a guided missile 3 pixels off its target turns at a rate that grows
+// with its age, (3 × age × g_scale) / 160 per 128 ticks, which is not a whole number of units a
+// frame: the frames' turns add up to the rate's whole turn, Σ rate × frame ticks >> 7 over the
+// frames, at 8-tick frames as at 2-tick ones, and toward a target to its left it turns as far but
+// for the unit the shift rounds down. Both kinds of missile: g_scale 256 for the player's, 16 for
+// a computer-flown aircraft's.
+TEST_F(FrameTimeTest, AGuidedTurnAddsUpItsRateAndIsTheSameToBothSides)
 {
     reset_weapon_records();
     AiMissileRecord& m = ai_at(3, 500).missile;
-    m.guided = 1;
-    m.kind = WEAPON_AIM9M;
-    m.target = 4;
-    int16_t headings[2] = {};
-    for (int side = 0; side < 2; ++side) {
-        game_ticks = START_TICK;
-        m.launch_tick = START_TICK;
-        m.x = m.z = 500000;
-        m.y = HIGH;
-        m.heading = m.pitch = 0;
-        projectile_carries.ai_missile[3] = FlyingCarries{};
-        frame_ticks = frame_clock_ticks = 2;
-        for (int32_t t = 2; t <= 256; t += 2) {
-            game_ticks = START_TICK + static_cast<uint32_t>(t);
-            place_target_of(m.x, m.y, m.z, m.heading, m.pitch, ai_aircraft[4], side == 0 ? 1750 : -1750);
-            steer_enemy_missile(3);
+    PlayerMissileSlot& p = player_missile_slots;
+    constexpr int SLOT = 5;
+    for (bool player : {false, true}) {
+        const int64_t g_scale = player ? 256 : 16;
+        for (int32_t length : {REFERENCE_FRAME_TICKS, 2}) {
+            int64_t turned = 0;
+            for (int32_t age = length; age <= 256; age += length) {
+                turned += (3 * age * g_scale) / 160 * length;
+            }
+            const int64_t expected = turned >> 7;
+            int16_t headings[2] = {};
+            for (int side = 0; side < 2; ++side) {
+                game_ticks = START_TICK;
+                frame_ticks = frame_clock_ticks = length;
+                m = AiMissileRecord{};
+                m.guided = 1;
+                m.kind = WEAPON_AIM9M;
+                m.target = 4;
+                m.launch_tick = START_TICK;
+                m.x = m.z = 500000;
+                m.y = HIGH;
+                projectile_carries = ProjectileCarries{};
+                p.launch_tick[SLOT] = START_TICK;
+                p.kind[SLOT] = WEAPON_AIM9M;
+                p.target[SLOT] = 2 + 4;
+                p.x[SLOT] = p.z[SLOT] = 500000;
+                p.y[SLOT] = HIGH;
+                p.heading[SLOT] = p.pitch[SLOT] = 0;
+                for (int32_t t = length; t <= 256; t += length) {
+                    game_ticks = START_TICK + static_cast<uint32_t>(t);
+                    const int64_t right = side == 0 ? 1750 : -1750;
+                    if (player) {
+                        place_target_of(p.x[SLOT], p.y[SLOT], p.z[SLOT], p.heading[SLOT], p.pitch[SLOT], ai_aircraft[4],
+                                        right);
+                        steer_player_missile(SLOT);
+                    } else {
+                        place_target_of(m.x, m.y, m.z, m.heading, m.pitch, ai_aircraft[4], right);
+                        steer_enemy_missile(3);
+                    }
+                }
+                headings[side] = player ? p.heading[SLOT] : m.heading;
+            }
+            const std::string what =
+                std::string(player ? "a player's missile" : "a computer-flown aircraft's missile") + " in frames of " +
+                std::to_string(length) + " ticks";
+            EXPECT_EQ(headings[0], expected) << what;
+            EXPECT_LE(std::abs(headings[0] + headings[1]), 1)
+                << what << ": " << headings[0] << " to the right, " << headings[1] << " to the left";
         }
-        headings[side] = m.heading;
     }
-    EXPECT_GT(headings[0], 10);
-    EXPECT_LE(std::abs(headings[0] + headings[1]), 1)
-        << headings[0] << " to the right, " << headings[1] << " to the left";
 }
 
 }   // namespace
 
+namespace {
+
+// A frame of `clock` ticks of the game clock, `factor` game ticks to each, after the last one.
+void next_frame(int32_t clock, int32_t factor = 1)
+{
+    last_frame_tick += static_cast<uint32_t>(clock);
+    frame_clock_ticks = clock;
+    frame_ticks = clock * factor;
+}
+
+}   // namespace
+
+// The reference frames of a frame follow the clock: they end where it passes a multiple of 8,
+// whatever the frames before were; a reset frame covers only its one tick.
+TEST(ReferenceFramesTest, EndWhereTheClockPassesAMultipleOfEight)
+{
+    struct Case {
+        uint32_t end;
+        int32_t clock;
+        uint32_t running_start;
+        int32_t into, ending;
+    };
+    const Case cases[] = {
+        {808, 8, 800, 0, 1},         // an 8-tick frame on the grid
+        {811, 8, 800, 3, 1},         // off it
+        {806, 3, 800, 3, 0},         // a short frame inside one
+        {810, 3, 800, 7, 1},         // ... and one across an end
+        {808, 1, 800, 7, 1},         // a reset frame's one tick ends one
+        {805, 1, 800, 4, 0},         // ... or none
+        {832, 32, 800, 0, 4},        // a long frame ends several
+        {800, 0, 800, 0, 0},         // no time
+        {3, 5, 0xFFFFFFF8u, 6, 1},   // the clock wrapping
+    };
+    for (const Case& c : cases) {
+        last_frame_tick = c.end;
+        frame_clock_ticks = c.clock;
+        frame_ticks = c.clock * TIME_FACTOR;   // T held: the game ticks do not move the clock
+        const ReferenceFrames r = reference_frames_of_frame();
+        EXPECT_EQ(r.running_start, c.running_start) << c.end << " " << c.clock;
+        EXPECT_EQ(r.ticks_into, c.into) << c.end << " " << c.clock;
+        EXPECT_EQ(r.ending, c.ending) << c.end << " " << c.clock;
+    }
+}
+
+// A reset frame (a view change's palette switch) takes one clock tick, the last the clock ran,
+// four game ticks while T is held: the ticks before it are dropped, and so is the end of a
+// reference frame among them.
+TEST(ReferenceFramesTest, AResetFrameCoversTheLastTickOnly)
+{
+    machine_start_virtual_for_tests();
+    input_release_all_keys();
+    for (bool t_held : {false, true}) {
+        key_down_table.set(SCAN_TIME_FACTOR_KEY, t_held ? 1 : 0);
+        last_frame_tick = 800 + 6;
+        game_ticks = 800 + 6 + 5;
+        frame_time_reset = 1;
+        measure_frame_time();
+        frame_time_reset = 0;
+        EXPECT_EQ(frame_ticks, t_held ? TIME_FACTOR : 1);
+        EXPECT_EQ(frame_clock_ticks, 1);
+        EXPECT_EQ(last_frame_tick, 811u);
+        const ReferenceFrames r = reference_frames_of_frame();
+        EXPECT_EQ(r.running_start, 808u);
+        EXPECT_EQ(r.ticks_into, 2);
+        EXPECT_EQ(r.ending, 0);
+    }
+    input_release_all_keys();
+}
+
+// An eased term takes one step of (target - value) × g >> 7, carried, for each reference frame of
+// the clock that ends in a frame and keeps it (g: 8 game ticks, 32 while T is held); a frame that
+// ends none flies with the value one step would give, keeping nothing.
+TEST(EasedTermTest, StepsOncePerReferenceFrameOfTheClock)
+{
+    struct Case {
+        int32_t factor;
+        int32_t shown, one, three;   // the value shown before the first end, after it, after two more
+    };
+    for (const Case& c : {Case{1, 100, 100, 281}, Case{TIME_FACTOR, 400, 400, 925}}) {
+        last_frame_tick = START_TICK;
+        int32_t value = 0, carry = 0;
+        for (int f = 0; f < 2; ++f) {
+            next_frame(3, c.factor);
+            EXPECT_EQ(eased_term(&value, 1600, &carry), c.shown) << c.factor;
+            EXPECT_EQ(value, 0) << c.factor;
+            EXPECT_EQ(carry, 0) << c.factor;
+        }
+        next_frame(2, c.factor);   // the reference frame ends
+        EXPECT_EQ(eased_term(&value, 1600, &carry), c.one) << c.factor;
+        EXPECT_EQ(value, c.one) << c.factor;
+        next_frame(2 * REFERENCE_FRAME_TICKS, c.factor);   // two end in one frame
+        EXPECT_EQ(eased_term(&value, 1600, &carry), c.three) << c.factor;
+        EXPECT_EQ(value, c.three) << c.factor;
+    }
+}
+
 // A turn shows in every frame, not only once per reference frame: every short frame turns a
-// steady roll by some of its share and none by much more than its share, gathered frame by
-// frame or taken for the whole reference frame.
+// steady roll by some of its share and none by much more than its share.
 TEST(OwnAxesTurnTest, ASteadyRollMovesInEveryFrameByAboutItsShare)
 {
-    for (bool whole : {false, true}) {
-        for (int32_t rate : {192, 960, 16000, -960}) {
-            for (int32_t length : {2, 3}) {
-                int16_t heading = 0, pitch = 1000, roll = 3000;
-                OwnAxesTurn turn{};
-                frame_ticks = frame_clock_ticks = length;
-                const int64_t share = std::abs(int64_t(rate) * length) / 128;
-                for (int f = 0; f < 32; ++f) {
-                    const int16_t before = roll;
-                    turn_in_own_axes(&heading, &pitch, &roll, 0, 0, rate, false, &turn, whole);
-                    const int64_t moved = static_cast<int16_t>(roll - before) * (rate < 0 ? -1 : 1);
-                    EXPECT_GE(moved, 1) << rate << " in frames of " << length << ", frame " << f << ", whole " << whole;
-                    EXPECT_LE(moved, share + 2)
-                        << rate << " in frames of " << length << ", frame " << f << ", whole " << whole;
-                }
+    for (int32_t rate : {192, 960, 16000, -960}) {
+        for (int32_t length : {2, 3}) {
+            int16_t heading = 0, pitch = 1000, roll = 3000;
+            OwnAxesTurn turn{};
+            last_frame_tick = START_TICK;
+            const int64_t share = std::abs(int64_t(rate) * length) / 128;
+            for (int f = 0; f < 32; ++f) {
+                next_frame(length);
+                const int16_t before = roll;
+                turn_in_own_axes(&heading, &pitch, &roll, 0, 0, rate, false, &turn);
+                const int64_t moved = static_cast<int16_t>(roll - before) * (rate < 0 ? -1 : 1);
+                EXPECT_GE(moved, 1) << rate << " in frames of " << length << ", frame " << f;
+                EXPECT_LE(moved, share + 2) << rate << " in frames of " << length << ", frame " << f;
             }
         }
     }
 }
 
-// A turn taken for the whole reference frame is made at the rates its last frame gives, over all
-// of its ticks: a roll rate that changes in its last frame turns the reference frame as if it had
-// been that rate all along, as one 8-tick frame at that rate does.
-TEST(OwnAxesTurnTest, AWholeReferenceFrameTurnsAtTheRatesOfItsLastFrame)
+// A reference frame's turn is made at the rates its last frame gives, over all of its ticks: a
+// roll rate that changes in its last frame turns the reference frame as if it had been that rate
+// all along, as one 8-tick frame at that rate does.
+TEST(OwnAxesTurnTest, AReferenceFrameTurnsAtTheRatesOfItsLastFrame)
 {
-    frame_ticks = frame_clock_ticks = 2;
+    last_frame_tick = START_TICK;
     int16_t heading = 0, pitch = 0, roll = 0;
     OwnAxesTurn turn{};
     for (int32_t rate : {100, 500, 2000, 4000}) {
-        turn_in_own_axes(&heading, &pitch, &roll, 0, 0, rate, false, &turn, true);
+        next_frame(2);
+        turn_in_own_axes(&heading, &pitch, &roll, 0, 0, rate, false, &turn);
     }
-    EXPECT_EQ(turn.gathered_ticks, 0);
     EXPECT_NEAR(roll, 4000 * 8 / 128, 1);   // (read back from a rotation: truncated)
 
-    frame_ticks = frame_clock_ticks = REFERENCE_FRAME_TICKS;
+    last_frame_tick = START_TICK;
+    next_frame(REFERENCE_FRAME_TICKS);
     int16_t h8 = 0, p8 = 0, r8 = 0;
     OwnAxesTurn one{};
-    turn_in_own_axes(&h8, &p8, &r8, 0, 0, 4000, false, &one, true);
+    turn_in_own_axes(&h8, &p8, &r8, 0, 0, 4000, false, &one);
     EXPECT_EQ((std::array<int16_t, 3>{heading, pitch, roll}), (std::array<int16_t, 3>{h8, p8, r8}));
 }
 
@@ -837,21 +1035,25 @@ TEST(OwnAxesTurnTest, AWholeReferenceFrameTurnsAtTheRatesOfItsLastFrame)
 // turn about the vertical alone (the nose wheel) keeps what was gathered.
 TEST(OwnAxesTurnTest, AnAttitudeSetElsewhereIsWhereTheTurnGoesOnFrom)
 {
-    frame_ticks = frame_clock_ticks = 2;
+    last_frame_tick = START_TICK;
     int16_t heading = 0, pitch = 0, roll = 0;
     OwnAxesTurn turn{};
+    next_frame(2);
     turn_in_own_axes(&heading, &pitch, &roll, 0, 0, 960, false, &turn);
     EXPECT_EQ(roll, 14);
     roll = 0;   // the wings levelled
+    next_frame(2);
     turn_in_own_axes(&heading, &pitch, &roll, 0, 0, 960, false, &turn);
     EXPECT_EQ(roll, 14);
 
     // Pitching up slowly on the ground: the nose wheel turns the heading in between.
+    last_frame_tick = START_TICK;
     OwnAxesTurn ground{};
     heading = pitch = roll = 0;
     int16_t alone_heading = 0, alone_pitch = 0, alone_roll = 0;
     OwnAxesTurn alone{};
     for (int f = 0; f < 12; ++f) {
+        next_frame(2);
         turn_in_own_axes(&heading, &pitch, &roll, 0, 192, 0, true, &ground);
         turn_in_own_axes(&alone_heading, &alone_pitch, &alone_roll, 0, 192, 0, true, &alone);
         heading = static_cast<int16_t>(heading + 5);
@@ -861,20 +1063,59 @@ TEST(OwnAxesTurnTest, AnAttitudeSetElsewhereIsWhereTheTurnGoesOnFrom)
     EXPECT_EQ(roll, 0);
 }
 
-// At 8-tick frames a turn is one rotation a frame, of the frame's whole turn, also while time
-// runs four times as fast (32 game ticks to the frame's 8 clock ticks).
+// A reference frame whose end falls in clock ticks that no frame covered (a reset frame drops
+// the ticks before its own one) closes with the turn its frames showed: a roll of 6 ticks at
+// 960 a second stays when the roll stops, before and after the next reference frame ends (but for
+// the unit its rotation's read-back may drop).
+TEST(OwnAxesTurnTest, AReferenceFrameEndingInDroppedTicksKeepsTheTurnShown)
+{
+    last_frame_tick = START_TICK;
+    int16_t heading = 0, pitch = 0, roll = 0;
+    OwnAxesTurn turn{};
+    for (int f = 0; f < 2; ++f) {
+        next_frame(3);
+        EXPECT_EQ(reference_frame_under_way(turn, pitch, roll), f == 1);   // its start is the base
+        turn_in_own_axes(&heading, &pitch, &roll, 0, 0, 960, false, &turn);
+    }
+    const int16_t shown = roll;
+    EXPECT_NEAR(shown, 960 * 6 / 128, 1);   // (read back from a rotation: truncated)
+    last_frame_tick += 4;                   // the clock runs on past the end of the reference frame
+    next_frame(1);
+    // The reference frame running now began in the dropped ticks: no frame saw its start.
+    EXPECT_FALSE(reference_frame_under_way(turn, pitch, roll));
+    turn_in_own_axes(&heading, &pitch, &roll, 0, 0, 0, false, &turn);
+    EXPECT_EQ(roll, shown);
+    for (int f = 0; f < 3; ++f) {
+        next_frame(3);
+        turn_in_own_axes(&heading, &pitch, &roll, 0, 0, 0, false, &turn);
+        EXPECT_NEAR(roll, shown, 1) << "frame " << f;   // (a reference frame's rotation read back)
+    }
+}
+
+// At 8-tick frames on the clock's grid a turn is one rotation a frame, of the frame's whole
+// turn, also while time runs four times as fast (32 game ticks to the frame's 8 clock ticks),
+// and also after a reset frame's one tick that ends a reference frame.
 TEST(OwnAxesTurnTest, AtEightTickFramesEachFrameIsOneRotation)
 {
     for (int32_t factor : {1, TIME_FACTOR}) {
-        for (bool whole : {false, true}) {
-            frame_clock_ticks = REFERENCE_FRAME_TICKS;
-            frame_ticks = REFERENCE_FRAME_TICKS * factor;
+        for (bool after_reset : {false, true}) {
+            last_frame_tick = START_TICK;
             int16_t heading = 3000, pitch = 2000, roll = -4000;
             OwnAxesTurn turn{};
-            int16_t expected[3] = {heading, pitch, roll};
             int32_t carries[3] = {0, 0, 0};
+            if (after_reset) {
+                // The clock runs on 8 ticks while the frame takes its last one.
+                last_frame_tick += REFERENCE_FRAME_TICKS - 1;
+                next_frame(1, factor);
+                turn_in_own_axes(&heading, &pitch, &roll, 700, -300, 900, false, &turn);
+                rate_step(700, &carries[0]);
+                rate_step(-300, &carries[1]);
+                rate_step(900, &carries[2]);
+            }
+            int16_t expected[3] = {heading, pitch, roll};
             for (int f = 0; f < 3; ++f) {
-                turn_in_own_axes(&heading, &pitch, &roll, 700, -300, 900, false, &turn, whole);
+                next_frame(REFERENCE_FRAME_TICKS, factor);
+                turn_in_own_axes(&heading, &pitch, &roll, 700, -300, 900, false, &turn);
                 const int32_t dy = rate_step(700, &carries[0]), dp = rate_step(-300, &carries[1]);
                 const int32_t dr = rate_step(900, &carries[2]);
                 attitude_scratch.matrix =
@@ -886,7 +1127,7 @@ TEST(OwnAxesTurnTest, AtEightTickFramesEachFrameIsOneRotation)
                 expected[2] = attitude_scratch.roll;
                 EXPECT_EQ((std::array<int16_t, 3>{heading, pitch, roll}),
                           (std::array<int16_t, 3>{expected[0], expected[1], expected[2]}))
-                    << "time factor " << factor << ", frame " << f << ", whole " << whole;
+                    << "time factor " << factor << ", frame " << f << ", after a reset frame " << after_reset;
             }
         }
     }

@@ -175,6 +175,7 @@ void load_movie_world(const char* mission)
     }
     std::memcpy(flight_map, world_map, WORLD_MAP_BYTES);
     game_ticks = START_TICKS;
+    last_frame_tick = game_ticks;
     frame_ticks = frame_clock_ticks = MOVIE_FRAME_TICKS;
     view_mode = VIEW_CHASE;
     for (AiAircraftRecord& a : ai_aircraft) {
@@ -297,6 +298,7 @@ void fly_one_frame(Recording& rec, const std::function<void()>& pilot, bool wing
     }
     frame_ticks = frame_clock_ticks = MOVIE_FRAME_TICKS;
     game_ticks += MOVIE_FRAME_TICKS;
+    last_frame_tick = game_ticks;
     update_player_flight_model();
     if (on_ground && !ground_before) {
         rec.log_sound(SFX_TOUCHDOWN);

@@ -97,6 +97,7 @@ inline bool load_ground_start(const char* name)
     game_ticks = 38400;
     load_mission_and_world();
     frame_ticks = frame_clock_ticks = FRAME_TICKS;   // the load leaves the first frame's time to the flight loop
+    last_frame_tick = game_ticks;
     return on_ground != 0;
 }
 
@@ -263,6 +264,7 @@ inline void fly_frame(Flight& f)
 
     const int16_t pitch_before = player_pitch, roll_before = player_roll;
     game_ticks += frame_ticks;
+    last_frame_tick = game_ticks;
     update_player_flight_model();
     ++f.frame;
 
