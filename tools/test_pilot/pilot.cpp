@@ -107,6 +107,8 @@ bool write_config(const char* path)
 
 void Pilot::pump(uint64_t now_ns, std::vector<ScriptEvent>* added)
 {
+    again_at_now_ = pumped_ && now_ns == now_ns_;
+    pumped_ = true;
     now_ns_ = now_ns;
     added_ = added;
     if (!announced_) {
@@ -125,7 +127,7 @@ void Pilot::pump(uint64_t now_ns, std::vector<ScriptEvent>* added)
 
 void Pilot::add(ScriptEvent e, uint64_t delay_ms)
 {
-    e.time_ns = (now_ms() + delay_ms) * 1'000'000;
+    e.time_ns = (input_ms() + delay_ms) * 1'000'000;
     if (script_out != nullptr) {
         std::fprintf(script_out, "%s\n", format_script_event(e).c_str());
         std::fflush(script_out);
@@ -349,7 +351,7 @@ int run_pilot(std::unique_ptr<Pilot> pilot, const char* program, const char* scr
     std::atexit(report_at_exit);
 
     set_headless_script_feed([](uint64_t now, std::vector<ScriptEvent>* added) { the_pilot->pump(now, added); });
-    Host* host = make_headless_host(nullptr, std::getenv("QZ_AUDIO_OUT"));
+    Host* host = make_headless_host(nullptr, std::getenv("QZ_AUDIO_OUT"), std::getenv("QZ_FRAMES_PER_SECOND"));
     machine_start(host);
     char program_name[64];
     std::snprintf(program_name, sizeof program_name, "%s", program);
