@@ -420,6 +420,8 @@ uint64_t retrace_after(uint64_t ns) { return next_multiple(ns, RETRACE_PERIOD_NS
 
 uint64_t machine_next_frame_ns() { return next_multiple(machine_now_ns(), frame_period_ns); }
 
+uint64_t machine_frame_period_ns() { return frame_period_ns; }
+
 void machine_wait_retrace()
 {
     uint64_t now = machine_now_ns();
