@@ -14,6 +14,10 @@ public:
     // none). The clock stops there and pumps, so a key press and its release reach the
     // program at their own times, as keyboard interrupts would, even inside one long wait.
     virtual uint64_t next_input_ns() const { return UINT64_MAX; }
+    // Virtual-clock hosts: the frames a second the machine gives the program, a flip being
+    // shown at the next frame of that rate rather than at the next retrace (0: one frame a
+    // retrace, as the display gives them).
+    virtual int frames_per_second() const { return 0; }
     // Shows a 320 x 240 RGB picture (the visual page through the DAC), with the mouse cursor
     // drawn over it at (cursor_x, cursor_y) when cursor is set. The machine calls it only when
     // the picture or the cursor changed.

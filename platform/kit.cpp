@@ -191,7 +191,7 @@ void set_visual_page(int page)
         machine_wait_ns(video.flip_shown_ns - now);
     }
     video.visual_page = page;
-    video.flip_shown_ns = machine_next_retrace_ns();
+    video.flip_shown_ns = machine_next_frame_ns();
     machine_present();
 }
 

@@ -22,7 +22,8 @@ void set_active_page(int page);
 // Shows the page. The display takes one page a refresh: when the page of the previous flip
 // has not reached the screen yet (no retrace has begun since), the flip first waits for the
 // retrace that shows it. So a loop of flips runs at the display's rate, and a loop that has
-// waited for a retrace since its last flip (a palette write) flips at once.
+// waited for a retrace since its last flip (a palette write) flips at once. A headless machine
+// set to a frame rate of its own shows a flipped page at the next frame of that rate instead.
 void set_visual_page(int page);
 int get_active_page();
 int get_visual_page();

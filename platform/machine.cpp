@@ -46,6 +46,10 @@ bool exit_registered = false;
 uint64_t last_pump_ns = 0;
 uint64_t last_present_ns = 0;
 
+// The time from one frame the machine gives the program to the next: a flip is shown at the
+// next multiple of it. One retrace, unless a virtual-clock host sets a frame rate of its own.
+uint64_t frame_period_ns = RETRACE_PERIOD_NS;
+
 // Real time: the devices run at every IRQ0, and at least this often (the BIOS rate, before a
 // program sets its own, is slower).
 constexpr uint64_t DEVICE_PERIOD_NS = 8'000'000;
@@ -296,6 +300,9 @@ void machine_start(Host* new_host)
     virtual_ns.store(0);
     real_start = Clock::now();
     reset_pc(0);
+    const int fps = virtual_mode.load() && host != nullptr ? host->frames_per_second() : 0;
+    frame_period_ns =
+        fps > 0 ? (1'000'000'000u + static_cast<uint64_t>(fps) / 2) / static_cast<uint64_t>(fps) : RETRACE_PERIOD_NS;
     if (!exit_registered) {
         exit_registered = true;
         std::atexit(at_program_exit);
@@ -406,10 +413,14 @@ void machine_wait_ns(uint64_t ns)
 }
 
 namespace {
-uint64_t retrace_after(uint64_t ns) { return (ns / RETRACE_PERIOD_NS + 1) * RETRACE_PERIOD_NS; }
+// The first multiple of period after ns.
+uint64_t next_multiple(uint64_t ns, uint64_t period) { return (ns / period + 1) * period; }
+uint64_t retrace_after(uint64_t ns) { return next_multiple(ns, RETRACE_PERIOD_NS); }
 }   // namespace
 
-uint64_t machine_next_retrace_ns() { return retrace_after(machine_now_ns()); }
+uint64_t machine_next_frame_ns() { return next_multiple(machine_now_ns(), frame_period_ns); }
+
+uint64_t machine_frame_period_ns() { return frame_period_ns; }
 
 void machine_wait_retrace()
 {

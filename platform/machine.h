@@ -54,8 +54,13 @@ bool rest_instead_of_a_frame();
 void machine_wait_ns(uint64_t ns);
 // Waits until the next vertical retrace begins (60 Hz).
 void machine_wait_retrace();
-// The machine time at which the next vertical retrace begins (after now, never at now).
-uint64_t machine_next_retrace_ns();
+// The machine time at which a page flipped now is shown: the next vertical retrace (after now,
+// never at now); on a virtual clock whose host gives the program frames at a rate of its own,
+// the next frame of that rate.
+uint64_t machine_next_frame_ns();
+// The time from one frame the machine gives the program to the next, at the most: a retrace,
+// or a frame of the virtual-clock host's own rate.
+uint64_t machine_frame_period_ns();
 // Asks the host to show the visual page now (page flips; the machine also looks once a retrace
 // for menus that draw on the shown page), when it or the mouse cursor changed. A virtual-clock
 // host shows nothing but takes its events due by now.

@@ -46,8 +46,8 @@ void audio_exit_hook();
 
 class HeadlessHost : public Host {
 public:
-    HeadlessHost(std::vector<ScriptEvent> events, std::string start_dir, std::string audio_path)
-        : events_(std::move(events)), start_dir_(std::move(start_dir))
+    HeadlessHost(std::vector<ScriptEvent> events, std::string start_dir, std::string audio_path, int frames_per_second)
+        : events_(std::move(events)), start_dir_(std::move(start_dir)), frames_per_second_(frames_per_second)
     {
         if (!audio_path.empty()) {
             std::string path = from_start_dir(start_dir_, audio_path);
@@ -70,6 +70,7 @@ public:
     }
 
     bool is_virtual() const override { return true; }
+    int frames_per_second() const override { return frames_per_second_; }
 
     void pump_events() override
     {
@@ -194,6 +195,7 @@ private:
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
     std::string start_dir_;
+    int frames_per_second_;
     uint32_t attached_generation_ = UINT32_MAX;
     Stick sticks_[2];
     AudioSource source_ = nullptr;
@@ -239,8 +241,43 @@ bool read_whole_file(const char* path, std::string* out)
 
 void set_headless_script_feed(ScriptFeed feed) { script_feed = std::move(feed); }
 
-Host* make_headless_host(const char* script_path, const char* audio_path)
+bool parse_frames_per_second(const char* text, int* frames_per_second, std::string* error)
 {
+    *frames_per_second = 0;
+    if (text == nullptr || text[0] == '\0') {
+        return true;
+    }
+    int value = 0;
+    size_t length = 0;
+    for (; text[length] != '\0' && length < 3; ++length) {
+        if (text[length] < '0' || text[length] > '9') {
+            break;
+        }
+        value = value * 10 + (text[length] - '0');
+    }
+    if (text[length] == '\0' && value >= MIN_FRAMES_PER_SECOND && value <= MAX_FRAMES_PER_SECOND) {
+        *frames_per_second = value;
+        return true;
+    }
+    char message[256];
+    std::snprintf(message, sizeof message,
+                  "'%.16s%s' is not a frame rate: give a whole number of frames a second from %d to %d (at most "
+                  "one frame a retrace of the 60 Hz display; at least %d, frames of about 13 of the game's 128 "
+                  "ticks a second)",
+                  text, strnlen(text, 17) > 16 ? "..." : "", MIN_FRAMES_PER_SECOND, MAX_FRAMES_PER_SECOND,
+                  MIN_FRAMES_PER_SECOND);
+    *error = message;
+    return false;
+}
+
+Host* make_headless_host(const char* script_path, const char* audio_path, const char* frames_per_second)
+{
+    int rate = 0;
+    std::string rate_error;
+    if (!parse_frames_per_second(frames_per_second, &rate, &rate_error)) {
+        std::fprintf(stderr, "qz: QZ_FRAMES_PER_SECOND: %s\n", rate_error.c_str());
+        std::exit(2);
+    }
     char cwd[PATH_MAX];
     std::string start_dir = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
 
@@ -258,5 +295,5 @@ Host* make_headless_host(const char* script_path, const char* audio_path)
         }
     }
     return new HeadlessHost(std::move(events), start_dir,
-                            audio_path != nullptr ? std::string(audio_path) : std::string());
+                            audio_path != nullptr ? std::string(audio_path) : std::string(), rate);
 }

@@ -12,7 +12,8 @@ Host* make_host_from_environment(const char* program_name)
 {
     const char* host_name = std::getenv("QZ_HOST");
     if (host_name != nullptr && std::strcmp(host_name, "headless") == 0) {
-        return make_headless_host(std::getenv("QZ_SCRIPT"), std::getenv("QZ_AUDIO_OUT"));
+        return make_headless_host(std::getenv("QZ_SCRIPT"), std::getenv("QZ_AUDIO_OUT"),
+                                  std::getenv("QZ_FRAMES_PER_SECOND"));
     }
     if (host_name == nullptr || host_name[0] == '\0' || std::strcmp(host_name, "sdl") == 0) {
         Host* host = make_sdl_host();

@@ -103,11 +103,17 @@ protected:
 #ifdef QZ_PILOT_EXE
     // Runs the test pilot NAME in the copy (it writes config.dat for itself); its inputs go to
     // pilot_script.txt and its report to pilot_stdout.txt. The exit status, -1 when abnormal.
+    // QZ_FRAMES_PER_SECOND in the tests' environment reaches the pilot and qz playing its script
+    // back alike; the pilot's report must name that rate.
     int run_pilot(const std::string& name, const std::string& env = "")
     {
         std::string command = "cd '" + dir_ + "' && " + env + " '" + std::string(QZ_PILOT_EXE) + "' " + name +
                               " pilot_script.txt >pilot_stdout.txt 2>pilot_stderr.txt </dev/null";
         int status = std::system(command.c_str());
+        const char* given = std::getenv("QZ_FRAMES_PER_SECOND");
+        const std::string rate = given != nullptr && given[0] != '\0' ? given : "60";
+        EXPECT_NE(read("pilot_stdout.txt").find("\nframes a second: " + rate + "\n"), std::string::npos)
+            << name << " not flown at " << rate << " frames a second";
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

@@ -140,7 +140,7 @@ protected:
 
     // Writes the script and starts the machine with a headless host made in the test's
     // directory (screenshots and audio go there).
-    void start(const std::string& script, const char* audio = nullptr)
+    void start(const std::string& script, const char* audio = nullptr, const char* frames_per_second = nullptr)
     {
         std::string path = dir_ + "/script.txt";
         std::FILE* f = std::fopen(path.c_str(), "w");
@@ -150,7 +150,7 @@ protected:
         char old_dir[PATH_MAX];
         ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
         ASSERT_EQ(chdir(dir_.c_str()), 0);
-        host_ = make_headless_host(path.c_str(), audio);
+        host_ = make_headless_host(path.c_str(), audio, frames_per_second);
         ASSERT_EQ(chdir(old_dir), 0);
         machine_start(host_);
     }
@@ -300,6 +300,77 @@ TEST_F(HeadlessTest, MalformedScriptStopsWithStatusTwo)
                 "script.txt, line 2: expected down or up");
     EXPECT_EXIT(make_headless_host((dir_ + "/no such script").c_str(), nullptr), ::testing::ExitedWithCode(2),
                 "cannot read the input script");
+    EXPECT_EXIT(start("100 exit\n", nullptr, "120"), ::testing::ExitedWithCode(2),
+                "QZ_FRAMES_PER_SECOND: '120' is not a frame rate");
+}
+
+// The frames a second the machine gives the program: a flip waits for the next frame of the
+// host's rate, whatever the game did since the last one; the retrace the palette and the pan wait
+// for stays at 60 Hz. Unset, 60 gives the retrace's frames exactly.
+TEST_F(HeadlessTest, AFrameRateOfItsOwnSpacesTheFlipsAndLeavesTheRetrace)
+{
+    const struct {
+        const char* rate;
+        uint64_t frame_ns;
+    } cases[] = {
+        {nullptr, RETRACE_PERIOD_NS}, {"60", RETRACE_PERIOD_NS}, {"20", 50 * MS}, {"25", 40 * MS}, {"10", 100 * MS}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate != nullptr ? c.rate : "(unset)");
+        start("", nullptr, c.rate);
+        EXPECT_EQ(machine_frame_period_ns(), c.frame_ns);
+        set_video_mode(22);
+        machine_wait_ns(3 * MS);
+        const uint64_t first = machine_now_ns();
+        set_visual_page(1);   // nothing on its way to the screen: at once
+        EXPECT_EQ(machine_now_ns(), first);
+        set_visual_page(0);   // waits for the frame that shows page 1
+        EXPECT_EQ(machine_now_ns(), c.frame_ns);
+        machine_wait_ns(c.frame_ns / 2);   // the game's work takes half a frame
+        set_visual_page(1);
+        EXPECT_EQ(machine_now_ns(), 2 * c.frame_ns);
+        machine_wait_ns(c.frame_ns + 1);   // a frame too long: the flip goes at once
+        set_visual_page(0);
+        EXPECT_EQ(machine_now_ns(), 3 * c.frame_ns + 1);
+        set_visual_page(1);
+        EXPECT_EQ(machine_now_ns(), 4 * c.frame_ns);
+        // The retrace itself keeps the display's 60 Hz.
+        machine_wait_retrace();
+        EXPECT_EQ(machine_now_ns() % RETRACE_PERIOD_NS, 0u);
+        EXPECT_LE(machine_now_ns() - 4 * c.frame_ns, RETRACE_PERIOD_NS);
+        machine_start_virtual_for_tests();
+        delete host_;
+        host_ = nullptr;
+    }
+    // A machine without a headless host of its own rate is back to one frame a retrace.
+    EXPECT_EQ(machine_frame_period_ns(), RETRACE_PERIOD_NS);
+}
+
+// QZ_FRAMES_PER_SECOND: a whole number of frames a second from 10 to 60 in digits alone; unset
+// or empty, one frame a retrace. Anything else is refused with what is accepted.
+TEST(FramesPerSecond, WholeNumbersFromTenToSixtyAndNothingElse)
+{
+    const struct {
+        const char* text;
+        int rate;   // -1: refused
+    } cases[] = {{nullptr, 0}, {"", 0},      {"10", 10},  {"20", 20},     {"25", 25},
+                 {"60", 60},   {"060", 60},  {"9", -1},   {"61", -1},     {"0", -1},
+                 {"100", -1},  {"0020", -1}, {"-20", -1}, {"+20", -1},    {" 20", -1},
+                 {"20 ", -1},  {"20.0", -1}, {"2e1", -1}, {"twenty", -1}, {"99999999999999999999999999", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text != nullptr ? c.text : "(unset)");
+        int rate = -7;
+        std::string error;
+        const bool ok = parse_frames_per_second(c.text, &rate, &error);
+        EXPECT_EQ(ok, c.rate >= 0);
+        if (ok) {
+            EXPECT_EQ(rate, c.rate);
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find("whole number of frames a second from 10 to 60"), std::string::npos) << error;
+            EXPECT_NE(error.find(std::string(c.text).substr(0, 16)), std::string::npos) << error;
+            EXPECT_LT(error.size(), 250u) << error;
+        }
+    }
 }
 
 TEST(InputScript, ParsesEventsInTimeOrder)

@@ -28,6 +28,7 @@
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "platform/kit.h"
+#include "platform/machine.h"
 #include "render/camera_state.h"
 #include "render/world_cells.h"
 #include "replay/replay_player.h"
@@ -49,6 +50,9 @@ constexpr int COMBAT_1 = 8;   // the main menu's entry of combat.1
 constexpr int32_t BANDIT = 2;
 constexpr uint64_t GIVE_UP_MS = 900000;    // machine time of the whole flight
 constexpr uint64_t LAST_LOOK_MS = 90000;   // for the smoke's picture after the go-home call
+
+// The longest frame, in game ticks, that the hands steer well with T held.
+constexpr int32_t LONGEST_FAST_FRAME_TICKS = 12;
 
 constexpr int32_t CRUISE_FT = 6000;
 constexpr int32_t BOMB_RUN_FT = 1500;
@@ -233,6 +237,12 @@ private:
     }
     void hold_time_factor(bool on)
     {
+        // T held makes every frame four times as long in game time. The hands steer every 50 ms
+        // and the aircraft answers the stick a frame later: they keep up with frames of up to
+        // about one and a half reference frames, so T is held only where the machine's frames
+        // are short (60 a second: 8.5 game ticks with T; 20 a second: 25.6).
+        const uint64_t fast_frame_ticks_x1e9 = machine_frame_period_ns() * 128 * TIME_FACTOR;
+        on = on && fast_frame_ticks_x1e9 <= uint64_t(LONGEST_FAST_FRAME_TICKS) * 1'000'000'000u;
         if (on != time_factor_) {
             time_factor_ = on;
             on ? key_down(KEY_T) : key_up(KEY_T);
@@ -728,10 +738,26 @@ private:
                               dive);
     }
 
-    // Presses the release when a bomb let go now would land on the object, shifted by how far
-    // the last bomb landed beyond the point foreseen at its press (the press reaches the
-    // release a control tick and a frame or two later, and the frames of the fall differ from
-    // the recent ones the forecast uses).
+    // How far beyond the point foreseen at the press a bomb lands: as far as the last bomb
+    // did; before the first one, as far as the aircraft flies while the press reaches the
+    // release (the next control tick, up to 7 game ticks, and the frame that takes it).
+    double bomb_lead() const
+    {
+        if (bomb_learned_) {
+            return bomb_lead_;
+        }
+        const int known = std::clamp(recent_count_, 1, RELEASE_FRAMES);
+        double ticks = 0;
+        for (int k = 1; k <= known; ++k) {
+            ticks += recent_count_ == 0 ? 2 : recent_frames_[(recent_count_ - k) % RECENT_FRAMES];
+        }
+        return airspeed * (CONTROL_TICK_TICKS + ticks / known) / 128.0;
+    }
+
+    // Presses the release when a bomb let go now would land on the object, past the middle of
+    // it along the run, shifted by the lead (the press reaches the release a control tick and a
+    // frame or two later, and the frames of the fall differ from the recent ones the forecast
+    // uses).
     void release_when_on_target()
     {
         if (!releasing_ || !can_fire() || station_weapon_type[selected_station] != WEAPON_MK82 ||
@@ -740,9 +766,12 @@ private:
         }
         const double h = radians(player_heading);
         const Point impact = bomb_impact();
-        const Point landing = {impact.x + bomb_lead_ * std::sin(h), 0.0, impact.z + bomb_lead_ * std::cos(h)};
+        const double lead = bomb_lead();
+        const Point landing = {impact.x + lead * std::sin(h), 0.0, impact.z + lead * std::cos(h)};
         const int k = object_under(landing);
-        if (k >= 0) {   // one bomb for each object under the run
+        const Point o = target_object_position(k < 0 ? 0 : k);
+        const double beyond_middle = (landing.x - o.x) * std::sin(h) + (landing.z - o.z) * std::cos(h);
+        if (k >= 0 && beyond_middle >= 0) {   // one bomb for each object under the run
             press(KEY_SPACE);
             next_bomb_ms_ = now_ms() + 400;
             bombed_this_pass_ |= 1 << k;
@@ -752,7 +781,7 @@ private:
                 bomb_pressed_ = true;
             }
             log("MK82: release pressed, bomb foreseen at %.0f %.0f on object %d at %.0f %.0f (lead %.0f ft)", impact.x,
-                impact.z, k, target_object_position(k).x, target_object_position(k).z, bomb_lead_);
+                impact.z, k, o.x, o.z, lead);
         }
     }
     // The standing object of the mission target whose hit box holds a point (16 ft inside its
@@ -782,6 +811,7 @@ private:
         const double along = (landed.x - bomb_foreseen_.x) * std::sin(bomb_heading_) +
                              (landed.z - bomb_foreseen_.z) * std::cos(bomb_heading_);
         bomb_lead_ = std::clamp(along, -400.0, 400.0);
+        bomb_learned_ = true;
         log("bomb landed %.0f ft beyond the foreseen point", along);
     }
 
@@ -896,7 +926,7 @@ private:
     bool tracer_shot_ = false, agm_shot_ = false, explosion_shot_ = false, smoke_shot_ = false;
     bool go_home_heard_ = false, home_after_smoke_ = false;
     uint64_t home_call_ms_ = 0;
-    bool releasing_ = false, bomb_pressed_ = false;
+    bool releasing_ = false, bomb_pressed_ = false, bomb_learned_ = false;
     Point bomb_aim_ = {}, bomb_foreseen_ = {};
     double bomb_heading_ = 0, bomb_lead_ = 0, needed_sum_ = 0;
     int16_t previous_heading_ = 0;
@@ -904,6 +934,8 @@ private:
     bool bomb_live_[PROJECTILE_SLOTS] = {}, missile_live_[PROJECTILE_SLOTS] = {};
     int32_t ground_kills_seen_ = 0, bomb_kills_ = 0;
     static constexpr int RECENT_FRAMES = 256;
+    static constexpr int RELEASE_FRAMES = 16;         // the recent frames that give the release's lead
+    static constexpr double CONTROL_TICK_TICKS = 7;   // game ticks from one control tick to the next
     int32_t recent_frames_[RECENT_FRAMES] = {};
     int recent_count_ = 0;
     uint32_t frame_seen_ = 0;

@@ -81,6 +81,8 @@ void report_at_exit()
         std::fclose(script_out);
         script_out = nullptr;
     }
+    std::printf("frames a second: %d\n",
+                static_cast<int>((1'000'000'000u + machine_frame_period_ns() / 2) / machine_frame_period_ns()));
     const int verdict = the_pilot->finish(stdout);
     std::fflush(nullptr);
     if (verdict != 0) {
@@ -107,6 +109,8 @@ bool write_config(const char* path)
 
 void Pilot::pump(uint64_t now_ns, std::vector<ScriptEvent>* added)
 {
+    again_at_now_ = pumped_ && now_ns == now_ns_;
+    pumped_ = true;
     now_ns_ = now_ns;
     added_ = added;
     if (!announced_) {
@@ -114,6 +118,14 @@ void Pilot::pump(uint64_t now_ns, std::vector<ScriptEvent>* added)
         announced_ = true;
         if (stick_type != 0) {
             stick(0, 0);
+        }
+    }
+    for (size_t i = 0; i < pending_shots_.size();) {
+        if (pending_shots_[i].frame_tick != last_frame_tick) {
+            screenshot(pending_shots_[i].file);
+            pending_shots_.erase(pending_shots_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
         }
     }
     step();
@@ -125,7 +137,7 @@ void Pilot::pump(uint64_t now_ns, std::vector<ScriptEvent>* added)
 
 void Pilot::add(ScriptEvent e, uint64_t delay_ms)
 {
-    e.time_ns = (now_ms() + delay_ms) * 1'000'000;
+    e.time_ns = (input_ms() + delay_ms) * 1'000'000;
     if (script_out != nullptr) {
         std::fprintf(script_out, "%s\n", format_script_event(e).c_str());
         std::fflush(script_out);
@@ -165,6 +177,11 @@ void Pilot::screenshot(const std::string& file, uint64_t delay_ms)
     e.action = ScriptAction::SCREENSHOT;
     e.file = file;
     add(e, delay_ms);
+}
+
+void Pilot::screenshot_of_this_frame(const std::string& file)
+{
+    pending_shots_.push_back(PendingShot{file, last_frame_tick});
 }
 
 void Pilot::mouse(int x, int y, int buttons, uint64_t delay_ms)
@@ -345,11 +362,12 @@ int run_pilot(std::unique_ptr<Pilot> pilot, const char* program, const char* scr
             return 2;
         }
     }
+    // A frame rate that cannot be read ends the run here, before the pilot reports.
+    Host* host = make_headless_host(nullptr, std::getenv("QZ_AUDIO_OUT"), std::getenv("QZ_FRAMES_PER_SECOND"));
     the_pilot = running.get();
     std::atexit(report_at_exit);
 
     set_headless_script_feed([](uint64_t now, std::vector<ScriptEvent>* added) { the_pilot->pump(now, added); });
-    Host* host = make_headless_host(nullptr, std::getenv("QZ_AUDIO_OUT"));
     machine_start(host);
     char program_name[64];
     std::snprintf(program_name, sizeof program_name, "%s", program);

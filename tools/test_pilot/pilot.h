@@ -29,7 +29,7 @@ public:
     const std::vector<ScriptEvent>& recorded() const { return recorded_; }
 
 protected:
-    // Machine time of this pump, and the whole millisecond at which inputs given now land.
+    // Machine time of this pump, and the first whole millisecond from it.
     uint64_t now_ns() const { return now_ns_; }
     uint64_t now_ms() const { return (now_ns_ + 999'999) / 1'000'000; }
 
@@ -38,6 +38,10 @@ protected:
     void key_up(int scancode, uint64_t delay_ms = 0);
     void tap(int scancode, uint64_t delay_ms = 0);   // down, and up 60 ms later
     void screenshot(const std::string& file, uint64_t delay_ms = 0);
+    // The picture of the frame the game draws now (or has just drawn), taken once that frame is
+    // on the screen: at the first pump after the next frame has begun. A picture taken at once
+    // shows the frame before, drawn before what the pilot sees happened.
+    void screenshot_of_this_frame(const std::string& file);
     // The mouse at (x, y) of the 320 x 240 screen with the buttons (bit 0 the left one).
     void mouse(int x, int y, int buttons, uint64_t delay_ms = 0);
     void exit_run(uint64_t delay_ms = 0);
@@ -69,8 +73,19 @@ protected:
 
 private:
     void add(ScriptEvent e, uint64_t delay_ms);
+    // The whole millisecond at which inputs given now land. A script's event reaches the
+    // program at the first pump of its time; the game may have run since a pump of this same
+    // time, so inputs given at a later one land at the next millisecond.
+    uint64_t input_ms() const { return now_ms() + (again_at_now_ && now_ns_ % 1'000'000 == 0 ? 1 : 0); }
 
+    struct PendingShot {
+        std::string file;
+        uint32_t frame_tick;   // last_frame_tick when it was asked for
+    };
+    std::vector<PendingShot> pending_shots_;
     uint64_t now_ns_ = 0;
+    bool again_at_now_ = false;   // an earlier pump had the same machine time
+    bool pumped_ = false;
     std::vector<ScriptEvent>* added_ = nullptr;
     std::vector<ScriptEvent> recorded_;
     int32_t stick_x_ = -1, stick_y_ = -1, stick_buttons_ = -1;

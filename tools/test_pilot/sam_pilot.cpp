@@ -129,6 +129,12 @@ private:
         screenshot(name, delay_ms);
         ++screenshots_;
     }
+    // The picture of the frame that drew the missile where the pilot sees it now.
+    void shoot_this_frame(const char* name)
+    {
+        screenshot_of_this_frame(name);
+        ++screenshots_;
+    }
 
     // The tower's line on the radio queue, with the machine times that bound it: the last
     // event pump before it was seen playing and the first after it was over.
@@ -210,11 +216,11 @@ private:
         } else if (stage_ == 1 && d < 700) {
             stage_ = 2;
             log("SAM %.0f ft away", d);
-            shoot("sam_trail.png", 0);
+            shoot_this_frame("sam_trail.png");
         } else if (stage_ == 2 && d < 150) {
             stage_ = 3;
             log("SAM %.0f ft away", d);
-            shoot("sam_close.png", 0);
+            shoot_this_frame("sam_close.png");
             finish_run(1000);
         }
     }

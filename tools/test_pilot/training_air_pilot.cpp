@@ -229,8 +229,9 @@ private:
         return true;
     }
 
-    // The hint bar once a few frames have been drawn since the last text box; true once the
-    // picture is taken, so the step that changes the hint waits for it.
+    // The hint bar once a few frames have been drawn since the last text box, in the frame that
+    // drew what the pilot sees now; true once the picture is asked for, so the step that changes
+    // the hint waits for it.
     bool hint_picture(const char* name, bool* taken)
     {
         if (*taken) {
@@ -241,7 +242,7 @@ private:
         }
         *taken = true;
         ++hints_;
-        screenshot(name);
+        screenshot_of_this_frame(name);
         log("hint %s", name);
         return true;
     }
@@ -340,12 +341,13 @@ private:
             return;
         }
         stick(c.roll, c.pitch);
-        const bool missile_out = missile_in_flight();
         // The shot once the bandit lies well inside the HUD, less than 10 degrees above the nose
-        // (just after the take-off it can stand at the HUD's top edge).
+        // (just after the take-off it can stand at the HUD's top edge). Two missiles fly at a
+        // time, 2 s apart: one that passes close by the bandit can lose it from its seeker
+        // before it strikes, and the other one then still can.
         const bool in_hud = nose_angles(b.x, b.y, b.z).elevation < 10;
-        if (target_locked != 0 && target_in_cone != 0 && launch_ready != 0 && target_in_range != 0 && !missile_out &&
-            in_hud && hint_picture("hint_shoot.png", &shoot_hint_) && every(4000, &shot_)) {
+        if (target_locked != 0 && target_in_cone != 0 && launch_ready != 0 && target_in_range != 0 &&
+            missiles_in_flight() < 2 && in_hud && hint_picture("hint_shoot.png", &shoot_hint_) && every(2000, &shot_)) {
             ++shots_;
             log("fire at range %d", target_range);
             tap(SCAN_SPACE, 100);
@@ -366,14 +368,13 @@ private:
         return AI_FIRST_BANDIT;
     }
 
-    static bool missile_in_flight()
+    static int missiles_in_flight()
     {
+        int n = 0;
         for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
-            if (player_missile_slots.launch_tick[i] != 0) {
-                return true;
-            }
+            n += player_missile_slots.launch_tick[i] != 0 ? 1 : 0;
         }
-        return false;
+        return n;
     }
 
     // Ctrl+C back to the menus and Esc there, which ends the game; a pump at the time of the

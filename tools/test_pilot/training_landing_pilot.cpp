@@ -514,7 +514,7 @@ private:
         if (!shot_final_ &&
             cell_draw_context.map_offset == cell_offset_of(waypoint_x[last_waypoint()], waypoint_z[last_waypoint()])) {
             shot_final_ = true;
-            screenshot(std::string(tag_) + "_final.png");
+            screenshot_of_this_frame(std::string(tag_) + "_final.png");
             log("final approach: %.0f ft to the aim point, %.0f ft off the centre line, %.0f ft high, %d ft/s", d, e,
                 altitude_ft(), airspeed);
         }
