@@ -436,8 +436,8 @@ TEST_F(DosFileTest, ASaveRemovesOnlyTheLeftoversNoRunningSaveHolds)
 // is at every moment one whole version of one of them, every save succeeds, every version
 // read is one that its writer reported saved, the file in the end is the last save of one of
 // them, and no temporary file is left. So with temporary files made without a name, and with
-// named ones where a file without a name cannot be linked in.
-// The writers do not run past a generous bound: then they are ended and the test fails.
+// named ones where a file without a name cannot be linked in. Writers that have not finished
+// after a generous bound are ended, and the test fails.
 class ConcurrentSaveTest : public DosFileTest, public ::testing::WithParamInterface<bool> {};
 
 // Processes of the test, ended and waited for however the test ends.
@@ -450,7 +450,7 @@ public:
         }
     }
     // Whether the child still runs (one that ended is waited for).
-    bool running(pid_t& pid)
+    static bool running(pid_t& pid)
     {
         if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) != 0) {
             pid = -1;
@@ -522,7 +522,7 @@ TEST_P(ConcurrentSaveTest, TwoProcessesSavingOneFileNeverUndoEachOther)
     std::vector<std::pair<int, int>> seen;
     int torn = 0, missing = 0, reads = 0;
     const auto deadline = std::chrono::steady_clock::now() + BOUND;
-    while (children.running(writers[0]) || children.running(writers[1])) {
+    while (Children::running(writers[0]) || Children::running(writers[1])) {
         if (std::chrono::steady_clock::now() > deadline) {
             Children::end(writers[0]);
             Children::end(writers[1]);
