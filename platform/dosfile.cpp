@@ -487,8 +487,9 @@ int copy_file_exclusively(const std::string& from, const std::string& to)
 // A save's temporary file. Each save has its own: where the file system allows, a file without
 // a name until its bytes are whole on the disk (then linked in under a name of its own just
 // before its rename); otherwise a file under a name no other save uses, "NAME.<pid>.<n>.tmp".
-// The save holds a lock on it from the start to the rename, so that a leftover of a killed
-// save can be told from the file of a save that is still under way.
+// The save holds a lock on it from the start to the rename (where the file system has locks),
+// so that a leftover of a killed save can be told from the file of a save that is still under
+// way.
 struct TemporaryFile {
     int fd = -1;
     std::string path;   // empty while the file has no name
@@ -517,6 +518,18 @@ bool no_unnamed_files(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
 }
 
+// Takes the save's lock on its temporary file, which tells the cleanup of leftovers that the
+// file is a save's under way. A wait that a signal breaks off is taken up again. A file system
+// that refuses the lock (one without locks, as some network file systems are) refuses it to
+// the cleanup too, and the cleanup removes only a file that it holds locked itself: so the
+// save goes ahead without the lock rather than fail wherever locks are missing. Whatever
+// becomes of its temporary file, the file it replaces is only ever renamed over whole.
+void lock_temporary(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
 // Opens the save's temporary file in the directory, locked; 0 or the errno value.
 int open_temporary(const std::string& directory, const std::string& path, mode_t mode, bool unnamed,
                    TemporaryFile& temporary)
@@ -537,7 +550,7 @@ int open_temporary(const std::string& directory, const std::string& path, mode_t
             }
         }
     }
-    ::flock(temporary.fd, LOCK_EX);
+    lock_temporary(temporary.fd);
     return 0;
 }
 
@@ -563,6 +576,47 @@ int name_temporary(const std::string& path, TemporaryFile& temporary)
         }
     }
     return EEXIST;
+}
+
+// What this process found out about temporary files without a name, for each file system
+// (device) it saved in: whether a save there can make one and name it.
+struct UnnamedFiles {
+    dev_t device;
+    bool usable;
+};
+std::vector<UnnamedFiles> unnamed_files_known;
+
+// Whether a save in the directory can make its temporary file without a name and name it once
+// the bytes are whole. Found out once for each file system, before a save writes anything: an
+// empty file is made there without a name and named (then removed). Where the file system
+// or the system has no such files or no means to name one, every save takes a named temporary
+// file from the start and writes the file once. A failure that says nothing of that (the
+// directory refuses the player, the disk is full) is not remembered: the save meets it.
+bool unnamed_files_usable(const std::string& directory, const std::string& path)
+{
+    struct stat st;
+    if (::stat(directory.empty() ? "." : directory.c_str(), &st) != 0) {
+        return false;   // the save fails on its own, with the directory's error
+    }
+    for (const UnnamedFiles& known : unnamed_files_known) {
+        if (known.device == st.st_dev) {
+            return known.usable;
+        }
+    }
+    TemporaryFile probe;
+    probe.fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int error = probe.fd < 0 ? errno : name_temporary(path, probe);
+    if (!probe.path.empty()) {
+        ::unlink(probe.path.c_str());
+    }
+    if (probe.fd >= 0) {
+        ::close(probe.fd);
+    }
+    if (error == 0 || no_unnamed_files(error)) {
+        unnamed_files_known.push_back(UnnamedFiles{st.st_dev, error == 0});
+        return error == 0;
+    }
+    return true;
 }
 
 // Writes the bytes into a new temporary file and renames it over `path`; 0 or the errno value,
@@ -728,9 +782,11 @@ int dos_replace_file(const char* name, const uint8_t* bytes, size_t size, bool* 
     // its permissions.
     const mode_t mode = existing ? (st.st_mode & 0777) : 0666;
     const std::string directory = directory_part(path);
-    int error = write_and_rename(directory, path, mode, existing, bytes, size, true, directory_refused);
-    if (no_unnamed_files(error)) {
-        // This file system or system cannot make or name a file without a name: one of its own.
+    const bool unnamed = unnamed_files_usable(directory, path);
+    int error = write_and_rename(directory, path, mode, existing, bytes, size, unnamed, directory_refused);
+    if (unnamed && no_unnamed_files(error)) {
+        // The file without a name failed after all (it could not be made, named or renamed in):
+        // the save is made again with a named one.
         *directory_refused = false;
         error = write_and_rename(directory, path, mode, existing, bytes, size, false, directory_refused);
     }
@@ -859,3 +915,5 @@ int dos_find_next(DosFindData* data)
 }
 
 const char* dos_error_text(int error) { return error == DOS_NOT_A_FILE ? "not a regular file" : std::strerror(error); }
+
+void reset_dos_file_layer() { unnamed_files_known.clear(); }

@@ -34,20 +34,22 @@ int dos_remove(const char* name);
 // Renames a file over another (an existing target of any letter case is replaced); 0 done,
 // -1 with errno set.
 int dos_rename(const char* from, const char* to);
-// Replaces a file's whole contents (the file matched without regard to case, or created):
-// the bytes go to a new temporary file beside it that is this save's own (a file without a
-// name until it is whole, where the file system allows; otherwise "NAME.<pid>.<n>.tmp",
-// created exclusively and never through a link), every write is checked, the file is flushed
-// to disk, renamed over the old one, and the directory is flushed. Saves of the same file by
-// several processes at once never touch each other's temporary files: the file is always one
-// whole version, the last renamed in. Temporary files that earlier saves left behind (killed,
-// or the "NAME.tmp" of earlier versions) are removed afterwards when no running save holds
-// them; a link of such a name is removed as a link. A new file takes the player's umask; the
-// new contents of an existing file keep its permissions. What dos_replace_refusal refuses is
-// never tried: a file that is not writable, a directory, anything else that is not a regular
-// file, a directory that refuses the player. A write past the file-size limit fails with EFBIG. 0 when the new contents are in
-// place (a directory that then cannot be flushed gets one line on the error output, and the
-// save stands); otherwise the errno value of the failure, and the old file is left as it was.
+// Replaces a file's whole contents (the file matched without regard to case, or created): the
+// bytes go to a new temporary file beside it that is this save's own (a file without a name
+// until it is whole, where the file system allows; otherwise "NAME.<pid>.<n>.tmp", created
+// exclusively and never through a link; which of the two a file system allows is found out
+// once, before the first save there writes anything, so that every save writes the file once),
+// every write is checked, the file is flushed to disk, renamed over the old one, and the
+// directory is flushed. Saves of the same file by several processes at once never touch each
+// other's temporary files: the file is always one whole version, the last renamed in. Temporary
+// files that earlier saves left behind (killed, or the "NAME.tmp" of earlier versions) are
+// removed afterwards when no running save holds them; a link of such a name is removed as a
+// link. A new file takes the player's umask; the new contents of an existing file keep its
+// permissions. What dos_replace_refusal refuses is never tried: a file that is not writable, a
+// directory, anything else that is not a regular file, a directory that refuses the player. A
+// write past the file-size limit fails with EFBIG. 0 when the new contents are in place (a
+// directory that then cannot be flushed gets one line on the error output, and the save
+// stands); otherwise the errno value of the failure, and the old file is left as it was.
 // directory_refused, when given, tells whether the failure was the directory's (the temporary
 // file could not be made or renamed) rather than the file's.
 int dos_replace_file(const char* name, const uint8_t* bytes, size_t size, bool* directory_refused = nullptr);
@@ -89,6 +91,10 @@ struct DosFindData {
 // 8.3 are skipped. Files are visited in name order.
 int dos_find_first(const char* pattern, DosFindData* data);
 int dos_find_next(DosFindData* data);
+
+// Forgets what saves found out about the file systems they saved in (tests that change what
+// the system allows).
+void reset_dos_file_layer();
 
 // The error a name that is there but is no regular file gets (a named pipe, a device, a
 // socket): no errno value says that, so the file layer has its own.

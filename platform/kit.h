@@ -83,7 +83,8 @@ int show_pcx_file(const char* name, int flags);
 // 0 read, 1 cannot open (errno set), 2 not a 256-colour PCX picture, 4 no palette at its
 // end. 768 bytes of 6-bit values.
 int read_pcx_palette(const char* name, uint8_t* palette768);
-// 0 saved; 1 not (errno set), a previous file of the name left whole; never through a link.
+// The two savers of a region of the active page: 0 saved; 1 not (errno set), a previous file
+// of the name left whole; never through a link.
 int save_pcx_file(int minx, int maxx, int miny, int maxy, const char* name);
 int save_pixel_run_file(int minx, int maxx, int miny, int maxy, const char* name);
 int show_pixel_run_file(const char* name, int width);

@@ -231,6 +231,23 @@ int read_pcx_palette(const char* name, uint8_t* palette768)
     return 0;
 }
 
+namespace {
+
+// Puts the bytes in place as the whole file through the file layer's safe replacement: never
+// through a link, and a previous file of the name stays whole when the new one cannot be
+// written. 0 saved, 1 not (errno set).
+int save_file_bytes(const char* name, const std::vector<uint8_t>& bytes)
+{
+    const int error = dos_replace_file(name, bytes.data(), bytes.size());
+    if (error != 0) {
+        errno = error;
+        return 1;
+    }
+    return 0;
+}
+
+}   // namespace
+
 // Writes the region of the active page (bounded to the page) with the DAC as its palette,
 // through the file layer's safe replacement: never through a link, and a previous file of the
 // name stays whole when the new one cannot be written. 1 with errno set when the file cannot
@@ -289,40 +306,28 @@ int save_pcx_file(int minx, int maxx, int miny, int maxy, const char* name)
     for (int i = 0; i < PCX_PALETTE_BYTES; ++i) {
         bytes.push_back(static_cast<uint8_t>((video.dac[i] & 63) << 2));
     }
-    const int error = dos_replace_file(name, bytes.data(), bytes.size());
-    if (error != 0) {
-        errno = error;
-        return 1;
-    }
-    return 0;
+    return save_file_bytes(name, bytes);
 }
 
 // Pixel-run file: no header; two-byte runs (colour, length 1..255) covering the region row
 // by row from its bottom row to its top row, each row from minx to maxx, a run carrying on
-// from the end of one row into the next. The region is bounded to the page.
+// from the end of one row into the next. The region is bounded to the page; one without a
+// pixel of the page gives an empty file. Written through the file layer's safe replacement,
+// as save_pcx_file is.
 int save_pixel_run_file(int minx, int maxx, int miny, int maxy, const char* name)
 {
     if (name == nullptr) {
-        return 1;
-    }
-    std::FILE* f = dos_open(name, DOS_CREATE);
-    if (f == nullptr) {
+        errno = EINVAL;
         return 1;
     }
     KitRect r = kit_intersect(KitRect{minx, maxx, miny, maxy}, kit_page_rect());
     int page = kit_state.active_page;
-    bool ok = true;
-    uint8_t out[4096];
-    size_t n = 0;
+    std::vector<uint8_t> bytes;
     int run_count = 0;
     uint8_t run_value = 0;
     auto emit = [&]() {
-        out[n++] = run_value;
-        out[n++] = static_cast<uint8_t>(run_count);
-        if (n == sizeof out) {
-            ok = ok && std::fwrite(out, 1, n, f) == n;
-            n = 0;
-        }
+        bytes.push_back(run_value);
+        bytes.push_back(static_cast<uint8_t>(run_count));
     };
     for (int64_t y = r.maxy; y >= r.miny && !kit_rect_empty(r); --y) {
         for (int64_t x = r.minx; x <= r.maxx; ++x) {
@@ -338,9 +343,7 @@ int save_pixel_run_file(int minx, int maxx, int miny, int maxy, const char* name
     if (run_count > 0) {
         emit();
     }
-    ok = ok && std::fwrite(out, 1, n, f) == n;
-    ok = std::fclose(f) == 0 && ok;
-    return ok ? 0 : 1;
+    return save_file_bytes(name, bytes);
 }
 
 // Draws a pixel-run file with its lower-left corner at the cursor, width pixels a row, rows

@@ -4,17 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/control_tick.h"
 #include "core/file_faults.h"
-#include "core/flight_loop.h"
 #include "core/mission_file.h"
 #include "platform/dosfile.h"
-#include "platform/input.h"
-#include "platform/kit.h"
 #include "platform/little_endian.h"
 #include "replay/flight_recorder.h"
-#include "replay/replay_panel.h"
-#include "sound/timer_hook.h"
 
 char recording_list[RECORDING_LIST_SIZE][RECORDING_NAME_BYTES];
 int32_t recording_count;
@@ -28,10 +22,6 @@ namespace {
 
 constexpr int32_t MAX_TIME_OF_DAY = 6;
 constexpr int32_t MAX_HAZE = 63;
-
-constexpr unsigned char KEY_BACKSPACE = 8;
-constexpr unsigned char KEY_ENTER = 13;
-constexpr unsigned char KEY_ESC = 27;
 
 // The name of the file whose snapshots the ring holds while ring_file_snapshots is set.
 char ring_file_name[RECORDING_NAME_BYTES];
@@ -130,22 +120,6 @@ RecordingHeader read_and_check(const char* name)
     std::fclose(file);
     h.count = count;
     return h;
-}
-
-bool allowed_name_character(unsigned char c) { return std::isalnum(c) != 0 || c == '_' || c == '-'; }
-
-void draw_name_box(const char* text)
-{
-    draw_text_box(PANEL_NAME_BOX.x1, PANEL_NAME_BOX.x2, PANEL_NAME_BOX.y1, PANEL_NAME_BOX.y2, text);
-}
-
-// Throws away keystrokes typed before the editor opened (the key that pressed the button).
-void drop_waiting_keystrokes()
-{
-    unsigned char key = 0, aux = 0;
-    do {
-        poll_key(&key, &aux);
-    } while (key != 0 || aux != 0);
 }
 
 }   // namespace
@@ -299,79 +273,6 @@ int32_t load_next_recording(int32_t* first, int32_t* last)
     }
     return 1;
 }
-
-int32_t enter_recording_name(const char* base_name)
-{
-    char buffer[RECORDING_BASE_NAME_CHARS + 1];
-    std::snprintf(buffer, sizeof buffer, "%s", base_name != nullptr ? base_name : "");
-    size_t length = std::strlen(buffer);
-
-    set_active_page(1 - back_page);
-    draw_name_box(buffer);
-    set_keyboard_handler(0);
-    drop_waiting_keystrokes();
-    for (;;) {
-        unsigned char key = 0, aux = 0;
-        poll_key(&key, &aux);
-        if (key == KEY_ENTER || key == KEY_ESC) {
-            if (key == KEY_ESC) {
-                length = 0;
-            }
-            buffer[length] = '\0';
-            draw_name_box(buffer);
-            break;
-        }
-        if (key == KEY_BACKSPACE || allowed_name_character(key)) {
-            if (key == KEY_BACKSPACE) {
-                length -= length > 0 ? 1 : 0;
-            } else if (length < RECORDING_BASE_NAME_CHARS) {
-                buffer[length++] = static_cast<char>(key);
-            }
-            buffer[length] = '\0';
-            draw_name_box(buffer);
-            continue;
-        }
-        // No key, an extended key or a character a file name may not hold: the cursor blinks.
-        const PanelBox& box = PANEL_NAME_BOX;
-        draw_text_box(box.x1 + 4 * static_cast<int32_t>(length), box.x2, box.y1, box.y2,
-                      (game_ticks.load() & 63) < 32 ? "_" : " ");
-    }
-    set_keyboard_handler(1);
-
-    const int32_t named = length > 0 ? 1 : 0;
-    if (named != 0) {
-        copy_name(recording_base_name, buffer);
-        std::snprintf(recording_file_name, sizeof recording_file_name, "%s.REC", buffer);
-    }
-    draw_name_box(buffer);
-    set_active_page(back_page);
-    draw_name_box(buffer);
-    // The Enter that ended the entry must not press a panel button again.
-    key_events[SCAN_ENTER] = 2;
-    while (key_down_table[0] != 0) {
-    }
-    return named;
-}
-
-int32_t save_recording_from_panel(int32_t first, int32_t last)
-{
-    char old_base[RECORDING_NAME_BYTES], old_file[RECORDING_NAME_BYTES];
-    copy_name(old_base, recording_base_name);
-    copy_name(old_file, recording_file_name);
-    enter_recording_name(recording_base_name);
-    if (save_recording(recording_file_name, first, last) != 0) {
-        for (char* c = recording_file_name; *c != '\0'; ++c) {
-            *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-        }
-        return 1;
-    }
-    copy_name(recording_base_name, old_base);
-    copy_name(recording_file_name, old_file);
-    recording_save_failed = 1;
-    return 0;
-}
-
-const char* recording_name_box_text() { return recording_save_failed != 0 ? SAVE_FAILED_TEXT : recording_file_name; }
 
 void reset_recording_files()
 {

@@ -1,7 +1,7 @@
 // Recording files: a 13-byte header (snapshot count N, time of day, weather, haze) and N
 // snapshots in time order. Recordings (.REC) are written by the program; movies (.MOV) are
-// only read. The list of the .REC files of the game directory, and the line editor that names
-// a recording on the replay panel.
+// only read. The list of the .REC files of the game directory, and the name of the recording
+// being replayed.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ extern int32_t recording_count;
 extern int32_t recording_list_index;
 extern char recording_file_name[RECORDING_NAME_BYTES];   // base name + ".REC" or ".MOV"
 extern char recording_base_name[RECORDING_NAME_BYTES];
-// What the replay panel and the in-flight menu show after a save that failed.
+// What the replay panel's name box and the in-flight menu show after a save that failed.
 constexpr const char* SAVE_FAILED_TEXT = "SAVE FAILED";
 // Set when the last save from the replay panel failed: the name box shows an error in place
 // of the name until a save or a load succeeds.
@@ -63,17 +63,6 @@ void find_recording_in_list(const char* name);
 // current; recordings that do not load are passed over. 0 when the list is empty or none of
 // its recordings loads (names unchanged).
 int32_t load_next_recording(int32_t* first, int32_t* last);
-
-// Lets the player type a new name of up to 8 characters (letters, digits, '_' and '-') in the
-// panel's name box on the page on show. A non-empty entry sets recording_base_name and
-// recording_file_name (+ ".REC") and answers 1; Esc or an empty line keeps both: 0.
-int32_t enter_recording_name(const char* base_name);
-// The replay panel's save button after the pause: the name editor, then the save of slots
-// first..last under the (new) name. On success the name box shows the name in capitals; on
-// failure the old names come back and recording_save_failed is set. 1 saved.
-int32_t save_recording_from_panel(int32_t first, int32_t last);
-// What the name box shows: the error text after a failed save, else recording_file_name.
-const char* recording_name_box_text();
 
 // The list, the names and the error flag cleared (tests).
 void reset_recording_files();

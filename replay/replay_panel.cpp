@@ -1,6 +1,7 @@
 #include "replay/replay_panel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "platform/kit.h"
 #include "render/rasteriser.h"
 #include "replay/recording_files.h"
+#include "sound/timer_hook.h"
 
 int32_t panel_selection = PANEL_HOME_SELECTION;
 int64_t panel_key_held_ticks[PANEL_KEY_COUNT];
@@ -76,6 +78,26 @@ void clear_box(int32_t x1, int32_t x2, int32_t y1, int32_t y2)
 {
     set_color(0);
     draw_filled_rect(x1, x2, y1, y2);
+}
+
+constexpr unsigned char KEY_BACKSPACE = 8;
+constexpr unsigned char KEY_ENTER = 13;
+constexpr unsigned char KEY_ESC = 27;
+
+bool allowed_name_character(unsigned char c) { return std::isalnum(c) != 0 || c == '_' || c == '-'; }
+
+void draw_name_box(const char* text)
+{
+    draw_text_box(PANEL_NAME_BOX.x1, PANEL_NAME_BOX.x2, PANEL_NAME_BOX.y1, PANEL_NAME_BOX.y2, text);
+}
+
+// Throws away keystrokes typed before the editor opened (the key that pressed the button).
+void drop_waiting_keystrokes()
+{
+    unsigned char key = 0, aux = 0;
+    do {
+        poll_key(&key, &aux);
+    } while (key != 0 || aux != 0);
 }
 
 }   // namespace
@@ -215,6 +237,79 @@ void draw_replay_panel_boxes(uint32_t t, uint32_t first_tick, uint32_t last_tick
     box(PANEL_RANGE_BOX, range, true);
     box(PANEL_SHADING_BOX, ground_shading != 0 ? "ON" : "OFF", true);
 }
+
+int32_t enter_recording_name(const char* base_name)
+{
+    char buffer[RECORDING_BASE_NAME_CHARS + 1];
+    std::snprintf(buffer, sizeof buffer, "%s", base_name != nullptr ? base_name : "");
+    size_t length = std::strlen(buffer);
+
+    set_active_page(1 - back_page);
+    draw_name_box(buffer);
+    set_keyboard_handler(0);
+    drop_waiting_keystrokes();
+    for (;;) {
+        unsigned char key = 0, aux = 0;
+        poll_key(&key, &aux);
+        if (key == KEY_ENTER || key == KEY_ESC) {
+            if (key == KEY_ESC) {
+                length = 0;
+            }
+            buffer[length] = '\0';
+            draw_name_box(buffer);
+            break;
+        }
+        if (key == KEY_BACKSPACE || allowed_name_character(key)) {
+            if (key == KEY_BACKSPACE) {
+                length -= length > 0 ? 1 : 0;
+            } else if (length < RECORDING_BASE_NAME_CHARS) {
+                buffer[length++] = static_cast<char>(key);
+            }
+            buffer[length] = '\0';
+            draw_name_box(buffer);
+            continue;
+        }
+        // No key, an extended key or a character a file name may not hold: the cursor blinks.
+        const PanelBox& box = PANEL_NAME_BOX;
+        draw_text_box(box.x1 + 4 * static_cast<int32_t>(length), box.x2, box.y1, box.y2,
+                      (game_ticks.load() & 63) < 32 ? "_" : " ");
+    }
+    set_keyboard_handler(1);
+
+    const int32_t named = length > 0 ? 1 : 0;
+    if (named != 0) {
+        std::snprintf(recording_base_name, sizeof recording_base_name, "%s", buffer);
+        std::snprintf(recording_file_name, sizeof recording_file_name, "%s.REC", buffer);
+    }
+    draw_name_box(buffer);
+    set_active_page(back_page);
+    draw_name_box(buffer);
+    // The Enter that ended the entry must not press a panel button again.
+    key_events[SCAN_ENTER] = 2;
+    while (key_down_table[0] != 0) {
+    }
+    return named;
+}
+
+int32_t save_recording_from_panel(int32_t first, int32_t last)
+{
+    char old_base[RECORDING_NAME_BYTES], old_file[RECORDING_NAME_BYTES];
+    std::memcpy(old_base, recording_base_name, sizeof old_base);
+    std::memcpy(old_file, recording_file_name, sizeof old_file);
+    enter_recording_name(recording_base_name);
+    if (save_recording(recording_file_name, first, last) != 0) {
+        for (char* c = recording_file_name; *c != '\0'; ++c) {
+            *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+        }
+        return 1;
+    }
+    std::memcpy(recording_base_name, old_base, sizeof old_base);
+    std::memcpy(recording_file_name, old_file, sizeof old_file);
+    recording_save_failed = 1;
+    return 0;
+}
+
+const char* recording_name_box_text() { return recording_save_failed != 0 ? SAVE_FAILED_TEXT : recording_file_name; }
 
 void cut_replay_panel_images()
 {

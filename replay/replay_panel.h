@@ -1,6 +1,6 @@
 // The replay panel: the bottom 85 rows of the screen during a replay of a recording, with 40
-// buttons in the manner of a video recorder, a name box, a time box, three setting boxes and
-// a timeline bar. The picture (replay.pcx) lies on video page 2: the panel in rows 155..239,
+// buttons in the manner of a video recorder, a name box (the recording's name, and the line
+// editor that names a recording to save), a time box, three setting boxes and a timeline bar. The picture (replay.pcx) lies on video page 2: the panel in rows 155..239,
 // each button's lit look 100 rows above the button, the timeline marker and the keyboard
 // cursor in the top-left corner.
 #pragma once
@@ -140,6 +140,17 @@ void copy_replay_panel();
 // the name box (recording_name_box_text), the time box (seconds since the first playable tick)
 // and the detail, range and shading boxes. The lit looks are the caller's.
 void draw_replay_panel_boxes(uint32_t t, uint32_t first_tick, uint32_t last_tick);
+// What the name box shows: the error text after a failed save (recording_save_failed), else
+// the name of the recording being replayed (recording_file_name).
+const char* recording_name_box_text();
+// Lets the player type a new name of up to 8 characters (letters, digits, '_' and '-') in the
+// name box on the page on show. A non-empty entry sets recording_base_name and
+// recording_file_name (+ ".REC") and answers 1; Esc or an empty line keeps both: 0.
+int32_t enter_recording_name(const char* base_name);
+// The save button after the pause: the name editor, then the save of slots first..last under
+// the (new) name. On success the name box shows the name in capitals; on failure the old
+// names come back and recording_save_failed is set. 1 saved.
+int32_t save_recording_from_panel(int32_t first, int32_t last);
 // Cuts the timeline marker and the keyboard cursor out of replay.pcx shown on page 2 (leaves
 // page 2 active).
 void cut_replay_panel_images();

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,31 +27,124 @@
 #include "tests/e2e/game_dir_fixture.h"
 #include "tests/platform/save_faults.h"
 
-// Link-time stand-ins for two of the C library's calls, for tests of a save's rarer ways: while
-// directory_fsync_error is not 0, fsync of a directory fails with it (the directory flush after
-// a save); while no_linking_of_open_files is set, linkat fails as on a system without /proc
-// and without the right to link an open file, so a save cannot name a file made without a
-// name and takes a named temporary file from the start. Otherwise both are the system's.
+// Link-time stand-ins for calls of the C library, for tests of a save's rarer ways. While the
+// faults they answer with are off (SystemFaults all zero) they are the system's calls, and
+// while counting is on they count what a save writes to regular files and how often it
+// flushes them.
 namespace {
-int directory_fsync_error = 0;
-bool no_linking_of_open_files = false;
+
+struct SystemFaults {
+    // An open with O_TMPFILE fails with it (a file system or a kernel without files made
+    // without a name).
+    int unnamed_file_error = 0;
+    // linkat fails as on a system without /proc and without the right to link an open file: a
+    // file made without a name cannot be named.
+    bool no_linking_of_open_files = false;
+    int lock_error = 0;              // every flock fails with it
+    int lock_interruptions = 0;      // the next this many flock calls that would wait fail with EINTR
+    int directory_fsync_error = 0;   // fsync of a directory fails with it
+};
+SystemFaults faults;
+
+struct SaveCounts {
+    bool counting = false;
+    size_t bytes_written = 0;   // to regular files
+    int files_flushed = 0;      // fsync of regular files
+    int flushed_unlocked = 0;   // of those, files on which no lock was held
+};
+SaveCounts counts;
+
+bool is_regular_file(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// While it lives, the file layer meets these faults; what saves found out about the file
+// system is forgotten when they start and when they end, whatever way the test ends.
+class WithFaults {
+public:
+    explicit WithFaults(const SystemFaults& injected)
+    {
+        faults = injected;
+        reset_dos_file_layer();
+    }
+    ~WithFaults()
+    {
+        faults = SystemFaults{};
+        reset_dos_file_layer();
+    }
+    WithFaults(const WithFaults&) = delete;
+    WithFaults& operator=(const WithFaults&) = delete;
+};
+
 }   // namespace
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    if (faults.unnamed_file_error != 0 && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = faults.unnamed_file_error;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
 
 extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags)
 {
-    if (no_linking_of_open_files) {
+    if (faults.no_linking_of_open_files) {
         errno = ENOENT;
         return -1;
     }
     return static_cast<int>(::syscall(SYS_linkat, from_dir, from, to_dir, to, flags));
 }
 
+extern "C" int flock(int fd, int operation)
+{
+    if (faults.lock_error != 0) {
+        errno = faults.lock_error;
+        return -1;
+    }
+    if ((operation & LOCK_NB) == 0 && faults.lock_interruptions > 0) {
+        --faults.lock_interruptions;
+        errno = EINTR;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t size)
+{
+    const ssize_t written = ::syscall(SYS_write, fd, bytes, size);
+    if (counts.counting && written > 0 && is_regular_file(fd)) {
+        counts.bytes_written += static_cast<size_t>(written);
+    }
+    return written;
+}
+
 extern "C" int fsync(int fd)
 {
     struct stat st;
-    if (directory_fsync_error != 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = directory_fsync_error;
+    if (faults.directory_fsync_error != 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = faults.directory_fsync_error;
         return -1;
+    }
+    if (counts.counting && is_regular_file(fd)) {
+        ++counts.files_flushed;
+        // Whether a lock is held on the file: another open file description cannot take one.
+        char own[64];
+        std::snprintf(own, sizeof own, "/proc/self/fd/%d", fd);
+        const int other = ::open(own, O_RDONLY | O_CLOEXEC);
+        if (other >= 0 && ::syscall(SYS_flock, other, LOCK_EX | LOCK_NB) == 0) {
+            ++counts.flushed_unlocked;
+        }
+        ::close(other);
     }
     return static_cast<int>(::syscall(SYS_fsync, fd));
 }
@@ -341,13 +436,45 @@ TEST_F(DosFileTest, ASaveRemovesOnlyTheLeftoversNoRunningSaveHolds)
 // is at every moment one whole version of one of them, every save succeeds, every version
 // read is one that its writer reported saved, the file in the end is the last save of one of
 // them, and no temporary file is left. So with temporary files made without a name, and with
-// named ones where a file without a name cannot be linked in.
+// named ones where a file without a name cannot be linked in. Writers that have not finished
+// after a generous bound are ended, and the test fails.
 class ConcurrentSaveTest : public DosFileTest, public ::testing::WithParamInterface<bool> {};
+
+// Processes of the test, ended and waited for however the test ends.
+class Children {
+public:
+    ~Children()
+    {
+        for (pid_t& pid : pids) {
+            end(pid);
+        }
+    }
+    // Whether the child still runs (one that ended is waited for).
+    static bool running(pid_t& pid)
+    {
+        if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) != 0) {
+            pid = -1;
+        }
+        return pid > 0;
+    }
+    static void end(pid_t& pid)
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+    pid_t pids[2] = {-1, -1};
+};
 
 TEST_P(ConcurrentSaveTest, TwoProcessesSavingOneFileNeverUndoEachOther)
 {
-    no_linking_of_open_files = GetParam();
+    SystemFaults system;
+    system.no_linking_of_open_files = GetParam();
+    WithFaults faulty(system);
     constexpr int SAVES = 150;
+    constexpr auto BOUND = std::chrono::minutes(4);
     // Version `n` of writer `w`: a head (w, n, size) and bytes made of all three, of a size
     // that changes from version to version.
     auto version = [](int w, int n) {
@@ -375,7 +502,8 @@ TEST_P(ConcurrentSaveTest, TwoProcessesSavingOneFileNeverUndoEachOther)
     ASSERT_EQ(dos_replace_file("shared.dat", first.data(), first.size()), 0);
 
     int reports[2][2];
-    pid_t writers[2];
+    Children children;
+    pid_t* writers = children.pids;
     for (int w = 0; w < 2; ++w) {
         ASSERT_EQ(::pipe(reports[w]), 0);
         writers[w] = ::fork();
@@ -393,7 +521,14 @@ TEST_P(ConcurrentSaveTest, TwoProcessesSavingOneFileNeverUndoEachOther)
     }
     std::vector<std::pair<int, int>> seen;
     int torn = 0, missing = 0, reads = 0;
-    for (int running = 2; running > 0;) {
+    const auto deadline = std::chrono::steady_clock::now() + BOUND;
+    while (Children::running(writers[0]) || Children::running(writers[1])) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            Children::end(writers[0]);
+            Children::end(writers[1]);
+            FAIL() << "the two saving processes had not done their " << SAVES << " saves each after "
+                   << std::chrono::duration_cast<std::chrono::seconds>(BOUND).count() << " s; they were ended";
+        }
         const int fd = ::open("shared.dat", O_RDONLY);
         if (fd < 0) {
             ++missing;
@@ -412,10 +547,6 @@ TEST_P(ConcurrentSaveTest, TwoProcessesSavingOneFileNeverUndoEachOther)
             }
         }
         ++reads;
-        running = 0;
-        for (pid_t writer : writers) {
-            running += ::waitpid(writer, nullptr, WNOHANG) == 0 ? 1 : 0;
-        }
     }
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(missing, 0);
@@ -439,10 +570,86 @@ TEST_P(ConcurrentSaveTest, TwoProcessesSavingOneFileNeverUndoEachOther)
     ASSERT_TRUE(whole_version(last, &w, &n));
     EXPECT_EQ(n, SAVES);   // the last save of one of them
     EXPECT_TRUE(temporary_files_of("shared.dat").empty());
-    no_linking_of_open_files = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(DosFile, ConcurrentSaveTest, ::testing::Values(false, true));
+
+// A save writes and flushes the file once, whatever temporary files the system allows: one
+// made without a name and named once whole; or, where the file system or the kernel has no
+// files without a name, or a file without a name cannot be named, a named one from the start.
+// So for the first save on the file system and for a later one.
+TEST_F(DosFileTest, ASaveWritesTheFileOnceWhateverTemporaryFilesTheSystemAllows)
+{
+    struct Case {
+        const char* what;
+        int unnamed_file_error;
+        bool no_linking_of_open_files;
+    };
+    const Case cases[] = {{"files without a name", 0, false},
+                          {"no way to name a file without a name", 0, true},
+                          {"a file system without files without a name", EOPNOTSUPP, false},
+                          {"a kernel without files without a name", EISDIR, false}};
+    for (const Case& c : cases) {
+        SystemFaults system;
+        system.unnamed_file_error = c.unnamed_file_error;
+        system.no_linking_of_open_files = c.no_linking_of_open_files;
+        WithFaults faulty(system);
+        for (const char* save : {"first", "later"}) {
+            const std::string bytes = std::string("contents of the ") + save + " save, " + c.what;
+            counts = SaveCounts{};
+            counts.counting = true;
+            const int error =
+                dos_replace_file("scores.dat", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            counts.counting = false;
+            EXPECT_EQ(error, 0) << c.what << ", " << save;
+            EXPECT_EQ(counts.bytes_written, bytes.size()) << c.what << ", " << save;
+            EXPECT_EQ(counts.files_flushed, 1) << c.what << ", " << save;
+            std::ifstream in("scores.dat", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << c.what << ", " << save;
+            EXPECT_TRUE(temporary_files_of("scores.dat").empty()) << c.what << ", " << save;
+        }
+    }
+}
+
+// A save holds its lock on its temporary file while it writes it, so that no cleanup takes
+// the file for a leftover, also when the wait for the lock is broken off by a signal. Where
+// the file system refuses locks the save goes ahead without one, and the cleanup, which
+// cannot lock a leftover either, leaves every leftover alone until locks work again.
+TEST_F(DosFileTest, ASaveLocksItsTemporaryFileAndGoesAheadWhereLocksAreRefused)
+{
+    struct Case {
+        const char* what;
+        int lock_error;
+        int lock_interruptions;
+    };
+    const Case cases[] = {{"locks", 0, 0}, {"a wait broken off twice", 0, 2}, {"no locks", ENOLCK, 0}};
+    const std::string leftover = "scores.dat.999999999.00000000000000dd.tmp";
+    for (const Case& c : cases) {
+        write(leftover.c_str(), "left by a killed save");
+        const std::string bytes = std::string("saved with ") + c.what;
+        {
+            SystemFaults system;
+            system.lock_error = c.lock_error;
+            system.lock_interruptions = c.lock_interruptions;
+            WithFaults faulty(system);
+            counts = SaveCounts{};
+            counts.counting = true;
+            const int error =
+                dos_replace_file("scores.dat", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            counts.counting = false;
+            EXPECT_EQ(error, 0) << c.what;
+            EXPECT_EQ(counts.files_flushed, 1) << c.what;
+            EXPECT_EQ(counts.flushed_unlocked, c.lock_error != 0 ? 1 : 0) << c.what;
+            EXPECT_EQ(faults.lock_interruptions, 0) << c.what;
+        }
+        std::ifstream in("scores.dat", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << c.what;
+        EXPECT_EQ(std::filesystem::exists(leftover), c.lock_error != 0) << c.what;
+    }
+    const uint8_t again[2] = {'o', 'k'};
+    ASSERT_EQ(dos_replace_file("scores.dat", again, 2), 0);
+    EXPECT_TRUE(temporary_files_of("scores.dat").empty());
+}
 
 // A new file takes the player's umask, as any program's files do; an existing file keeps its
 // permissions whatever the umask.
@@ -475,9 +682,13 @@ TEST_F(DosFileTest, ASaveWhoseDirectoryCannotBeFlushedIsSavedWithAWarning)
     write("config.dat", "old");
     const uint8_t bytes[4] = {'n', 'e', 'w', '!'};
     testing::internal::CaptureStderr();
-    directory_fsync_error = EIO;
-    const int error = dos_replace_file("CONFIG.DAT", bytes, 4);
-    directory_fsync_error = 0;
+    int error = 0;
+    {
+        SystemFaults unflushable;
+        unflushable.directory_fsync_error = EIO;
+        WithFaults faulty(unflushable);
+        error = dos_replace_file("CONFIG.DAT", bytes, 4);
+    }
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               dir_.string() +
                   ": Input/output error; config.dat is saved, but the directory could not be flushed to the disk\n");

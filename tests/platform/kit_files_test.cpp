@@ -1,6 +1,7 @@
 // The graphics kit's picture files: PCX round trip and broken PCX files, pixel-run files.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/little_endian.h"
 #include "platform/video.h"
 #include "tests/platform/kit_fixture.h"
+#include "tests/platform/save_faults.h"
 
 namespace {
 
@@ -258,6 +260,45 @@ TEST_F(KitFilesTest, PixelRunFileFormat)
     EXPECT_EQ(file[602], 9);
     EXPECT_EQ(file[603], 45);
     EXPECT_EQ(save_pixel_run_file(0, 319, 0, 239, "nodir/x.vpr"), 1);
+}
+
+// Both savers of a region replace the file safely: a link of the name is replaced, not written
+// through (the file it points to keeps its bytes); a save that cannot be written (the disk
+// full) or that may not replace the file (read-only) answers 1 with the error and leaves the
+// previous file whole, and no temporary file behind.
+TEST_F(KitFilesTest, RegionSavesReplaceTheFileWholeOrNotAtAll)
+{
+    struct Saver {
+        const char* name;
+        int (*save)(int, int, int, int, const char*);
+    };
+    const Saver savers[] = {{"SAVED.PCX", save_pcx_file}, {"SAVED.VPR", save_pixel_run_file}};
+    const std::vector<uint8_t> victim = {'m', 'i', 'n', 'e'}, previous = {'o', 'l', 'd'};
+    fill_pattern(0);
+    for (const Saver& s : savers) {
+        write_file("victim.txt", victim);
+        ASSERT_EQ(::symlink("victim.txt", s.name), 0) << s.name;
+        ASSERT_EQ(s.save(0, 319, 0, 239, s.name), 0) << s.name;
+        EXPECT_EQ(read_file("victim.txt"), victim) << s.name;
+        EXPECT_FALSE(std::filesystem::is_symlink(s.name)) << s.name;
+        EXPECT_GT(read_file(s.name).size(), previous.size()) << s.name;
+
+        write_file(s.name, previous);
+        {
+            SavesFail full_disk;
+            errno = 0;
+            EXPECT_EQ(s.save(0, 319, 0, 239, s.name), 1) << s.name;
+            EXPECT_EQ(errno, EFBIG) << s.name;
+        }
+        EXPECT_EQ(read_file(s.name), previous) << s.name;
+        EXPECT_TRUE(temporary_files_of(s.name).empty()) << s.name;
+
+        std::filesystem::permissions(s.name, std::filesystem::perms::owner_read);
+        errno = 0;
+        EXPECT_EQ(s.save(0, 319, 0, 239, s.name), 1) << s.name;
+        EXPECT_EQ(errno, EACCES) << s.name;
+        EXPECT_EQ(read_file(s.name), previous) << s.name;
+    }
 }
 
 TEST_F(KitFilesTest, PixelRunRoundTripAndBounds)
