@@ -32,7 +32,10 @@ constexpr int32_t TIME_FACTOR = 4;
 // - What blinks or alternates takes its phase from game_ticks, 8 ticks each way (blink_phase),
 //   not from the page being drawn.
 // - Checks and corrections of state (guidance corrections, waypoint checks, one-shot requests)
-//   stay once a frame.
+//   stay once a frame. A guided missile's seeker judges whether its target has left the cone
+//   once per reference frame of the clock, in the frame that ends it, from the missile as it
+//   was at the end of the last such frame (judged_target_lost), so that a missile passing close
+//   to its target meets it as at 8-tick frames.
 // Carries and remainders belong to the state of the flight: they start at 0 with every flight
 // and are kept with the game state around a replay. At 8-tick frames that end on the clock's
 // grid each frame is one reference frame and takes one step of every rule, with the fractions

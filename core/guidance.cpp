@@ -1,5 +1,6 @@
 // Missile guidance: the seeker of a guided missile looks along its own axis; a target inside
-// the cone is chased by turning toward it, a target outside makes the missile explode.
+// the cone is chased by turning toward it, once a frame; a target outside it, judged once per
+// reference frame of the clock, makes the missile explode.
 #include "core/guidance.h"
 
 #include <cmath>
@@ -39,6 +40,27 @@ void turn_toward_target(uint32_t launch_tick, int32_t g_scale, int16_t* heading,
 
 }   // namespace
 
+int32_t judged_target_lost(SeekerEye* eye, int32_t target_x, int32_t target_y, int32_t target_z, int32_t x, int32_t y,
+                           int32_t z, int16_t heading, int16_t pitch)
+{
+    if (eye->set == 0) {
+        *eye = SeekerEye{x, y, z, heading, pitch, 1};
+    }
+    if (reference_frames_of_frame().ending == 0) {
+        return 0;
+    }
+    return point_in_seeker_cone(target_x, target_y, target_z, eye->x, eye->y, eye->z, eye->heading, eye->pitch) == 0
+               ? 1
+               : 0;
+}
+
+void keep_seeker_eye(SeekerEye* eye, int32_t x, int32_t y, int32_t z, int16_t heading, int16_t pitch)
+{
+    if (reference_frames_of_frame().ending > 0) {
+        *eye = SeekerEye{x, y, z, heading, pitch, 1};
+    }
+}
+
 void steer_enemy_missile(int32_t i)
 {
     if (i < 0 || i >= AI_AIRCRAFT_COUNT) {
@@ -59,8 +81,12 @@ void steer_enemy_missile(int32_t i)
             m.target_z = player_z;
         }
     }
-    if (point_in_seeker_cone(m.target_x, m.target_y, m.target_z, m.x, m.y, m.z, m.heading, m.pitch) != 0) {
-        turn_toward_target(m.launch_tick, 16, &m.heading, &m.pitch, &projectile_carries.ai_missile[i]);
+    FlyingCarries& carries = projectile_carries.ai_missile[i];
+    if (judged_target_lost(&carries.eye, m.target_x, m.target_y, m.target_z, m.x, m.y, m.z, m.heading, m.pitch) == 0) {
+        // Between the judgements a target outside the cone leaves the missile flying on unturned.
+        if (point_in_seeker_cone(m.target_x, m.target_y, m.target_z, m.x, m.y, m.z, m.heading, m.pitch) != 0) {
+            turn_toward_target(m.launch_tick, 16, &m.heading, &m.pitch, &carries);
+        }
         return;
     }
     m.guided = 0;
@@ -91,14 +117,17 @@ void steer_player_missile(int32_t slot)
     if (kind == WEAPON_AIM7M && launch_ready == 0) {
         return;
     }
-    if (point_in_seeker_cone(m.target_x[slot], m.target_y[slot], m.target_z[slot], m.x[slot], m.y[slot], m.z[slot],
-                             m.heading[slot], m.pitch[slot]) != 0) {
-        const double dx = static_cast<double>(m.target_x[slot]) - m.x[slot];
-        const double dy = static_cast<double>(m.target_y[slot]) - m.y[slot];
-        const double dz = static_cast<double>(m.target_z[slot]) - m.z[slot];
-        m.target_distance[slot] = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy + dz * dz));
-        turn_toward_target(m.launch_tick[slot], 256, &m.heading[slot], &m.pitch[slot],
-                           &projectile_carries.player_missile[slot]);
+    FlyingCarries& carries = projectile_carries.player_missile[slot];
+    if (judged_target_lost(&carries.eye, m.target_x[slot], m.target_y[slot], m.target_z[slot], m.x[slot], m.y[slot],
+                           m.z[slot], m.heading[slot], m.pitch[slot]) == 0) {
+        if (point_in_seeker_cone(m.target_x[slot], m.target_y[slot], m.target_z[slot], m.x[slot], m.y[slot], m.z[slot],
+                                 m.heading[slot], m.pitch[slot]) != 0) {
+            const double dx = static_cast<double>(m.target_x[slot]) - m.x[slot];
+            const double dy = static_cast<double>(m.target_y[slot]) - m.y[slot];
+            const double dz = static_cast<double>(m.target_z[slot]) - m.z[slot];
+            m.target_distance[slot] = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy + dz * dz));
+            turn_toward_target(m.launch_tick[slot], 256, &m.heading[slot], &m.pitch[slot], &carries);
+        }
         return;
     }
     m.target[slot] = 0;

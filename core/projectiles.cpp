@@ -110,16 +110,18 @@ void update_sam()
         return;
     }
     const int32_t ox = s.x, oy = s.y, oz = s.z;
+    FlyingCarries& carries = projectile_carries.sam;
     if (s.active != 0) {
-        if (point_in_seeker_cone(player_x, player_y, player_z, s.x, s.y, s.z, s.heading, s.pitch) != 0) {
-            s.heading = static_cast<int16_t>(static_cast<uint16_t>(s.heading + (cone_screen_x * 8192) / 160));
-            s.pitch = static_cast<int16_t>(static_cast<uint16_t>(s.pitch - (cone_screen_y * 8192) / 160));
-        } else {
+        if (judged_target_lost(&carries.eye, player_x, player_y, player_z, s.x, s.y, s.z, s.heading, s.pitch) != 0) {
             s.active = 0;
             s.launch_tick = game_ticks;
+        } else if (point_in_seeker_cone(player_x, player_y, player_z, s.x, s.y, s.z, s.heading, s.pitch) != 0) {
+            s.heading = static_cast<int16_t>(static_cast<uint16_t>(s.heading + (cone_screen_x * 8192) / 160));
+            s.pitch = static_cast<int16_t>(static_cast<uint16_t>(s.pitch - (cone_screen_y * 8192) / 160));
         }
     }
-    fly_missile(&s.x, &s.y, &s.z, &s.speed, 2657, 200, s.heading, s.pitch, &projectile_carries.sam);
+    fly_missile(&s.x, &s.y, &s.z, &s.speed, 2657, 200, s.heading, s.pitch, &carries);
+    keep_seeker_eye(&carries.eye, s.x, s.y, s.z, s.heading, s.pitch);
     if (no_damage == 0 &&
         projectile_hits_point(ox, oy, oz, s.x, s.y, s.z, s.pitch, s.heading, player_x, player_y, player_z) != 0) {
         damage_player_aircraft();
@@ -167,6 +169,7 @@ void update_ai_missile(int i)
     const int32_t ox = m.x, oy = m.y, oz = m.z;
     steer_enemy_missile(i);
     fly_missile(&m.x, &m.y, &m.z, &m.speed, m.max_speed, 150, m.heading, m.pitch, &projectile_carries.ai_missile[i]);
+    keep_seeker_eye(&projectile_carries.ai_missile[i].eye, m.x, m.y, m.z, m.heading, m.pitch);
     auto end_missile = [&m] {
         m.launch_tick = 0;
         m.guided = 0;
@@ -367,6 +370,7 @@ void update_player_missile(int i)
     steer_player_missile(i);
     fly_missile(&m.x[i], &m.y[i], &m.z[i], &m.speed[i], m.max_speed[i], 150, m.heading[i], m.pitch[i],
                 &projectile_carries.player_missile[i]);
+    keep_seeker_eye(&projectile_carries.player_missile[i].eye, m.x[i], m.y[i], m.z[i], m.heading[i], m.pitch[i]);
     for (int k = 0; k < AI_AIRCRAFT_COUNT; ++k) {
         AiAircraftRecord& a = ai_aircraft[k];
         if (a.active == 0) {

@@ -121,12 +121,21 @@ struct BombCarries {
     int32_t x[PROJECTILE_SLOTS], y[PROJECTILE_SLOTS], z[PROJECTILE_SLOTS];
 };
 extern BombCarries bomb_carries;
+// Where a guided missile's seeker judges its target from (judged_target_lost): the missile's
+// position, heading and pitch at the end of the last frame that ended a reference frame of the
+// clock, or at launch until then (set: 1 once taken).
+struct SeekerEye {
+    int32_t x, y, z;
+    int16_t heading, pitch;
+    int32_t set;
+};
 // What the shifts of a flying weapon's acceleration, move and guided turn drop, kept for the
-// next frame.
+// next frame, and a guided missile's seeker eye.
 struct FlyingCarries {
     int32_t speed;
     PathCarries path;
     int32_t turn_heading, turn_pitch;
+    SeekerEye eye;
 };
 // The carries of the SAM, the computer-flown aircraft's missiles (one per record), the
 // player's missiles, rockets and gun rounds, and the sinking of chaff and flares; a slot's

@@ -50,12 +50,14 @@ protected:
         player_y = -20000;
         player_z = 500000;
         game_ticks = 10000;
-        frame_ticks = 8;
+        frame_ticks = frame_clock_ticks = 8;
         game_srand(1);
     }
+    // A frame of frame_ticks ending ticks_later than the last.
     static void frame(uint32_t ticks_later = 0)
     {
         game_ticks += ticks_later;
+        last_frame_tick = game_ticks;
         update_and_draw_projectiles();
     }
     // A gun round in slot i, fired now at (0, -1000, z) heading north, level.

@@ -1,5 +1,6 @@
 // Shared set-up for the weapon tests: the weapon records, the player's aircraft and the
-// computer aircraft cleared, a sea-level map, no stations loaded, a fixed clock and seed.
+// computer aircraft cleared, a sea-level map, no stations loaded, a fixed clock in an 8-tick
+// frame and a fixed seed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ protected:
         mission_target_cell = 0;
         waypoint_count = 0;
         game_ticks = 10000;
-        frame_ticks = 8;
+        last_frame_tick = game_ticks;   // an 8-tick frame ending on the clock's grid
+        frame_ticks = frame_clock_ticks = 8;
         game_srand(1);
     }
     // A flat object cell with its code; returns the code byte's offset.
