@@ -769,9 +769,10 @@ TEST_F(MissionStoresTest, WeaponsLetGoOnTheCueComeDownAroundTheTargetOnEveryPass
 // often as they did when measured. The shots sample the places along the cue's window where a
 // player lets go, and the share of them that destroy the object estimates his chance: it must not
 // fall below the lower end of the measured share's score interval at three standard deviations,
-// the room a small change of the weapons' flight or of the sampling needs. A hit box halved
-// across falls far below it (the marked pad from 392 of 392 bombs to 210, from 426 of 480
-// rockets to 190), and so does a bomb cue that shows the impact short.
+// the room a small change of the weapons' flight or of the sampling needs. A hit box of half the
+// side falls far below it (the marked pad from 392 of 392 bombs to 210, from 426 of 480 rockets
+// to 190), and so does a bomb cue that shows the impact a third short. An object that a mission
+// asks for and that has no measured share yet fails until it is measured.
 TEST_F(MissionStoresTest, BombsAndRocketsOnTheCueDestroyEveryTargetObjectAsOftenAsMeasured)
 {
     struct Measured {
