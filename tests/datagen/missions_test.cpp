@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cockpit/aiming.h"
@@ -122,6 +123,16 @@ TEST(MissionsTest, EachCombatMissionHasATargetAndAnApproachOfItsOwnOverClearGrou
     }
 }
 
+// The lower end of the score interval of a share measured as k of n at z standard deviations:
+// the lowest true share under which k of n is still within z standard deviations.
+double lowest_likely_share(int k, int n, double z)
+{
+    const double p = double(k) / n, z2n = z * z / n;
+    const double centre = (p + z2n / 2) / (1 + z2n);
+    const double half = z / (1 + z2n) * std::sqrt(p * (1 - p) / n + z2n / (4 * n));
+    return centre - half;
+}
+
 // How sure a player is to destroy the whole mission target with the stores the mission gives
 // him. Every weapon is let go through the game's own code as a player lets it go: the weapon is
 // selected, the radar takes its lock on its own as the aircraft comes in, the fire button is
@@ -174,6 +185,32 @@ protected:
         create_mission_choices = {ASPECT_HEAD_ON, 0, 0, weapon_set, 1};
         write_create_mission_patch();
         load("create.mis");
+    }
+
+    // Every mission with a ground target loaded in turn, the created mission once with each
+    // weapon set of the create-mission screen, and `each` (its name) called with it loaded; the
+    // number of them.
+    template <typename Each>
+    static int for_each_mission_with_a_target(Each each)
+    {
+        int targets = 0;
+        for (const std::string& name : mission_names()) {
+            const bool created = name == "create.mis";
+            for (int set = 0; set < (created ? 2 : 1); ++set) {
+                const std::string flown = created ? name + " with weapon set " + std::to_string(set) : name;
+                SCOPED_TRACE(flown);
+                if (created) {
+                    load_created(set);
+                } else {
+                    load(name);
+                }
+                if (target_waypoint() >= 0) {
+                    ++targets;
+                    each(flown);
+                }
+            }
+        }
+        return targets;
     }
 
     static int target_waypoint()
@@ -496,19 +533,35 @@ protected:
         return target_locked != 0 && target_object == k;
     }
 
+    // The pass the instructor teaches for a bomb or rocket.
+    static const Pass& taught_pass(int32_t type) { return is_rocket(type) ? ROCKET_PASSES[0] : BOMB_PASSES[0]; }
+
+    // The shots of a pass with the station's weapon at object k of the mission target, from each
+    // of the eight compass directions in turn (north first, then clockwise); none when that
+    // weapon cannot lock the object.
+    static std::vector<std::vector<Shot>> shots_from_every_side(const Pass& p, int station, int k, int target)
+    {
+        double ox = 0, oz = 0;
+        if (!locked_object(station, k, target, &ox, &oz)) {
+            return {};
+        }
+        std::vector<std::vector<Shot>> sides;
+        for (int d = 0; d < 8; ++d) {
+            select_weapon(station, k, target);
+            sides.push_back(pass_shots(p, d * PI / 4, k, ox, oz));
+        }
+        return sides;
+    }
+
     // A bomb's or rocket's chance on object k: the share of the instructor's pass's shots that
     // destroy it, from the worst of the eight directions.
     static double unguided_odds(int station, int k, int target)
     {
-        double ox = 0, oz = 0;
-        if (!locked_object(station, k, target, &ox, &oz)) {
-            return 0;
-        }
-        const Pass& pass = is_rocket(station_weapon_type[station]) ? ROCKET_PASSES[0] : BOMB_PASSES[0];
-        double worst = 1;
-        for (int d = 0; d < 8; ++d) {
-            select_weapon(station, k, target);
-            worst = std::min(worst, share_destroyed(pass_shots(pass, d * PI / 4, k, ox, oz)));
+        const std::vector<std::vector<Shot>> sides =
+            shots_from_every_side(taught_pass(station_weapon_type[station]), station, k, target);
+        double worst = sides.empty() ? 0 : 1;
+        for (const std::vector<Shot>& shots : sides) {
+            worst = std::min(worst, share_destroyed(shots));
         }
         return worst;
     }
@@ -655,28 +708,13 @@ protected:
 // the set over four of the template's stations.
 TEST_F(MissionStoresTest, EveryMissionTargetFallsToThePlayersStoresWithCertainty)
 {
-    int targets = 0;
-    for (const std::string& name : mission_names()) {
-        const bool created = name == "create.mis";
-        for (int set = 0; set < (created ? 2 : 1); ++set) {
-            const std::string flown = created ? name + " with weapon set " + std::to_string(set) : name;
-            SCOPED_TRACE(flown);
-            if (created) {
-                load_created(set);
-            } else {
-                load(name);
-            }
-            if (target_waypoint() < 0) {
-                continue;
-            }
-            ++targets;
-            ASSERT_GT(mission_target_object_count, 0);
-            std::string what;
-            const double p = win_certainty(&what);
-            std::printf("%s: %s: win certainty %.4f\n", flown.c_str(), what.c_str(), p);
-            EXPECT_GE(p, 0.99) << what;
-        }
-    }
+    const int targets = for_each_mission_with_a_target([](const std::string& flown) {
+        ASSERT_GT(mission_target_object_count, 0);
+        std::string what;
+        const double p = win_certainty(&what);
+        std::printf("%s: %s: win certainty %.4f\n", flown.c_str(), what.c_str(), p);
+        EXPECT_GE(p, 0.99) << what;
+    });
     EXPECT_GE(targets, 13);
 }
 
@@ -697,17 +735,16 @@ TEST_F(MissionStoresTest, WeaponsLetGoOnTheCueComeDownAroundTheTargetOnEveryPass
         int count = 0;
         const int station = station_of(type, &count);
         ASSERT_GT(count, 0) << "weapon " << type;
-        double ox = 0, oz = 0;
-        ASSERT_TRUE(locked_object(station, 0, target, &ox, &oz));
         const bool rockets = is_rocket(type);
         for (const Pass& p : rockets ? std::vector<Pass>(std::begin(ROCKET_PASSES), std::end(ROCKET_PASSES))
                                      : std::vector<Pass>(std::begin(BOMB_PASSES), std::end(BOMB_PASSES))) {
+            SCOPED_TRACE(std::string(rockets ? "rockets, " : "bombs, ") + p.what);
+            const std::vector<std::vector<Shot>> sides = shots_from_every_side(p, station, 0, target);
+            ASSERT_EQ(sides.size(), 8u);
             int shots = 0, destroyed = 0;
             for (int d = 0; d < 8; ++d) {
-                SCOPED_TRACE(std::string(rockets ? "rockets, " : "bombs, ") + p.what + ", direction " +
-                             std::to_string(d));
-                select_weapon(station, 0, target);
-                const std::vector<Shot> s = pass_shots(p, d * PI / 4, 0, ox, oz);
+                SCOPED_TRACE("direction " + std::to_string(d));
+                const std::vector<Shot>& s = sides[d];
                 ASSERT_FALSE(s.empty());
                 const auto [near, far] = std::minmax_element(
                     s.begin(), s.end(), [](const Shot& a, const Shot& b) { return a.along < b.along; });
@@ -724,6 +761,87 @@ TEST_F(MissionStoresTest, WeaponsLetGoOnTheCueComeDownAroundTheTargetOnEveryPass
             std::printf("%s, %s: %d of %d destroy the pad\n", rockets ? "rockets" : "bombs", p.what, destroyed, shots);
         }
     }
+}
+
+// A target's size as the player meets it: bombs let go on the HUD's SHOOT and rockets fired with
+// the target on the boresight, on the pass the instructor teaches from each of the eight
+// directions, destroy each object that a mission asks the player to destroy with them about as
+// often as they did when measured. The shots sample the places along the cue's window where a
+// player lets go, and the share of them that destroy the object estimates his chance: it must not
+// fall below the lower end of the measured share's score interval at three standard deviations,
+// the room a small change of the weapons' flight or of the sampling needs. A hit box of half the
+// side falls far below it (the marked pad from 392 of 392 bombs to 210, from 426 of 480 rockets
+// to 190), and so does a bomb cue that shows the impact a third short. An object that a mission
+// asks for and that has no measured share yet fails until it is measured.
+TEST_F(MissionStoresTest, BombsAndRocketsOnTheCueDestroyEveryTargetObjectAsOftenAsMeasured)
+{
+    struct Measured {
+        char code;   // the target's code on the map
+        int object;
+        bool rockets;
+        int destroyed, shots;
+    };
+    static const Measured MEASURED[] = {
+        {'?', 0, false, 366, 392},   // the bridges, north-south and east-west
+        {'@', 0, false, 366, 392},   //
+        {'?', 0, true, 391, 480},    //
+        {'M', 0, false, 210, 392},   // the airbase's four large objects
+        {'M', 1, false, 210, 392},   //
+        {'M', 2, false, 210, 392},   //
+        {'M', 3, false, 210, 392},   //
+        {'M', 4, false, 61, 392},    // and its small one
+        {'O', 0, false, 51, 392},    // the radar site
+        {'O', 1, false, 51, 392},    //
+        {'T', 0, false, 392, 392},   // the compound
+        {'T', 1, false, 392, 392},   //
+        {'T', 2, false, 392, 392},   //
+        {'T', 3, false, 392, 392},   //
+        {'T', 4, false, 392, 392},   //
+        {'T', 5, false, 392, 392},   //
+        {'Y', 0, true, 54, 480},     // the SAM site
+        {']', 0, false, 392, 392},   // the marked pad
+        {']', 0, true, 426, 480},    //
+    };
+    std::set<std::tuple<char, int, bool>> tried;
+    for_each_mission_with_a_target([&tried](const std::string&) {
+        const int target = target_waypoint();
+        const char code = static_cast<char>(world_map[mission_target_cell]);
+        unlimited_stores = 1;
+        view_centre_row = 63;
+        for (int32_t type = 0; type < WEAPON_TYPE_COUNT; ++type) {
+            int count = 0;
+            const int station = station_of(type, &count);
+            if (count == 0 || is_guided(type) || WEAPON_TYPES[type].category != WEAPON_CATEGORY_GROUND) {
+                continue;
+            }
+            const bool rockets = is_rocket(type);
+            for (int k = 0; k < mission_target_object_count; ++k) {
+                if (!tried.insert({code, k, rockets}).second) {
+                    continue;
+                }
+                const std::string what = std::string(rockets ? "rockets" : "bombs") + " on object " +
+                                         std::to_string(k) + " of target '" + code + "'";
+                SCOPED_TRACE(what);
+                const std::vector<std::vector<Shot>> sides =
+                    shots_from_every_side(taught_pass(type), station, k, target);
+                ASSERT_EQ(sides.size(), 8u);
+                int shots = 0, destroyed = 0;
+                for (const std::vector<Shot>& s : sides) {
+                    shots += static_cast<int>(s.size());
+                    destroyed += destroying(s);
+                }
+                std::printf("%s: %d of %d destroy it\n", what.c_str(), destroyed, shots);
+                const Measured* m = std::find_if(std::begin(MEASURED), std::end(MEASURED), [&](const Measured& e) {
+                    return e.code == code && e.object == k && e.rockets == rockets;
+                });
+                ASSERT_NE(m, std::end(MEASURED)) << "no measured share";
+                ASSERT_GT(shots, 0);
+                EXPECT_GE(double(destroyed) / shots, lowest_likely_share(m->destroyed, m->shots, 3))
+                    << destroyed << " of " << shots << " destroy it, measured " << m->destroyed << " of " << m->shots;
+            }
+        }
+    });
+    EXPECT_EQ(tried.size(), std::size(MEASURED)) << "a measured share that no mission asks for";
 }
 
 // Each training mission teaches what its title in the list names: the lesson's weapon is on

@@ -1,13 +1,15 @@
 // The ground-attack training missions flown end to end by their test pilots with the instructor on and damage
 // on: take-off (or the airborne start), climb, waypoints, the A-G weapon the lesson's title names (the
 // instructor's weapon box explains that one and no other), the target in the seeker cone and that weapon fired
-// until every object of the target is destroyed; then qz plays the recorded inputs back and must draw the same
-// pictures, and the hint bar and text boxes are checked in them.
+// whenever the HUD's cue says SHOOT (the bombs and rockets in the instructor's shallow dive) until every object
+// of the target is destroyed; then qz plays the recorded inputs back and must draw the same pictures, and the
+// hint bar and text boxes are checked in them.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/game_dir_fixture.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +50,16 @@ TEST_P(TrainingGroundE2eTest, FliesTheLessonToItsHitAndReplaysIt)
     EXPECT_EQ(report.find("Error"), std::string::npos) << report;
     EXPECT_EQ(read("pilot_stderr.txt").find("runtime error"), std::string::npos) << read("pilot_stderr.txt");
     EXPECT_NE(report.find(", hits by another weapon 0,"), std::string::npos) << report;
+    // The weapon goes only when the HUD's cue says SHOOT: every press of the fire button.
+    const size_t presses_at = report.find("presses of the fire button ");
+    ASSERT_NE(presses_at, std::string::npos) << report;
+    int presses = -1, on_cue = -1;
+    ASSERT_EQ(std::sscanf(report.c_str() + presses_at, "presses of the fire button %d (on the SHOOT cue %d)", &presses,
+                          &on_cue),
+              2)
+        << report;
+    EXPECT_GT(presses, 0) << report;
+    EXPECT_EQ(on_cue, presses) << report;
     EXPECT_NE(report.find(", of others 0,"), std::string::npos) << report;
     // The instructor explains the lesson's weapon, and only that one.
     EXPECT_NE(report.find("(of other weapons 0)"), std::string::npos) << report;

@@ -3,8 +3,9 @@
 // bridge from an airborne start), flown with the instructor on, damage on and the mission's own stores as a
 // trainee would: every text box is read (a screenshot) and dismissed with a key, the runway and climb hints are
 // followed, the waypoints are flown to the mission waypoint, the lesson's air-to-ground weapon is selected with
-// "[", the target is brought into the seeker cone and the weapon is fired or released, pass after pass, until
-// every object of the target is destroyed and the instructor says so. Only the lesson's weapon counts: a pilot
+// "[", the target is brought into the seeker cone and the weapon is fired or released whenever the HUD's cue
+// says SHOOT (the bombs and rockets in the shallow dive the instructor teaches), pass after pass, until every
+// object of the target is destroyed and the instructor says so. Only the lesson's weapon counts: a pilot
 // passes when that weapon destroyed every object. Then the flight is left with Ctrl+C and the program ends.
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/frame_time.h"
 #include "core/instructor_state.h"
@@ -29,16 +31,24 @@ namespace {
 
 constexpr int KEY_ENTER = 0x1C, KEY_SPACE = 0x39, KEY_K = 0x25, KEY_G = 0x22, KEY_STAR = 0x37;
 constexpr int KEY_LEFT_BRACKET = 0x1A, KEY_TIME = 0x14, KEY_CTRL = 0x1D, KEY_C = 0x2E, KEY_X = 0x2D;
-constexpr int KEY_THROTTLE_80 = 0x09, KEY_THROTTLE_60 = 0x07, KEY_THROTTLE_50 = 0x06, KEY_THROTTLE_20 = 0x03;
+constexpr int KEY_THROTTLE_80 = 0x09, KEY_THROTTLE_60 = 0x07, KEY_THROTTLE_30 = 0x04, KEY_IDLE = 0x29;
 constexpr int KEY_COMMA = 0x33;
 
-constexpr uint64_t BOX_STALL_MS = 700;    // no frame for this long: a text box waits for a key
+constexpr uint64_t BOX_STALL_MS = 700;   // no frame for this long: a text box waits for a key
+// No frame for this long: a text box may have come up, and any key would close it unread.
+constexpr uint64_t KEYS_HELD_BACK_MS = 150;
 constexpr int32_t CRUISE_FT = 10300;      // a little above the lesson's 10,000 ft, to level there
 constexpr int32_t LOW_CRUISE_FT = 3300;   // the airborne rocket lesson's legs are laid out for 3,000 ft
 constexpr int32_t MISSILE_RUN_FT = 8800;
 // Missiles go from no farther than this: from a long, shallow shot they reach the ground short of the target.
 constexpr int32_t MISSILE_SHOT_FT = 30000;
 constexpr uint64_t FLIGHT_LIMIT_MS = 600000;
+// The passes on the bridge: from a start point this far south of it, level at the run-in height, into the dive
+// this far short of it.
+constexpr int32_t RUN_IN_FT = 40000;
+constexpr int32_t BOMB_RUN_IN_FT = 3000, ROCKET_RUN_IN_FT = 2500;
+constexpr int32_t BOMB_DIVE_AT_FT = 8400, ROCKET_DIVE_AT_FT = 9300;
+constexpr double BOMB_DIVE_DEG = 15;
 
 enum class Phase { TAKEOFF, CLIMB, CRUISE, ATTACK, AFTER_HIT, LEAVING, DONE };
 
@@ -77,16 +87,6 @@ bool any_missile_in_flight()
     return false;
 }
 
-bool any_bomb_falling()
-{
-    for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
-        if (bomb_slots.release_tick[i] != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 class TrainingGroundPilot : public Pilot {
 public:
     explicit TrainingGroundPilot(int mission) : mission_(mission) {}
@@ -109,8 +109,13 @@ public:
             return;
         }
         if (!flying()) {
-            if (phase_ == Phase::LEAVING && flight_seen_ && !left_) {
+            if (flight_seen_ && !left_) {
                 // The flight is over: the menu is back; leave it and end the program.
+                if (phase_ != Phase::LEAVING) {
+                    log("the flight ended before the pilot left it");
+                    ended_early_ = true;
+                    hold_time_key(false);
+                }
                 left_ = true;
                 tap(KEY_X, 2400);   // the main menu's X ends the game
                 exit_run(5000);
@@ -143,7 +148,7 @@ public:
             answer_box();
             return;
         }
-        if (box_answered_) {
+        if (box_answered_ || now_ms() - frame_seen_ms_ > KEYS_HELD_BACK_MS) {
             return;
         }
         watch_hits();
@@ -178,19 +183,25 @@ public:
     {
         // Left through the menus: a fatal error ends the program before (and with status 1).
         const bool clean_exit = left_;
-        std::fprintf(out,
-                     "training.%d: boxes %zu, weapon boxes %d (of other weapons %d), stage-2 box %s, shots %d, hits %d "
-                     "(bits %02x of %02x), hits by another weapon %d, stores of the lesson's weapon %d, of others %d",
-                     mission_, boxes_.size(), weapon_boxes_, other_weapon_boxes_, stage_two_box_ ? "yes" : "no", shots_,
-                     hits_, final_bits_, mission_target_mask, other_hits_, lesson_stores_, other_stores_);
+        std::fprintf(
+            out,
+            "training.%d: boxes %zu, weapon boxes %d (of other weapons %d), stage-2 box %s, presses of the fire "
+            "button %d (on the SHOOT cue %d), shots %d, hits %d (bits %02x of %02x), hits by another weapon %d, "
+            "stores of the lesson's weapon %d, of others %d",
+            mission_, boxes_.size(), weapon_boxes_, other_weapon_boxes_, stage_two_box_ ? "yes" : "no", presses_,
+            presses_on_cue_, shots_, hits_, final_bits_, mission_target_mask, other_hits_, lesson_stores_,
+            other_stores_);
         std::fprintf(out, ", target destroyed box %s, exit %s\n", destroyed_box_ ? "yes" : "no",
-                     clean_exit ? "clean" : "NOT REACHED");
+                     ended_early_ ? "AFTER THE FLIGHT ENDED"
+                     : clean_exit ? "clean"
+                                  : "NOT REACHED");
         for (const std::string& b : boxes_) {
             std::fprintf(out, "  box: %s\n", b.c_str());
         }
-        const bool ok = clean_exit && lesson_stores_ > 0 && other_stores_ == 0 && weapon_boxes_ > 0 &&
-                        other_weapon_boxes_ == 0 && stage_two_box_ && shots_ > 0 && hits_ > 0 && other_hits_ == 0 &&
-                        (final_bits_ & mission_target_mask) == mission_target_mask && destroyed_box_;
+        const bool ok = clean_exit && !ended_early_ && lesson_stores_ > 0 && other_stores_ == 0 && weapon_boxes_ > 0 &&
+                        other_weapon_boxes_ == 0 && stage_two_box_ && presses_on_cue_ == presses_ && shots_ > 0 &&
+                        hits_ > 0 && other_hits_ == 0 && (final_bits_ & mission_target_mask) == mission_target_mask &&
+                        destroyed_box_;
         std::fprintf(out, "%s\n", ok ? "PASS" : "FAIL");
         return ok ? 0 : 1;
     }
@@ -355,13 +366,13 @@ private:
             phase_ = Phase::AFTER_HIT;
             return;
         }
+        aim_x_ = waypoint_x[current_waypoint];
+        aim_z_ = waypoint_z[current_waypoint];
         const int32_t weapon = selected_weapon();
         if (missile_lesson()) {
             set_throttle(60, KEY_THROTTLE_60);
-        } else if (airspeed > 480) {
-            set_throttle(20, KEY_THROTTLE_20);   // slow, as the lesson says: about 250 knots
         } else {
-            set_throttle(50, KEY_THROTTLE_50);
+            hold_attack_speed();
         }
         // The weapon the lesson asks for, with "[" (the mission carries no other air-to-ground weapon).
         if (lock_class != LOCK_CLASS_GROUND || !lesson_weapon(weapon)) {
@@ -410,169 +421,173 @@ private:
         }
     }
 
+    // The fire button, as the HUD's cue says SHOOT.
     void fire(int32_t weapon)
     {
+        ++presses_;
+        presses_on_cue_ += weapon_cue_state == WEAPON_CUE_SHOOT ? 1 : 0;
         log("fire weapon %d at range %d", weapon, target_range);
         press(KEY_SPACE, 50);
         next_key_ms_ = now_ms() + 1200;
     }
 
-    // Where a bomb released now reaches the ground (y = 0): it leaves 15 ft below the aircraft with the
-    // aircraft's speed along its nose and falls at the game's gravity, 515 / 2,048 ft/s a tick.
-    void bomb_impact(double* x, double* z) const
+    // Keeps about the lesson's 250 knots (422 ft/s) with the throttle, and the brakes while much faster.
+    void hold_attack_speed()
     {
-        constexpr double GRAVITY = 515.0 / 2048 * 128;   // ft/s^2
-        const int64_t h = (int64_t(cos_pitch) * airspeed) >> 14;
-        const double vx = double((int64_t(sin_heading) * h) >> 14), vz = double((int64_t(cos_heading) * h) >> 14);
-        const double vy = double(-((int64_t(sin_pitch) * airspeed) >> 14));   // down
-        const double y0 = double(player_y) + 15;                              // negative above sea level
-        const double t = y0 >= 0 ? 0 : (-vy + std::sqrt(vy * vy - 2 * GRAVITY * y0)) / GRAVITY;
-        *x = player_x + vx * t;
-        *z = player_z + vz * t;
-    }
-
-    // Where a rocket fired now reaches the ground: straight along the nose.
-    bool rocket_impact(double* x, double* z) const
-    {
-        const double pitch = angle_degrees(player_pitch) * M_PI / 180,
-                     heading = angle_degrees(player_heading) * M_PI / 180;
-        if (pitch > -0.02) {
-            return false;
+        if (airspeed > 440) {
+            set_throttle(0, KEY_IDLE);
+        } else if (airspeed < 400) {
+            set_throttle(60, KEY_THROTTLE_60);
+        } else {
+            set_throttle(30, KEY_THROTTLE_30);
         }
-        const double along = -player_y / std::tan(-pitch);
-        *x = player_x + std::sin(heading) * along;
-        *z = player_z + std::cos(heading) * along;
-        return true;
+        if ((brakes_on != 0) != (airspeed > 460) && every(1000, &brake_ms_)) {
+            press(KEY_K);
+        }
     }
 
-    // The bridge's hit box (x within 100 ft of its centre line, z within 590 ft) holds a point.
-    static bool on_bridge(double x, double z, int32_t bx, int32_t bz, double margin)
-    {
-        return std::fabs(x - bx) < 100 - margin && std::fabs(z - bz) < 590 - margin;
-    }
-
+    // The bombs and the rockets are let go as the instructor teaches: slow (about 250 knots) in a shallow dive
+    // (15 degrees for the bombs), and only when the HUD's cue says SHOOT: for the bombs when the impact point lies
+    // in the target box, for the rockets when the target sits on the boresight. Each pass comes from the south,
+    // along the bridge's length: round to a start point south of the bridge, north on its centre line, level,
+    // then over into the dive at a distance that brings the cue on below 2,000 ft, let go on the cue (a bomb a
+    // pass, rockets as long as the cue stays on), pull out, and round again.
     void bridge_attack(int32_t weapon)
     {
+        const bool bombs = weapon != WEAPON_M151_ROCKETS && weapon != WEAPON_MK5_ROCKETS;
         const int32_t bx = waypoint_x[current_waypoint], bz = waypoint_z[current_waypoint];
         const double distance = distance_from_player(bx, bz);
-        for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
-            if (bomb_slots.release_tick[i] != 0) {
-                bomb_x_ = bomb_slots.x[i];
-                bomb_z_ = bomb_slots.z[i];
-            }
-        }
-        if (weapon == WEAPON_MK82 && bomb_released_ && !any_bomb_falling() && hits_ == 0 && !bomb_missed_ &&
-            now_ms() > next_key_ms_) {
-            log("the bomb missed (last seen %d, %d from the bridge): another pass", bomb_x_ - bx, bomb_z_ - bz);
-            bomb_missed_ = true;
-        }
-        // Each pass starts from a point some miles north of the bridge, so that the run goes south along the
-        // bridge's length, where its hit box is long.
-        const int32_t sx = bx, sz = bz + 45000;
+        const int32_t altitude = -player_y;
+        const int32_t sx = bx, sz = bz - RUN_IN_FT;
+        const int32_t run_in_ft = bombs ? BOMB_RUN_IN_FT : ROCKET_RUN_IN_FT;
+        const int32_t dive_at_ft = bombs ? BOMB_DIVE_AT_FT : ROCKET_DIVE_AT_FT;
         if (!bridge_started_) {
             bridge_started_ = true;
-            extending_ = true;
+            extending_ = to_start_ = true;
         }
-        if (distance < (weapon == WEAPON_MK82 ? 1500 : 3000) || player_z < bz + 1000) {
-            if (!extending_ && weapon == WEAPON_MK82 && !bomb_released_) {
-                log("the bomb pass is over without a release: another pass");
+        if (!extending_ && (player_z > bz - (bombs ? 0 : 1500) || altitude < (bombs ? 700 : 600))) {
+            if (!released_) {
+                log("the pass is over at %d ft, %.0f ft from the bridge, without %s: another pass", altitude, distance,
+                    bombs ? "a release" : "a rocket");
             }
-            extending_ = true;
-        } else if (extending_ && distance_from_player(sx, sz) < 5000) {
-            // A new pass.
-            extending_ = false;
-            bomb_released_ = bomb_missed_ = dive_started_ = false;
-            log("pass %d", ++passes_);
+            extending_ = to_start_ = true;
         }
-        // The way out and round again goes at four times the pace.
-        hold_time_key(extending_ && distance_from_player(sx, sz) > 9000);
         if (extending_) {
-            steer(hard_turn(bearing_from_player(sx, sz), weapon == WEAPON_MK82 ? 1500 : 2500));
-            return;
-        }
-        // South along the bridge's centre line: for the bombs the heading leans so that the point where they
-        // would land lies on the line; before that, toward the line.
-        // Along the bridge's centre line: the heading leans toward the line by the distance off it; on the line
-        // it is due south, and a bomb let go there comes down on the line.
-        const double lean = std::clamp((player_x - bx) * 0.02, -30.0, 30.0);
-        const int16_t run_heading = static_cast<int16_t>(std::lround((180 + lean) * 65536 / 360));
-        // The frame that takes the key comes a moment later: predict a tenth of a second ahead.
-        const double lead = 0.1 * airspeed;
-        const double hx = std::sin(angle_degrees(player_heading) * M_PI / 180) * lead;
-        const double hz = std::cos(angle_degrees(player_heading) * M_PI / 180) * lead;
-        if (weapon == WEAPON_MK82) {
-            // Level at 1,500 ft straight at the bridge; release when the bomb would land on it.
-            steer(hard_turn(run_heading, 1500));
-            double ix, iz;
-            bomb_impact(&ix, &iz);
-            if (every(500, &debug_ms_)) {
-                log("bomb run: distance %.0f, impact %.0f, %.0f from the bridge", distance, ix + hx - bx, iz + hz - bz);
+            // Round to the start point, then north onto the line; the pass begins lined up on it.
+            if (to_start_ && distance_from_player(sx, sz) < 4000) {
+                to_start_ = false;
+            } else if (!to_start_ && bz - player_z < dive_at_ft + 4000) {
+                to_start_ = true;   // too close to line up: round again
+            } else if (!to_start_ && std::fabs(player_x - bx) < 150 && std::fabs(angle_degrees(player_heading)) < 3 &&
+                       std::fabs(angle_degrees(player_roll)) < 5 && std::abs(altitude - run_in_ft) < 300) {
+                extending_ = diving_ = pushed_over_ = bomb_released_ = released_ = false;
+                log("pass %d", ++passes_);
             }
-            if (!bomb_released_ && ground_attack_stage == 2 && on_bridge(ix + hx, iz + hz, bx, bz, 20) &&
-                std::fabs(iz + hz - bz) < 200) {
-                if (!release_shot_) {
-                    release_shot_ = true;
-                    screenshot("hint_release.png");
-                }
-                log("release: predicted impact %.0f, %.0f from the bridge", ix + hx - bx, iz + hz - bz);
-                bomb_released_ = true;
-                fire(weapon);
+            // The way round goes at four times the pace, once climbed back from the dive wings level.
+            const bool climbing_out = to_start_ && altitude < run_in_ft - 500;
+            hold_time_key(to_start_ && !climbing_out && distance_from_player(sx, sz) > 9000);
+            if (climbing_out) {
+                steer(director_.hold(player_heading, run_in_ft, 0, 20));
+            } else {
+                steer(hard_turn(to_start_ ? bearing_from_player(sx, sz) : run_heading(bx), run_in_ft));
             }
             return;
         }
-        // Rockets: along the line at 2,500 ft, then, lined up, a shallow dive with the nose on the bridge's middle.
-        if (distance > 11000) {
-            steer(hard_turn(run_heading, 2500));
+        hold_time_key(false);
+        if (!diving_) {
+            steer(hard_turn(run_heading(bx), run_in_ft));
+            if (bz - player_z < dive_at_ft) {
+                diving_ = true;
+                log("dive at %d ft, %d ft short of the bridge, %d ft off its line", altitude, bz - player_z,
+                    player_x - bx);
+            }
             return;
         }
-        if (!dive_started_) {
-            dive_started_ = true;
-            if (std::fabs(player_x - bx) > 250) {
-                log("not lined up for the dive (%d ft off the line): another pass", player_x - bx);
-                extending_ = true;
+        if (every(500, &debug_ms_)) {
+            log("dive: %d ft, %d ft short, %d ft off the line, pitch %.1f, speed %d, target on the HUD %d, %d",
+                altitude, bz - player_z, player_x - bx, angle_degrees(player_pitch), airspeed, target_screen_x,
+                target_screen_y);
+        }
+        if (bombs) {
+            if (bomb_released_) {
+                steer(director_.hold(run_heading(bx), run_in_ft, 20, 15));
                 return;
             }
-        }
-        if (every(50, &steer_ms_)) {
-            const StickCommand c = dive_director_.toward(bx, 0, bz, 25, 25);
+            StickCommand c = director_.heading_and_pitch(run_heading(bx), -BOMB_DIVE_DEG, 20);
+            if (angle_degrees(player_pitch) > 3 - BOMB_DIVE_DEG && !pushed_over_) {
+                c.pitch = -256;   // over into the dive briskly
+            } else {
+                pushed_over_ = true;
+            }
+            steer(c);
+        } else if (every(50, &steer_ms_)) {
+            const StickCommand c = target_in_cone != 0 && std::abs(target_screen_x) < 8 && std::abs(target_screen_y) < 8
+                                       ? onto_the_cross()
+                                       : dive_director_.toward(bx, 0, bz, 25, 25);
             stick(c.roll, c.pitch);
         }
-        double ix, iz;
-        if (rocket_impact(&ix, &iz) && every(500, &debug_ms_)) {
-            log("rocket run: distance %.0f, impact %.0f, %.0f from the bridge", distance, ix + hx - bx, iz + hz - bz);
-        }
-        if (ground_attack_stage == 2 && rocket_impact(&ix, &iz) && on_bridge(ix + hx, iz + hz, bx, bz, 25) &&
+        // Only once in the dive, as the instructor teaches: level, the bombs' target box spans a long stretch of
+        // ground, and the cue lights well before the impact point reaches the target.
+        const bool in_the_dive = angle_degrees(player_pitch) < (bombs ? 3 - BOMB_DIVE_DEG : -8);
+        if (ground_attack_stage == 2 && weapon_cue_state == WEAPON_CUE_SHOOT && in_the_dive && !bomb_released_ &&
             now_ms() >= next_key_ms_) {
             if (!release_shot_) {
                 release_shot_ = true;
                 screenshot("hint_release.png");
             }
+            log("SHOOT at %d ft, %d ft short of the bridge, %d ft off its line, pitch %.1f, speed %d", altitude,
+                bz - player_z, player_x - bx, angle_degrees(player_pitch), airspeed);
+            bomb_released_ = bombs;
+            released_ = true;
             fire(weapon);
-            next_key_ms_ = now_ms() + 700;
+            next_key_ms_ = now_ms() + (bombs ? 1200 : 700);
         }
     }
 
-    // Where the last rockets ended, for the log.
-    void watch_rockets()
+    // The last of the aim, as a player puts the boresight cross on the target: by the target's offset from the
+    // cross on the HUD (a pixel is 1/200 radian), the wings bank toward it and the nose follows it.
+    StickCommand onto_the_cross()
+    {
+        constexpr double DEGREES_A_PIXEL = 180 / PI / 200;
+        const double right = target_screen_x * DEGREES_A_PIXEL, down = target_screen_y * DEGREES_A_PIXEL;
+        const int16_t heading = static_cast<int16_t>(player_heading + std::lround(right * 15 * 65536 / 360));
+        return dive_director_.heading_and_pitch(heading, angle_degrees(player_pitch) - 2 * down, 15);
+    }
+
+    // North along the bridge's centre line: the heading leans toward the line by the distance off it that three
+    // seconds more on this heading would bring.
+    int16_t run_heading(int32_t bx) const
+    {
+        const double off = player_x - bx + 3.0 * airspeed * std::sin(angle_degrees(player_heading) * PI / 180);
+        const double lean = std::clamp(-off * 0.02, -45.0, 45.0);
+        return static_cast<int16_t>(std::lround(lean * 65536 / 360));
+    }
+
+    // Where each bomb and rocket came down, from the target, for the log.
+    struct Landings {
+        const char* what;
+        bool flying[PROJECTILE_SLOTS] = {};
+        int32_t seen[PROJECTILE_SLOTS][3] = {};
+    };
+    void watch_landings(Landings& w, const uint32_t* ticks, const int32_t* x, const int32_t* y, const int32_t* z)
     {
         for (int i = 0; i < PROJECTILE_SLOTS; ++i) {
-            const bool active = rocket_slots.fire_tick[i] != 0;
-            if (active) {
-                rocket_seen_[i][0] = rocket_slots.x[i];
-                rocket_seen_[i][1] = rocket_slots.y[i];
-                rocket_seen_[i][2] = rocket_slots.z[i];
-            } else if (rocket_active_[i] && current_waypoint >= 0 && current_waypoint < waypoint_count) {
-                log("rocket %d ended at %d, %d, %d from the waypoint", i,
-                    rocket_seen_[i][0] - waypoint_x[current_waypoint], rocket_seen_[i][1],
-                    rocket_seen_[i][2] - waypoint_z[current_waypoint]);
+            if (ticks[i] != 0) {
+                w.seen[i][0] = x[i];
+                w.seen[i][1] = y[i];
+                w.seen[i][2] = z[i];
+            } else if (w.flying[i]) {
+                log("%s %d came down at %d, %d from the target (last seen %d ft up)", w.what, i, w.seen[i][0] - aim_x_,
+                    w.seen[i][2] - aim_z_, -w.seen[i][1]);
             }
-            rocket_active_[i] = active;
+            w.flying[i] = ticks[i] != 0;
         }
     }
 
     void watch_hits()
     {
-        watch_rockets();
+        watch_landings(bombs_down_, bomb_slots.release_tick, bomb_slots.x, bomb_slots.y, bomb_slots.z);
+        watch_landings(rockets_down_, rocket_slots.fire_tick, rocket_slots.x, rocket_slots.y, rocket_slots.z);
         if (launch_costs != launch_costs_seen_) {
             launch_costs_seen_ = launch_costs;
             ++shots_;
@@ -624,9 +639,9 @@ private:
     const int mission_;
     Phase phase_ = Phase::TAKEOFF;
     FlightDirector director_, dive_director_;
-    bool started_ = false, flight_seen_ = false, left_ = false;
-    uint64_t t0_ = 0, debug_ms_ = 0, steer_ms_ = 0, throttle_ms_ = 0, gear_ms_ = 0, log_ms_ = 0, next_key_ms_ = 0,
-             hit_ms_ = 0, leave_ms_ = 0;
+    bool started_ = false, flight_seen_ = false, left_ = false, ended_early_ = false;
+    uint64_t t0_ = 0, debug_ms_ = 0, brake_ms_ = 0, steer_ms_ = 0, throttle_ms_ = 0, gear_ms_ = 0, log_ms_ = 0,
+             next_key_ms_ = 0, hit_ms_ = 0, leave_ms_ = 0;
     uint32_t frame_seen_ = 0;
     uint64_t frame_seen_ms_ = 0, box_answered_ms_ = 0;
     bool box_answered_ = false;
@@ -638,15 +653,15 @@ private:
     bool climb_shot_ = false, cruise_shot_ = false, shoot_shot_ = false;
     int weapon_presses_ = 0;
     bool extending_ = false;
-    bool bomb_released_ = false, bomb_missed_ = false, release_shot_ = false, bridge_started_ = false;
+    bool bomb_released_ = false, released_ = false, release_shot_ = false, bridge_started_ = false;
     int shots_ = 0, hits_ = 0;
     int passes_ = 0, other_hits_ = 0, lesson_stores_ = 0, other_stores_ = 0;
     int32_t last_fired_ = 0, launch_costs_seen_ = 0;
     uint8_t final_bits_ = 0;
-    int32_t bomb_x_ = 0, bomb_z_ = 0;
-    bool dive_started_ = false;
-    int32_t rocket_seen_[PROJECTILE_SLOTS][3] = {};
-    bool rocket_active_[PROJECTILE_SLOTS] = {};
+    bool diving_ = false, pushed_over_ = false, to_start_ = false;
+    int presses_ = 0, presses_on_cue_ = 0;
+    int32_t aim_x_ = 0, aim_z_ = 0;   // the target's waypoint
+    Landings bombs_down_{"bomb"}, rockets_down_{"rocket"};
 };
 
 class Training5 : public TrainingGroundPilot {
