@@ -137,11 +137,8 @@ void fly_ai_aircraft(AiAircraftRecord& a, int32_t roll_cmd, int32_t pitch_cmd, i
 
     // Body accelerations and their smoothed values, split and turned back by the bank at the
     // start of the running reference frame: horizontal and vertical in the path.
-    int64_t sin_bank = a.sin_roll, cos_bank = a.cos_roll;
-    if (reference_frame_under_way(c.turn, a.pitch, a.roll)) {
-        sin_bank = sine_of(c.turn.base_roll);
-        cos_bank = cosine_of(c.turn.base_roll);
-    }
+    const BankTerms bank = reference_frame_bank(c.turn, a.pitch, a.roll, a.sin_roll, a.cos_roll);
+    const int64_t sin_bank = bank.sine, cos_bank = bank.cosine;
     a.lateral_accel = wrap32(turned(load, sin_bank));
     a.vertical_accel = wrap32(turned(load, cos_bank) - G);
     const int32_t lateral = eased_term(&a.lateral_accel_smoothed, a.lateral_accel, &c.lateral);

@@ -499,11 +499,8 @@ bool fly_one_frame()
 
     // The lift split by the bank, eased, and turned back into yaw and pitch forces. The bank is
     // the one at the start of the running reference frame.
-    int64_t sin_bank = sin_roll, cos_bank = cos_roll;
-    if (reference_frame_under_way(player_carries.turn, player_pitch, player_roll)) {
-        sin_bank = sine_of(player_carries.turn.base_roll);
-        cos_bank = cosine_of(player_carries.turn.base_roll);
-    }
+    const BankTerms bank = reference_frame_bank(player_carries.turn, player_pitch, player_roll, sin_roll, cos_roll);
+    const int64_t sin_bank = bank.sine, cos_bank = bank.cosine;
     const int64_t side = ((sin_bank >> 2) * normal) >> 12;
     const int64_t up = ((cos_bank >> 2) * normal) >> 12;
     side_force_target = static_cast<int32_t>(side);
@@ -614,19 +611,20 @@ void turn_from_base(const OwnAxesTurn& t, int32_t yaw, int32_t pitch_turn, int32
     *roll = on_ground ? t.base_roll : attitude_scratch.roll;
 }
 
-// The turns of the reference frame so far in each axis at the frame's rates: each taken from its
-// carry, the carries the turns leave in *carries.
+// The turns of the reference frame so far in each axis at the frame's rates, each taken from its
+// carry, and the carries the turns leave.
 struct WholeTurn {
     int32_t yaw, pitch, roll;
+    int32_t yaw_carry, pitch_carry, roll_carry;
 };
-WholeTurn whole_turn(const OwnAxesTurn& t, int64_t yaw_rate, int64_t pitch_rate, int64_t roll_rate, int32_t carries[3])
+WholeTurn whole_turn(const OwnAxesTurn& t, int64_t yaw_rate, int64_t pitch_rate, int64_t roll_rate)
 {
-    carries[0] = t.yaw;
-    carries[1] = t.pitch;
-    carries[2] = t.roll;
+    WholeTurn w{0, 0, 0, t.yaw, t.pitch, t.roll};
     const int64_t g = t.gathered_game_ticks;
-    return {carried_shift(yaw_rate * g, 7, &carries[0]), carried_shift(pitch_rate * g, 7, &carries[1]),
-            carried_shift(roll_rate * g, 7, &carries[2])};
+    w.yaw = carried_shift(yaw_rate * g, 7, &w.yaw_carry);
+    w.pitch = carried_shift(pitch_rate * g, 7, &w.pitch_carry);
+    w.roll = carried_shift(roll_rate * g, 7, &w.roll_carry);
+    return w;
 }
 
 }   // namespace
@@ -666,7 +664,6 @@ void turn_in_own_axes(int16_t* heading, int16_t* pitch, int16_t* roll, int64_t y
     int32_t into = frames.ticks_into;
     int32_t clock_left = std::max<int32_t>(frame_clock_ticks, 0);
     int32_t game_left = std::max<int32_t>(frame_ticks, 0);
-    int32_t carries[3];
     while (game_left > 0) {
         const int32_t clock = std::min(clock_left, REFERENCE_FRAME_TICKS - into);
         const int32_t game = clock < clock_left ? std::min(clock * per_clock_tick, game_left) : game_left;
@@ -675,10 +672,10 @@ void turn_in_own_axes(int16_t* heading, int16_t* pitch, int16_t* roll, int64_t y
         game_left -= game;
         t.gathered_game_ticks += game;
         if (into >= REFERENCE_FRAME_TICKS) {
-            const WholeTurn w = whole_turn(t, yaw_rate, pitch_rate, roll_rate, carries);
-            t.yaw = carries[0];
-            t.pitch = carries[1];
-            t.roll = carries[2];
+            const WholeTurn w = whole_turn(t, yaw_rate, pitch_rate, roll_rate);
+            t.yaw = w.yaw_carry;
+            t.pitch = w.pitch_carry;
+            t.roll = w.roll_carry;
             turn_from_base(t, w.yaw, w.pitch, w.roll, on_ground, &t.base_heading, &t.base_pitch, &t.base_roll);
             t.gathered_game_ticks = 0;
             t.reference_frame_tick += REFERENCE_FRAME_TICKS;
@@ -686,10 +683,10 @@ void turn_in_own_axes(int16_t* heading, int16_t* pitch, int16_t* roll, int64_t y
         }
     }
 
-    const WholeTurn shown = whole_turn(t, yaw_rate, pitch_rate, roll_rate, carries);
-    t.shown_carry_yaw = carries[0];
-    t.shown_carry_pitch = carries[1];
-    t.shown_carry_roll = carries[2];
+    const WholeTurn shown = whole_turn(t, yaw_rate, pitch_rate, roll_rate);
+    t.shown_carry_yaw = shown.yaw_carry;
+    t.shown_carry_pitch = shown.pitch_carry;
+    t.shown_carry_roll = shown.roll_carry;
     if (shown.yaw == 0 && shown.pitch == 0 && shown.roll == 0) {
         *heading = t.base_heading;
         *pitch = t.base_pitch;
@@ -709,6 +706,14 @@ bool reference_frame_under_way(const OwnAxesTurn& turn, int16_t pitch, int16_t r
     const ReferenceFrames frames = reference_frames_of_frame();
     return turn.base_valid != 0 && frames.ticks_into != 0 && turn.reference_frame_tick == frames.running_start &&
            pitch == turn.shown_pitch && roll == turn.shown_roll;
+}
+
+BankTerms reference_frame_bank(const OwnAxesTurn& turn, int16_t pitch, int16_t roll, int32_t sin_roll, int32_t cos_roll)
+{
+    if (reference_frame_under_way(turn, pitch, roll)) {
+        return {sine_of(turn.base_roll), cosine_of(turn.base_roll)};
+    }
+    return {sin_roll, cos_roll};
 }
 
 int32_t gravity_step(int32_t t, int32_t* carry) { return carried_shift(int64_t(t) * 515, 11, carry); }

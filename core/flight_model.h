@@ -57,6 +57,14 @@ void turn_not_made(OwnAxesTurn* turn);
 // Whether a reference frame of the turn is under way from an earlier frame with the attitude the
 // turn left: its start is then the turn's base attitude, not the attitude now.
 bool reference_frame_under_way(const OwnAxesTurn& turn, int16_t pitch, int16_t roll);
+// The Q14 sine and cosine of the bank an eased term splits the lift by: the roll at the start of
+// the running reference frame while one is under way (reference_frame_under_way), otherwise the
+// roll now, whose terms the caller holds.
+struct BankTerms {
+    int64_t sine, cosine;
+};
+BankTerms reference_frame_bank(const OwnAxesTurn& turn, int16_t pitch, int16_t roll, int32_t sin_roll,
+                               int32_t cos_roll);
 
 // What the shifts of the rate steps of the player's aircraft and of the ejected pilot drop,
 // one word per quantity, kept for the next frame (rate_step), and the carries of the eased terms

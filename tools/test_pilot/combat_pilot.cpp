@@ -769,20 +769,23 @@ private:
         const double lead = bomb_lead();
         const Point landing = {impact.x + lead * std::sin(h), 0.0, impact.z + lead * std::cos(h)};
         const int k = object_under(landing);
-        const Point o = target_object_position(k < 0 ? 0 : k);
-        const double beyond_middle = (landing.x - o.x) * std::sin(h) + (landing.z - o.z) * std::cos(h);
-        if (k >= 0 && beyond_middle >= 0) {   // one bomb for each object under the run
-            press(KEY_SPACE);
-            next_bomb_ms_ = now_ms() + 400;
-            bombed_this_pass_ |= 1 << k;
-            if (!bomb_pressed_) {
-                bomb_foreseen_ = impact;
-                bomb_heading_ = h;
-                bomb_pressed_ = true;
-            }
-            log("MK82: release pressed, bomb foreseen at %.0f %.0f on object %d at %.0f %.0f (lead %.0f ft)", impact.x,
-                impact.z, k, o.x, o.z, lead);
+        if (k < 0) {
+            return;
         }
+        const Point o = target_object_position(k);
+        if ((landing.x - o.x) * std::sin(h) + (landing.z - o.z) * std::cos(h) < 0) {
+            return;   // short of the object's middle along the run
+        }
+        press(KEY_SPACE);   // one bomb for each object under the run
+        next_bomb_ms_ = now_ms() + 400;
+        bombed_this_pass_ |= 1 << k;
+        if (!bomb_pressed_) {
+            bomb_foreseen_ = impact;
+            bomb_heading_ = h;
+            bomb_pressed_ = true;
+        }
+        log("MK82: release pressed, bomb foreseen at %.0f %.0f on object %d at %.0f %.0f (lead %.0f ft)", impact.x,
+            impact.z, k, o.x, o.z, lead);
     }
     // The standing object of the mission target whose hit box holds a point (16 ft inside its
     // edges), or -1.
