@@ -182,8 +182,9 @@ bool valid_missile_slot(int32_t slot) { return slot >= 0 && slot < PROJECTILE_SL
 bool valid_aircraft(int32_t k) { return k >= 0 && k < AI_AIRCRAFT_COUNT; }
 
 // The camera behind a followed missile: the missile is steered and advanced one frame on a
-// copy (the projectile update moves the slot itself), and the camera looks from 50 ft
-// behind it at its target until it comes within 1,000 ft.
+// copy (the projectile update moves the slot itself, so the slot and the carries of its flight
+// are put back as they were), and the camera looks from 50 ft behind it at its target until it
+// comes within 1,000 ft.
 void follow_missile(int32_t slot)
 {
     missile_camera_tick = game_ticks;
@@ -199,6 +200,7 @@ void follow_missile(int32_t slot)
     const int32_t kept_x = s.x[slot], kept_y = s.y[slot], kept_z = s.z[slot];
     const int32_t kept_tx = s.target_x[slot], kept_ty = s.target_y[slot], kept_tz = s.target_z[slot];
     const int32_t kept_speed = s.speed[slot];
+    const FlyingCarries kept_carries = projectile_carries.player_missile[slot];
 
     steer_player_missile(slot);
 
@@ -231,6 +233,7 @@ void follow_missile(int32_t slot)
     s.target_y[slot] = kept_ty;
     s.target_z[slot] = kept_tz;
     s.speed[slot] = kept_speed;
+    projectile_carries.player_missile[slot] = kept_carries;
 }
 
 // The cockpit comes back in place of a view that has nothing left to show.

@@ -577,6 +577,23 @@ void step_transport(uint32_t first, uint32_t last)
     game_ticks = replay_time;
 }
 
+void resume_after_replay(int32_t mode, uint32_t resume_tick)
+{
+    game_ticks = resume_tick;
+    last_frame_tick = resume_tick;
+    frame_ticks = frame_clock_ticks = 1;
+    if (mode == REPLAY_LIVE) {
+        // The flight's clock stood still while the menu and the replay ran: the tick the
+        // aircraft move on here covers no tick of the clock and ends no reference frame (the
+        // frame that opened the menu ends its own when it goes on).
+        frame_clock_ticks = 0;
+        sam_launch_hold_tick = 0;
+        update_ai_aircraft();
+        update_player_flight_model();
+        frame_clock_ticks = 1;
+    }
+}
+
 void play_recording(int32_t mode, const char* base_name)
 {
     Run run;
@@ -677,14 +694,7 @@ void play_recording(int32_t mode, const char* base_name)
         set_visual_page(0);
         fade_in_palette(replay_dac_palette);
     }
-    game_ticks = resume_tick;
-    last_frame_tick = resume_tick;
-    frame_ticks = frame_clock_ticks = 1;
-    if (mode == REPLAY_LIVE) {
-        sam_launch_hold_tick = 0;
-        update_ai_aircraft();
-        update_player_flight_model();
-    }
+    resume_after_replay(mode, resume_tick);
     replay_active = 0;
     clear_key_events();
 }

@@ -24,6 +24,11 @@ extern std::atomic<int32_t> replay_active;
 // were. Does nothing when the file is missing or not a sound recording.
 void play_recording(int32_t mode, const char* base_name);
 
+// The flight's clock after a replay: game_ticks back at the resume tick (the tick it stood at
+// when the replay began), the frame one tick long; after a live replay the computer-flown and the
+// player's aircraft move on one tick, so that what is derived from their state is consistent.
+void resume_after_replay(int32_t mode, uint32_t resume_tick);
+
 // Ticks a fade of a movie takes at its start and at its end.
 constexpr uint32_t MOVIE_FADE_TICKS = 256;
 // The look-around and free cameras turn this much a press, and pitch no further than this.

@@ -889,6 +889,103 @@ TEST_F(FrameTimeTest, AGuidedTurnAddsUpItsRateAndIsTheSameToBothSides)
     }
 }
 
+// After a live replay the aircraft move on one tick before the flight goes on. The clock stood
+// still meanwhile, so that tick ends no reference frame, on the grid or off it: in a full roll
+// from level flight the roll rate, an eased term, moves by no more than one tick's share of its
+// step, whatever tick the replay resumes at (the flight's own, or one the menu's time moved on).
+TEST_F(FrameTimeTest, AResumeFromALiveReplayEndsNoReferenceFrame)
+{
+    const struct {
+        int32_t length, frames, menu_ticks;
+    } cases[] = {{8, 10, 0}, {8, 10, 5}, {8, 10, 8}, {2, 20, 0}, {2, 21, 0}, {2, 21, 6}, {3, 16, 0}, {3, 17, 0}};
+    for (const auto& c : cases) {
+        const uint32_t resume_tick = START_TICK + static_cast<uint32_t>(c.length * c.frames + c.menu_ticks);
+        const std::string what = "frames of " + std::to_string(c.length) + " ticks, resumed at tick " +
+                                 std::to_string(resume_tick % REFERENCE_FRAME_TICKS) + " of a reference frame";
+        int32_t frame = 0;
+        int32_t before = 0, after = 0, one_tick = 0;
+        const Row roll{"", [] { hold_speed_and_height(); },
+                       [&] {
+                           hold_speed_and_height();
+                           roll_command = 128;
+                           update_player_flight_model();
+                           if (++frame == c.frames) {
+                               before = roll_rate;
+                               one_tick = std::abs(roll_rate_target - roll_rate) / 128 + 1;
+                               resume_after_replay(REPLAY_LIVE, resume_tick);
+                               after = roll_rate;
+                           }
+                       },
+                       [] { return one(0); }};
+        run(roll, c.length);
+        ASSERT_EQ(frame, (RUN_TICKS + c.length - 1) / c.length) << what;
+        EXPECT_GT(one_tick, 1) << what << ": the roll rate still eases";
+        EXPECT_LE(std::abs(after - before), one_tick) << what << ": " << before << " to " << after;
+    }
+}
+
+// The missile camera steers the missile it follows on a copy, to see where it goes; the missile
+// itself is steered once a frame, by the projectile update. A shot at a target some 5 pixels off
+// its axis flies the same, frame by frame, watched or not, at every frame length.
+TEST_F(FrameTimeTest, AMissileFliesTheSameWhetherTheCameraFollowsItOrNot)
+{
+    constexpr int SLOT = 5;
+    struct Flown {
+        int16_t heading, pitch;
+        int32_t x, y, z, speed, target;
+        FlyingCarries carries;
+    };
+    for (int32_t length : {REFERENCE_FRAME_TICKS, 2, 3}) {
+        std::vector<Flown> flights[2];
+        for (int watched = 0; watched < 2; ++watched) {
+            std::vector<Flown>& flown = flights[watched];
+            const Row shot{"",
+                           [] {
+                               PlayerMissileSlot& m = player_missile_slots;
+                               m.launch_tick[SLOT] = START_TICK;
+                               m.kind[SLOT] = WEAPON_AIM9M;
+                               m.target[SLOT] = 2 + 4;
+                               m.x[SLOT] = m.z[SLOT] = 500000;
+                               m.y[SLOT] = HIGH;
+                               m.speed[SLOT] = 1000;
+                               m.max_speed[SLOT] = 2657;
+                               AiAircraftRecord& target = ai_aircraft[4];
+                               target.active = 1;
+                               target.x = 500000 + 2500;
+                               target.y = HIGH - 1750;
+                               target.z = 500000 + 100000;
+                           },
+                           [&] {
+                               if (watched != 0) {
+                                   missile_camera = 1;
+                                   missile_camera_slot = SLOT;
+                                   set_up_view_camera();
+                               }
+                               update_and_draw_projectiles();
+                               const PlayerMissileSlot& m = player_missile_slots;
+                               flown.push_back({m.heading[SLOT], m.pitch[SLOT], m.x[SLOT], m.y[SLOT], m.z[SLOT],
+                                                m.speed[SLOT], m.target[SLOT],
+                                                projectile_carries.player_missile[SLOT]});
+                           },
+                           [] { return one(0); }};
+            run(shot, length);
+            missile_camera = 0;
+            missile_camera_slot = -1;
+            view_mode = VIEW_COCKPIT;
+        }
+        ASSERT_EQ(flights[0].size(), flights[1].size());
+        EXPECT_NE(flights[0].back().heading, 0) << "the missile turns toward its target";
+        for (size_t f = 0; f < flights[0].size(); ++f) {
+            const Flown &a = flights[0][f], &b = flights[1][f];
+            const std::array<int64_t, 7> unwatched{a.heading, a.pitch, a.x, a.y, a.z, a.speed, a.target};
+            const std::array<int64_t, 7> followed{b.heading, b.pitch, b.x, b.y, b.z, b.speed, b.target};
+            ASSERT_EQ(unwatched, followed) << "frames of " << length << " ticks, frame " << f;
+            ASSERT_EQ(std::memcmp(&a.carries, &b.carries, sizeof a.carries), 0)
+                << "frames of " << length << " ticks, frame " << f;
+        }
+    }
+}
+
 }   // namespace
 
 namespace {
