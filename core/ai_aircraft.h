@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "core/flight_model.h"
+#include "core/own_axes_turn.h"
+#include "core/path_step.h"
 
 constexpr int AI_AIRCRAFT_COUNT = 5;
 constexpr int AI_FIRST_BANDIT = 2;

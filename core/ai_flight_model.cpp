@@ -14,9 +14,10 @@
 
 #include "core/ai_aircraft.h"
 #include "core/angles.h"
-#include "core/flight_model.h"
 #include "core/flight_tables.h"
 #include "core/frame_time.h"
+#include "core/own_axes_turn.h"
+#include "core/path_step.h"
 #include "render/terrain_height.h"
 
 namespace {
@@ -32,7 +33,6 @@ constexpr int32_t NEAR_VERTICAL = 16020;   // about 88° of pitch
 constexpr int32_t MAX_PATH_SAG = 3641;     // 20°
 constexpr int32_t LOWEST_Y = -6;           // never lower than 6 ft above sea level
 
-int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }
 int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
 // (v >> 2) · term >> 14 << 2: a force turned by a Q14 term, at 16-bit-operand precision.

@@ -9,12 +9,12 @@
 #include "core/ai_aircraft.h"
 #include "core/ai_flight_model.h"
 #include "core/angles.h"
-#include "core/flight_model.h"
 #include "core/flight_tables.h"
 #include "core/frame_time.h"
 #include "core/impacts.h"
 #include "core/mission_file.h"
 #include "core/mission_load.h"
+#include "core/path_step.h"
 #include "core/player_state.h"
 #include "core/radio.h"
 #include "core/sound_logic.h"
@@ -44,7 +44,6 @@ constexpr int32_t FINE_BOX = 910;             // 5°
 constexpr int32_t LEVEL_WINGS_LIMIT = 8192;   // 45° of roll
 constexpr int32_t WRECK_REST_HEIGHT = 6;
 
-int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }
 int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
 int32_t command_limit(int32_t v) { return v < -256 ? -256 : (v > 256 ? 256 : v); }

@@ -41,3 +41,6 @@ inline int32_t cosine_of(int32_t angle) { return interpolate_trig_table(COSINE_T
 // The binary angle whose sine goes with a and whose cosine goes with b (atan2(a, b)); the low
 // 16 bits of the result are the angle (angle_of(0, −5) gives 32,768).
 int32_t angle_of(int32_t a, int32_t b);
+
+// An angle, or any sum of angles, wrapped to its signed 16-bit binary angle.
+inline int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }

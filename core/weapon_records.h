@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/ai_aircraft.h"
-#include "core/flight_model.h"
+#include "core/path_step.h"
 
 #include "platform/id_table.h"
 

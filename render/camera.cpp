@@ -10,10 +10,10 @@
 #include "core/cockpit_state.h"
 #include "core/config.h"
 #include "core/flight_loop.h"
-#include "core/flight_model.h"
 #include "core/frame_time.h"
 #include "core/guidance.h"
 #include "core/mission_file.h"
+#include "core/path_step.h"
 #include "core/player_state.h"
 #include "core/radar_lock.h"
 #include "core/sound_logic.h"
@@ -40,8 +40,6 @@ constexpr int32_t MISSILE_CAMERA_BACK = 50;
 constexpr int32_t MISSILE_CAMERA_HEIGHT = 12;
 constexpr int32_t MISSILE_CAMERA_FREEZE_FEET = 1000;
 constexpr int32_t ORBIT_STEP_PER_TICK = 64;
-
-int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }
 
 int32_t clamp32(int64_t v)
 {

@@ -20,8 +20,6 @@ int16_t angle_from_radians(double radians)
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(units)));
 }
 
-int16_t wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
-
 double clamp_unit(double v) { return v < -1.0 ? -1.0 : (v > 1.0 ? 1.0 : v); }
 
 // The angle whose sine is the ratio s (when it is small enough for asin to be precise) or

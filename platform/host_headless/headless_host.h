@@ -11,8 +11,8 @@
 #include "platform/host_headless/input_script.h"
 
 // The frame rates a headless machine takes (QZ_FRAMES_PER_SECOND): at most one frame a retrace
-// of the 60 Hz display, and at least 10 frames a second, frames of about 13 game ticks, where
-// the game's arithmetic was laid out for frames of 8.
+// of the 60 Hz display, and at least 10 frames a second, frames of about 13 game ticks (the
+// game's steps per frame are steps per reference frame of 8 ticks, core/frame_time.h).
 constexpr int MIN_FRAMES_PER_SECOND = 10;
 constexpr int MAX_FRAMES_PER_SECOND = 60;
 

@@ -33,6 +33,7 @@
 #include "core/guidance.h"
 #include "core/interface_bitmaps.h"
 #include "core/joystick_axes.h"
+#include "core/own_axes_turn.h"
 #include "core/player_state.h"
 #include "core/projectiles.h"
 #include "core/radar_lock.h"
