@@ -144,10 +144,10 @@ const SettingRange SETTING_RANGES[] = {
     {&aircraft_detail, "aircraft detail", 1, 3, 1},
 };
 
-// Every setting with a range is held to it: one out of range takes its default, and one line
-// on the error output names it. The calibration's raw counts and the reserved fields are
-// kept as they are.
-void check_settings()
+// Every setting with a range is held to it: one out of range takes its default, and, when
+// `tell`, one line on the error output names it. The calibration's raw counts and the
+// reserved fields are kept as they are.
+void check_settings(bool tell)
 {
     int32_t values[CONFIG_FIELD_COUNT];
     for (int k = 0; k < CONFIG_FIELD_COUNT; ++k) {
@@ -161,8 +161,10 @@ void check_settings()
             const int32_t v = values[k];
             if (range.field == CONFIG_FIELDS[k] &&
                 (v < range.low || v > range.high || (v - range.low) % range.step != 0)) {
-                std::fprintf(stderr, "%s: %s %ld is out of range; %ld is used\n", CONFIG_FILE_NAME, range.name,
-                             static_cast<long>(v), static_cast<long>(default_value));
+                if (tell) {
+                    std::fprintf(stderr, "%s: %s %ld is out of range; %ld is used\n", CONFIG_FILE_NAME, range.name,
+                                 static_cast<long>(v), static_cast<long>(default_value));
+                }
                 *CONFIG_FIELDS[k] = default_value;
             }
         }
@@ -243,11 +245,16 @@ void load_config()
         for (size_t k = 0; k < CONFIG_FIELD_COUNT && 4 * k + 4 <= got; ++k) {
             *CONFIG_FIELDS[k] = load_le_s32(bytes, 4 * k);
         }
-        check_settings();
-        // A file of another size is not a settings file as written: it goes aside whole before
-        // the settings taken from it are written back. One that cannot be replaced or kept aside
-        // is held as it is; the settings live in memory for this run.
-        if (got != CONFIG_FILE_BYTES && keep_file_aside(CONFIG_FILE_NAME, "not a settings file of 248 bytes")) {
+        // A file of another size is not a settings file as written: the one line about it says
+        // so, and its fields out of range take their defaults without a line each. It goes aside
+        // whole before the settings taken from it are written back. One that cannot be replaced
+        // or kept aside is held as it is; the settings live in memory for this run. A settings
+        // file as written that no save could replace is named now, not only at exit.
+        const bool whole = got == CONFIG_FILE_BYTES;
+        check_settings(whole);
+        if (whole) {
+            tell_if_no_save_can_replace(CONFIG_FILE_NAME);
+        } else if (keep_file_aside(CONFIG_FILE_NAME, "not a settings file of 248 bytes")) {
             write_config_file();
         }
     }

@@ -58,10 +58,12 @@ extern int32_t* const CONFIG_FIELDS[CONFIG_FIELD_COUNT];
 void reset_config_defaults();
 // Defaults, then config.dat over them (created with the defaults when missing); applies the
 // sound settings. A setting out of its range takes its default, named in a line on the error
-// output. A file of another size than 248 bytes is read as far as it goes, a copy of it kept
-// aside (said in a line) and written again; one that cannot be replaced, or of which no copy
-// can be kept, is held as it is and never saved over this run (said in a line, and the exit
-// says so). One that cannot be read is fatal "%s: %s".
+// output. A file of another size than 248 bytes is read as far as it goes (its settings out of
+// range take their defaults without a line each), a copy of it kept aside (said in a line) and
+// written again; one that cannot be replaced, or of which no copy can be kept, is held as it is
+// and never saved over this run (said in a line, and the exit says so). A file of 248 bytes
+// that no save could replace is named in a line (tell_if_no_save_can_replace). One that cannot
+// be read is fatal "%s: %s".
 void load_config();
 // Writes the 62 settings to config.dat (replacing it whole). Settings that cannot be saved are
 // not fatal: the exit names the file and the cause (report_unsaved_files).

@@ -162,9 +162,20 @@ std::string name_on_disk(const char* name)
     return dos_resolve(name, path, sizeof path) ? std::string(path) : std::string(name);
 }
 
+// Why a save would refuse the file, as the lines give it: the system's text, after the
+// directory's path when it was the directory that refused.
+std::string refusal_reason(const char* name, int error, bool directory_refused)
+{
+    char directory[1024];
+    if (directory_refused && dos_directory_of(name, directory, sizeof directory)) {
+        return std::string(directory) + ": " + dos_error_text(error);
+    }
+    return dos_error_text(error);
+}
+
 }   // namespace
 
-bool keep_file_aside(const char* name, const char* fault, const char* rewrite)
+bool keep_file_aside(const char* name, const char* fault, const char* rewrite, const char* lost_when_held)
 {
     // A copy is kept aside only for a file whose replacement can follow: one that the save
     // would refuse is held as it is, as one that cannot be kept aside is.
@@ -181,18 +192,34 @@ bool keep_file_aside(const char* name, const char* fault, const char* rewrite)
         }
         refused = "kept aside";
     }
-    char directory[1024];
-    std::string reason = dos_error_text(error);
-    if (directory_refused && dos_directory_of(name, directory, sizeof directory)) {
-        reason = std::string(directory) + ": " + reason;
-    }
-    std::fprintf(stderr, "%s: %s; it cannot be %s (%s), so it is held: nothing is saved over it\n", shown.c_str(),
-                 fault, refused, reason.c_str());
+    std::fprintf(stderr, "%s: %s; it cannot be %s (%s), so it is held: nothing is saved over it%s\n", shown.c_str(),
+                 fault, refused, refusal_reason(name, error, directory_refused).c_str(), lost_when_held);
     if (!is_held(name)) {
         held_files.emplace_back(name);
     }
     note_save_result(name, error, directory_refused);
     return false;
+}
+
+bool tell_if_no_save_can_replace(const char* name)
+{
+    bool directory_refused = false;
+    const int error = dos_replace_refusal(name, &directory_refused);
+    if (error != 0) {
+        std::fprintf(stderr, "%s: it cannot be replaced (%s), so nothing will be saved over it\n",
+                     name_on_disk(name).c_str(), refusal_reason(name, error, directory_refused).c_str());
+    }
+    return error != 0;
+}
+
+bool another_copy_runs_here() { return dos_game_directory_marked_by_another() == 1; }
+
+void tell_of_a_save_beside_another_copy(const char* name)
+{
+    std::fprintf(stderr,
+                 "%s: saved while another copy of the game is running here; whichever copy saves it last replaces "
+                 "what the other saved\n",
+                 name_on_disk(name).c_str());
 }
 
 void report_failed_save(const char* name, int error, bool directory_refused, const char* consequence)
@@ -211,9 +238,13 @@ int save_player_file(const char* name, const uint8_t* bytes, size_t size)
     if (is_held(name)) {
         return EACCES;
     }
+    const bool shared = another_copy_runs_here();
     bool directory_refused = false;
     const int error = dos_replace_file(name, bytes, size, &directory_refused);
     note_save_result(name, error, directory_refused);
+    if (error == 0 && shared) {
+        tell_of_a_save_beside_another_copy(name);
+    }
     return error;
 }
 

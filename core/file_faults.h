@@ -35,13 +35,29 @@ std::vector<uint8_t> read_whole_file_of_size(const char* name, size_t size, size
 // (dos_replace_refusal: the file or the directory refuses it), or of which no copy can be kept,
 // is held as it is instead, with no copy kept: nothing is saved over it for the rest of the run
 // (save_player_file writes nothing), one line says so now ("<name>: <fault>; it cannot be
-// replaced (<reason>), so it is held: nothing is saved over it", or "kept aside" for
-// "replaced") and the exit names it among the files not saved. false then.
-bool keep_file_aside(const char* name, const char* fault, const char* rewrite = "");
+// replaced (<reason>), so it is held: nothing is saved over it<lost_when_held>", or "kept
+// aside" for "replaced"; `lost_when_held` says what else holding the file costs) and the exit
+// names it among the files not saved. false then.
+bool keep_file_aside(const char* name, const char* fault, const char* rewrite = "", const char* lost_when_held = "");
+// For a whole file that the game reads and saves again later: when a save would refuse to
+// replace it (dos_replace_refusal: the file or the directory refuses it), one line on the error
+// output says so at once, "<name>: it cannot be replaced (<reason>), so nothing will be saved
+// over it" (the reason as keep_file_aside gives it); true then. The file is not held: a save
+// still tries, and the exit names it when it fails.
+bool tell_if_no_save_can_replace(const char* name);
 // Saves a file that the player's data lives in (dos_replace_file) and notes the outcome
-// (note_save_result); a file held by keep_file_aside is left as it is. 0 when saved, otherwise
-// the errno value of the failure.
+// (note_save_result); a file held by keep_file_aside is left as it is. A save made while
+// another copy of the game runs in the game directory (another_copy_runs_here, asked as the
+// save begins) says so once it is in place (tell_of_a_save_beside_another_copy). 0 when saved,
+// otherwise the errno value of the failure.
 int save_player_file(const char* name, const uint8_t* bytes, size_t size);
+// Whether another running copy of the game marks the game directory as this one does, asked
+// anew now (dos_game_directory_marked_by_another); every save of a file of the game directory
+// asks before it writes, so that whichever copy saves last knows it.
+bool another_copy_runs_here();
+// The line for a file saved while another copy runs: "<name>: saved while another copy of the
+// game is running here; whichever copy saves it last replaces what the other saved".
+void tell_of_a_save_beside_another_copy(const char* name);
 
 // Says in one line on the error output that a save failed and what that means: "<file>:
 // <cause>; <consequence>", or, when it was the directory that refused, "<directory>: <cause>;

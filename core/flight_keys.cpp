@@ -183,10 +183,15 @@ void layout1_keys()
 }
 
 // Saves the displayed screen as the capture. A capture that cannot be written leaves the
-// previous one whole and is said in one line; the pause goes on.
+// previous one whole and is said in one line; the pause goes on. One saved while another copy
+// of the game runs in the game directory says so.
 void capture_screen()
 {
+    const bool shared = another_copy_runs_here();
     if (save_pcx_file(0, 319, 0, 239, CAPTURE_FILE_NAME) == 0) {
+        if (shared) {
+            tell_of_a_save_beside_another_copy(CAPTURE_FILE_NAME);
+        }
         return;
     }
     const int error = errno;

@@ -154,9 +154,7 @@ std::vector<uint8_t> read_template(const char* name)
 // mission is flown from memory all the same, and the exit says that it was not saved.
 void replace_template(const char* name, const std::vector<uint8_t>& bytes)
 {
-    bool directory_refused = false;
-    const int error = dos_replace_file(name, bytes.data(), bytes.size(), &directory_refused);
-    note_save_result(name, error, directory_refused);
+    const int error = save_player_file(name, bytes.data(), bytes.size());
     if (error != 0) {
         keep_unsaved_mission(name, bytes.data(), bytes.size());
     } else {

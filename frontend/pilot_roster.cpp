@@ -209,16 +209,26 @@ void load_scores_file()
     read_roster(bytes, file_count);
     roster_layout_count = std::max(file_count, run_count);
     if (doubt.empty() && file_count >= run_count) {
-        return;   // kept in its own layout, as it is
+        // Kept in its own layout, as it is; one that no save could replace is named now, before
+        // a pilot or a score is lost with it.
+        tell_if_no_save_can_replace(SCORES_FILE);
+        return;
     }
     // Written in another layout than it was read in, or read with a doubt: a copy of the file
     // as it was is kept aside first. One that cannot be replaced or kept aside is held as it is:
-    // the game plays from what was read, and nothing is written over it.
+    // the game plays from what was read, and nothing is written over it; where the combat
+    // mission list has grown past the roster, the line says that the new missions' scores go.
     const std::string rewritten =
         roster_layout_count != file_count ? ", rewritten for " + std::to_string(roster_layout_count) : "";
     const std::string fault =
         (doubt.empty() ? "" : doubt + "; read as ") + "a roster of " + counted(file_count, "combat mission");
-    if (keep_file_aside(SCORES_FILE, fault.c_str(), rewritten.c_str())) {
+    std::string lost;
+    if (const int32_t new_missions = run_count - file_count; new_missions > 0) {
+        lost = "; the combat mission list now holds " + std::to_string(run_count) + ", and the scores of " +
+               (new_missions == 1 ? "the new one" : "the " + std::to_string(new_missions) + " new ones") +
+               " will not be kept";
+    }
+    if (keep_file_aside(SCORES_FILE, fault.c_str(), rewritten.c_str(), lost.c_str())) {
         save_scores_file();
     }
 }

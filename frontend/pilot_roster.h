@@ -42,7 +42,9 @@ int32_t scored_mission_count();
 // rewritten in another layout than it was read in, or its reading was in doubt, a copy of it as
 // it was is kept aside first under a new name (said in one line on the error output); when the
 // file cannot be replaced or no copy can be kept, it is held as it is and not saved over this
-// run (said in one line, and the exit says so).
+// run (said in one line, which also says when this run's combat missions outnumber the
+// roster's that their scores will not be kept, and the exit says so). A roster kept as it is
+// that no save could replace is named in a line (tell_if_no_save_can_replace).
 // A file that cannot be read is fatal.
 // Replaces scores.dat with the roster (a checked temporary file renamed over it). When that
 // fails the old file is left as it was and the roster lives on in memory; the exit says that

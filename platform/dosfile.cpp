@@ -849,6 +849,13 @@ int dos_keep_aside(const char* name, char* kept_as, int kept_as_size, bool* dire
     return EEXIST;
 }
 
+namespace {
+
+// The open directory that holds this process's mark on the game directory; -1 before it is made.
+int game_directory_mark = -1;
+
+}   // namespace
+
 int dos_mark_game_directory()
 {
     // An open file description's lock, not a process's: it stays while the descriptor is open,
@@ -856,27 +863,34 @@ int dos_mark_game_directory()
     // the process. Each copy sets its own shared lock first and only then asks for a lock in
     // the way of an exclusive one, so of two copies that start together the later to ask sees
     // the other.
-    static int marked = -1;
-    if (marked < 0) {
-        marked = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (marked < 0) {
+    if (game_directory_mark < 0) {
+        game_directory_mark = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (game_directory_mark < 0) {
             return -1;
         }
         struct flock shared {};
         shared.l_type = F_RDLCK;
         shared.l_whence = SEEK_SET;
-        if (::fcntl(marked, F_OFD_SETLK, &shared) != 0) {
+        if (::fcntl(game_directory_mark, F_OFD_SETLK, &shared) != 0) {
             const int error = errno;
-            ::close(marked);
-            marked = -1;
+            ::close(game_directory_mark);
+            game_directory_mark = -1;
             errno = error;
             return -1;
         }
     }
+    return dos_game_directory_marked_by_another();
+}
+
+int dos_game_directory_marked_by_another()
+{
+    if (game_directory_mark < 0) {
+        return 0;
+    }
     struct flock other {};
     other.l_type = F_WRLCK;
     other.l_whence = SEEK_SET;
-    if (::fcntl(marked, F_OFD_GETLK, &other) != 0) {
+    if (::fcntl(game_directory_mark, F_OFD_GETLK, &other) != 0) {
         return -1;
     }
     return other.l_type != F_UNLCK ? 1 : 0;

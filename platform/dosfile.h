@@ -74,6 +74,10 @@ int dos_keep_aside(const char* name, char* kept_as, int kept_as_size, bool* dire
 // running process has marked the directory too, 0 when none has, -1 when the directory cannot
 // be opened or locked (errno set). Called again, it keeps the mark and asks anew.
 int dos_mark_game_directory();
+// Whether another running process marks the game directory too, asked anew through this
+// process's mark: 1 when one does; 0 when none does, or when this process has not marked the
+// directory; -1 when it cannot be asked (errno set).
+int dos_game_directory_marked_by_another();
 // The absolute host path of the directory a name lies in (the game directory for a plain
 // name, and for "." the game directory itself); false when the name is refused or the path
 // does not fit.

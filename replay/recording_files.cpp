@@ -138,11 +138,15 @@ int32_t save_recording(const char* name, int32_t first, int32_t last)
     const bool unchanged = whole_file && dos_same_name(name, ring_file_name);
     if (!unchanged) {
         const size_t size = encode_recording(first, last, whole_file);
+        const bool shared = another_copy_runs_here();
         bool directory_refused = false;
         const int error = dos_replace_file(name, recording_bytes, size, &directory_refused);
         if (error != 0) {
             report_failed_save(name, error, directory_refused, "the recording is not saved");
             return 0;
+        }
+        if (shared) {
+            tell_of_a_save_beside_another_copy(name);
         }
         if (whole_file) {
             copy_name(ring_file_name, name);

@@ -34,8 +34,10 @@ extern int32_t live_save_failed;
 // over the target; a target that is not a writable regular file is never replaced.
 // When the range is the playable range of a loaded file that the ring still holds, the file's
 // own N snapshots are written, and nothing at all when the name is that file's own. On success
-// refreshes the list and makes the name current in it. 1 saved, 0 failed (the old file stays,
-// and one line on the error output names the file and the reason).
+// refreshes the list and makes the name current in it; a file saved while another copy of the
+// game runs in the game directory says so in one line (tell_of_a_save_beside_another_copy).
+// 1 saved, 0 failed (the old file stays, and one line on the error output names the file and
+// the reason).
 int32_t save_recording(const char* name, int32_t first, int32_t last);
 // Checks a recording and only then loads it: its snapshots from slot 1 on, its environment
 // into time_of_day, weather and haze; first = 1, last = N - 2, ring_wrapped = 0. A file that

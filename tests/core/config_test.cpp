@@ -124,6 +124,88 @@ TEST_F(ConfigTest, ADamagedFileThatCannotBeReplacedOrKeptAsideIsHeld)
     }
 }
 
+// A file that is no settings file as a whole (of another size) is said to be that in its one
+// line, kept aside or held; its fields out of range take their defaults without a line each.
+TEST_F(ConfigTest, AFileRejectedAsAWholeGetsOnlyItsOwnLine)
+{
+    reset_config_defaults();
+    save_config();
+    std::vector<uint8_t> whole = read_bytes("config.dat");
+    const std::vector<uint8_t> stick = le32_fields({2021004782, 2});   // stick type out of range
+    const std::vector<uint8_t> view_range = le32_fields({7});          // out of range too
+    std::copy(stick.begin(), stick.end(), whole.begin());
+    std::copy(view_range.begin(), view_range.end(), whole.begin() + 4 * 37);
+    struct Case {
+        const char* what;
+        size_t size;
+        bool read_only;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"short", 152, false, "config.dat: not a settings file of 248 bytes; kept aside as config.bad\n"},
+        {"a byte too long", 249, false, "config.dat: not a settings file of 248 bytes; kept aside as config.bad\n"},
+        {"short and read-only", 152, true,
+         "config.dat: not a settings file of 248 bytes; it cannot be replaced (Permission denied), so it is held: "
+         "nothing is saved over it\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> file = whole;
+        file.resize(c.size, 9);
+        std::remove("config.bad");
+        std::remove("config.dat");
+        write_bytes("config.dat", file);
+        ASSERT_EQ(::chmod("config.dat", c.read_only ? 0444 : 0644), 0);
+        reset_unsaved_files();
+        testing::internal::CaptureStderr();
+        load_config();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(stick_type, 0);
+        EXPECT_EQ(throttle_mode, 2);
+        EXPECT_EQ(view_range_miles, 10);
+        reset_unsaved_files();
+    }
+
+    // The same fields in a settings file as written are named one by one.
+    std::remove("config.dat");
+    write_bytes("config.dat", whole);
+    testing::internal::CaptureStderr();
+    load_config();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "config.dat: stick type 2021004782 is out of range; 0 is used\n"
+                                                      "config.dat: view range 7 is out of range; 10 is used\n");
+}
+
+// A settings file as written that no save could replace (read-only) is named at start, so the
+// player knows before changing a setting; it is read all the same, every save of it fails and
+// leaves it as it was, and the exit names it as before. A writable one is read without a word.
+TEST_F(ConfigTest, AWholeFileNoSaveCanReplaceIsNamedAtStart)
+{
+    reset_config_defaults();
+    stick_type = 4;
+    save_config();
+    const std::vector<uint8_t> written = read_bytes("config.dat");
+    for (const bool read_only : {true, false}) {
+        SCOPED_TRACE(read_only ? "read-only" : "writable");
+        ASSERT_EQ(::chmod("config.dat", read_only ? 0444 : 0644), 0);
+        reset_unsaved_files();
+        testing::internal::CaptureStderr();
+        load_config();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  read_only
+                      ? "config.dat: it cannot be replaced (Permission denied), so nothing will be saved over it\n"
+                      : "");
+        EXPECT_EQ(stick_type, 4);
+        view_range_miles = read_only ? 25 : 10;
+        save_config();
+        EXPECT_EQ(read_bytes("config.dat"), written);
+        testing::internal::CaptureStderr();
+        report_unsaved_files();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  read_only ? "config.dat: Permission denied; not saved\n" : "");
+        reset_unsaved_files();
+    }
+}
+
 // A config.dat that is there but cannot be read is refused with its real cause and never
 // replaced by the defaults.
 TEST_F(ConfigTest, AFileThatCannotBeReadIsRefusedAndLeftAlone)

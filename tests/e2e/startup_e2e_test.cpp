@@ -78,8 +78,9 @@ TEST_F(StartupE2eTest, PilotFromTheCommandLineSkipsThePilotScreen)
 }
 
 // An install whose every file is read-only: what the game only reads (DRIVERS.CFG, the
-// aircraft model, the pictures, the settings and the roster) is read, the main menu comes, the
-// game ends normally, and the exit names what it could not save with the real cause.
+// aircraft model, the pictures, the settings and the roster) is read, the settings and the
+// roster are named at start as files no save can replace, the main menu comes, the game ends
+// normally, and the exit names what it could not save with the real cause.
 TEST_F(StartupE2eTest, AReadOnlyInstallComesToTheMenuAndNamesWhatItCannotWrite)
 {
     const std::string skip_intro = "380 key 0x39 down\n560 key 0x39 up\n";
@@ -93,7 +94,10 @@ TEST_F(StartupE2eTest, AReadOnlyInstallComesToTheMenuAndNamesWhatItCannotWrite)
 
     EXPECT_EQ(run(skip_intro + "1600 screenshot menu.png\n1700 tap 0x2D\n6000 exit\n", "1"), 0);
     EXPECT_EQ(read("stdout.txt"), "");
-    EXPECT_EQ(read("stderr.txt"), "config.dat: Permission denied; not saved\n");
+    EXPECT_EQ(read("stderr.txt"),
+              "config.dat: it cannot be replaced (Permission denied), so nothing will be saved over it\n"
+              "scores.dat: it cannot be replaced (Permission denied), so nothing will be saved over it\n"
+              "config.dat: Permission denied; not saved\n");
     EXPECT_EQ(pixels_unlike_picture("menu.png", "menu0.pcx"), 0);
     EXPECT_EQ(read("scores.dat"), scores);
     EXPECT_EQ(read("config.dat"), settings);
@@ -129,7 +133,8 @@ protected:
         StartupE2eTest::TearDown();
     }
 
-    // Starts qz in the game directory with the script as the player, and does not wait for it;
+    // Starts qz in the game directory with the script as the player (with `args` as its one
+    // argument, or none when empty), and does not wait for it;
     // <copy>script.txt, <copy>stdout.txt, <copy>stderr.txt and the screenshots go to the output
     // directory. Its process id, -1 when it could not be started.
     pid_t start_as_player(const std::string& script, const std::string& args, const std::string& copy = "")
@@ -149,7 +154,11 @@ protected:
             ::setenv("QZ_HOST", "headless", 1);
             ::setenv("QZ_SCRIPT", (out_ + "/" + copy + "script.txt").c_str(), 1);
             const std::string program = exe();
-            ::execl(program.c_str(), program.c_str(), args.c_str(), static_cast<char*>(nullptr));
+            if (args.empty()) {
+                ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            } else {
+                ::execl(program.c_str(), program.c_str(), args.c_str(), static_cast<char*>(nullptr));
+            }
             std::_Exit(99);
         }
         return child;
@@ -274,11 +283,15 @@ TEST_F(ReadOnlyInstallTest, DamagedSettingsAndRosterArePlayedFromAndLeftAlone)
         store_le32(roster.data(), 220 * p + 40 + 20 * 3 + 16, 1000 + static_cast<uint32_t>(p));
     }
     roster.pop_back();
+    // The test's own user writes them into the directory that refuses the player (himself when
+    // he is not root) for a moment.
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
     for (const auto& [name, bytes] : {std::pair{"config.dat", &settings}, std::pair{"scores.dat", &roster}}) {
         std::ofstream(dir_ + "/" + name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
         ASSERT_EQ(::chmod((dir_ + "/" + name).c_str(), 0644), 0);
     }
+    ASSERT_EQ(::chmod(dir_.c_str(), ::geteuid() == 0 ? 0755 : 0555), 0);
     const std::string listing_before = listing();
     const int status = run_as_player("380 key 0x39 down\n560 key 0x39 up\n"
                                      "1700 tap 0x14\n"    // T: the training missions
@@ -334,12 +347,14 @@ TEST_F(ReadOnlyInstallTest, DamagedFilesThatRefuseThePlayerAreHeldAtEveryStart)
     const Case cases[] = {{"another user's files", true, false},
                           {"read-only files", false, false},
                           {"a read-only roster to grow", false, true}};
-    const std::string held = "it cannot be replaced (Permission denied), so it is held: nothing is saved over it\n";
+    const std::string held_line = "it cannot be replaced (Permission denied), so it is held: nothing is saved over it";
+    const std::string held = held_line + "\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.others && ::geteuid() != 0) {
             continue;   // only root can give the player another user's files
         }
+        ASSERT_EQ(::chmod((dir_ + "/combat.dat").c_str(), 0644), 0);   // the install's, read-only for its user
         std::ofstream(dir_ + "/combat.dat", std::ios::binary) << (c.grown ? ten : list);
         const std::vector<uint8_t>& scores = c.grown ? roster : cut_roster;
         for (const auto& [name, bytes] : {std::pair{"config.dat", &settings}, std::pair{"scores.dat", &scores}}) {
@@ -355,10 +370,12 @@ TEST_F(ReadOnlyInstallTest, DamagedFilesThatRefuseThePlayerAreHeldAtEveryStart)
         const std::string listing_before = listing();
         const std::string expected =
             "config.dat: not a settings file of 248 bytes; " + held +
-            (c.grown ? "scores.dat: a roster of 8 combat missions; "
+            (c.grown ? "scores.dat: a roster of 8 combat missions; " + held_line +
+                           "; the combat mission list now holds 10, and the scores of the 2 new ones will not be kept\n"
                      : "scores.dat: its 879 bytes are the size of no pilot roster; read as a roster of 8 combat "
-                       "missions; ") +
-            held + "config.dat: Permission denied; not saved\nscores.dat: Permission denied; not saved\n";
+                       "missions; " +
+                           held) +
+            "config.dat: Permission denied; not saved\nscores.dat: Permission denied; not saved\n";
         for (int start = 1; start <= 4; ++start) {
             EXPECT_EQ(run_as_player("380 key 0x39 down\n560 key 0x39 up\n1700 tap 0x2D\n6000 exit\n", "1"), 0)
                 << start << out("stderr.txt");
@@ -367,6 +384,78 @@ TEST_F(ReadOnlyInstallTest, DamagedFilesThatRefuseThePlayerAreHeldAtEveryStart)
         EXPECT_EQ(listing(), listing_before);   // no copy kept aside, nothing else left
         EXPECT_EQ(read_bytes("config.dat"), settings);
         EXPECT_EQ(read_bytes("scores.dat"), scores);
+    }
+}
+
+// A script that skips the intro, then from `at` ms on creates pilot 2 on the pilot screen as
+// "ACE 2" (slot 2, Y, the old call sign rubbed out, the new one typed) and chooses it; the main
+// menu follows by `at` + 4,500 ms. `then` goes on from there (times from `at` + 5,300 ms).
+std::string creating_pilot_2(int at, const std::vector<std::pair<int, std::string>>& then = {{0, "tap 0x2D"}})
+{
+    auto t = [at](int ms) { return std::to_string(at + ms) + " "; };
+    std::string script =
+        "380 key 0x39 down\n560 key 0x39 up\n" + t(0) + "tap 0x2E\n" + t(300) + "tap 0x03\n" + t(600) + "tap 0x15\n";
+    for (int k = 0; k < 13; ++k) {
+        script += t(900 + 80 * k) + "tap 0x0E\n";
+    }
+    script += t(2000) + "type ACE 2\n" + t(2700) + "tap 0x1C\n" + t(3100) + "tap 0x03\n";
+    int last = 0;
+    for (const auto& [ms, action] : then) {
+        script += t(5300 + ms) + action + "\n";
+        last = ms;
+    }
+    return script + t(5300 + last + 13000) + "exit\n";
+}
+
+// A whole config.dat and scores.dat, as the game wrote them, that no save could replace in a
+// directory the player may write (another user's files, read-only files) and in one he may not:
+// each is named at start in one line, before a pilot is created that cannot be kept; the game
+// reads them, and the exit names what was not saved, as before. Nothing is written or left.
+TEST_F(ReadOnlyInstallTest, WholeFilesThatRefuseThePlayerAreNamedAtStart)
+{
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+    ASSERT_EQ(run_as_player("380 key 0x39 down\n560 key 0x39 up\n1700 tap 0x2D\n6000 exit\n", "1"), 0);
+    ASSERT_EQ(out("stderr.txt"), "");
+    const std::vector<uint8_t> settings = read_bytes("config.dat");
+    const std::vector<uint8_t> roster = read_bytes("scores.dat");
+    ASSERT_EQ(settings.size(), 248u);
+    ASSERT_EQ(roster.size(), 4u * (40 + 20 * 9));
+    struct Case {
+        const char* what;
+        bool others;      // the files belong to another user (root)
+        bool directory;   // the directory refuses the player; the files are his and writable
+    };
+    const Case cases[] = {{"another user's files", true, false},
+                          {"read-only files", false, false},
+                          {"a read-only directory", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.others && ::geteuid() != 0) {
+            continue;   // only root can give the player another user's files
+        }
+        for (const char* name : {"config.dat", "scores.dat"}) {
+            const std::string path = dir_ + "/" + name;
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(path.c_str(), c.others ? 0 : 65534, c.others ? 0 : 65534), 0);
+            }
+            ASSERT_EQ(::chmod(path.c_str(), c.others || c.directory ? 0644 : 0444), 0);
+        }
+        // The player is user 65534 under root, for whom a directory of root's without write
+        // permission for others refuses; otherwise the directory is made read-only.
+        ASSERT_EQ(::chmod(dir_.c_str(), !c.directory ? 0777 : ::geteuid() == 0 ? 0755 : 0555), 0);
+        const std::string listing_before = listing();
+        const std::string reason = c.directory ? dir_ + ": Permission denied" : "Permission denied";
+        const std::string at_exit = c.directory ? dir_ + ": Permission denied; not saved: scores.dat, config.dat\n"
+                                                : "scores.dat: Permission denied; not saved\n"
+                                                  "config.dat: Permission denied; not saved\n";
+        EXPECT_EQ(run_as_player(creating_pilot_2(1700), ""), 0) << out("stderr.txt");
+        EXPECT_EQ(out("stderr.txt"), "config.dat: it cannot be replaced (" + reason +
+                                         "), so nothing will be saved over it\n"
+                                         "scores.dat: it cannot be replaced (" +
+                                         reason + "), so nothing will be saved over it\n" + at_exit);
+        EXPECT_EQ(listing(), listing_before);
+        EXPECT_EQ(read_bytes("config.dat"), settings);
+        EXPECT_EQ(read_bytes("scores.dat"), roster);
     }
 }
 
@@ -426,6 +515,76 @@ TEST_F(ReadOnlyInstallTest, ACopyStartedWhileAnotherRunsSaysSoAndACrashedOneLeav
     EXPECT_EQ(exit_status(second), -1);
     EXPECT_EQ(run_as_player(menu_and_out, "1"), 0);
     EXPECT_EQ(out("stderr.txt"), at_exit);
+}
+
+// Two copies in a directory the player may write. The first, started alone, makes the settings
+// and the roster without a word; a second starts while it runs and is told so at start. The
+// first then, while the second runs, creates a pilot, creates a mission and flies it, saves the
+// flight from the in-flight menu, captures the screen in the pause and leaves: each of those
+// saves (the roster, the created mission, the recording, the capture, the settings at exit)
+// says in its line that another copy runs here and that the last save wins. The second, saving
+// its settings at exit after the first has gone, is alone and says nothing. Each copy is held
+// still (stopped) while the other acts, so that it is surely running then.
+TEST_F(ReadOnlyInstallTest, EveryCopyThatSavesWhileAnotherRunsSaysSo)
+{
+    // Every file the player's: the movies' headers are patched for the created mission.
+    const std::string own = ::geteuid() == 0 ? "chown -R 65534:65534 '" : "chmod -R u+w '";
+    ASSERT_EQ(std::system((own + dir_ + "'").c_str()), 0);
+    // Two minutes on the pilot screen or the menu first: time enough to be held still.
+    const int linger = 120000;
+    const std::string lingering = "380 key 0x39 down\n560 key 0x39 up\n" + std::to_string(linger) + " tap 0x2D\n" +
+                                  std::to_string(linger + 4000) + " exit\n";
+    const std::string told = dir_ +
+                             ": another copy of the game is running here; whichever copy saves a file last replaces "
+                             "what the other saved\n";
+    auto saved_beside = [](const char* name) {
+        return std::string(name) +
+               ": saved while another copy of the game is running here; whichever copy saves it last replaces what "
+               "the other saved\n";
+    };
+    auto soon = [](const std::function<bool()>& condition) {
+        for (int wait = 0; wait < 10000 && !condition(); ++wait) {
+            ::usleep(1000);
+        }
+        return condition();
+    };
+
+    const std::vector<std::pair<int, std::string>> mission = {
+        {0, "tap 0x32"},            // M: create a mission
+        {1000, "tap 0x18"},         // O: fly it
+        {3300, "tap 0x39"},         // a key ends the take-off movie
+        {6300, "tap 0x39"},         // and the instructor's first box
+        {10000, "tap 0x01"},        // Esc: the in-flight menu
+        {11000, "tap 0x12"},        // E: save the flight
+        {12000, "tap 0x30"},        // B: back to the flight
+        {13000, "tap 0x19"},        // P: pause
+        {13500, "key 0x29 down"},   // backquote held in the pause: capture
+        {13600, "key 0x29 up"},     // and let go
+        {14000, "tap 0x19"},        // P: on again
+        {15000, "key 0x1D down"},   // Ctrl+C: the flight ends
+        {15050, "key 0x2E down"},   // (C)
+        {15200, "key 0x2E up"},     // (C let go)
+        {15250, "key 0x1D up"},     // (Ctrl let go)
+        {19000, "tap 0x2D"},        // X: leave
+    };
+    const pid_t first = start_as_player(creating_pilot_2(linger, mission), "", "first_");
+    ASSERT_TRUE(soon([&] { return exists("config.dat") && exists("scores.dat"); }));
+    ASSERT_EQ(::kill(first, SIGSTOP), 0);
+    const pid_t second = start_as_player(lingering, "1", "second_");
+    EXPECT_TRUE(soon([&] { return out("second_stderr.txt") == told; })) << out("second_stderr.txt");
+    ASSERT_EQ(::kill(second, SIGSTOP), 0);
+    ASSERT_EQ(::kill(first, SIGCONT), 0);
+    EXPECT_EQ(exit_status(first), 0);
+    EXPECT_EQ(out("first_stderr.txt"), saved_beside("scores.dat") + saved_beside("create.mis") +
+                                           saved_beside("previous.rec") + saved_beside("captured.pcx") +
+                                           saved_beside("config.dat"));
+    const std::vector<uint8_t> roster = read_bytes("scores.dat");
+    ASSERT_EQ(roster.size(), 4u * (40 + 20 * 9));
+    EXPECT_STREQ(reinterpret_cast<const char*>(roster.data() + 220), "ACE 2");   // the first's pilot kept
+
+    ASSERT_EQ(::kill(second, SIGCONT), 0);
+    EXPECT_EQ(exit_status(second), 0);
+    EXPECT_EQ(out("second_stderr.txt"), told);
 }
 
 // Under a file-size limit too small for the flight's recording, E in the in-flight menu shows

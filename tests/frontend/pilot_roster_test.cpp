@@ -340,8 +340,10 @@ TEST_F(PilotRosterTest, ARosterIsReadByWhatItHoldsAndNothingIsLostSilently)
 // cannot be replaced (read-only) or kept aside (every name for a copy taken) is held: played
 // from, every whole record of it, in the larger layout, and never saved over, not at start, not
 // after a better score; no copy is kept aside for a rewrite that cannot come; one line says so
-// at once and the exit names it.
-TEST_F(PilotRosterTest, ARosterThatCannotBeReplacedOrKeptAsideIsHeld)
+// at once (for a grown one, that the new missions' scores will not be kept) and the exit names
+// it. A whole roster kept as it is that cannot be replaced is named at start in a line of its
+// own, and its saves fail and leave it as it was.
+TEST_F(PilotRosterTest, ARosterThatCannotBeReplacedIsNamedAtStartAndLeftAsItIs)
 {
     const std::vector<uint8_t> whole = played_roster(8);
     const std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
@@ -349,23 +351,35 @@ TEST_F(PilotRosterTest, ARosterThatCannotBeReplacedOrKeptAsideIsHeld)
         bool read_only;
         bool damaged;
         int run_count;
-        const char* line;
+        std::string line;
         const char* at_exit;
     };
-    const char* doubt =
+    const std::string doubt =
         "scores.dat: its 879 bytes are the size of no pilot roster; read as a roster of 8 combat missions; ";
-    const std::string held = "), so it is held: nothing is saved over it\n";
+    const std::string eight = "scores.dat: a roster of 8 combat missions; ";
+    const std::string read_only_held =
+        "it cannot be replaced (Permission denied), so it is held: nothing is saved over it";
+    const std::string no_copy_held = "it cannot be kept aside (File exists), so it is held: nothing is saved over it";
+    const std::string two_new =
+        "; the combat mission list now holds 10, and the scores of the 2 new ones will not be kept";
+    const std::string whole_line =
+        "scores.dat: it cannot be replaced (Permission denied), so nothing will be saved over it\n";
+    const char* denied = "scores.dat: Permission denied; not saved\n";
     const Case cases[] = {
-        {false, true, 3, "it cannot be kept aside (File exists", "scores.dat: File exists; not saved\n"},
-        {true, true, 3, "it cannot be replaced (Permission denied", "scores.dat: Permission denied; not saved\n"},
-        {true, false, 10, "it cannot be replaced (Permission denied", "scores.dat: Permission denied; not saved\n"},
+        {false, true, 3, doubt + no_copy_held + "\n", "scores.dat: File exists; not saved\n"},
+        {true, true, 3, doubt + read_only_held + "\n", denied},
+        {true, false, 10, eight + read_only_held + two_new + "\n", denied},
+        {true, false, 9,
+         eight + read_only_held +
+             "; the combat mission list now holds 9, and the scores of the new one will not be kept\n",
+         denied},
+        {false, true, 10, doubt + no_copy_held + two_new + "\n", "scores.dat: File exists; not saved\n"},
+        {true, false, 8, whole_line, denied},
+        {true, false, 3, whole_line, denied},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t>& file = c.damaged ? cut : whole;
-        const std::string line =
-            (c.damaged ? std::string(doubt) : std::string("scores.dat: a roster of 8 combat missions; ")) + c.line +
-            held;
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(c.line);
         for (const auto& entry : std::filesystem::directory_iterator(".")) {
             if (entry.path().extension() == ".bad") {
                 std::filesystem::remove(entry.path());
@@ -382,7 +396,7 @@ TEST_F(PilotRosterTest, ARosterThatCannotBeReplacedOrKeptAsideIsHeld)
         reset_unsaved_files();
         testing::internal::CaptureStderr();
         load_scores_file();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
         EXPECT_EQ(c.read_only, !std::filesystem::exists("scores.bad"));
         EXPECT_STREQ(pilot_roster[3].call_sign, "Lone Wolf 13c");
         EXPECT_EQ(pilot_roster[3].missions[7].best_score, 2001 + 3000 + 70);
