@@ -422,6 +422,15 @@ int run_pilot(std::unique_ptr<Pilot> pilot, const char* program, const char* scr
     // Static: the report at exit asks the pilot after this has returned, too.
     static std::unique_ptr<Pilot> running;
     running = std::move(pilot);
+    // A frame rate that cannot be read ends the run before anything is written, with a line that
+    // names this program.
+    const char* rate = std::getenv("QZ_FRAMES_PER_SECOND");
+    int frames_per_second = 0;
+    std::string rate_error;
+    if (!parse_frames_per_second(rate, &frames_per_second, &rate_error)) {
+        std::fprintf(stderr, "%s: QZ_FRAMES_PER_SECOND: %s\n", program, rate_error.c_str());
+        return 2;
+    }
     reset_config_defaults();
     running->configure();
     if (!write_config("config.dat")) {
@@ -435,8 +444,7 @@ int run_pilot(std::unique_ptr<Pilot> pilot, const char* program, const char* scr
             return 2;
         }
     }
-    // A frame rate that cannot be read ends the run here, before the pilot reports.
-    Host* host = make_headless_host(nullptr, std::getenv("QZ_AUDIO_OUT"), std::getenv("QZ_FRAMES_PER_SECOND"));
+    Host* host = make_headless_host(nullptr, std::getenv("QZ_AUDIO_OUT"), rate);
     the_pilot = running.get();
     std::atexit(report_at_exit);
 
