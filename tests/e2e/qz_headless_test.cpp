@@ -101,29 +101,34 @@ TEST_F(QzHeadless, ExitEventAndBadScripts)
 }
 
 // QZ_FRAMES_PER_SECOND: qz and the test pilots refuse a rate they cannot give before anything
-// runs, and qz ends a run given a good one as its script says.
+// runs, each with a line that names it (the pilot writes no script), and qz ends a run given a
+// good one as its script says.
 TEST_F(QzHeadless, AFrameRateOutsideTenToSixtyIsRefused)
 {
     EXPECT_EQ(run("100 exit\n", "", "QZ_FRAMES_PER_SECOND=20"), 0) << read("stderr.txt");
     EXPECT_EQ(read("stderr.txt"), "");
-    std::vector<std::string> programs = {"'" + exe() + "'"};
+    struct Program {
+        std::string name, command;
+    };
+    std::vector<Program> programs = {{"qz", "'" + exe() + "'"}};
 #ifdef QZ_PILOT_EXE
-    programs.push_back(std::string("'") + QZ_PILOT_EXE + "' combat-strike pilot_script.txt");
+    programs.push_back({"qz_pilot", std::string("'") + QZ_PILOT_EXE + "' combat-strike pilot_script.txt"});
 #endif
-    for (const std::string& program : programs) {
+    for (const Program& program : programs) {
         for (const char* rate : {"5", "61", "fast"}) {
-            SCOPED_TRACE(program + " at " + rate);
+            SCOPED_TRACE(program.name + " at " + rate);
             const std::string command = "cd '" + dir_ + "' && QZ_HOST=headless QZ_SCRIPT=script.txt " +
-                                        "QZ_FRAMES_PER_SECOND=" + rate + " " + program +
+                                        "QZ_FRAMES_PER_SECOND=" + rate + " " + program.command +
                                         " >stdout.txt 2>stderr.txt </dev/null";
             const int status = std::system(command.c_str());
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 2);
-            EXPECT_EQ(read("stderr.txt"), "qz: QZ_FRAMES_PER_SECOND: '" + std::string(rate) +
+            EXPECT_EQ(read("stderr.txt"), program.name + ": QZ_FRAMES_PER_SECOND: '" + std::string(rate) +
                                               "' is not a frame rate: give a whole number of frames a second from 10 "
                                               "to 60 (at most one frame a retrace of the 60 Hz display; at least 10, "
                                               "frames of about 13 of the game's 128 ticks a second)\n");
             EXPECT_EQ(read("stdout.txt"), "");
+            EXPECT_FALSE(exists("pilot_script.txt"));
         }
     }
 }

@@ -84,6 +84,8 @@ public:
         if (get_visual_page() != page_) {
             page_ = get_visual_page();
             ++frames_;
+        }
+        if (every_flown(1, &steer_ticks_)) {
             fly();
         }
     }
@@ -136,6 +138,7 @@ private:
     bool started_ = false, gear_tapped_ = false, done_ = false;
     int page_ = -1, frames_ = 0;
     uint32_t start_ticks_ = 0, turn_start_ticks_ = 0;
+    int64_t steer_ticks_ = 0;
     int16_t last_heading_ = 0;
     double turned_ = 0, start_cpu_ = 0, cpu_ = 0, seconds_ = 0;
 };

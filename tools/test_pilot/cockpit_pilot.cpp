@@ -61,7 +61,7 @@ public:
             }
             break;
         case Phase::TAKEOFF:
-            if (every(50, &steer_ms_)) {
+            if (every_flown(STEER_TICKS, &steer_ticks_)) {
                 const StickCommand c = on_ground != 0 && airspeed < 220 ? StickCommand{} : director_.level(12);
                 stick(c.roll, c.pitch);
             }
@@ -75,7 +75,7 @@ public:
             }
             break;
         case Phase::CLIMBING_TURN: {
-            if (every(50, &steer_ms_)) {
+            if (every_flown(STEER_TICKS, &steer_ticks_)) {
                 const StickCommand c = director_.hold(16384, CRUISE_FT, 45, 12);
                 stick(c.roll, c.pitch);
             }
@@ -93,7 +93,7 @@ public:
             break;
         }
         case Phase::REAR_VIEW:
-            if (every(50, &steer_ms_)) {
+            if (every_flown(STEER_TICKS, &steer_ticks_)) {
                 const StickCommand c = director_.hold(16384, CRUISE_FT);
                 stick(c.roll, c.pitch);
             }
@@ -104,7 +104,7 @@ public:
             }
             break;
         case Phase::LEVEL:
-            if (every(50, &steer_ms_)) {
+            if (every_flown(STEER_TICKS, &steer_ticks_)) {
                 const StickCommand c = director_.hold(16384, CRUISE_FT);
                 stick(c.roll, c.pitch);
             }
@@ -148,7 +148,8 @@ private:
     }
 
     bool started_ = false, gear_up_ = false, climb_shot_ = false;
-    uint64_t t0_ = 0, steer_ms_ = 0, rear_from_ = 0;
+    uint64_t t0_ = 0, rear_from_ = 0;
+    int64_t steer_ticks_ = 0;
     int32_t start_cell_ = 0;
     int shots_ = 0;
     Phase phase_ = Phase::RUNWAY;

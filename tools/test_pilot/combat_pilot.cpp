@@ -48,8 +48,10 @@ constexpr int KEY_FLARE = 0x52, KEY_CHAFF = 0x53;
 
 constexpr int COMBAT_1 = 8;   // the main menu's entry of combat.1
 constexpr int32_t BANDIT = 2;
-constexpr uint64_t GIVE_UP_MS = 900000;    // machine time of the whole flight
-constexpr uint64_t LAST_LOOK_MS = 90000;   // for the smoke's picture after the go-home call
+constexpr uint64_t GIVE_UP_MS = 900000;   // machine time of the whole flight
+// Game time for the smoke's picture after the go-home call: a pass round to the smoke from the
+// last bomb run's end takes about 90 s of it (four times less machine time where T is held).
+constexpr int64_t LAST_LOOK_TICKS = 150 * 128;
 
 // The longest frame, in game ticks, that the hands steer well with T held.
 constexpr int32_t LONGEST_FAST_FRAME_TICKS = 12;
@@ -112,7 +114,7 @@ public:
         }
         watch_radio();
         watch_events();
-        if (home_after_smoke_ && (smoke_shot_ || now_ms() > home_call_ms_ + LAST_LOOK_MS)) {
+        if (home_after_smoke_ && (smoke_shot_ || flown_ticks() > home_call_ticks_ + LAST_LOOK_TICKS)) {
             home_after_smoke_ = false;
             go_home();
             return;
@@ -122,7 +124,7 @@ public:
             recent_frames_[recent_count_++ % RECENT_FRAMES] = std::max<int32_t>(frame_ticks, 1);
         }
         decoys();
-        if (every(50, &steer_ms_)) {
+        if (every_flown(STEER_TICKS, &steer_ticks_)) {
             fly();
         }
         if (phase_ == Phase::ATTACK) {
@@ -237,10 +239,10 @@ private:
     }
     void hold_time_factor(bool on)
     {
-        // T held makes every frame four times as long in game time. The hands steer every 50 ms
-        // and the aircraft answers the stick a frame later: they keep up with frames of up to
-        // about one and a half reference frames, so T is held only where the machine's frames
-        // are short (60 a second: 8.5 game ticks with T; 20 a second: 25.6).
+        // T held makes every frame four times as long in game time. The hands steer at most once
+        // a frame and the aircraft answers the stick a frame or two later: they keep up with
+        // frames of up to about one and a half reference frames, so T is held only where the
+        // machine's frames are short (60 a second: 8.5 game ticks with T; 20 a second: 25.6).
         const uint64_t fast_frame_ticks_x1e9 = machine_frame_period_ns() * 128 * TIME_FACTOR;
         on = on && fast_frame_ticks_x1e9 <= uint64_t(LONGEST_FAST_FRAME_TICKS) * 1'000'000'000u;
         if (on != time_factor_) {
@@ -297,7 +299,9 @@ private:
         if (b.active == 0) {
             hold_fire(false);
             log("bandit down: air_kills %d bandit_shot_down %d", air_kills, bandit_shot_down);
-            screenshot("bandit_down.png", 100);
+            // The fireball behind the missile camera, once it has grown (its pictures bloom over
+            // about a second of game time, from a small first flash).
+            screenshot("bandit_down.png", 1000);
             press(KEY_CRUISE);
             phase_ = Phase::ROUTE;
             return director_.hold(player_heading, CRUISE_FT);
@@ -665,8 +669,15 @@ private:
     // after a pass fly on for a while and come round again.
     StickCommand bomb_run(const Point& aim, double distance)
     {
-        const int16_t last_heading = previous_heading_;   // at the call before, 50 ms ago
-        previous_heading_ = player_heading;
+        // The game time flown since the call before (game_time.h), and the heading's turn rate
+        // over a quarter of a second of it: over a frame or two the whole units of the heading
+        // make the rate jump by a tenth of a degree a second.
+        const int64_t ticks = flown_ticks();
+        const double dt = previous_ticks_ >= 0 && ticks > previous_ticks_
+                              ? double(ticks - previous_ticks_) / TICKS_PER_SECOND
+                              : double(STEER_TICKS) / TICKS_PER_SECOND;
+        previous_ticks_ = ticks;
+        const double turn_rate = heading_rate_.take(angle_degrees(player_heading));
         // Time runs four times faster on the long way out and round, not on the run in nor while
         // a bomb falls (its fall depends on the frame length).
         const double off =
@@ -728,12 +739,15 @@ private:
         // whole feet, so a tiny change of heading can shift where it lands by a hundred feet or
         // more): the damping takes the turn rate of the heading itself, not the change of the
         // needed turn, and the gains stay low so that a jump does not throw the wings over. The
-        // sum over time takes out an offset that a steady small bank leaves standing.
-        const double rate = off > 5 ? 0.0 : -angle_degrees(player_heading - last_heading) / 0.05;
-        needed_sum_ = off > 5 ? 0.0 : std::clamp(needed_sum_ + needed * 0.05, -5.0, 5.0);
+        // sum over time takes out an offset that a steady small bank leaves standing; it starts
+        // once the aircraft is down at the bombing height, so that the dive from the AGM-65F's
+        // height, which throws the impact aside, leaves nothing in it to unwind.
+        const bool diving = -player_y > pass_ft_ + 300;
+        const double rate = off > 5 ? 0.0 : -turn_rate;
+        needed_sum_ = off > 5 || diving ? 0.0 : std::clamp(needed_sum_ + needed * dt, -5.0, 5.0);
         const double error = std::clamp(needed * 2.0 + rate * 6.0 + needed_sum_ * 0.5, -40.0, 40.0);
         // Down steeply from the AGM-65F's height, to be level well before the release.
-        const double dive = -player_y > pass_ft_ + 300 ? 22 : 10;
+        const double dive = diving ? 22 : 10;
         return director_.hold(static_cast<int16_t>(player_heading + int32_t(error * 65536.0 / 360.0)), pass_ft_, 30,
                               dive);
     }
@@ -843,7 +857,7 @@ private:
                 if (!smoke_shot_ && tracer_shot_ && smoke_columns() >= 2) {
                     log("go-home call: a last look at the smoke first");
                     home_after_smoke_ = true;
-                    home_call_ms_ = now_ms();
+                    home_call_ticks_ = flown_ticks();
                 } else {
                     go_home();
                 }
@@ -902,8 +916,10 @@ private:
             screenshot("smoke.png");
         }
     }
-    // Two smoke columns or more within 6,000 ft ahead, close to the nose's bearing and seen less
-    // than 19 degrees below the nose (the panel hides what lies lower), the wings level.
+    // Two smoke columns or more within 6,000 ft ahead, close to the nose's bearing and their feet
+    // seen less than 8 degrees below the nose, the wings level: the panel's top edge lies about
+    // 37 rows (200 a radian) under the view's axis, 10.5 degrees below the nose, and hides what
+    // lies lower.
     static bool smoke_ahead()
     {
         if (std::abs(player_roll) >= 2000) {
@@ -918,7 +934,7 @@ private:
             const double off =
                 angle_degrees(int32_t(bearing_from_player(smoke_slots.x[i], smoke_slots.z[i])) - player_heading);
             const double below = std::atan2(double(-player_y), d) * 180.0 / PI + angle_degrees(player_pitch);
-            columns += d < 6000 && std::fabs(off) < 15 && below > -8 && below < 19 ? 1 : 0;
+            columns += d < 6000 && std::fabs(off) < 15 && below > -8 && below < 8 ? 1 : 0;
         }
         return columns >= 2;
     }
@@ -928,11 +944,12 @@ private:
     bool time_factor_ = false, gun_firing_ = false, gun_selected_ = false;
     bool tracer_shot_ = false, agm_shot_ = false, explosion_shot_ = false, smoke_shot_ = false;
     bool go_home_heard_ = false, home_after_smoke_ = false;
-    uint64_t home_call_ms_ = 0;
+    int64_t home_call_ticks_ = 0;
     bool releasing_ = false, bomb_pressed_ = false, bomb_learned_ = false;
     Point bomb_aim_ = {}, bomb_foreseen_ = {};
     double bomb_heading_ = 0, bomb_lead_ = 0, needed_sum_ = 0;
-    int16_t previous_heading_ = 0;
+    int64_t previous_ticks_ = -1, steer_ticks_ = 0;
+    TickRate heading_rate_{32, true};
     Point bomb_seen_[PROJECTILE_SLOTS] = {};
     bool bomb_live_[PROJECTILE_SLOTS] = {}, missile_live_[PROJECTILE_SLOTS] = {};
     int32_t ground_kills_seen_ = 0, bomb_kills_ = 0;
@@ -953,7 +970,7 @@ private:
     uint64_t bomb_log_ms_ = 0, next_select_ms_ = 0, pull_out_ms_ = 0, outbound_until_ms_ = 0;
     int32_t radio_line_ = 0;
     uint8_t destroyed_seen_ = 0;
-    uint64_t t0_ = 0, steer_ms_ = 0, log_ms_ = 0, chaff_ms_ = 0, flare_ms_ = 0, designate_ms_ = 0;
+    uint64_t t0_ = 0, log_ms_ = 0, chaff_ms_ = 0, flare_ms_ = 0, designate_ms_ = 0;
     uint64_t cockpit_since_ms_ = 0, destroyed_ms_ = 0, next_missile_ms_ = 0, next_bomb_ms_ = 0;
     FlightDirector director_;
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/player_state.h"
-#include "platform/machine.h"
 
 // A rate command turned into the stick value that asks for it (the controls square the stick).
 int32_t stick_for(double command)
@@ -37,14 +36,8 @@ double distance_from_player(int32_t x, int32_t z) { return std::hypot(double(x) 
 
 StickCommand FlightDirector::fly(double heading_error_deg, double pitch_target_deg, double max_bank_deg)
 {
-    const uint64_t now = machine_now_ns();
-    const double dt = previous_ns_ != 0 && now > previous_ns_ ? (now - previous_ns_) / 1e9 : 0.05;
-    previous_ns_ = now;
     const double roll = angle_degrees(player_roll), pitch = angle_degrees(player_pitch);
-    const double roll_rate = wrap_degrees(roll - previous_roll_) / dt;
-    const double pitch_rate = (pitch - previous_pitch_) / dt;
-    previous_roll_ = roll;
-    previous_pitch_ = pitch;
+    const double roll_rate = roll_rate_.take(roll), pitch_rate = pitch_rate_.take(pitch);
 
     const double bank_target = std::clamp(heading_error_deg * 2.0, -max_bank_deg, max_bank_deg);
     StickCommand c;

@@ -1,9 +1,12 @@
 // The test pilots' hands on the stick: holds a heading and a height, or points the nose at a
-// point in the world, by bank-to-turn with rate damping. Call it at a steady pace (every
-// 50 ms of machine time suits it) and give its answer to Pilot::stick.
+// point in the world, by bank-to-turn with rate damping. Call it at shown frames (game_time.h), at
+// a steady pace of game time (STEER_TICKS suits it), and give its answer to Pilot::stick: it
+// takes the rates of roll and pitch over the game ticks flown between the frames it was called at.
 #pragma once
 
 #include <cstdint>
+
+#include "tools/test_pilot/game_time.h"
 
 struct StickCommand {
     int32_t roll = 0, pitch = 0;   // -256..256
@@ -37,6 +40,5 @@ public:
 
 private:
     StickCommand fly(double heading_error_deg, double pitch_target_deg, double max_bank_deg);
-    double previous_roll_ = 0, previous_pitch_ = 0;
-    uint64_t previous_ns_ = 0;
+    TickRate roll_rate_{0, true}, pitch_rate_{0};   // degrees a second of game time
 };

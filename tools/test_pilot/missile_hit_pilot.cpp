@@ -64,7 +64,7 @@ public:
         if (!hit_) {
             note_hit();
         }
-        if (every(50, &steer_ms_)) {
+        if (every_flown(STEER_TICKS, &steer_ticks_)) {
             steer();
         }
         if (every(5000, &log_ms_)) {
@@ -158,7 +158,8 @@ private:
     bool hit_ = false, ended_ = false, ended_crashed_ = false, sam_out_ = false;
     bool missile_out_[AI_AIRCRAFT_COUNT] = {};
     int launches_ = 0;
-    uint64_t t0_ = 0, steer_ms_ = 0, log_ms_ = 0, hit_ms_ = 0;
+    uint64_t t0_ = 0, log_ms_ = 0, hit_ms_ = 0;
+    int64_t steer_ticks_ = 0;
     std::string hit_by_, hit_result_, just_ended_;
 };
 

@@ -54,7 +54,7 @@ public:
             if (heading_ == 0) {
                 heading_ = player_heading != 0 ? player_heading : 1;
             }
-            if (every(50, &steer_ms_)) {
+            if (every_flown(STEER_TICKS, &steer_ticks_)) {
                 const StickCommand c = director_.hold(heading_, ALTITUDE_FT);
                 stick(c.roll, c.pitch);
             }
@@ -230,7 +230,8 @@ private:
 
     bool started_ = false, menu_shot_ = false, menu_shot_2_ = false, replay_left_ = false;
     bool calibration_started_ = false;
-    uint64_t from_ = 0, steer_ms_ = 0, key_ms_ = 0, menu_since_ = 0;
+    uint64_t from_ = 0, key_ms_ = 0, menu_since_ = 0;
+    int64_t steer_ticks_ = 0;
     uint32_t frame_tick_ = 0;
     int16_t heading_ = 0;
     Phase phase_ = Phase::FLY;

@@ -2,6 +2,7 @@
 // its view of the flight, and the run of the game headless with the pilot at the controls.
 #include "tools/test_pilot/pilot.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -31,6 +32,34 @@ constexpr uint64_t TAP_MS = 60;
 
 Pilot* the_pilot = nullptr;
 std::FILE* script_out = nullptr;
+
+// The pilots' game time (shown_frame, flown_ticks).
+bool at_shown_frame = false;
+int64_t ticks_flown = 0;
+uint64_t shown_frame_ns = UINT64_MAX;
+uint32_t shown_frame_tick = 0;
+
+// The pumps at a frame of the machine's rate come while the flip that shows the page drawn last
+// waits for it, and at the flip, before the next frame is measured. When the game has measured a
+// frame since the last one shown, that frame has been flown and goes on the screen: its game
+// ticks (frame_ticks, not yet measured again) are added at the first of these pumps.
+void take_game_time(uint64_t now_ns)
+{
+    if (now_ns % machine_frame_period_ns() != 0) {
+        at_shown_frame = false;
+        return;
+    }
+    if (now_ns == shown_frame_ns) {
+        return;   // another pump at the same frame
+    }
+    shown_frame_ns = now_ns;
+    at_shown_frame = false;
+    if (last_frame_tick != shown_frame_tick) {
+        shown_frame_tick = last_frame_tick;
+        ticks_flown += std::max<int32_t>(frame_ticks, 0);
+        at_shown_frame = true;
+    }
+}
 
 // With QZ_PILOT_RECORDINGS set, every screenshot the pilot takes in flight gets a recording of
 // the flight around it (NAME.REC for NAME.png), saved four seconds of game time after the
@@ -107,8 +136,13 @@ bool write_config(const char* path)
 
 }   // namespace
 
+bool shown_frame() { return at_shown_frame; }
+
+int64_t flown_ticks() { return ticks_flown; }
+
 void Pilot::pump(uint64_t now_ns, std::vector<ScriptEvent>* added)
 {
+    take_game_time(now_ns);
     again_at_now_ = pumped_ && now_ns == now_ns_;
     pumped_ = true;
     now_ns_ = now_ns;
@@ -334,6 +368,45 @@ bool Pilot::every(uint64_t period_ms, uint64_t* last_ms)
     return true;
 }
 
+double TickRate::take(double value)
+{
+    const int64_t ticks = flown_ticks();
+    if (!shown_frame() || (count_ > 0 && ticks == ticks_[(count_ - 1) % SAMPLES])) {
+        return rate_;
+    }
+    // A new flight, or a value after a long pause (the rate over it would mean nothing): start
+    // again.
+    if (count_ > 0 && (ticks < ticks_[(count_ - 1) % SAMPLES] ||
+                       ticks - ticks_[(count_ - 1) % SAMPLES] > std::max<int64_t>(4 * span_, 32))) {
+        count_ = 0;
+        rate_ = 0;
+    }
+    ticks_[count_ % SAMPLES] = ticks;
+    values_[count_ % SAMPLES] = value;
+    ++count_;
+    const int newest = count_ - 1;
+    int from = newest - 1;
+    while (from > 0 && from > count_ - SAMPLES && ticks_[newest % SAMPLES] - ticks_[from % SAMPLES] < span_) {
+        --from;
+    }
+    if (from < 0) {
+        return rate_;
+    }
+    const double change = values_[newest % SAMPLES] - values_[from % SAMPLES];
+    rate_ = (angle_ ? wrap_degrees(change) : change) * TICKS_PER_SECOND /
+            double(ticks_[newest % SAMPLES] - ticks_[from % SAMPLES]);
+    return rate_;
+}
+
+bool Pilot::every_flown(int32_t period_ticks, int64_t* last_ticks)
+{
+    if (!at_shown_frame || (*last_ticks != 0 && ticks_flown < *last_ticks + period_ticks)) {
+        return false;
+    }
+    *last_ticks = ticks_flown == 0 ? 1 : ticks_flown;
+    return true;
+}
+
 void Pilot::log(const char* format, ...)
 {
     std::fprintf(stdout, "%8.3f  ", static_cast<double>(now_ns_) / 1e9);
@@ -349,6 +422,15 @@ int run_pilot(std::unique_ptr<Pilot> pilot, const char* program, const char* scr
     // Static: the report at exit asks the pilot after this has returned, too.
     static std::unique_ptr<Pilot> running;
     running = std::move(pilot);
+    // A frame rate that cannot be read ends the run before anything is written, with a line that
+    // names this program.
+    const char* rate = std::getenv("QZ_FRAMES_PER_SECOND");
+    int frames_per_second = 0;
+    std::string rate_error;
+    if (!parse_frames_per_second(rate, &frames_per_second, &rate_error)) {
+        std::fprintf(stderr, "%s: QZ_FRAMES_PER_SECOND: %s\n", program, rate_error.c_str());
+        return 2;
+    }
     reset_config_defaults();
     running->configure();
     if (!write_config("config.dat")) {
@@ -362,8 +444,7 @@ int run_pilot(std::unique_ptr<Pilot> pilot, const char* program, const char* scr
             return 2;
         }
     }
-    // A frame rate that cannot be read ends the run here, before the pilot reports.
-    Host* host = make_headless_host(nullptr, std::getenv("QZ_AUDIO_OUT"), std::getenv("QZ_FRAMES_PER_SECOND"));
+    Host* host = make_headless_host(nullptr, std::getenv("QZ_AUDIO_OUT"), rate);
     the_pilot = running.get();
     std::atexit(report_at_exit);
 

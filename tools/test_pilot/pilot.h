@@ -11,6 +11,7 @@
 
 #include "platform/host_headless/input_script.h"
 #include "tools/test_pilot/flight_director.h"
+#include "tools/test_pilot/game_time.h"
 
 class FlightDirector;
 
@@ -68,6 +69,9 @@ protected:
     bool flying();
     // True once every period_ms of machine time (the first call included).
     bool every(uint64_t period_ms, uint64_t* last_ms);
+    // True at a shown frame once period_ticks of game time have been flown since the last time
+    // it was (the first shown frame included): the pace of decisions that steer.
+    bool every_flown(int32_t period_ticks, int64_t* last_ticks);
 
     void log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -25,7 +25,7 @@ public:
         const uint64_t t = now_ms() - t0_;
         if (t > 90000) {
             exit_run();
-        } else if (every(50, &steer_)) {
+        } else if (every_flown(STEER_TICKS, &steer_ticks_)) {
             // East at 6,000 ft, then back north-west at 2,000 ft.
             const StickCommand c = t < 45000 ? director_.hold(16384, 6000) : director_.hold(-7040, 2000);
             stick(c.roll, c.pitch);
@@ -39,7 +39,8 @@ public:
 
 private:
     bool started_ = false;
-    uint64_t t0_ = 0, last_ = 0, steer_ = 0;
+    uint64_t t0_ = 0, last_ = 0;
+    int64_t steer_ticks_ = 0;
     FlightDirector director_;
 };
 

@@ -67,7 +67,7 @@ public:
         if (!launched_ && sam_missile.launch_tick != 0) {
             note_launch();
         }
-        if (every(50, &steer_)) {
+        if (every_flown(STEER_TICKS, &steer_ticks_)) {
             steer();
         }
         if (launched_) {
@@ -233,7 +233,8 @@ private:
 
     FlightDirector director_;
     bool started_ = false, done_ = false;
-    uint64_t t0_ = 0, steer_ = 0, sam_log_ = 0, last_log_ = 0, launch_ms_ = 0;
+    uint64_t t0_ = 0, sam_log_ = 0, last_log_ = 0, launch_ms_ = 0;
+    int64_t steer_ticks_ = 0;
     int32_t site_x_ = 0, site_z_ = 0;
     bool tower_played_ = false, tower_ended_ = false;
     bool launched_ = false, at_player_ = false;

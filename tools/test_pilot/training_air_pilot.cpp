@@ -1,9 +1,9 @@
 // Pilots for the air-combat lessons of the generated training missions, with the instructor
 // on: training.2 (the AIM-7M), training.3 (the AIM-9M from behind) and training.4 (the gun).
 // Each takes off as the runway hints ask, selects the weapon the lesson asks for, turns after
-// the bandit, locks and shoots it down, and leaves the flight once the instructor has praised
-// the kill. Every text box is photographed and dismissed with a key; the hint bar is
-// photographed at the steps of the lesson.
+// the bandit, locks and shoots it down (with the missiles, pass after head-on pass), and leaves
+// the flight once the instructor has praised the kill. Every text box is photographed and
+// dismissed with a key; the hint bar is photographed at the steps of the lesson.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,7 +17,6 @@
 #include "core/player_state.h"
 #include "core/radar_lock.h"
 #include "core/weapon_records.h"
-#include "platform/machine.h"
 #include "sound/timer_hook.h"
 #include "tools/test_pilot/flight_director.h"
 #include "tools/test_pilot/pilot.h"
@@ -42,6 +41,11 @@ constexpr uint32_t BOX_TICKS = 40;
 // Frames drawn after a text box before the hint bar is photographed: the box stays on the
 // screen until the pages have been drawn again.
 constexpr int SETTLE_FRAMES = 3;
+// The hands steer this often in game ticks (game_time.h): an air fight asks for quicker hands than
+// STEER_TICKS.
+constexpr int32_t AIR_STEER_TICKS = 4;
+// A missile pass that ends without a kill: out to this range before turning back.
+constexpr int32_t REATTACK_FT = 20000;
 // A lesson that has not ended in a kill after this long of flight will not.
 constexpr uint64_t FLIGHT_LIMIT_MS = 240000;
 
@@ -84,22 +88,21 @@ public:
     {
         const NoseAngles a = nose_angles(x, y, z);
         const double roll = angle_degrees(player_roll);
-        const uint64_t now = machine_now_ns();
-        const double dt = previous_valid_ && now > previous_ns_ ? (now - previous_ns_) / 1e9 : 0.05;
-        previous_ns_ = now;
-        const double roll_rate = previous_valid_ ? wrap_degrees(roll - previous_roll_) / dt : 0;
-        const double elevation_rate = previous_valid_ ? (a.elevation - previous_elevation_) / dt : 0;
-        previous_roll_ = roll;
-        previous_elevation_ = a.elevation;
-        previous_valid_ = true;
+        // Rates over the game time of the shown frames (game_time.h); the aim's over an eighth of
+        // a second, as positions in whole feet make them jump from one frame to the next.
+        const double roll_rate = roll_rate_.take(roll);
+        const double elevation_rate = elevation_rate_.take(a.elevation), azimuth_rate = azimuth_rate_.take(a.azimuth);
         StickCommand c;
         if (a.off > 6) {
             c.roll = stick_for(3.0 * a.roll_to - 1.0 * roll_rate);
             c.pitch = stick_for(std::fabs(a.roll_to) < 40 ? 256 : 40);
             return c;
         }
-        // Gains found by flying the gun lesson: stiffer ones overshoot the bandit.
-        const double bank_target = std::clamp(a.azimuth * 20, -75.0, 75.0);
+        // Gains found by flying the gun lesson: stiffer ones overshoot the bandit. The bank leads
+        // by half a second of the aim's drift across the nose: banked by the offset alone, the
+        // nose swings from side to side of the aim by 2 to 4 degrees, and only a swing that
+        // happens to cross it within range lets the gun fire.
+        const double bank_target = std::clamp(a.azimuth * 20 + 10.0 * azimuth_rate, -75.0, 75.0);
         const double turn_pull = 40.0 * (1.0 / std::cos(std::min(std::fabs(roll), 75.0) * PI / 180) - 1.0);
         c.roll = stick_for(3.0 * wrap_degrees(bank_target - roll) - 1.2 * roll_rate);
         c.pitch = stick_for(30.0 * a.elevation + 60.0 * elevation_rate + turn_pull);
@@ -107,9 +110,8 @@ public:
     }
 
 private:
-    double previous_roll_ = 0, previous_elevation_ = 0;
-    uint64_t previous_ns_ = 0;
-    bool previous_valid_ = false;
+    static constexpr int64_t AIM_RATE_TICKS = 16;
+    TickRate roll_rate_{0, true}, elevation_rate_{AIM_RATE_TICKS}, azimuth_rate_{AIM_RATE_TICKS};
 };
 
 struct Lesson {
@@ -162,8 +164,7 @@ public:
             stick(0, 0);
             return;
         }
-        if (last_frame_tick != steered_frame_ && every(20, &steer_)) {
-            steered_frame_ = last_frame_tick;
+        if (every_flown(AIR_STEER_TICKS, &steer_ticks_)) {
             fly();
         }
         if (ai_aircraft[bandit()].damage_state != damage_seen_) {
@@ -340,7 +341,13 @@ private:
             stick(g.roll, g.pitch, on ? 1 : 0);
             return;
         }
-        stick(c.roll, c.pitch);
+        if (extend_after_a_pass(b)) {
+            return;
+        }
+        // Round again the hands put the nose on the bandit as for the gun: the pursuit alone leaves
+        // it well above the nose in the turn, out of the head-up display.
+        const StickCommand aim = reattacking_ ? sight_.steer(b.x, b.y, b.z) : c;
+        stick(aim.roll, aim.pitch);
         // The shot once the bandit lies well inside the HUD, less than 10 degrees above the nose
         // (just after the take-off it can stand at the HUD's top edge). Two missiles fly at a
         // time, 2 s apart: one that passes close by the bandit can lose it from its seeker
@@ -352,6 +359,30 @@ private:
             log("fire at range %d", target_range);
             tap(SCAN_SPACE, 100);
         }
+    }
+
+    // A head-on pass with the missiles that ends without a kill leaves the bandit behind, and a
+    // turning fight with it never brings it back into the radar's cone: out level away from it
+    // until it is far enough off to turn back for another head-on pass. True while out.
+    bool extend_after_a_pass(const AiAircraftRecord& b)
+    {
+        const double dx = double(b.x) - player_x, dz = double(b.z) - player_z;
+        const double range = std::sqrt(dx * dx + dz * dz);
+        if (!extending_ && nose_angles(b.x, b.y, b.z).off > 120 && range < 10000) {
+            extending_ = true;
+            extend_heading_ = player_heading;
+            log("the pass is over without a kill: out to %d ft and round again", REATTACK_FT);
+        } else if (extending_ && range > REATTACK_FT) {
+            extending_ = false;
+            reattacking_ = true;
+            log("round again at %.0f ft", range);
+        }
+        if (!extending_) {
+            return false;
+        }
+        const StickCommand out = director_.hold(extend_heading_, std::max(-player_y, 4000), 30, 15);
+        stick(out.roll, out.pitch);
+        return true;
     }
 
     // The locked bandit, or else the first one still flying.
@@ -401,11 +432,14 @@ private:
     FlightDirector director_;
     GunSight sight_;
     bool started_ = false, in_box_ = false, kill_seen_ = false, firing_ = false, exited_ = false;
+    bool extending_ = false, reattacking_ = false;
+    int16_t extend_heading_ = 0;
     bool brake_hint_ = false, throttle_hint_ = false, rotate_hint_ = false, gear_hint_ = false, select_hint_ = false,
          shoot_hint_ = false, after_kill_hint_ = false, closer_hint_ = false;
     int boxes_ = 0, hints_ = 0, shots_ = 0, stage_ = 0, frames_ = 0, damage_seen_ = 0;
-    uint32_t frame_seen_ = 0, steered_frame_ = 0;
-    uint64_t steer_ = 0, trace_ = 0, ground_key_ = 0, gear_key_ = 0, weapon_key_ = 0, shot_ = 0;
+    uint32_t frame_seen_ = 0;
+    int64_t steer_ticks_ = 0;
+    uint64_t trace_ = 0, ground_key_ = 0, gear_key_ = 0, weapon_key_ = 0, shot_ = 0;
     uint64_t leaving_from_ms_ = 0, esc_at_ms_ = 0, flight_from_ms_ = 0;
 };
 

@@ -274,7 +274,7 @@ private:
 
     void steer(const StickCommand& c)
     {
-        if (every(50, &steer_ms_)) {
+        if (every_flown(STEER_TICKS, &steer_ticks_)) {
             stick(c.roll, c.pitch);
         }
     }
@@ -520,7 +520,7 @@ private:
                 pushed_over_ = true;
             }
             steer(c);
-        } else if (every(50, &steer_ms_)) {
+        } else if (every_flown(STEER_TICKS, &steer_ticks_)) {
             const StickCommand c = target_in_cone != 0 && std::abs(target_screen_x) < 8 && std::abs(target_screen_y) < 8
                                        ? onto_the_cross()
                                        : dive_director_.toward(bx, 0, bz, 25, 25);
@@ -640,10 +640,11 @@ private:
     Phase phase_ = Phase::TAKEOFF;
     FlightDirector director_, dive_director_;
     bool started_ = false, flight_seen_ = false, left_ = false, ended_early_ = false;
-    uint64_t t0_ = 0, debug_ms_ = 0, brake_ms_ = 0, steer_ms_ = 0, throttle_ms_ = 0, gear_ms_ = 0, log_ms_ = 0,
-             next_key_ms_ = 0, hit_ms_ = 0, leave_ms_ = 0;
+    uint64_t t0_ = 0, debug_ms_ = 0, brake_ms_ = 0, throttle_ms_ = 0, gear_ms_ = 0, log_ms_ = 0, next_key_ms_ = 0,
+             hit_ms_ = 0, leave_ms_ = 0;
     uint32_t frame_seen_ = 0;
     uint64_t frame_seen_ms_ = 0, box_answered_ms_ = 0;
+    int64_t steer_ticks_ = 0;
     bool box_answered_ = false;
     int box_count_ = 0;
     std::vector<std::string> boxes_;

@@ -160,7 +160,7 @@ public:
         if (text_box()) {
             return;
         }
-        if (every(50, &steer_ms_)) {
+        if (every_flown(STEER_TICKS, &steer_ticks_)) {
             fly();
         }
         if (every(2000, &log_ms_)) {
@@ -572,7 +572,8 @@ private:
     FlightDirector director_;
 
     bool started_ = false, flight_started_ = false, ended_ = false, exit_sent_ = false;
-    uint64_t flight_ms_ = 0, ended_ms_ = 0, steer_ms_ = 0, log_ms_ = 0;
+    uint64_t flight_ms_ = 0, ended_ms_ = 0, log_ms_ = 0;
+    int64_t steer_ticks_ = 0;
     uint64_t throttle_ms_ = 0, brake_ms_ = 0, gear_ms_ = 0, flaps_ms_ = 0, ils_ms_ = 0;
     bool time_held_ = false, left_held_ = false, right_held_ = false;
     bool shot_runway_ = false, shot_approach_ = false, shot_final_ = false, shot_rollout_ = false;
