@@ -1,5 +1,6 @@
 // A flight prepared on the runway of a flat map with the generated cockpit pictures, sheets
-// and overlays, and helpers that read what the cockpit drew on the video pages.
+// and overlays (at the end the machine stopped and the cockpit's state reset), and helpers that
+// read what the cockpit drew on the video pages.
 #pragma once
 
 #include <cstring>
@@ -26,6 +27,13 @@ public:
         write_flat_map();
         use_mission(runway_mission());
         prepare_flight();
+    }
+    void TearDown() override
+    {
+        reset_cockpit_state();
+        reset_moving_map_state();
+        machine_stop();
+        FlightTest::TearDown();
     }
 
     static uint8_t px(int page, int x, int y) { return video_page_pixel(page, x, y); }
