@@ -1,6 +1,6 @@
 // A flight prepared on the runway of a flat map with the generated cockpit pictures, sheets
-// and overlays (at the end the machine stopped and the cockpit's state reset), and helpers that
-// read what the cockpit drew on the video pages.
+// and overlays (at the end the machine stopped, and the cockpit's and the drawing's state reset),
+// and helpers that read what the cockpit drew on the video pages.
 #pragma once
 
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "platform/kit.h"
 #include "platform/video.h"
 #include "tests/core/flight_fixture.h"
+#include "tests/render/drawing_state.h"
 
 class CockpitTest : public FlightTest {
 public:
@@ -30,7 +31,7 @@ public:
     }
     void TearDown() override
     {
-        reset_cockpit_state();
+        reset_3d_drawing_state();
         reset_moving_map_state();
         machine_stop();
         FlightTest::TearDown();

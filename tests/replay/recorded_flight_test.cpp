@@ -15,6 +15,7 @@
 #include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
 #include "tests/core/startup_fixture.h"
+#include "tests/render/drawing_state.h"
 #include "tests/replay/replay_reset.h"
 
 namespace {
@@ -29,6 +30,7 @@ protected:
     void TearDown() override
     {
         reset_replay_globals();
+        reset_3d_drawing_state();
         machine_stop();
         FlightTest::TearDown();
     }

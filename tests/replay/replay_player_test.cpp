@@ -33,6 +33,7 @@
 #include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
 #include "tests/core/startup_fixture.h"
+#include "tests/render/drawing_state.h"
 #include "tests/replay/replay_fixture.h"
 #include "tests/replay/replay_reset.h"
 
@@ -120,7 +121,7 @@ public:
     {
         host_.on_pump = nullptr;
         reset_replay_globals();
-        reset_polygon_model();
+        reset_3d_drawing_state();
         mouse_present = 0;
         intro_playing = 0;
         machine_stop();

@@ -1,6 +1,6 @@
 // A virtual machine in mode 22 with a flat generated world, the palette and the aircraft model
 // loaded, the replay's words reset and a ring of snapshots to rebuild the world from; at the end
-// the machine stopped and the world, the model and the replay's state reset again.
+// the machine stopped and the replay's state and everything the drawing reads reset.
 #pragma once
 
 #include <cstring>
@@ -26,6 +26,7 @@
 #include "replay/world_rebuild.h"
 #include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
+#include "tests/render/drawing_state.h"
 #include "tests/replay/replay_reset.h"
 
 class ReplayWorldTest : public FlightTest {
@@ -55,13 +56,7 @@ public:
     void TearDown() override
     {
         reset_replay_globals();
-        reset_ai_aircraft();
-        reset_weapon_records();
-        reset_trail_puff_ring();
-        reset_polygon_model();
-        reset_world_map_state();
-        reset_camera_state();
-        reset_frame_time();
+        reset_3d_drawing_state();
         machine_stop();
         FlightTest::TearDown();
     }
