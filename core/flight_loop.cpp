@@ -40,6 +40,12 @@ int32_t back_page = 1;
 // The player missile slot the missile camera follows; -1 none.
 int32_t missile_camera_slot = -1;
 
+void reset_flight_loop_state()
+{
+    back_page = 1;
+    missile_camera_slot = -1;
+}
+
 namespace {
 
 constexpr int FADE_IN_LEVEL = 63;

@@ -10,6 +10,8 @@
 extern int32_t back_page;   // the page drawn in this frame
 // Player missile slot followed by the missile camera; -1 none.
 extern int32_t missile_camera_slot;
+// Page 1 to draw next and no missile followed, as before the first flight.
+void reset_flight_loop_state();
 
 // Makes the page drawn last visible and draws the next frame into the other one.
 void flip_flight_pages();

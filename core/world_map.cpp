@@ -32,6 +32,17 @@ const uint8_t TIME_OF_DAY_DARKENING[7] = {0, 32, 23, 0, 23, 32, 41};
 
 }   // namespace
 
+void reset_world_map_state()
+{
+    std::memset(world_map, 0, sizeof world_map);
+    std::memset(game_palette, 0, sizeof game_palette);
+    std::memset(work_palette, 0, sizeof work_palette);
+    std::memset(clear_sky_colours, 0, sizeof clear_sky_colours);
+    std::memset(overcast_sky_colours, 0, sizeof overcast_sky_colours);
+    time_of_day_darkening = 0;
+    not_midday = 0;
+}
+
 void load_world_map(const char* file_name) { read_file_of_size(file_name, world_map, WORLD_MAP_BYTES, "world map"); }
 
 void load_palette_file(const char* file_name, uint8_t* palette768)

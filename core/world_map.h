@@ -29,6 +29,8 @@ extern const uint8_t OVERCAST_SKY_TABLE[42];
 extern const uint8_t HAZY_CLEAR_SKY_TABLE[42];
 extern uint8_t time_of_day_darkening;
 extern int32_t not_midday;
+// The map, the palettes, the sky colour sets and the darkening at their start: all zero.
+void reset_world_map_state();
 
 // Code byte offset of cell (cx, cz): 64,516 + 2cx - 510cz.
 constexpr int32_t cell_code_offset(int32_t cx, int32_t cz) { return CELL_ZERO_OFFSET + 2 * cx - 510 * cz; }

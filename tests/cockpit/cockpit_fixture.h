@@ -1,5 +1,6 @@
 // A flight prepared on the runway of a flat map with the generated cockpit pictures, sheets
-// and overlays, and helpers that read what the cockpit drew on the video pages.
+// and overlays (at the end the machine stopped, and the cockpit's and the drawing's state reset),
+// and helpers that read what the cockpit drew on the video pages.
 #pragma once
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "platform/kit.h"
 #include "platform/video.h"
 #include "tests/core/flight_fixture.h"
+#include "tests/render/drawing_state.h"
 
 class CockpitTest : public FlightTest {
 public:
@@ -26,6 +28,13 @@ public:
         write_flat_map();
         use_mission(runway_mission());
         prepare_flight();
+    }
+    void TearDown() override
+    {
+        reset_3d_drawing_state();
+        reset_moving_map_state();
+        machine_stop();
+        FlightTest::TearDown();
     }
 
     static uint8_t px(int page, int x, int y) { return video_page_pixel(page, x, y); }

@@ -17,7 +17,14 @@ void load_attitude(int32_t heading, int32_t pitch, int32_t roll)
 
 int angle_distance(int32_t a, int32_t b) { return std::abs(static_cast<int16_t>(static_cast<uint16_t>(a - b))); }
 
-TEST(CameraMath, RowsOfALevelAttitudeAreTheAxes)
+// The scratch matrix and angles start and end at rest.
+class CameraMath : public ::testing::Test {
+protected:
+    void SetUp() override { reset_attitude_scratch(); }
+    void TearDown() override { reset_attitude_scratch(); }
+};
+
+TEST_F(CameraMath, RowsOfALevelAttitudeAreTheAxes)
 {
     const RotationRows m = rotation_rows_of_angles(16384, 0, 0);   // heading east
     EXPECT_EQ(m.forward[0], 16384);
@@ -26,7 +33,7 @@ TEST(CameraMath, RowsOfALevelAttitudeAreTheAxes)
     EXPECT_EQ(m.down[1], 16384);
 }
 
-TEST(CameraMath, AnglesComeBackFromTheirMatrix)
+TEST_F(CameraMath, AnglesComeBackFromTheirMatrix)
 {
     const int32_t cases[][3] = {
         {0, 0, 0},      {1000, 2000, 3000}, {-20000, -9000, 12000}, {30000, 12000, -25000},
@@ -53,7 +60,7 @@ TEST(CameraMath, AnglesComeBackFromTheirMatrix)
     EXPECT_EQ(attitude_scratch.roll, 0);
 }
 
-TEST(CameraMath, StraightUpOrDownGivesRollZeroAndTheSameRotation)
+TEST_F(CameraMath, StraightUpOrDownGivesRollZeroAndTheSameRotation)
 {
     for (int32_t pitch : {16384, -16384}) {
         const int32_t heading = 9000, roll = 3000;
@@ -72,7 +79,7 @@ TEST(CameraMath, StraightUpOrDownGivesRollZeroAndTheSameRotation)
     }
 }
 
-TEST(CameraMath, CombiningAppliesTheFirstRotationInTheSecondsAxes)
+TEST_F(CameraMath, CombiningAppliesTheFirstRotationInTheSecondsAxes)
 {
     // A yaw of 90° applied in the axes of an aircraft banked 90° to the right turns its nose
     // straight down.

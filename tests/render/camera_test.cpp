@@ -359,6 +359,7 @@ protected:
     {
         std::filesystem::current_path(old_);
         std::filesystem::remove_all(dir_);
+        CameraTest::TearDown();
     }
     std::filesystem::path dir_, old_;
 };

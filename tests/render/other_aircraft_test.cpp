@@ -33,11 +33,6 @@ protected:
         place_camera(CX, CY, CZ, 0, 0, 0);
         set_clip_rect(0, 319, 1, view_bottom_row);
     }
-    void TearDown() override
-    {
-        for (AiAircraftRecord& a : ai_aircraft) a = AiAircraftRecord{};
-        reset_polygon_model();
-    }
     template <typename Draw>
     static std::vector<uint8_t> frame_of(Draw draw)
     {

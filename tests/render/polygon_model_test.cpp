@@ -119,7 +119,7 @@ protected:
     }
     void TearDown() override
     {
-        reset_polygon_model();
+        Render3dTest::TearDown();
         ASSERT_EQ(chdir(old_dir_.c_str()), 0);
         std::filesystem::remove_all(dir_);
     }

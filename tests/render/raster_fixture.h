@@ -1,5 +1,6 @@
 // Shared set-up for the rasteriser tests: a virtual machine in mode 22 with the polygon
-// filler initialised, and direct reads of the planar pages.
+// filler initialised (the machine stopped and the filler and view rows reset at the end), and
+// direct reads of the planar pages.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,12 @@ protected:
         reset_rasteriser_state();
         reset_camera_state();
         init_polygon_filler();
+    }
+    void TearDown() override
+    {
+        reset_rasteriser_state();
+        reset_camera_state();
+        machine_stop();
     }
 };
 

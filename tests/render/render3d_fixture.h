@@ -1,6 +1,7 @@
 // Shared set-up for the tests of the camera, the projection, the cell walk, the sky and the
 // palette: a virtual machine in mode 22 with the polygon filler ready, page 0 active, every
-// state of these parts at its start, and a camera placed by angles.
+// state of these parts at its start (and again at the end, the machine stopped), and a camera
+// placed by angles.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "render/rasteriser.h"
 #include "render/view_tables.h"
 #include "render/world_cells.h"
+#include "tests/render/drawing_state.h"
 
 class Render3dTest : public ::testing::Test {
 protected:
@@ -32,19 +34,15 @@ protected:
     {
         machine_start_virtual_for_tests();
         set_video_mode(22);
-        reset_rasteriser_state();
-        reset_camera_state();
-        reset_projection_state();
-        reset_world_cells_state();
-        reset_palette_effects_state();
-        reset_player_aircraft_state();
-        reset_attitude_scratch();
-        reset_config_defaults();
-        std::memset(world_map, 0, sizeof world_map);
-        ddi_viewport_active = 0;
+        reset_3d_drawing_state();
         init_polygon_filler();
         set_active_page(0);
         set_draw_page(0);
+    }
+    void TearDown() override
+    {
+        reset_3d_drawing_state();
+        machine_stop();
     }
 };
 

@@ -14,7 +14,8 @@ protected:
     static constexpr int32_t CX = 40, CZ = 70;
     static constexpr int32_t X0 = CX * MAP_CELL_FEET, Z0 = CZ * MAP_CELL_FEET;
 
-    void SetUp() override { std::memset(world_map, 0, sizeof world_map); }
+    void SetUp() override { reset_world_map_state(); }
+    void TearDown() override { reset_world_map_state(); }
 
     // A cell with its code and four corner bytes.
     static void set_cell(uint8_t code, uint8_t sw, uint8_t se, uint8_t nw, uint8_t ne)

@@ -129,8 +129,13 @@ protected:
         left_home_cell = 0;
         model_draw_calls = ModelDrawCalls{note_polygon, note_line, note_line,   note_colour,
                                           note_point,   note_move, note_circle, note_vehicle};
+        reset_draw_log();
     }
-    void TearDown() override { reset_model_draw_calls(); }
+    void TearDown() override
+    {
+        reset_draw_log();
+        Render3dTest::TearDown();
+    }
 };
 
 TEST(CellVisitOrder, EveryCellOnceFarthestRingFirst)

@@ -21,6 +21,7 @@
 #include "replay/replay_state.h"
 #include "sound/slots.h"
 #include "sound/timer_hook.h"
+#include "tests/replay/replay_reset.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace sound_test {
@@ -33,17 +34,28 @@ protected:
     void SetUp() override
     {
         SoundTest::SetUp();
-        reset_flight_recorder();
+        reset_recorded_state();
+        frame_ticks = 8;
+        game_ticks.store(START);
+        start_flight_recorder();
+    }
+    void TearDown() override
+    {
+        reset_recorded_state();
+        SoundTest::TearDown();
+    }
+    // The ring and what a snapshot copies (and the recorder's own sound and radio words).
+    static void reset_recorded_state()
+    {
+        reset_replay_globals();
         reset_player_aircraft_state();
         reset_ai_aircraft();
         reset_weapon_records();
         reset_trail_puff_ring();
         reset_flight_shared_state();
         reset_sound_logic();
+        reset_radio_messages();
         reset_camera_state();
-        frame_ticks = 8;
-        game_ticks.store(START);
-        start_flight_recorder();
     }
 
     // One frame: the clock moves on and the recorder runs.

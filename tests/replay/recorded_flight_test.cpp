@@ -15,10 +15,26 @@
 #include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
 #include "tests/core/startup_fixture.h"
+#include "tests/render/drawing_state.h"
+#include "tests/replay/replay_reset.h"
 
 namespace {
 
-class RecordedFlightTest : public FlightTest {};
+class RecordedFlightTest : public FlightTest {
+protected:
+    void SetUp() override
+    {
+        FlightTest::SetUp();
+        reset_replay_globals();
+    }
+    void TearDown() override
+    {
+        reset_replay_globals();
+        reset_3d_drawing_state();
+        machine_stop();
+        FlightTest::TearDown();
+    }
+};
 
 constexpr uint32_t TICKS_PER_FRAME = 8;
 constexpr int FRAMES = 260;

@@ -1,5 +1,6 @@
-// A fresh virtual machine in a temporary game directory with the recorder, the recording list
-// and the panel reset, and helpers that make snapshots and recording files.
+// A fresh virtual machine in a temporary game directory with the recorder, the recording list,
+// the panel and the replay's words reset (and reset again, the machine stopped, at the end),
+// and helpers that make snapshots and recording files.
 #pragma once
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "replay/recording_files.h"
 #include "replay/replay_panel.h"
 #include "tests/core/startup_fixture.h"
+#include "tests/replay/replay_reset.h"
 
 class ReplayTest : public StartupTest {
 public:
@@ -19,12 +21,16 @@ public:
     void SetUp() override
     {
         StartupTest::SetUp();
-        reset_flight_recorder();
-        reset_recording_files();
-        reset_replay_panel();
+        reset_replay_globals();
         time_of_day = 3;
         weather = 1;
         haze = 1;
+    }
+    void TearDown() override
+    {
+        reset_replay_globals();
+        machine_stop();
+        StartupTest::TearDown();
     }
 
     // A snapshot that tells itself apart: its tick and a marker in a few fields.

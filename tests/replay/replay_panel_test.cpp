@@ -37,12 +37,12 @@ protected:
         set_video_mode(22);
         clear_key_events();
         panel_shift_latch = 0;
-        replay_active = 0;
         mouse_present = 0;
-        back_page = 1;
         frame_clock_ticks = REFERENCE_FRAME_TICKS;   // one 8-tick frame a call
         // Every glyph a full 3 x 5 block in the ink colour, except the blank; '5' has a hole
-        // in its middle so that the recoloured text shows the glyph's own shape.
+        // in its middle so that the recoloured text shows the glyph's own shape. The font the
+        // game cut is put back at the end.
+        std::memcpy(kept_caption_font_, caption_font, sizeof caption_font);
         std::memset(caption_font, GLYPH_INK, sizeof caption_font);
         std::memset(caption_font[0], 0, SMALL_GLYPH_BYTES);
         caption_font['5' - 32][7] = 0;
@@ -50,6 +50,11 @@ protected:
     void TearDown() override
     {
         host_.on_pump = nullptr;
+        std::memcpy(caption_font, kept_caption_font_, sizeof caption_font);
+        clear_key_events();
+        panel_shift_latch = 0;
+        mouse_present = 0;
+        reset_frame_time();
         ReplayTest::TearDown();
     }
 
@@ -98,6 +103,7 @@ protected:
     }
 
     CallbackHost host_;
+    uint8_t kept_caption_font_[SMALL_FONT_GLYPHS][SMALL_GLYPH_BYTES];
     std::deque<std::pair<uint8_t, bool>> pending_;
     int pumps_ = 0;
 };

@@ -33,7 +33,9 @@
 #include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
 #include "tests/core/startup_fixture.h"
+#include "tests/render/drawing_state.h"
 #include "tests/replay/replay_fixture.h"
+#include "tests/replay/replay_reset.h"
 
 namespace {
 
@@ -111,12 +113,19 @@ public:
         ASSERT_EQ(std::system(copy.c_str()), 0);
         cut_interface_bitmaps();
         load_aircraft_model("f-18.3dm");
-        reset_flight_recorder();
-        reset_recording_files();
-        reset_replay_panel();
-        reset_replay_state();
+        reset_replay_globals();
         mouse_present = 0;
         intro_playing = 0;
+    }
+    void TearDown() override
+    {
+        host_.on_pump = nullptr;
+        reset_replay_globals();
+        reset_3d_drawing_state();
+        mouse_present = 0;
+        intro_playing = 0;
+        machine_stop();
+        FlightTest::TearDown();
     }
 
     // A key tap in frame `frame` (down) and the frame after (up).

@@ -7,12 +7,14 @@
 #include "core/player_state.h"
 #include "core/radio.h"
 #include "core/sound_logic.h"
+#include "core/weapon_records.h"
 #include "render/camera_state.h"
 #include "replay/flight_recorder.h"
 #include "replay/replay_state.h"
 #include "replay/world_rebuild.h"
 #include "sound/mixer.h"
 #include "sound/slots.h"
+#include "tests/replay/replay_reset.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace sound_test {
@@ -24,12 +26,7 @@ protected:
     {
         SoundTest::SetUp();
         start_digital(true);
-        reset_flight_recorder();
-        reset_replay_state();
-        reset_sound_logic();
-        reset_camera_state();
-        reset_player_aircraft_state();
-        reset_radio_messages();
+        reset_replayed_state();
         for (int s = 1; s <= 3; ++s) {
             snapshot_ring[s].tick = 1000 + 100 * static_cast<uint32_t>(s);
         }
@@ -41,6 +38,23 @@ protected:
         view_camera.right_q10[0] = 1024;
         view_camera.forward[2] = 16384;
         view_camera.forward_q10[2] = 1024;
+    }
+    void TearDown() override
+    {
+        reset_replayed_state();
+        SoundTest::TearDown();
+    }
+    // The ring and the replay's words, the sound logic, the view, the aircraft, the lock, the
+    // radio and the engine setting.
+    static void reset_replayed_state()
+    {
+        reset_replay_globals();
+        reset_sound_logic();
+        reset_camera_state();
+        reset_player_aircraft_state();
+        reset_weapon_records();
+        reset_radio_messages();
+        reset_config_defaults();
     }
     static int32_t* log_of(int s) { return snapshot_ring[s].sound_log; }
     static bool sounding(int slot) { return get_slot_status(slot) != 0; }

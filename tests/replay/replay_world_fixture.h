@@ -1,5 +1,6 @@
 // A virtual machine in mode 22 with a flat generated world, the palette and the aircraft model
-// loaded, the replay's words reset and a ring of snapshots to rebuild the world from.
+// loaded, the replay's words reset and a ring of snapshots to rebuild the world from; at the end
+// the machine stopped and the replay's state and everything the drawing reads reset.
 #pragma once
 
 #include <cstring>
@@ -25,6 +26,8 @@
 #include "replay/world_rebuild.h"
 #include "sound/timer_hook.h"
 #include "tests/core/flight_fixture.h"
+#include "tests/render/drawing_state.h"
+#include "tests/replay/replay_reset.h"
 
 class ReplayWorldTest : public FlightTest {
 public:
@@ -37,8 +40,7 @@ public:
         load_palette_file("colors.pal", game_palette);
         std::filesystem::copy_file(QZ_GAME_DIR "/f-18.3dm", "f-18.3dm");
         load_aircraft_model("f-18.3dm");
-        reset_flight_recorder();
-        reset_replay_state();
+        reset_replay_globals();
         reset_ai_aircraft();
         reset_weapon_records();
         reset_trail_puff_ring();
@@ -48,13 +50,14 @@ public:
         view_mode = VIEW_CHASE;
         frame_ticks = 1;
         locked_aircraft = 0;
-        back_page = 1;
         set_active_page(1);
         set_draw_page(1);
     }
     void TearDown() override
     {
-        replay_active = 0;
+        reset_replay_globals();
+        reset_3d_drawing_state();
+        machine_stop();
         FlightTest::TearDown();
     }
 

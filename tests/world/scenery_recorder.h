@@ -127,6 +127,7 @@ public:
     void TearDown() override
     {
         reset_model_draw_calls();
+        draw_log.clear();
         polygon_answer = nullptr;
         Render3dTest::TearDown();
     }

@@ -70,6 +70,11 @@ protected:
     {
         reset_smoke_image_calls();
         reset_site_sort_block();
+        reset_building_params();
+        reset_traffic_offsets();
+        drawn_members.clear();
+        smoke_scales.clear();
+        smoke_draws.clear();
         SceneryTest::TearDown();
     }
 
