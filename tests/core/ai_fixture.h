@@ -18,6 +18,7 @@
 #include "core/world_map.h"
 #include "platform/machine.h"
 #include "render/camera_math.h"
+#include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
 class AiTest : public ::testing::Test {
@@ -27,6 +28,7 @@ public:
     void SetUp() override
     {
         machine_start_virtual_for_tests();
+        reset_sound_system_state();   // the radio lines only queue
         reset_ai_aircraft();
         reset_flight_shared_state();
         reset_weapon_records();
@@ -53,6 +55,7 @@ public:
             ai_aircraft[i].distance = 1000000;   // far from the player
         }
     }
+    void TearDown() override { machine_stop(); }
 
     // Record i active in the air at (x, y, z) with speed and attitude, engine at half
     // throttle, its fine values and terms set as the mission load sets them.

@@ -12,6 +12,7 @@
 
 #include "core/config.h"
 #include "core/control_tick.h"
+#include "core/damage_flags.h"
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
 #include "core/joystick_axes.h"
@@ -123,6 +124,14 @@ public:
         start_machine();
     }
 
+    // The machine lets go of the callback host before the host goes with the fixture.
+    void TearDown() override
+    {
+        host_.on_pump = nullptr;
+        machine_stop();
+        StartupTest::TearDown();
+    }
+
     // A fresh machine with the callback host, in mode 22 with the polygon filler ready.
     void start_machine()
     {
@@ -142,9 +151,10 @@ public:
         reset_palette_effects_state();
         reset_flight_shared_state();
         reset_player_aircraft_state();
+        clear_system_damage();
         reset_attitude_scratch();
         reset_controls();
-        clear_key_events();
+        reset_key_latches();
         init_polygon_filler();
         set_active_page(0);
         set_draw_page(0);

@@ -18,6 +18,7 @@
 #include "render/camera_math.h"
 #include "render/camera_state.h"
 #include "replay/flight_recorder.h"
+#include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
 namespace {
@@ -29,6 +30,7 @@ protected:
     void SetUp() override
     {
         machine_start_virtual_for_tests();
+        reset_sound_system_state();   // the radio lines only queue
         reset_player_aircraft_state();
         reset_flight_shared_state();
         reset_attitude_scratch();
@@ -44,6 +46,7 @@ protected:
         internal_fuel = 5000;
         internal_fuel_fine = 5000 << 16;
     }
+    void TearDown() override { machine_stop(); }
 
     // In the air at y (feet, negative up) and speed (ft/s) with the given attitude, somewhere
     // in the middle of the map.

@@ -20,18 +20,23 @@
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "platform/kit.h"
+#include "platform/machine.h"
 #include "platform/video.h"
 #include "render/camera_state.h"
 #include "render/trail_puffs.h"
 #include "replay/flight_recorder.h"
+#include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
 namespace {
 
 class ProjectileTest : public ::testing::Test {
 protected:
+    // A fresh machine (the frames read the keys) and silent sound: the radio lines only queue.
     void SetUp() override
     {
+        machine_start_virtual_for_tests();
+        reset_sound_system_state();
         reset_weapon_records();
         reset_player_aircraft_state();
         clear_system_damage();
@@ -53,6 +58,7 @@ protected:
         frame_ticks = frame_clock_ticks = 8;
         game_srand(1);
     }
+    void TearDown() override { machine_stop(); }
     // A frame of frame_ticks ending ticks_later than the last.
     static void frame(uint32_t ticks_later = 0)
     {

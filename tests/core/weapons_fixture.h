@@ -1,6 +1,6 @@
-// Shared set-up for the weapon tests: the weapon records, the player's aircraft and the
-// computer aircraft cleared, a sea-level map, no stations loaded, a fixed clock in an 8-tick
-// frame and a fixed seed.
+// Shared set-up for the weapon tests: a fresh machine (the frames read the keys), silent sound,
+// the weapon records, the player's aircraft and the computer aircraft cleared, a sea-level map,
+// no stations loaded, a fixed clock in an 8-tick frame and a fixed seed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,12 +18,16 @@
 #include "core/threat_state.h"
 #include "core/weapon_records.h"
 #include "core/world_map.h"
+#include "platform/machine.h"
+#include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
 class WeaponsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        machine_start_virtual_for_tests();
+        reset_sound_system_state();
         reset_weapon_records();
         reset_player_aircraft_state();
         clear_system_damage();
@@ -40,6 +44,7 @@ protected:
         frame_ticks = frame_clock_ticks = 8;
         game_srand(1);
     }
+    void TearDown() override { machine_stop(); }
     // A flat object cell with its code; returns the code byte's offset.
     static int32_t put_cell(int32_t cx, int32_t cz, char code)
     {
