@@ -30,6 +30,21 @@ protected:
     void SetUp() override
     {
         machine_start_virtual_for_tests();
+        reset_flight_model_state();
+        game_ticks = 100000;
+        last_frame_tick = game_ticks;
+        frame_ticks = frame_clock_ticks = 8;
+        internal_fuel = 5000;
+        internal_fuel_fine = 5000 << 16;
+    }
+    // The state is left as a test finds it, the machine stopped.
+    void TearDown() override
+    {
+        reset_flight_model_state();
+        machine_stop();
+    }
+    static void reset_flight_model_state()
+    {
         reset_sound_system_state();   // the radio lines only queue
         reset_player_aircraft_state();
         reset_flight_shared_state();
@@ -40,13 +55,8 @@ protected:
         std::memset(station_count, 0, sizeof station_count);
         waypoint_count = current_waypoint = 0;
         no_damage = rudder_on_joystick2 = engine_sound_on = 0;
-        game_ticks = 100000;
-        last_frame_tick = game_ticks;
-        frame_ticks = frame_clock_ticks = 8;
-        internal_fuel = 5000;
-        internal_fuel_fine = 5000 << 16;
+        reset_frame_time();
     }
-    void TearDown() override { machine_stop(); }
 
     // In the air at y (feet, negative up) and speed (ft/s) with the given attitude, somewhere
     // in the middle of the map.

@@ -36,6 +36,23 @@ protected:
     void SetUp() override
     {
         machine_start_virtual_for_tests();
+        reset_projectile_state();
+        // The player far away from everything fired in these tests.
+        player_x = 500000;
+        player_y = -20000;
+        player_z = 500000;
+        game_ticks = 10000;
+        frame_ticks = frame_clock_ticks = 8;
+        game_srand(1);
+    }
+    // The state is left as a test finds it, the machine stopped.
+    void TearDown() override
+    {
+        reset_projectile_state();
+        machine_stop();
+    }
+    static void reset_projectile_state()
+    {
         reset_sound_system_state();
         reset_weapon_records();
         reset_player_aircraft_state();
@@ -50,15 +67,8 @@ protected:
         fire_pressed = 0;
         mission_target_cell = 0;
         waypoint_count = 0;
-        // The player far away from everything fired in these tests.
-        player_x = 500000;
-        player_y = -20000;
-        player_z = 500000;
-        game_ticks = 10000;
-        frame_ticks = frame_clock_ticks = 8;
-        game_srand(1);
+        reset_frame_time();
     }
-    void TearDown() override { machine_stop(); }
     // A frame of frame_ticks ending ticks_later than the last.
     static void frame(uint32_t ticks_later = 0)
     {

@@ -53,19 +53,26 @@ public:
         old_dir_ = cwd;
         ASSERT_EQ(chdir(dir_.c_str()), 0);
         machine_start_virtual_for_tests();
+        reset_startup_state();
+    }
+
+    // The state is left as the test found it, the machine stopped.
+    void TearDown() override
+    {
+        reset_startup_state();
+        machine_stop();
+        ASSERT_EQ(chdir(old_dir_.c_str()), 0);
+        std::filesystem::remove_all(dir_);
+    }
+
+    // What the start-up tests start from: the sound stack, the system's globals and the settings
+    // as at program start, no key latched.
+    static void reset_startup_state()
+    {
         reset_sound_stack();
         reset_system_state();
         reset_config_defaults();
         reset_key_latches();
-    }
-
-    // What the tests started of the sound system and the machine stops here.
-    void TearDown() override
-    {
-        reset_sound_stack();
-        machine_stop();
-        ASSERT_EQ(chdir(old_dir_.c_str()), 0);
-        std::filesystem::remove_all(dir_);
     }
 
     static void write_bytes(const std::string& name, const std::vector<uint8_t>& bytes)

@@ -27,6 +27,20 @@ protected:
     void SetUp() override
     {
         machine_start_virtual_for_tests();
+        reset_weapons_state();
+        game_ticks = 10000;
+        last_frame_tick = game_ticks;   // an 8-tick frame ending on the clock's grid
+        frame_ticks = frame_clock_ticks = 8;
+        game_srand(1);
+    }
+    // The state is left as a test finds it, the machine stopped.
+    void TearDown() override
+    {
+        reset_weapons_state();
+        machine_stop();
+    }
+    static void reset_weapons_state()
+    {
         reset_sound_system_state();
         reset_weapon_records();
         reset_player_aircraft_state();
@@ -39,12 +53,8 @@ protected:
         ground_threat_count = 0;
         mission_target_cell = 0;
         waypoint_count = 0;
-        game_ticks = 10000;
-        last_frame_tick = game_ticks;   // an 8-tick frame ending on the clock's grid
-        frame_ticks = frame_clock_ticks = 8;
-        game_srand(1);
+        reset_frame_time();
     }
-    void TearDown() override { machine_stop(); }
     // A flat object cell with its code; returns the code byte's offset.
     static int32_t put_cell(int32_t cx, int32_t cz, char code)
     {
