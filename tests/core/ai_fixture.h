@@ -18,6 +18,7 @@
 #include "core/world_map.h"
 #include "platform/machine.h"
 #include "render/camera_math.h"
+#include "render/camera_state.h"
 #include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
@@ -66,6 +67,7 @@ public:
         reset_flight_shared_state();
         reset_weapon_records();
         reset_attitude_scratch();
+        reset_camera_state();   // the cockpit view: the radio lines are heard
         radio_queue = RadioMessageQueue{};
         std::memset(world_map, 0, sizeof world_map);   // sea level everywhere
         reset_frame_time();

@@ -62,7 +62,7 @@ protected:
         std::memset(ai_aircraft, 0, sizeof ai_aircraft);
         std::memset(station_weapon_type, 0, sizeof station_weapon_type);
         radio_queue = RadioMessageQueue{};
-        view_camera = ViewCamera{};
+        reset_camera_state();   // the cockpit view; the camera zeroed
         no_damage = 0;
         fire_pressed = 0;
         mission_target_cell = 0;

@@ -19,6 +19,7 @@
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "platform/machine.h"
+#include "render/camera_state.h"
 #include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
@@ -45,6 +46,7 @@ protected:
         reset_weapon_records();
         reset_player_aircraft_state();
         clear_system_damage();
+        reset_camera_state();   // the cockpit view; the camera zeroed
         std::memset(world_map, 0, sizeof world_map);
         std::memset(ai_aircraft, 0, sizeof ai_aircraft);
         std::memset(station_weapon_type, 0, sizeof station_weapon_type);
