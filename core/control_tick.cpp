@@ -101,3 +101,9 @@ void clear_key_events()
         latch.store(0);
     }
 }
+
+void reset_key_latches()
+{
+    clear_key_events();
+    panel_shift_latch.store(0);
+}

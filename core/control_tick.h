@@ -16,3 +16,5 @@ extern std::atomic<int32_t> panel_shift_latch;
 void control_tick_isr();
 // All 101 latches to 0.
 void clear_key_events();
+// The 101 latches and the Shift pair's to 0 (tests).
+void reset_key_latches();

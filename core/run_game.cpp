@@ -54,6 +54,10 @@ void print_unknown_option(int argc, char** argv)
     std::fflush(stdout);
 }
 
+// The movies whose header could not be patched and that the error output has named this
+// session.
+std::vector<std::string> movies_told;
+
 bool write_le32(std::FILE* file, int32_t value)
 {
     uint8_t bytes[4];
@@ -152,16 +156,17 @@ void patch_movie_header(const char* file_name)
         }
     }
     // Said once a session for each movie: it plays, only its sky may not be this flight's.
-    static std::vector<std::string> told;
-    for (const std::string& name : told) {
+    for (const std::string& name : movies_told) {
         if (name == file_name) {
             return;
         }
     }
-    told.emplace_back(file_name);
+    movies_told.emplace_back(file_name);
     std::fprintf(stderr, "%s: %s; the movie plays without this flight's time of day and weather\n", file_name,
                  dos_error_text(error));
 }
+
+void reset_movie_header_notes() { movies_told.clear(); }
 
 int run_game(int argc, char** argv)
 {

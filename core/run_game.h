@@ -23,6 +23,8 @@ int parse_command_line(int argc, char** argv);
 // write fails, is left to play as it is, said in one line on the error output once a session;
 // one that cannot be opened at all is fatal "%s: %s".
 void patch_movie_header(const char* file_name);
+// Forgets which movies the error output has named (tests).
+void reset_movie_header_notes();
 
 // Returns the program's exit status (0); fatal errors leave through fatal_error.
 int run_game(int argc, char** argv);

@@ -324,6 +324,7 @@ void machine_stop()
             timer_thread.join();
         }
     }
+    host = nullptr;
 }
 
 void disable_interrupts()

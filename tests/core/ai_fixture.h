@@ -18,6 +18,8 @@
 #include "core/world_map.h"
 #include "platform/machine.h"
 #include "render/camera_math.h"
+#include "render/camera_state.h"
+#include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
 class AiTest : public ::testing::Test {
@@ -27,12 +29,7 @@ public:
     void SetUp() override
     {
         machine_start_virtual_for_tests();
-        reset_ai_aircraft();
-        reset_flight_shared_state();
-        reset_weapon_records();
-        reset_attitude_scratch();
-        radio_queue = RadioMessageQueue{};
-        std::memset(world_map, 0, sizeof world_map);   // sea level everywhere
+        reset_ai_state();
         waypoint_count = 1;
         current_waypoint = 0;
         std::memset(waypoint_name, 0, sizeof waypoint_name);
@@ -52,6 +49,28 @@ public:
         for (int i = 0; i < AI_AIRCRAFT_COUNT; ++i) {
             ai_aircraft[i].distance = 1000000;   // far from the player
         }
+    }
+    // The state is left as a test finds it, the machine stopped.
+    void TearDown() override
+    {
+        reset_ai_state();
+        reset_player_aircraft_state();
+        std::memset(waypoint_name, 0, sizeof waypoint_name);
+        waypoint_count = current_waypoint = 0;
+        mission_target_cell = mission_target_object_count = 0;
+        machine_stop();
+    }
+    static void reset_ai_state()
+    {
+        reset_sound_system_state();   // the radio lines only queue
+        reset_ai_aircraft();
+        reset_flight_shared_state();
+        reset_weapon_records();
+        reset_attitude_scratch();
+        reset_camera_state();   // the cockpit view: the radio lines are heard
+        radio_queue = RadioMessageQueue{};
+        std::memset(world_map, 0, sizeof world_map);   // sea level everywhere
+        reset_frame_time();
     }
 
     // Record i active in the air at (x, y, z) with speed and attitude, engine at half

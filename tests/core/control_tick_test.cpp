@@ -5,7 +5,20 @@
 #include "replay/replay_player.h"
 #include "tests/core/startup_fixture.h"
 
-using ControlTickTest = StartupTest;
+// No replay runs unless a test starts one.
+class ControlTickTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        replay_active = 0;
+    }
+    void TearDown() override
+    {
+        replay_active = 0;
+        StartupTest::TearDown();
+    }
+};
 
 TEST_F(ControlTickTest, APressHeldAcrossATickStaysLatchedUntilHandled)
 {

@@ -12,12 +12,15 @@
 
 #include "core/config.h"
 #include "core/control_tick.h"
+#include "core/damage_flags.h"
 #include "core/flight_loop.h"
 #include "core/flight_model.h"
+#include "core/frame_time.h"
 #include "core/joystick_axes.h"
 #include "core/mission_file.h"
 #include "core/player_state.h"
 #include "core/system.h"
+#include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "frontend/main_menu.h"
 #include "platform/host.h"
@@ -123,18 +126,25 @@ public:
         start_machine();
     }
 
-    // A fresh machine with the callback host, in mode 22 with the polygon filler ready.
-    void start_machine()
+    // The machine lets go of the callback host before the host goes with the fixture; the
+    // flight's state is left as a test finds it.
+    void TearDown() override
     {
-        machine_start(&host_);
-        reset_sound_system_state();
-        reset_system_state();
-        reset_config_defaults();
+        host_.on_pump = nullptr;
+        machine_stop();
+        reset_flight_state();
+        StartupTest::TearDown();
+    }
+
+    // The state a flight test starts from: the start-up state, no music, the options off, and
+    // the drawing, camera, flight, aircraft, damage, weapons, controls and frame time at rest.
+    static void reset_flight_state()
+    {
+        reset_startup_state();
         midi_volume = 0;   // no music in the tests
         mod_volume = 0;
         no_damage = unlimited_stores = 0;
         beginner_mode = instructor_on = 0;
-        set_video_mode(22);
         reset_rasteriser_state();
         reset_camera_state();
         reset_projection_state();
@@ -142,9 +152,19 @@ public:
         reset_palette_effects_state();
         reset_flight_shared_state();
         reset_player_aircraft_state();
+        clear_system_damage();
+        reset_weapon_records();
         reset_attitude_scratch();
         reset_controls();
-        clear_key_events();
+        reset_frame_time();
+    }
+
+    // A fresh machine with the callback host, in mode 22 with the polygon filler ready.
+    void start_machine()
+    {
+        machine_start(&host_);
+        reset_flight_state();
+        set_video_mode(22);
         init_polygon_filler();
         set_active_page(0);
         set_draw_page(0);

@@ -18,6 +18,7 @@
 #include "render/camera_math.h"
 #include "render/camera_state.h"
 #include "replay/flight_recorder.h"
+#include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
 namespace {
@@ -29,6 +30,22 @@ protected:
     void SetUp() override
     {
         machine_start_virtual_for_tests();
+        reset_flight_model_state();
+        game_ticks = 100000;
+        last_frame_tick = game_ticks;
+        frame_ticks = frame_clock_ticks = 8;
+        internal_fuel = 5000;
+        internal_fuel_fine = 5000 << 16;
+    }
+    // The state is left as a test finds it, the machine stopped.
+    void TearDown() override
+    {
+        reset_flight_model_state();
+        machine_stop();
+    }
+    static void reset_flight_model_state()
+    {
+        reset_sound_system_state();   // the radio lines only queue
         reset_player_aircraft_state();
         reset_flight_shared_state();
         reset_attitude_scratch();
@@ -38,11 +55,7 @@ protected:
         std::memset(station_count, 0, sizeof station_count);
         waypoint_count = current_waypoint = 0;
         no_damage = rudder_on_joystick2 = engine_sound_on = 0;
-        game_ticks = 100000;
-        last_frame_tick = game_ticks;
-        frame_ticks = frame_clock_ticks = 8;
-        internal_fuel = 5000;
-        internal_fuel_fine = 5000 << 16;
+        reset_frame_time();
     }
 
     // In the air at y (feet, negative up) and speed (ft/s) with the given attitude, somewhere

@@ -11,20 +11,27 @@
 #include "core/world_map.h"
 #include "platform/machine.h"
 #include "render/camera_state.h"
+#include "sound/sound_system.h"
 #include "tools/scripted_flight/scripted_flight.h"
 
 namespace {
 
-// Runs the test in the game directory, where the generated missions and maps lie, and goes
-// back to the test directory afterwards.
+// Runs the test in the game directory, where the generated missions and maps lie, with silent
+// sound (the radio lines only queue), and goes back to the test directory afterwards, the
+// machine stopped.
 class FlightScripted : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        reset_sound_system_state();
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(chdir(QZ_GAME_DIR), 0);
     }
-    void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
+    void TearDown() override
+    {
+        machine_stop();
+        ASSERT_EQ(chdir(previous_), 0);
+    }
 
 private:
     char previous_[PATH_MAX] = {};

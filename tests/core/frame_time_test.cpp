@@ -1038,7 +1038,11 @@ TEST(ReferenceFramesTest, EndWhereTheClockPassesAMultipleOfEight)
 // reference frame among them.
 TEST(ReferenceFramesTest, AResetFrameCoversTheLastTickOnly)
 {
-    machine_start_virtual_for_tests();
+    // The T key is read from a machine of the test's own, stopped however the test ends.
+    struct Machine {
+        Machine() { machine_start_virtual_for_tests(); }
+        ~Machine() { machine_stop(); }
+    } machine;
     input_release_all_keys();
     for (bool t_held : {false, true}) {
         key_down_table.set(SCAN_TIME_FACTOR_KEY, t_held ? 1 : 0);

@@ -14,7 +14,20 @@
 #include "platform/little_endian.h"
 #include "tests/core/startup_fixture.h"
 
-using CombatListTest = StartupTest;
+// No movie named yet as one whose header cannot be patched.
+class CombatListTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        reset_movie_header_notes();
+    }
+    void TearDown() override
+    {
+        reset_movie_header_notes();
+        StartupTest::TearDown();
+    }
+};
 
 namespace {
 

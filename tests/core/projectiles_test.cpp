@@ -20,18 +20,40 @@
 #include "core/weapon_records.h"
 #include "core/world_map.h"
 #include "platform/kit.h"
+#include "platform/machine.h"
 #include "platform/video.h"
 #include "render/camera_state.h"
 #include "render/trail_puffs.h"
 #include "replay/flight_recorder.h"
+#include "sound/sound_system.h"
 #include "sound/timer_hook.h"
 
 namespace {
 
 class ProjectileTest : public ::testing::Test {
 protected:
+    // A fresh machine (the frames read the keys) and silent sound: the radio lines only queue.
     void SetUp() override
     {
+        machine_start_virtual_for_tests();
+        reset_projectile_state();
+        // The player far away from everything fired in these tests.
+        player_x = 500000;
+        player_y = -20000;
+        player_z = 500000;
+        game_ticks = 10000;
+        frame_ticks = frame_clock_ticks = 8;
+        game_srand(1);
+    }
+    // The state is left as a test finds it, the machine stopped.
+    void TearDown() override
+    {
+        reset_projectile_state();
+        machine_stop();
+    }
+    static void reset_projectile_state()
+    {
+        reset_sound_system_state();
         reset_weapon_records();
         reset_player_aircraft_state();
         clear_system_damage();
@@ -40,18 +62,12 @@ protected:
         std::memset(ai_aircraft, 0, sizeof ai_aircraft);
         std::memset(station_weapon_type, 0, sizeof station_weapon_type);
         radio_queue = RadioMessageQueue{};
-        view_camera = ViewCamera{};
+        reset_camera_state();   // the cockpit view; the camera zeroed
         no_damage = 0;
         fire_pressed = 0;
         mission_target_cell = 0;
         waypoint_count = 0;
-        // The player far away from everything fired in these tests.
-        player_x = 500000;
-        player_y = -20000;
-        player_z = 500000;
-        game_ticks = 10000;
-        frame_ticks = frame_clock_ticks = 8;
-        game_srand(1);
+        reset_frame_time();
     }
     // A frame of frame_ticks ending ticks_later than the last.
     static void frame(uint32_t ticks_later = 0)

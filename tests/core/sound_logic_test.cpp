@@ -28,6 +28,12 @@ protected:
         view_camera.forward[2] = 16384;
         view_camera.forward_q10[2] = 1024;
     }
+    // The sound fixture leaves a fresh machine behind; it is stopped too.
+    void TearDown() override
+    {
+        SoundTest::TearDown();
+        machine_stop();
+    }
 
     // The voice volumes a slot has after set_slot_volume_pan(slot, pan, volume).
     static std::pair<int16_t, int16_t> volumes_for(int slot, int32_t pan, int32_t volume)

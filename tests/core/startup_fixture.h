@@ -14,10 +14,32 @@
 #include "core/config.h"
 #include "core/control_tick.h"
 #include "core/system.h"
+#include "platform/dpmi.h"
 #include "platform/kit.h"
 #include "platform/little_endian.h"
 #include "platform/machine.h"
+#include "platform/mod_kit.h"
+#include "platform/sound_drivers.h"
+#include "sound/drivers.h"
+#include "sound/mixer.h"
+#include "sound/music.h"
 #include "sound/sound_system.h"
+#include "sound/timer_hook.h"
+
+// The sound stack as the program finds it at start: no driver loaded or hooked, no DOS memory
+// taken, the mixer, the clock hook and the music stopped, no clips (so every effect and radio
+// line is silent), the game clock at 0.
+inline void reset_sound_stack()
+{
+    dpmi_reset();
+    sound_drivers_reset();
+    mod_player_set_work_area(nullptr);
+    reset_sound_driver_state();
+    reset_mixer_state();
+    reset_timer_hook_state();
+    reset_music_state();
+    reset_sound_system_state();
+}
 
 class StartupTest : public ::testing::Test {
 public:
@@ -31,16 +53,26 @@ public:
         old_dir_ = cwd;
         ASSERT_EQ(chdir(dir_.c_str()), 0);
         machine_start_virtual_for_tests();
-        reset_sound_system_state();
-        reset_system_state();
-        reset_config_defaults();
-        clear_key_events();
+        reset_startup_state();
     }
 
+    // The state is left as the test found it, the machine stopped.
     void TearDown() override
     {
+        reset_startup_state();
+        machine_stop();
         ASSERT_EQ(chdir(old_dir_.c_str()), 0);
         std::filesystem::remove_all(dir_);
+    }
+
+    // What the start-up tests start from: the sound stack, the system's globals and the settings
+    // as at program start, no key latched.
+    static void reset_startup_state()
+    {
+        reset_sound_stack();
+        reset_system_state();
+        reset_config_defaults();
+        reset_key_latches();
     }
 
     static void write_bytes(const std::string& name, const std::vector<uint8_t>& bytes)

@@ -8,12 +8,21 @@
 
 #include "core/angles.h"
 #include "core/weapon_models.h"
+#include "platform/machine.h"
 #include "tests/render/render3d_fixture.h"
 #include "tests/world/scenery_recorder.h"
 
 namespace {
 
-using WeaponModelOrderTest = Render3dTest;
+// The render fixture's machine, stopped at the end of each test.
+class WeaponModelOrderTest : public Render3dTest {
+protected:
+    void TearDown() override
+    {
+        Render3dTest::TearDown();
+        machine_stop();
+    }
+};
 
 constexpr uint8_t BODY = 59, LINE = 55, FLAME_V = 115, FLAME_H = 119, FLAME_DISC = 117, NOZZLE = 116;
 constexpr uint8_t TAIL_POINT = 117, ROCKET_TAIL = 117;
