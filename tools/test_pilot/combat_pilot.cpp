@@ -342,8 +342,17 @@ private:
             tracer_shot_ = true;
             screenshot("tracers.png", 150);
         }
-        return range < 10000 ? director_.toward(int32_t(lead.x), int32_t(lead.y), int32_t(lead.z), 70, 30)
-                             : director_.toward(b.x, b.y, b.z, 70, 20);
+        if (range < 10000) {
+            return director_.toward(int32_t(lead.x), int32_t(lead.y), int32_t(lead.z), 70, 30);
+        }
+        // Until the first missile is away, the approach keeps to one side of the bandit's track:
+        // a missile whose path runs along a world axis can be counted a hit when it crosses the
+        // bandit's plane on the other axis, far short of it, and its camera then shows no fireball.
+        if (missiles_fired_ == 0) {
+            const int32_t side = player_z < b.z ? -1 : 1;
+            return director_.toward(b.x, b.y, b.z + side * 6000, 70, 20);
+        }
+        return director_.toward(b.x, b.y, b.z, 70, 20);
     }
 
     StickCommand route()
