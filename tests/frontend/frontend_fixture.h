@@ -58,26 +58,26 @@ protected:
         std::ofstream(std::filesystem::path(dir_) / "DRIVERS.CFG", std::ios::binary)
             .write("\x02\x00\x00\x00\x01\x00\x00\x00", 8);
         std::filesystem::current_path(dir_);
+        // A test that runs no screen (a file's rules, a fatal exit) still finds a machine of its
+        // own: a fresh one with no host, the system and its sound not started.
+        machine_start_virtual_for_tests();
+        reset_system_globals();
     }
 
     void TearDown() override
     {
         set_headless_script_feed(nullptr);
         machine_start_virtual_for_tests();
+        reset_system_globals();
         delete host_;
         host_ = nullptr;
         std::filesystem::current_path(old_dir_);
         std::filesystem::remove_all(dir_);
     }
 
-    // The machine on a headless host with the script (times in ms), and the system started
-    // as far as the program entry takes it before the pilot screen: digital sound and the
-    // game clock, the video mode, the mouse, the interface bitmaps and the combat list.
-    void start(const std::string& script)
+    // The system's and the sound's globals as before the program entry starts them.
+    static void reset_system_globals()
     {
-        std::ofstream("script.txt") << script;
-        host_ = make_headless_host("script.txt", nullptr);
-        machine_start(host_);
         dpmi_reset();
         sound_drivers_reset();
         mod_player_set_work_area(nullptr);
@@ -90,6 +90,17 @@ protected:
         reset_config_defaults();
         clear_key_events();
         reset_menu_mouse_state();
+    }
+
+    // The machine on a headless host with the script (times in ms), and the system started
+    // as far as the program entry takes it before the pilot screen: digital sound and the
+    // game clock, the video mode, the mouse, the interface bitmaps and the combat list.
+    void start(const std::string& script)
+    {
+        std::ofstream("script.txt") << script;
+        host_ = make_headless_host("script.txt", nullptr);
+        machine_start(host_);
+        reset_system_globals();
         init_graphics_kit();
         set_keyboard_handler(1);
         ASSERT_EQ(init_sound_system(sound_slot_file_names, SOUND_SLOT_COUNT), 1);

@@ -57,6 +57,14 @@ protected:
         frame_ticks = 5;
     }
 
+    // The machine lets go of the fixture's host before the host goes with the fixture.
+    void TearDown() override
+    {
+        host_.on_pump = nullptr;
+        CockpitTest::TearDown();
+        machine_start_virtual_for_tests();
+    }
+
     // Runs the menu with the key taps (ms of machine time from the call: scan code) and calls
     // the watcher at every pump with the time; the clock runs on a tick a millisecond.
     void run_menu(const std::map<int, int>& taps, const std::function<void(int)>& watcher = nullptr)

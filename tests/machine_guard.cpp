@@ -1,0 +1,25 @@
+// A check on every test of the programs that link it: a test that attached a host to the
+// machine lets it go before it ends, so that no later test runs on a host that is gone. It only
+// checks; each fixture lets go of the machine's host it attached.
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+
+namespace {
+
+class MachineGuard : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        // Called after TearDown, with the test still current: the failure is the test's own.
+        if (machine_host() != nullptr) {
+            ADD_FAILURE() << "the test left a host attached to the machine";
+        }
+    }
+};
+
+[[maybe_unused]] const bool guard_installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new MachineGuard);
+    return true;
+}();
+
+}   // namespace
