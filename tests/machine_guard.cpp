@@ -1,6 +1,6 @@
-// A check on every test of the programs that link it: a test that attached a host to the
-// machine lets it go before it ends, so that no later test runs on a host that is gone. It only
-// checks; each fixture lets go of the machine's host it attached.
+// A check on every test of every test program: a test that attached a host to the machine lets
+// go of it before it ends (machine_stop), so that no later test runs on a host that is gone. It
+// only checks; each fixture stops the machine it started.
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
@@ -12,7 +12,7 @@ class MachineGuard : public ::testing::EmptyTestEventListener {
     {
         // Called after TearDown, with the test still current: the failure is the test's own.
         if (machine_host() != nullptr) {
-            ADD_FAILURE() << "the test left a host attached to the machine";
+            ADD_FAILURE() << "the test left a host attached to the machine (machine_stop() lets it go)";
         }
     }
 };

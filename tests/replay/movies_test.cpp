@@ -25,7 +25,7 @@ public:
         ReplayTest::SetUp();
         const std::string copy = std::string("cp '") + QZ_GAME_DIR + "'/*.mov '" + QZ_GAME_DIR + "'/*.dat '" +
                                  QZ_GAME_DIR + "'/*.pal '" + QZ_GAME_DIR + "'/*.pcx '" + QZ_GAME_DIR +
-                                 "'/training.* '" + QZ_GAME_DIR + "'/combat.* '" + QZ_GAME_DIR + "'/*.mis .";
+                                 "'/training.[0-9]* '" + QZ_GAME_DIR + "'/combat.[0-9]* '" + QZ_GAME_DIR + "'/*.mis .";
         ASSERT_EQ(std::system(copy.c_str()), 0);
     }
 

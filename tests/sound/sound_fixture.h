@@ -24,6 +24,7 @@
 #include "sound/music.h"
 #include "sound/sound_system.h"
 #include "sound/timer_hook.h"
+#include "tests/sound_stack.h"
 
 namespace sound_test {
 
@@ -135,14 +136,7 @@ inline Bytes small_xmi()
 inline void reset_everything()
 {
     machine_start_virtual_for_tests();
-    dpmi_reset();
-    sound_drivers_reset();
-    mod_player_set_work_area(nullptr);
-    reset_sound_driver_state();
-    reset_mixer_state();
-    reset_timer_hook_state();
-    reset_music_state();
-    reset_sound_system_state();
+    reset_sound_stack();
 }
 
 class SoundTest : public ::testing::Test {
