@@ -174,6 +174,36 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The line a copy started while another runs here prints at start.
+    std::string told() const
+    {
+        return dir_ +
+               ": another copy of the game is running here; whichever copy saves a file last replaces what the "
+               "other saved\n";
+    }
+
+    // Waits up to ten seconds for a condition; whether it holds.
+    static bool soon(const std::function<bool()>& condition)
+    {
+        for (int wait = 0; wait < 10000 && !condition(); ++wait) {
+            ::usleep(1000);
+        }
+        return condition();
+    }
+
+    // With the running copy `first` held still, starts a second copy (files named second_*)
+    // that must say at start that another copy runs; then holds the second still and lets the
+    // first go on. The second's process id.
+    pid_t start_second_beside(pid_t first, const std::string& script)
+    {
+        EXPECT_EQ(::kill(first, SIGSTOP), 0);
+        const pid_t second = start_as_player(script, "1", "second_");
+        EXPECT_TRUE(soon([&] { return out("second_stderr.txt") == told(); })) << out("second_stderr.txt");
+        EXPECT_EQ(::kill(second, SIGSTOP), 0);
+        EXPECT_EQ(::kill(first, SIGCONT), 0);
+        return second;
+    }
+
     // Runs qz as start_as_player does and waits for it: its exit status.
     int run_as_player(const std::string& script, const std::string& args)
     {
@@ -482,17 +512,7 @@ TEST_F(ReadOnlyInstallTest, ACopyStartedWhileAnotherRunsSaysSoAndACrashedOneLeav
     const std::string menu_and_out = "380 key 0x39 down\n560 key 0x39 up\n1700 tap 0x2D\n6000 exit\n";
     // Half a minute on the menu first: time enough to be held still while it runs.
     const std::string lingering = "380 key 0x39 down\n560 key 0x39 up\n30000 tap 0x2D\n34000 exit\n";
-    const std::string told = dir_ +
-                             ": another copy of the game is running here; whichever copy saves a file last replaces "
-                             "what the other saved\n";
     const std::string at_exit = dir_ + ": Permission denied; not saved: config.dat, scores.dat\n";
-    // Waits up to ten seconds for a condition.
-    auto soon = [](const std::function<bool()>& condition) {
-        for (int wait = 0; wait < 10000 && !condition(); ++wait) {
-            ::usleep(1000);
-        }
-        return condition();
-    };
 
     ASSERT_EQ(run_as_player(menu_and_out, "1"), 0);
     EXPECT_EQ(out("stderr.txt"), at_exit);   // alone
@@ -500,16 +520,12 @@ TEST_F(ReadOnlyInstallTest, ACopyStartedWhileAnotherRunsSaysSoAndACrashedOneLeav
 
     const pid_t first = start_as_player(lingering, "1", "first_");
     ASSERT_TRUE(soon([&] { return directory_is_marked(dir_); }));
-    ASSERT_EQ(::kill(first, SIGSTOP), 0);
-    const pid_t second = start_as_player(lingering, "1", "second_");
-    EXPECT_TRUE(soon([&] { return out("second_stderr.txt") == told; })) << out("second_stderr.txt");
-    ASSERT_EQ(::kill(second, SIGSTOP), 0);
-    ASSERT_EQ(::kill(first, SIGCONT), 0);
+    const pid_t second = start_second_beside(first, lingering);
     EXPECT_EQ(exit_status(first), 0);
     EXPECT_EQ(out("first_stderr.txt"), at_exit);
 
     EXPECT_EQ(run_as_player(menu_and_out, "1"), 0);
-    EXPECT_EQ(out("stderr.txt"), told + at_exit);   // the third, while the second runs
+    EXPECT_EQ(out("stderr.txt"), told() + at_exit);   // the third, while the second runs
 
     ASSERT_EQ(::kill(second, SIGKILL), 0);
     EXPECT_EQ(exit_status(second), -1);
@@ -534,21 +550,11 @@ TEST_F(ReadOnlyInstallTest, EveryCopyThatSavesWhileAnotherRunsSaysSo)
     const int linger = 120000;
     const std::string lingering = "380 key 0x39 down\n560 key 0x39 up\n" + std::to_string(linger) + " tap 0x2D\n" +
                                   std::to_string(linger + 4000) + " exit\n";
-    const std::string told = dir_ +
-                             ": another copy of the game is running here; whichever copy saves a file last replaces "
-                             "what the other saved\n";
     auto saved_beside = [](const char* name) {
         return std::string(name) +
                ": saved while another copy of the game is running here; whichever copy saves it last replaces what "
                "the other saved\n";
     };
-    auto soon = [](const std::function<bool()>& condition) {
-        for (int wait = 0; wait < 10000 && !condition(); ++wait) {
-            ::usleep(1000);
-        }
-        return condition();
-    };
-
     const std::vector<std::pair<int, std::string>> mission = {
         {0, "tap 0x32"},            // M: create a mission
         {1000, "tap 0x18"},         // O: fly it
@@ -569,11 +575,7 @@ TEST_F(ReadOnlyInstallTest, EveryCopyThatSavesWhileAnotherRunsSaysSo)
     };
     const pid_t first = start_as_player(creating_pilot_2(linger, mission), "", "first_");
     ASSERT_TRUE(soon([&] { return exists("config.dat") && exists("scores.dat"); }));
-    ASSERT_EQ(::kill(first, SIGSTOP), 0);
-    const pid_t second = start_as_player(lingering, "1", "second_");
-    EXPECT_TRUE(soon([&] { return out("second_stderr.txt") == told; })) << out("second_stderr.txt");
-    ASSERT_EQ(::kill(second, SIGSTOP), 0);
-    ASSERT_EQ(::kill(first, SIGCONT), 0);
+    const pid_t second = start_second_beside(first, lingering);
     EXPECT_EQ(exit_status(first), 0);
     EXPECT_EQ(out("first_stderr.txt"), saved_beside("scores.dat") + saved_beside("create.mis") +
                                            saved_beside("previous.rec") + saved_beside("captured.pcx") +
@@ -584,7 +586,7 @@ TEST_F(ReadOnlyInstallTest, EveryCopyThatSavesWhileAnotherRunsSaysSo)
 
     ASSERT_EQ(::kill(second, SIGCONT), 0);
     EXPECT_EQ(exit_status(second), 0);
-    EXPECT_EQ(out("second_stderr.txt"), told);
+    EXPECT_EQ(out("second_stderr.txt"), told());
 }
 
 // Under a file-size limit too small for the flight's recording, E in the in-flight menu shows

@@ -33,6 +33,7 @@
 #include "sound/slots.h"
 #include "sound/sound_system.h"
 #include "sound/timer_hook.h"
+#include "tests/sound_stack.h"
 
 class FrontEndTest : public ::testing::Test {
 protected:
@@ -78,14 +79,7 @@ protected:
     // The system's and the sound's globals as before the program entry starts them.
     static void reset_system_globals()
     {
-        dpmi_reset();
-        sound_drivers_reset();
-        mod_player_set_work_area(nullptr);
-        reset_sound_driver_state();
-        reset_mixer_state();
-        reset_timer_hook_state();
-        reset_music_state();
-        reset_sound_system_state();
+        reset_sound_stack();
         reset_system_state();
         reset_config_defaults();
         clear_key_events();
