@@ -33,7 +33,6 @@ public:
     {
         reset_3d_drawing_state();
         reset_moving_map_state();
-        machine_stop();
         FlightTest::TearDown();
     }
 

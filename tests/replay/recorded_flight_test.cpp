@@ -31,7 +31,6 @@ protected:
     {
         reset_replay_globals();
         reset_3d_drawing_state();
-        machine_stop();
         FlightTest::TearDown();
     }
 };

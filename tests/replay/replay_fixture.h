@@ -29,7 +29,6 @@ public:
     void TearDown() override
     {
         reset_replay_globals();
-        machine_stop();
         StartupTest::TearDown();
     }
 

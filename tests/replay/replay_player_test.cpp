@@ -124,7 +124,6 @@ public:
         reset_3d_drawing_state();
         mouse_present = 0;
         intro_playing = 0;
-        machine_stop();
         FlightTest::TearDown();
     }
 

@@ -57,7 +57,6 @@ public:
     {
         reset_replay_globals();
         reset_3d_drawing_state();
-        machine_stop();
         FlightTest::TearDown();
     }
 
